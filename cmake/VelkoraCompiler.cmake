@@ -1,0 +1,29 @@
+# Compiler settings shared by every target: warnings, sanitizers, ccache.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+# Warnings are errors everywhere, so what is clean here is clean in CI.
+add_library(velkora_warnings INTERFACE)
+target_compile_options(velkora_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+
+# The binary format code also checks narrowing conversions.
+add_library(velkora_strict_warnings INTERFACE)
+target_link_libraries(velkora_strict_warnings INTERFACE velkora_warnings)
+target_compile_options(velkora_strict_warnings INTERFACE -Wconversion)
+
+if(VELKORA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Collects the sources of a folder tree (one class per file pair; new files are
+# picked up at the next build).
+function(velkora_glob_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
