@@ -1,0 +1,35 @@
+#include "quorv/big_int_adapter.h"
+
+#include "quorv/format.h"
+#include "quorv/quorv_error.h"
+
+namespace quorv {
+
+int BigIntAdapter::typeId() const {
+    return format::kTypeBigInt;
+}
+
+bool BigIntAdapter::matchesExactly(const Value& value) const {
+    return value.is<BigInt>();
+}
+
+bool BigIntAdapter::matches(const Value& value) const {
+    return matchesExactly(value);
+}
+
+Value BigIntAdapter::read(BinaryReader& reader) const {
+    const std::uint8_t length = reader.readByte();
+    return BigInt::parse(reader.readString(length));
+}
+
+void BigIntAdapter::write(BinaryWriter& writer, const Value& value) const {
+    const std::string& text = value.as<BigInt>().toString();
+    if (text.size() > format::kMaxBigIntDigits) {
+        throw QuorvError("A big integer can have at most 255 characters, got " +
+                         std::to_string(text.size()) + ".");
+    }
+    writer.writeByte(static_cast<std::uint8_t>(text.size()));
+    writer.writeStringBytes(text);
+}
+
+}  // namespace quorv

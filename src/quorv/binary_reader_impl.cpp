@@ -1,0 +1,290 @@
+#include "quorv/binary_reader_impl.h"
+
+#include <bit>
+#include <stdexcept>
+#include <vector>
+
+#include "quorv/crc32.h"
+#include "quorv/format.h"
+#include "quorv/numeric.h"
+#include "quorv/quorv_error.h"
+#include "quorv/utf8.h"
+
+namespace quorv {
+
+namespace {
+
+constexpr const char* kNotEnoughBytes = "Not enough bytes available.";
+
+std::uint32_t loadUint32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : m_depth(depth) {
+        if (++m_depth > format::kMaxNestingDepth) {
+            --m_depth;
+            throw QuorvError("Stored values nest too deeply.");
+        }
+    }
+    ~DepthGuard() { --m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& m_depth;
+};
+
+}  // namespace
+
+BinaryReaderImpl::BinaryReaderImpl(std::span<const std::uint8_t> buffer,
+                                   const TypeRegistry& registry)
+    : m_buffer(buffer), m_registry(registry), m_limit(buffer.size()) {}
+
+void BinaryReaderImpl::require(std::size_t n) const {
+    if (availableBytes() < n) {
+        throw std::out_of_range(kNotEnoughBytes);
+    }
+}
+
+void BinaryReaderImpl::requireElements(std::size_t count, std::size_t elementSize) const {
+    if (count > availableBytes() / elementSize) {
+        throw std::out_of_range(kNotEnoughBytes);
+    }
+}
+
+void BinaryReaderImpl::limitAvailableBytes(std::size_t n) {
+    require(n);
+    m_limit = m_position + n;
+}
+
+std::uint8_t BinaryReaderImpl::readByte() {
+    require(1);
+    return m_buffer[m_position++];
+}
+
+std::uint32_t BinaryReaderImpl::readUint32() {
+    require(4);
+    const std::uint32_t value = loadUint32(&m_buffer[m_position]);
+    m_position += 4;
+    return value;
+}
+
+double BinaryReaderImpl::readDouble() {
+    require(8);
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) {
+        bits = bits << 8 | m_buffer[m_position + static_cast<std::size_t>(i)];
+    }
+    m_position += 8;
+    return std::bit_cast<double>(bits);
+}
+
+bool BinaryReaderImpl::readBool() {
+    return readByte() != 0;
+}
+
+std::int64_t BinaryReaderImpl::readInt() {
+    return numeric::truncateToInt64(readDouble());
+}
+
+std::string BinaryReaderImpl::readString() {
+    return readString(readUint32());
+}
+
+std::string BinaryReaderImpl::readString(std::size_t byteCount) {
+    require(byteCount);
+    std::string text(reinterpret_cast<const char*>(m_buffer.data() + m_position), byteCount);
+    utf8::requireValid(text);
+    m_position += byteCount;
+    return text;
+}
+
+Key BinaryReaderImpl::readKey() {
+    const std::uint8_t type = readByte();
+    if (type == format::kIntKey) {
+        return Key(static_cast<std::int64_t>(readUint32()));
+    }
+    if (type == format::kStringKey) {
+        return Key(readString(readByte()));
+    }
+    throw QuorvError("Unsupported key type. Frame might be corrupted.");
+}
+
+Value BinaryReaderImpl::read() {
+    return readTyped(readByte());
+}
+
+Value BinaryReaderImpl::readTyped(std::uint8_t type) {
+    switch (type) {
+        case format::kTypeNull:
+            return Value();
+        case format::kTypeInt:
+            return Value(readInt());
+        case format::kTypeDouble:
+            return Value(readDouble());
+        case format::kTypeBool:
+            return Value(readBool());
+        case format::kTypeString:
+            return Value(readString());
+        case format::kTypeBytes: {
+            const std::uint32_t count = readUint32();
+            require(count);
+            const auto* first = m_buffer.data() + m_position;
+            m_position += count;
+            return Value(Bytes(first, first + count));
+        }
+        case format::kTypeIntList: {
+            const std::uint32_t count = readUint32();
+            requireElements(count, 8);
+            IntList list(count);
+            for (auto& element : list) {
+                element = readInt();
+            }
+            return Value(std::move(list));
+        }
+        case format::kTypeDoubleList: {
+            const std::uint32_t count = readUint32();
+            requireElements(count, 8);
+            DoubleList list(count);
+            for (auto& element : list) {
+                element = readDouble();
+            }
+            return Value(std::move(list));
+        }
+        case format::kTypeBoolList: {
+            const std::uint32_t count = readUint32();
+            requireElements(count, 1);
+            BoolList list(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                list[i] = readBool();
+            }
+            return Value(std::move(list));
+        }
+        case format::kTypeStringList: {
+            const std::uint32_t count = readUint32();
+            requireElements(count, 4);
+            StringList list;
+            list.reserve(count);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                list.push_back(readString());
+            }
+            return Value(std::move(list));
+        }
+        case format::kTypeList:
+            return readList();
+        case format::kTypeMap:
+            return readMap();
+        case format::kTypeLinkList:
+            return readLinkList();
+        default:
+            return readRegistered(type);
+    }
+}
+
+Value BinaryReaderImpl::readList() {
+    const DepthGuard depth(m_depth);
+    const std::uint32_t count = readUint32();
+    requireElements(count, 1);  // every element has at least its type byte
+    ValueList list;
+    list.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        list.push_back(read());
+    }
+    return Value(std::move(list));
+}
+
+Value BinaryReaderImpl::readMap() {
+    const DepthGuard depth(m_depth);
+    const std::uint32_t count = readUint32();
+    requireElements(count, 2);  // a key and a value, each at least a type byte
+    ValueMap map;
+    map.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Value key = read();
+        Value value = read();
+        map.push_back({std::move(key), std::move(value)});
+    }
+    return Value(std::move(map));
+}
+
+Value BinaryReaderImpl::readLinkList() {
+    const std::uint32_t count = readUint32();
+    const std::uint8_t nameLength = readByte();
+    require(nameLength);
+    QuorvList list;
+    // One byte per character (Latin-1), kept as UTF-8.
+    for (std::size_t i = 0; i < nameLength; ++i) {
+        const std::uint8_t c = m_buffer[m_position++];
+        if (c < 0x80) {
+            list.boxName.push_back(static_cast<char>(c));
+        } else {
+            list.boxName.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            list.boxName.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    requireElements(count, 2);  // the shortest key, an empty text, is 2 bytes
+    list.keys.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        list.keys.push_back(readKey());
+    }
+    return Value(std::move(list));
+}
+
+Value BinaryReaderImpl::readRegistered(std::uint8_t type) {
+    const ResolvedAdapter* resolved = m_registry.findAdapterForTypeId(type);
+    if (!resolved) {
+        throw QuorvError("Cannot read, unknown typeId: " + std::to_string(type) +
+                         ". Did you forget to register an adapter?");
+    }
+    const DepthGuard depth(m_depth);
+    return resolved->adapter->read(*this);
+}
+
+FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffset) {
+    const std::size_t frameStart = m_position;
+    if (availableBytes() < format::kLengthFieldSize) {
+        return nullptr;
+    }
+    const std::uint32_t length = readUint32();
+    if (length < format::kMinFrameLength || availableBytes() < length - format::kLengthFieldSize) {
+        return nullptr;
+    }
+    const std::size_t checksumAt = frameStart + length - format::kChecksumSize;
+    const std::uint32_t stored = loadUint32(&m_buffer[checksumAt]);
+    const std::uint32_t computed = Crc32::compute(
+        m_buffer.subspan(frameStart, checksumAt - frameStart), cipher ? cipher->keyCrc() : 0);
+    if (stored != computed) {
+        return nullptr;
+    }
+
+    // From here on the bytes are what a writer wrote (or a forgery that
+    // matched the checksum): decoding failures are errors.
+    limitAvailableBytes(length - format::kMinFrameLength);
+    auto frame = std::make_shared<Frame>(Frame{readKey(), Value()});
+    if (availableBytes() == 0) {
+        frame->deleted = true;
+    } else if (!cipher) {
+        frame->value = read();
+    } else {
+        const auto sealed = m_buffer.subspan(m_position, availableBytes());
+        std::vector<std::uint8_t> plaintext(sealed.size());
+        const std::size_t plainLength = cipher->decrypt(sealed, plaintext.data());
+        m_position += sealed.size();
+        BinaryReaderImpl plainReader(std::span<const std::uint8_t>(plaintext).first(plainLength),
+                                     m_registry);
+        frame->value = plainReader.read();
+    }
+    frame->length = length;
+    frame->offset = frameOffset;
+
+    // Bytes of the value region that the value did not use are skipped.
+    m_position = m_limit;
+    resetLimit();
+    m_position += format::kChecksumSize;
+    return frame;
+}
+
+}  // namespace quorv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "quorv/binary_writer.h"
+#include "quorv/frame.h"
+#include "quorv/quorv_cipher.h"
+#include "quorv/type_registry.h"
+
+namespace quorv {
+
+// Encodes typed values and whole frames into one growing buffer. A batch of
+// frames is encoded completely before any byte of it reaches the file, so an
+// encoding error leaves the file untouched.
+class BinaryWriterImpl final : public BinaryWriter {
+public:
+    static constexpr std::size_t kInitialCapacity = 4096;
+
+    explicit BinaryWriterImpl(const TypeRegistry& registry);
+
+    void writeByte(std::uint8_t byte) override;
+    void writeUint32(std::uint32_t value) override;
+    void writeDouble(double value) override;
+    void writeBool(bool value) override;
+    void writeString(std::string_view text) override;
+    void writeStringBytes(std::string_view text) override;
+    // QuorvError for a key the format cannot hold.
+    void writeKey(const Key& key) override;
+    // QuorvError for a value without an encoding (see TypeRegistry), a string
+    // that is not UTF-8 or nesting deeper than format::kMaxNestingDepth.
+    void write(const Value& value) override;
+
+    // Appends one frame (length, key, value or IV + ciphertext, checksum
+    // seeded with the cipher's key CRC) and returns its length.
+    std::uint32_t writeFrame(const Frame& frame, QuorvCipher* cipher);
+
+    // The bytes written so far (a view into the buffer).
+    std::span<const std::uint8_t> toBytes() const { return {m_buffer.data(), m_position}; }
+    std::size_t capacity() const { return m_buffer.size(); }
+
+private:
+    void ensureFree(std::size_t n);
+    void writeRaw(const void* data, std::size_t n);
+    void writeCount(std::size_t count);
+    void writeUtf8(std::string_view text);
+    void writeLinkList(const QuorvList& list);
+    void writeRegistered(const Value& value);
+
+    const TypeRegistry& m_registry;
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_position = 0;
+    int m_depth = 0;
+};
+
+}  // namespace quorv

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "quorv/frame.h"
+#include "quorv/key.h"
+
+namespace quorv {
+
+// The undo record of one batch whose write has not finished: the keys it put
+// and the frames it replaced or removed, both in batch order.
+class KeyTransaction {
+public:
+    void recordAdded(const Key& key);
+    // Keeps the first frame replaced under a key: that one is on disk.
+    void recordReplaced(const Key& key, FramePtr frame);
+    // Sets (or overwrites) the frame to restore for a key.
+    void setReplaced(const Key& key, FramePtr frame);
+    void eraseReplaced(const Key& key);
+
+    bool added(const Key& key) const { return m_addedSet.contains(key); }
+    bool replaced(const Key& key) const { return m_replacedIndex.contains(key); }
+    bool holds(const Key& key) const { return added(key) || replaced(key); }
+    bool empty() const { return m_added.empty() && m_replacedIndex.empty(); }
+
+    const std::vector<Key>& addedKeys() const { return m_added; }
+    // (key, frame) in batch order; erased entries are skipped.
+    std::vector<std::pair<Key, FramePtr>> replacedFrames() const;
+
+private:
+    std::vector<Key> m_added;
+    std::set<Key> m_addedSet;
+    std::vector<std::pair<Key, FramePtr>> m_replaced;  // erased entries hold null
+    std::map<Key, std::size_t> m_replacedIndex;
+};
+
+}  // namespace quorv

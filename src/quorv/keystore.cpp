@@ -1,0 +1,217 @@
+#include "quorv/keystore.h"
+
+#include <map>
+#include <set>
+
+#include "quorv/quorv_error.h"
+#include "quorv/quorv_object.h"
+
+namespace quorv {
+
+namespace {
+
+QuorvObject* objectOf(const Value& value) {
+    if (!value.is<RecordPtr>()) {
+        return nullptr;
+    }
+    return dynamic_cast<QuorvObject*>(value.as<RecordPtr>().get());
+}
+
+QuorvObject* objectOf(const FramePtr& frame) {
+    return frame && !frame->deleted ? objectOf(frame->value) : nullptr;
+}
+
+}  // namespace
+
+Keystore::Keystore(std::weak_ptr<Box> owner, Dispatcher dispatcher)
+    : m_owner(std::move(owner)), m_notifier(std::move(dispatcher)) {}
+
+void Keystore::checkBinding(const QuorvObject& object, const Key& key,
+                            const std::optional<Key>& currentKey) const {
+    if (!currentKey) {
+        return;
+    }
+    if (!object.isBoundTo(m_owner)) {
+        throw QuorvError(
+            "The same instance of an QuorvObject cannot be stored in two different boxes.");
+    }
+    if (!(*currentKey == key)) {
+        throw QuorvError(
+            "The same instance of an QuorvObject cannot be stored with two different keys (\"" +
+            currentKey->toString() + "\" and \"" + key.toString() + "\").");
+    }
+}
+
+FramePtr Keystore::insert(FramePtr frame, bool notify) {
+    FramePtr replaced;
+    QuorvObject* stored = nullptr;
+    if (frame->deleted) {
+        replaced = m_index.remove(frame->key);
+    } else {
+        if (frame->key.isInt() && frame->key.asInt() > m_autoIncrement) {
+            m_autoIncrement = frame->key.asInt();
+        }
+        stored = objectOf(frame->value);
+        if (stored) {
+            checkBinding(*stored, frame->key, stored->key());
+            stored->bind(m_owner, frame->key);
+        }
+        replaced = m_index.insert(frame);
+    }
+    if (replaced) {
+        ++m_deletedEntries;
+        QuorvObject* old = objectOf(replaced);
+        if (old && old != stored) {
+            old->unbind();
+        }
+    }
+    if (notify && (!frame->deleted || replaced)) {
+        raise(frame->key, frame);
+    }
+    return replaced;
+}
+
+void Keystore::checkBindings(const std::vector<FramePtr>& frames) const {
+    // Replays the batch's effect on object bindings without applying it, so
+    // that a refused batch leaves the index untouched.
+    std::map<const QuorvObject*, std::optional<Key>> keyOf;  // simulated bindings
+    std::map<Key, const QuorvObject*> storedAt;              // simulated index
+    const auto currentKey = [&](const QuorvObject* object) {
+        const auto it = keyOf.find(object);
+        return it != keyOf.end() ? it->second : object->key();
+    };
+    for (const FramePtr& frame : frames) {
+        const QuorvObject* object = objectOf(frame);
+        if (object) {
+            checkBinding(*object, frame->key, currentKey(object));
+        }
+        const auto at = storedAt.find(frame->key);
+        const QuorvObject* displaced =
+            at != storedAt.end() ? at->second : objectOf(m_index.get(frame->key));
+        if (displaced && displaced != object) {
+            keyOf[displaced] = std::nullopt;
+        }
+        if (object) {
+            keyOf[object] = frame->key;
+        }
+        storedAt[frame->key] = object;
+    }
+}
+
+bool Keystore::beginTransaction(const std::vector<FramePtr>& frames) {
+    checkBindings(frames);
+    KeyTransaction transaction;
+    for (const FramePtr& frame : frames) {
+        if (!frame->deleted) {
+            transaction.recordAdded(frame->key);
+        }
+        if (FramePtr replaced = insert(frame, true)) {
+            transaction.recordReplaced(frame->key, std::move(replaced));
+        }
+    }
+    if (transaction.empty()) {
+        return false;
+    }
+    m_transactions.push_back(std::move(transaction));
+    return true;
+}
+
+void Keystore::commitTransaction() {
+    if (!m_transactions.empty()) {
+        m_transactions.pop_front();
+    }
+}
+
+std::vector<FramePtr> Keystore::cancelTransaction() {
+    std::vector<FramePtr> restored;
+    if (m_transactions.empty()) {
+        return restored;
+    }
+    KeyTransaction undone = std::move(m_transactions.front());
+    m_transactions.pop_front();
+    const auto newerHolding = [&](const Key& key) -> KeyTransaction* {
+        for (auto& newer : m_transactions) {
+            if (newer.holds(key)) {
+                return &newer;
+            }
+        }
+        return nullptr;
+    };
+
+    for (auto& [key, oldFrame] : undone.replacedFrames()) {
+        if (KeyTransaction* newer = newerHolding(key)) {
+            newer->setReplaced(key, oldFrame);  // its undo restores this one
+        } else {
+            m_index.insert(oldFrame);
+            raise(key, oldFrame);
+            restored.push_back(oldFrame);
+        }
+    }
+
+    std::set<Key> seen;
+    for (const Key& key : undone.addedKeys()) {
+        if (undone.replaced(key) || !seen.insert(key).second) {
+            continue;
+        }
+        if (KeyTransaction* newer = newerHolding(key)) {
+            // The frame the newer batch replaced never reached the disk.
+            newer->eraseReplaced(key);
+            continue;
+        }
+        m_index.remove(key);
+        raise(key, Frame::tombstone(key));
+    }
+    return restored;
+}
+
+std::int64_t Keystore::autoIncrement() {
+    return ++m_autoIncrement;
+}
+
+std::vector<Key> Keystore::getKeys() const {
+    std::vector<Key> keys;
+    keys.reserve(m_index.length());
+    for (const FramePtr& frame : m_index) {
+        keys.push_back(frame->key);
+    }
+    return keys;
+}
+
+std::vector<Value> Keystore::getValues() const {
+    std::vector<Value> values;
+    values.reserve(m_index.length());
+    for (const FramePtr& frame : m_index) {
+        values.push_back(frame->value);
+    }
+    return values;
+}
+
+std::vector<FramePtr> Keystore::frames() const {
+    return {m_index.begin(), m_index.end()};
+}
+
+std::size_t Keystore::clear() {
+    const std::vector<FramePtr> all = frames();
+    m_index.clear();
+    for (const FramePtr& frame : all) {
+        if (QuorvObject* object = objectOf(frame)) {
+            object->unbind();
+        }
+    }
+    for (const FramePtr& frame : all) {
+        raise(frame->key, Frame::tombstone(frame->key));
+    }
+    m_deletedEntries = 0;
+    m_autoIncrement = -1;
+    return all.size();
+}
+
+Subscription Keystore::watch(ChangeNotifier::Listener listener) {
+    return m_notifier.subscribe(std::move(listener));
+}
+
+void Keystore::raise(const Key& key, const FramePtr& frame) {
+    m_notifier.notify(BoxEvent{key, frame->deleted ? Value() : frame->value, frame->deleted});
+}
+
+}  // namespace quorv

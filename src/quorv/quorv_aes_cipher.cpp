@@ -1,0 +1,130 @@
+#include "quorv/quorv_aes_cipher.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+#include <climits>
+#include <stdexcept>
+
+#include "quorv/crc32.h"
+#include "quorv/quorv_error.h"
+#include "quorv/secure_random.h"
+
+namespace quorv {
+
+namespace {
+
+constexpr const char* kBadKey = "The encryption key has to be a 32 byte (256 bit) array.";
+constexpr const char* kBadPadding = "Invalid or corrupted pad block";
+
+int toInt(std::size_t size) {
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        throw QuorvError("A value is too large to encrypt.");
+    }
+    return static_cast<int>(size);
+}
+
+}  // namespace
+
+void QuorvAesCipher::ContextDeleter::operator()(evp_cipher_ctx_st* context) const {
+    EVP_CIPHER_CTX_free(context);
+}
+
+QuorvAesCipher::QuorvAesCipher(const std::vector<int>& key, IvSource ivSource)
+    : m_ivSource(std::move(ivSource)) {
+    if (key.size() != format::kAesKeySize) {
+        throw std::invalid_argument(kBadKey);
+    }
+    std::array<std::uint8_t, format::kAesKeySize> bytes{};
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] < 0 || key[i] > 255) {
+            throw std::invalid_argument(kBadKey);
+        }
+        bytes[i] = static_cast<std::uint8_t>(key[i]);
+    }
+    setUp(bytes);
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+}
+
+QuorvAesCipher::QuorvAesCipher(std::span<const std::uint8_t> key, IvSource ivSource)
+    : m_ivSource(std::move(ivSource)) {
+    if (key.size() != format::kAesKeySize) {
+        throw std::invalid_argument(kBadKey);
+    }
+    setUp(key);
+}
+
+QuorvAesCipher::~QuorvAesCipher() {
+    OPENSSL_cleanse(m_key.data(), m_key.size());
+}
+
+void QuorvAesCipher::setUp(std::span<const std::uint8_t> key) {
+    std::copy(key.begin(), key.end(), m_key.begin());
+
+    std::array<std::uint8_t, SHA256_DIGEST_LENGTH> digest{};
+    SHA256(m_key.data(), m_key.size(), digest.data());
+    m_keyCrc = Crc32::compute(digest);
+
+    // The key schedules are made here once; each frame only sets a new IV.
+    m_encryption.reset(EVP_CIPHER_CTX_new());
+    m_decryption.reset(EVP_CIPHER_CTX_new());
+    if (!m_encryption || !m_decryption ||
+        EVP_EncryptInit_ex(m_encryption.get(), EVP_aes_256_cbc(), nullptr, m_key.data(), nullptr) !=
+            1 ||
+        EVP_DecryptInit_ex(m_decryption.get(), EVP_aes_256_cbc(), nullptr, m_key.data(), nullptr) !=
+            1) {
+        throw QuorvError("Could not set up AES-256-CBC.");
+    }
+}
+
+std::size_t QuorvAesCipher::maxEncryptedSize(std::size_t plaintextSize) const {
+    return plaintextSize + format::kMaxCipherOverhead;
+}
+
+QuorvAesCipher::Iv QuorvAesCipher::generateIv() {
+    Iv iv{};
+    fillSecureRandom(iv);
+    return iv;
+}
+
+std::size_t QuorvAesCipher::encrypt(std::span<const std::uint8_t> input, std::uint8_t* output) {
+    const Iv iv = m_ivSource ? m_ivSource() : generateIv();
+    std::copy(iv.begin(), iv.end(), output);
+    std::uint8_t* out = output + iv.size();
+    int written = 0;
+    int last = 0;
+    if (EVP_EncryptInit_ex(m_encryption.get(), nullptr, nullptr, nullptr, iv.data()) != 1 ||
+        EVP_EncryptUpdate(m_encryption.get(), out, &written, input.data(), toInt(input.size())) !=
+            1 ||
+        EVP_EncryptFinal_ex(m_encryption.get(), out + written, &last) != 1) {
+        throw QuorvError("AES encryption failed.");
+    }
+    return iv.size() + static_cast<std::size_t>(written + last);
+}
+
+std::size_t QuorvAesCipher::decrypt(std::span<const std::uint8_t> input, std::uint8_t* output) {
+    // The ciphertext must be a positive number of whole blocks; checked here,
+    // before OpenSSL reads anything.
+    if (input.size() < format::kIvSize + format::kAesBlockSize ||
+        (input.size() - format::kIvSize) % format::kAesBlockSize != 0) {
+        throw std::invalid_argument(kBadPadding);
+    }
+    const auto iv = input.first(format::kIvSize);
+    const auto ciphertext = input.subspan(format::kIvSize);
+    // `output` has room for input.size() = ciphertext + one block, which is
+    // what EVP_DecryptUpdate may need with padding on.
+    int written = 0;
+    int last = 0;
+    if (EVP_DecryptInit_ex(m_decryption.get(), nullptr, nullptr, nullptr, iv.data()) != 1 ||
+        EVP_DecryptUpdate(m_decryption.get(), output, &written, ciphertext.data(),
+                          toInt(ciphertext.size())) != 1) {
+        throw QuorvError("AES decryption failed.");
+    }
+    if (EVP_DecryptFinal_ex(m_decryption.get(), output + written, &last) != 1) {
+        throw std::invalid_argument(kBadPadding);
+    }
+    return static_cast<std::size_t>(written + last);
+}
+
+}  // namespace quorv
