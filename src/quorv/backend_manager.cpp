@@ -1,0 +1,61 @@
+#include "quorv/backend_manager.h"
+
+#include <stdexcept>
+
+#include "quorv/format.h"
+#include "quorv/quorv_error.h"
+
+namespace quorv {
+
+BackendManager::BackendManager(FileSystem& fileSystem, ConsoleSink console)
+    : m_fileSystem(fileSystem), m_console(std::move(console)) {}
+
+StorageBackend::Paths BackendManager::pathsOf(const std::filesystem::path& folder,
+                                              const std::string& name) {
+    const auto file = [&](std::string_view extension) {
+        return folder / (name + std::string(extension));
+    };
+    return {folder, file(format::kDataExtension), file(format::kCompactionExtension),
+            file(format::kLockExtension)};
+}
+
+void BackendManager::findDataFileAndCleanUp(const StorageBackend::Paths& paths) {
+    if (m_fileSystem.exists(paths.data)) {
+        // A compaction that did not finish; the data file is still complete.
+        m_fileSystem.remove(paths.compaction);
+    } else if (m_fileSystem.exists(paths.compaction)) {
+        // The process ended between deleting the old file and the rename.
+        m_console("Restoring compacted file.");
+        m_fileSystem.rename(paths.compaction, paths.data);
+    }
+}
+
+std::unique_ptr<StorageBackend> BackendManager::open(
+    const std::string& name, const std::optional<std::filesystem::path>& folder,
+    std::shared_ptr<QuorvCipher> cipher, bool durable) {
+    if (!folder) {
+        throw QuorvError("You need to initialize Quorv or provide a path to store the box.");
+    }
+    m_fileSystem.createDirectories(*folder);
+    StorageBackend::Paths paths = pathsOf(*folder, name);
+    findDataFileAndCleanUp(paths);
+    return std::make_unique<StorageBackend>(m_fileSystem, std::move(paths), std::move(cipher),
+                                            durable, m_console);
+}
+
+void BackendManager::deleteBox(const std::string& name,
+                               const std::optional<std::filesystem::path>& folder) {
+    if (!folder) {
+        throw std::invalid_argument("path: the folder of the box is needed.");
+    }
+    if (!m_fileSystem.exists(*folder)) {
+        return;
+    }
+    const StorageBackend::Paths paths = pathsOf(*folder, name);
+    std::unique_ptr<FileLock> lock = m_fileSystem.lock(paths.lock);
+    m_fileSystem.remove(paths.data);
+    m_fileSystem.remove(paths.compaction);
+    lock->releaseAndRemove();
+}
+
+}  // namespace quorv

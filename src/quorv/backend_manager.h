@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "quorv/console_sink.h"
+#include "quorv/file_system.h"
+#include "quorv/quorv_cipher.h"
+#include "quorv/storage_backend.h"
+
+namespace quorv {
+
+// Places a box's files in the home folder and makes its backend.
+class BackendManager {
+public:
+    BackendManager(FileSystem& fileSystem, ConsoleSink console);
+
+    // Creates the folder if needed, settles a leftover compaction file
+    // (deleted when the data file exists, moved into its place when it does
+    // not) and opens the data file, creating it empty.
+    std::unique_ptr<StorageBackend> open(const std::string& name,
+                                         const std::optional<std::filesystem::path>& folder,
+                                         std::shared_ptr<QuorvCipher> cipher, bool durable);
+
+    // Deletes the data, compaction and lock files of a box that is not open
+    // here, under its lock: a box open in another process is left alone
+    // (the lock error is thrown).
+    void deleteBox(const std::string& name, const std::optional<std::filesystem::path>& folder);
+
+    static StorageBackend::Paths pathsOf(const std::filesystem::path& folder,
+                                         const std::string& name);
+
+private:
+    void findDataFileAndCleanUp(const StorageBackend::Paths& paths);
+
+    FileSystem& m_fileSystem;
+    ConsoleSink m_console;
+};
+
+}  // namespace quorv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "quorv/file.h"
+#include "quorv/file_lock.h"
+
+namespace quorv {
+
+// Every file operation of the store, so that tests can put failing and
+// short-writing files underneath. Failures throw
+// std::filesystem::filesystem_error.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Opens for reading and writing, creating an empty file if needed.
+    virtual std::unique_ptr<File> open(const std::filesystem::path& path) = 0;
+    virtual bool exists(const std::filesystem::path& path) = 0;
+    // Removes the file if it exists.
+    virtual void remove(const std::filesystem::path& path) = 0;
+    // Atomically replaces `to` with `from`.
+    virtual void rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    virtual void createDirectories(const std::filesystem::path& path) = 0;
+    // Makes renames and creations in the folder durable.
+    virtual void syncDirectory(const std::filesystem::path& path) = 0;
+    // Takes an exclusive lock on the file at `path` (created if needed)
+    // without waiting: throws when another process holds it.
+    virtual std::unique_ptr<FileLock> lock(const std::filesystem::path& path) = 0;
+};
+
+}  // namespace quorv

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "quorv/binary_writer_impl.h"
+#include "quorv/console_sink.h"
+#include "quorv/file.h"
+#include "quorv/file_lock.h"
+#include "quorv/file_system.h"
+#include "quorv/frame.h"
+#include "quorv/quorv_cipher.h"
+#include "quorv/type_registry.h"
+
+namespace quorv {
+
+class Keystore;
+
+// The files of one open box: the data file (frames), the compaction file
+// while a compaction runs, and the lock file.
+//
+// Invariants:
+// - [0, writeOffset) of the data file is a sequence of valid frames; the next
+//   batch goes to writeOffset. A failed append is cut off again.
+// - Every frame with offset >= 0 and fileGeneration == generation() lies at
+//   that offset in the current data file. Compaction and clear start a new
+//   generation; a frame of an older one has no valid bytes on disk.
+// - One descriptor for the data file (positional reads and writes) and one
+//   for the lock, which is held from initialize() until close.
+class StorageBackend {
+public:
+    struct Paths {
+        std::filesystem::path folder;
+        std::filesystem::path data;
+        std::filesystem::path compaction;
+        std::filesystem::path lock;
+    };
+
+    // `durable`: fsync the data file after every batch (journal boxes).
+    StorageBackend(FileSystem& fileSystem, Paths paths, std::shared_ptr<QuorvCipher> cipher,
+                   bool durable, ConsoleSink console);
+    ~StorageBackend();
+    StorageBackend(const StorageBackend&) = delete;
+    StorageBackend& operator=(const StorageBackend&) = delete;
+
+    // Takes the lock (throws when another process holds it), loads every
+    // frame into the keystore and cuts a damaged tail off.
+    void initialize(const TypeRegistry& registry, Keystore& keystore);
+
+    // Encodes a batch completely, before anything is written; sets each
+    // frame's length. Throws for a value without an encoding.
+    BinaryWriterImpl encode(const std::vector<FramePtr>& frames) const;
+    // Appends an encoded batch with one write and gives the frames their
+    // offsets. On failure the file is cut back to the write offset and the
+    // frames keep offset -1.
+    void append(const BinaryWriterImpl& encoded, const std::vector<FramePtr>& frames);
+    void writeFrames(const std::vector<FramePtr>& frames) { append(encode(frames), frames); }
+
+    // After a failed batch was undone: writes again those restored frames
+    // whose bytes are not in the current data file (a compaction ran since
+    // they were written). If that fails too they get offset -1, so that no
+    // compaction copies bytes of another frame in their place. Never throws.
+    void rewriteStale(const std::vector<FramePtr>& restored) noexcept;
+
+    // Rewrites the data file with only the given frames, copied as raw
+    // bytes, through the compaction file; syncs it and the folder around
+    // the rename. Does nothing while a compaction failed earlier (until the
+    // box is opened again). The data file is untouched on failure.
+    void compact(const std::vector<FramePtr>& frames);
+    void clear();
+    // Closes the data file, then deletes the lock file and releases the lock.
+    void close();
+    // Deletes the data and compaction files while still holding the lock,
+    // then the lock file.
+    void deleteFromDisk();
+
+    const Paths& paths() const { return m_paths; }
+    std::uint64_t writeOffset() const { return m_writeOffset; }
+    std::uint64_t generation() const { return m_generation; }
+    bool compactionBlocked() const { return m_compactionRunning; }
+
+private:
+    void copyLiveFrames(const std::vector<FramePtr>& frames, File& target) const;
+
+    FileSystem& m_fileSystem;
+    Paths m_paths;
+    std::shared_ptr<QuorvCipher> m_cipher;
+    bool m_durable;
+    ConsoleSink m_console;
+    const TypeRegistry* m_registry = nullptr;
+    std::unique_ptr<File> m_file;
+    std::unique_ptr<FileLock> m_lock;
+    std::uint64_t m_writeOffset = 0;
+    std::uint64_t m_generation = 0;
+    bool m_compactionRunning = false;
+};
+
+}  // namespace quorv
