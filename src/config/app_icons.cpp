@@ -138,8 +138,9 @@ constexpr auto kSolid = std::to_array<MappedGlyph>({
     {0xF1DE, "tune"},             // sliders
     {0xF1FE, "area_chart"},       // area chart
     {0xF200, "pie_chart"},
-    {0xF201, "show_chart"},  // line chart
-    {0xF233, "dns"},         // server
+    {0xF201, "show_chart"},    // line chart
+    {0xF233, "dns"},           // server
+    {0xF2BB, "contact_page"},  // address card
     {0xF3ED, "shield"},
     {0xF468, "inventory_2"},  // boxes
     {0xF46C, "checklist"},    // clipboard with checks

@@ -1,0 +1,56 @@
+#include "widgets/pulse_glow.h"
+
+#include "config/app_curves.h"
+#include "config/app_depth.h"
+#include "widgets/animations/depth_effect.h"
+
+#include <QEvent>
+#include <QWidget>
+
+PulseGlow* PulseGlow::attach(QWidget* view, const QColor& color) {
+    return new PulseGlow(view, color);
+}
+
+PulseGlow::PulseGlow(QWidget* view, const QColor& color)
+    : QObject(view), m_view(view), m_color(color), m_controller(kPeriodMs) {
+    DepthEffect* effect = DepthEffect::of(view);
+    effect->setShadowRadius(kRadius);
+    // Reserves the reach of the strongest glow once.
+    effect->setShadows(AppDepth::glow(color, kHighest));
+    applyGlow();
+    connect(&m_controller, &AnimationController::valueChanged, this, &PulseGlow::applyGlow);
+    view->installEventFilter(this);
+    if (view->isVisible()) {
+        m_controller.repeat(true);
+    }
+}
+
+qreal PulseGlow::intensityFor(double value) {
+    return kLowest + (kHighest - kLowest) * AppCurves::easeInOut().valueForProgress(value);
+}
+
+qreal PulseGlow::intensity() const {
+    return intensityFor(m_controller.value());
+}
+
+void PulseGlow::showValue(double value) {
+    m_controller.setValue(value);
+    applyGlow();
+}
+
+void PulseGlow::applyGlow() {
+    if (m_view) {
+        DepthEffect::of(m_view)->setShadows(AppDepth::glow(m_color, intensity()));
+    }
+}
+
+bool PulseGlow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view) {
+        if (event->type() == QEvent::Show) {
+            m_controller.repeat(true);
+        } else if (event->type() == QEvent::Hide) {
+            m_controller.stop();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
