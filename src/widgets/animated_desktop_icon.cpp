@@ -33,6 +33,10 @@ AnimatedDesktopIcon::AnimatedDesktopIcon(int size, QWidget* parent)
     for (AnimationController* c : {&m_float, &m_pulse, &m_glint, &m_steam}) {
         connect(c, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
     }
+    m_float.repeatWhileShown(this, true);
+    m_pulse.repeatWhileShown(this, true);
+    m_glint.repeatWhileShown(this);
+    m_steam.repeatWhileShown(this);
 }
 
 BoxShadow AnimatedDesktopIcon::floorGlow(qreal size, double pulse) {
@@ -151,19 +155,4 @@ void AnimatedDesktopIcon::paintEvent(QPaintEvent*) {
     painter.drawPixmap(icon.topLeft(), picture(devicePixelRatioF()));
     paintGlint(painter, icon, p.glint);
     paintSteam(painter, icon, p.steam);
-}
-
-void AnimatedDesktopIcon::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    m_float.repeat(true);
-    m_pulse.repeat(true);
-    m_glint.repeat();
-    m_steam.repeat();
-}
-
-void AnimatedDesktopIcon::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    for (AnimationController* c : {&m_float, &m_pulse, &m_glint, &m_steam}) {
-        c->stop();
-    }
 }

@@ -3,6 +3,7 @@
 #include "config/app_decorations.h"
 #include "config/theme_resolver.h"
 #include "widgets/box_decoration_painter.h"
+#include "widgets/theme_events.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -41,6 +42,7 @@ DepthBackground::DepthBackground(QWidget* child, QWidget* parent)
     layout->setSpacing(0);
     setChild(child);
     connect(&m_controller, &AnimationController::valueChanged, this, &DepthBackground::onValue);
+    m_controller.repeatWhileShown(this);
 }
 
 void DepthBackground::setChild(QWidget* child) {
@@ -74,18 +76,11 @@ void DepthBackground::onValue(double value) {
 void DepthBackground::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refreshMode();
-    m_controller.repeat();
-}
-
-void DepthBackground::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    m_controller.stop();
 }
 
 void DepthBackground::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange ||
-        event->type() == QEvent::ApplicationPaletteChange) {
+    if (isPaletteChange(event)) {
         refreshMode();
     }
 }

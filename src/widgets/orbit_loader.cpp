@@ -2,6 +2,7 @@
 
 #include "config/app_colors.h"
 #include "config/app_tokens.h"
+#include "widgets/theme_events.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -70,20 +71,9 @@ void OrbitLoader::paintEvent(QPaintEvent*) {
     paint(painter, QSizeF(size()), m_controller.value(), m_color);
 }
 
-void OrbitLoader::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    m_controller.repeat();
-}
-
-void OrbitLoader::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    m_controller.stop();
-}
-
 void OrbitLoader::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange ||
-        event->type() == QEvent::ApplicationPaletteChange) {
+    if (isPaletteChange(event)) {
         m_color = AppTokens::accentReadable();
         update();
     }

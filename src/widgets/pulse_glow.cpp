@@ -4,7 +4,6 @@
 #include "config/app_depth.h"
 #include "widgets/animations/depth_effect.h"
 
-#include <QEvent>
 #include <QWidget>
 
 PulseGlow* PulseGlow::attach(QWidget* view, const QColor& color) {
@@ -19,10 +18,7 @@ PulseGlow::PulseGlow(QWidget* view, const QColor& color)
     effect->setShadows(AppDepth::glow(color, kHighest));
     applyGlow();
     connect(&m_controller, &AnimationController::valueChanged, this, &PulseGlow::applyGlow);
-    view->installEventFilter(this);
-    if (view->isVisible()) {
-        m_controller.repeat(true);
-    }
+    m_controller.repeatWhileShown(view, true);
 }
 
 qreal PulseGlow::intensityFor(double value) {
@@ -42,15 +38,4 @@ void PulseGlow::applyGlow() {
     if (m_view) {
         DepthEffect::of(m_view)->setShadows(AppDepth::glow(m_color, intensity()));
     }
-}
-
-bool PulseGlow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view) {
-        if (event->type() == QEvent::Show) {
-            m_controller.repeat(true);
-        } else if (event->type() == QEvent::Hide) {
-            m_controller.stop();
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }

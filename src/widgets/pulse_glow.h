@@ -31,9 +31,6 @@ public:
 
     static qreal intensityFor(double value);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     PulseGlow(QWidget* view, const QColor& color);
 

@@ -4,6 +4,7 @@
 #include "config/app_theme_installer.h"
 #include "config/theme_resolver.h"
 #include "widgets/animations/animation_time_scale.h"
+#include "widgets/animations/depth_effect.h"
 
 #include <QCoreApplication>
 
@@ -18,6 +19,12 @@ struct RowName {
         return row.param.name;
     }
 };
+
+// The motion a widget is drawn with now (none without an effect).
+inline MotionFrame drawnFrame(const QWidget* widget) {
+    const DepthEffect* effect = DepthEffect::find(widget);
+    return effect ? effect->frame() : MotionFrame{};
+}
 
 // Every test starts dark, with animations in real time, and leaves the
 // application that way.

@@ -19,11 +19,6 @@ QCoro::Task<> awaitPush(AppNavigator* navigator, PageRoute* route,
     *result = co_await navigator->push(route);
 }
 
-MotionFrame drawn(QWidget* page) {
-    const DepthEffect* effect = DepthEffect::find(page);
-    return effect ? effect->frame() : MotionFrame{};
-}
-
 }  // namespace
 
 class NavigatorTest : public DesignTest {
@@ -69,9 +64,9 @@ TEST_F(NavigatorTest, PushedPageEntersOverTheDimmingRoot) {
     EXPECT_EQ(navigator->depth(), 2);
     EXPECT_EQ(navigator->currentPage(), page);
     clock.advanceBy(100);
-    EXPECT_GT(drawn(page).opacity, 0.5);
-    EXPECT_LT(drawn(root).opacity, 1.0);
-    EXPECT_LT(drawn(root).scale, 1.0);
+    EXPECT_GT(drawnFrame(page).opacity, 0.5);
+    EXPECT_LT(drawnFrame(root).opacity, 1.0);
+    EXPECT_LT(drawnFrame(root).scale, 1.0);
     clock.advanceBy(220);
     EXPECT_FALSE(navigator->isTransitioning());
     EXPECT_EQ(page->graphicsEffect(), nullptr);
@@ -107,12 +102,12 @@ TEST_F(NavigatorTest, ClosingMidEntranceReversesFromThere) {
     QPointer<QWidget> page = new QWidget;
     navigator->pushRoute(new OskendalePageRoute(page));
     clock.advanceBy(150);  // half of 300 ms
-    const double shown = drawn(page).opacity;
+    const double shown = drawnFrame(page).opacity;
     ASSERT_GT(shown, 0.3);
     navigator->pop(QStringLiteral("iptal"));
     clock.advanceBy(48);
-    EXPECT_LT(drawn(page).opacity, shown);
-    EXPECT_GT(drawn(page).opacity, 0.0);
+    EXPECT_LT(drawnFrame(page).opacity, shown);
+    EXPECT_GT(drawnFrame(page).opacity, 0.0);
     // The way back takes half of 250 ms.
     clock.advanceBy(100);
     EXPECT_TRUE(page.isNull());
@@ -131,6 +126,6 @@ TEST_F(NavigatorTest, APageOverAResultPageLeavesItUntouched) {
     auto* scanner = new QWidget;
     navigator->pushRoute(new AppPageRoute(scanner));
     clock.advanceBy(100);
-    EXPECT_TRUE(drawn(order).isIdentity());
+    EXPECT_TRUE(drawnFrame(order).isIdentity());
     EXPECT_EQ(navigator->depth(), 3);
 }

@@ -33,11 +33,6 @@ struct Host {
     }
 };
 
-MotionFrame drawn(QWidget* view) {
-    const DepthEffect* effect = DepthEffect::find(view);
-    return effect ? effect->frame() : MotionFrame{};
-}
-
 }  // namespace
 
 class RevealTest : public DesignTest {
@@ -71,13 +66,13 @@ TEST_F(RevealTest, EntryFadesRisesAndGrowsAlongTheCurveThenLetsGo) {
     QWidget* view = host.add();
     RevealIn* reveal = RevealIn::attach(view, {0, 340, RevealFrom::Up, 14, 0.92});
     // Hidden until shown.
-    EXPECT_DOUBLE_EQ(drawn(view).opacity, 0.0);
+    EXPECT_DOUBLE_EQ(drawnFrame(view).opacity, 0.0);
     host.show();
     clock.advanceBy(170);
     const double v = AppCurves::easeOutCubic().valueForProgress(0.5);
-    EXPECT_NEAR(drawn(view).opacity, v, 0.03);
-    EXPECT_NEAR(drawn(view).offset.y(), 14 * (1 - v), 0.5);
-    EXPECT_NEAR(drawn(view).scale, 0.92 + 0.08 * v, 0.003);
+    EXPECT_NEAR(drawnFrame(view).opacity, v, 0.03);
+    EXPECT_NEAR(drawnFrame(view).offset.y(), 14 * (1 - v), 0.5);
+    EXPECT_NEAR(drawnFrame(view).scale, 0.92 + 0.08 * v, 0.003);
 
     clock.advanceBy(200);
     EXPECT_TRUE(reveal->isFinished());
@@ -91,8 +86,8 @@ TEST_F(RevealTest, FadeOnlyNeverMovesOrScales) {
     host.show();
     for (int step = 0; step < 4; ++step) {
         clock.advanceBy(60);
-        EXPECT_EQ(drawn(view).offset, QPointF(0, 0));
-        EXPECT_DOUBLE_EQ(drawn(view).scale, 1.0);
+        EXPECT_EQ(drawnFrame(view).offset, QPointF(0, 0));
+        EXPECT_DOUBLE_EQ(drawnFrame(view).scale, 1.0);
     }
 }
 
@@ -101,9 +96,9 @@ TEST_F(RevealTest, AStaggeredEntryWaitsForItsDelay) {
     RevealIn* reveal = RevealIn::staggered(late, 25);
     host.show();
     clock.advanceBy(440);
-    EXPECT_DOUBLE_EQ(drawn(late).opacity, 0.0);
+    EXPECT_DOUBLE_EQ(drawnFrame(late).opacity, 0.0);
     clock.advanceBy(40);
-    EXPECT_GT(drawn(late).opacity, 0.0);
+    EXPECT_GT(drawnFrame(late).opacity, 0.0);
     EXPECT_FALSE(reveal->isFinished());
 }
 
@@ -134,7 +129,7 @@ TEST_F(RevealTest, TheTenthRowAndLaterShowAtOnceInsideABoundary) {
     EXPECT_EQ(tenth->graphicsEffect(), nullptr);
     host.show();
     clock.advanceBy(16);
-    EXPECT_EQ(drawn(tenth).opacity, 1.0);
+    EXPECT_EQ(drawnFrame(tenth).opacity, 1.0);
 }
 
 TEST_F(RevealTest, GroupSpacingTakesNoNumberInTheCascade) {

@@ -2,6 +2,7 @@
 
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
+#include "widgets/apply_text_style.h"
 #include "widgets/box_decoration_painter.h"
 
 #include <QLabel>
@@ -10,20 +11,27 @@
 
 namespace {
 
-QLabel* styledLabel(const QString& text, const AppTextStyle& style) {
-    auto* label = new QLabel(text);
-    label->setFont(style.font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, style.color);
-    label->setPalette(p);
-    return label;
-}
-
 constexpr int kShadowRoom = 28;
 
 }  // namespace
 
 namespace GalleryParts {
+
+QLabel* styledLabel(const QString& text, const AppTextStyle& style) {
+    auto* label = new QLabel(text);
+    applyTextStyle(label, style);
+    return label;
+}
+
+QWidget* captioned(QWidget* content, const QString& text, int room) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(room, room, room, 0);
+    layout->setSpacing(6);
+    layout->addWidget(content, 0, Qt::AlignHCenter);
+    layout->addWidget(caption(text), 0, Qt::AlignHCenter);
+    return box;
+}
 
 QWidget* page(const QString& title, QVBoxLayout** column) {
     auto* root = new QWidget;

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class QGridLayout;
+class QLabel;
+struct AppTextStyle;
 class QVBoxLayout;
 
 // Building blocks of the gallery pages.
@@ -18,6 +20,10 @@ QWidget* page(const QString& title, QVBoxLayout** column);
 QVBoxLayout* section(QVBoxLayout* column, const QString& title);
 // A small caption label.
 QWidget* caption(const QString& text);
+// A label in a text style.
+QLabel* styledLabel(const QString& text, const AppTextStyle& style);
+// `content` above a caption, with `room` around it for glows and shadows.
+QWidget* captioned(QWidget* content, const QString& text, int room = 0);
 
 }  // namespace GalleryParts
 

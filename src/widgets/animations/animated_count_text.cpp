@@ -2,6 +2,7 @@
 
 #include "config/app_curves.h"
 #include "widgets/animations/implicit_tween.h"
+#include "widgets/apply_text_style.h"
 
 #include <cmath>
 
@@ -15,10 +16,7 @@ AnimatedCountText::AnimatedCountText(double value, const AppTextStyle& style, Fo
     , m_value(value)
     , m_formatter(std::move(formatter))
     , m_tween(new ImplicitTween(0, kCountMs, this)) {
-    setFont(style.font);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, style.color);
-    setPalette(p);
+    applyTextStyle(this, style);
     connect(m_tween, &ImplicitTween::valueChanged, this, &AnimatedCountText::render);
     render();
 }

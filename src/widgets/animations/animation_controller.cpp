@@ -2,8 +2,9 @@
 
 #include "widgets/animations/animation_time_scale.h"
 
-#include <QSequentialAnimationGroup>
+#include <QEvent>
 #include <QVariantAnimation>
+#include <QWidget>
 
 #include <cmath>
 
@@ -62,21 +63,19 @@ void AnimationController::animateTo(double target, int delayMs) {
         return;
     }
 
+    // A delay is the first part of the same run, holding the start value:
+    // Qt's own pauses run on a separate timer that a test clock cannot move.
+    const int totalMs = std::max(runMs, 0) + std::max(waitMs, 0);
     auto* tween = new QVariantAnimation;
     tween->setStartValue(m_value);
+    if (waitMs > 0) {
+        tween->setKeyValueAt(double(waitMs) / totalMs, m_value);
+    }
     tween->setEndValue(target);
-    tween->setDuration(std::max(runMs, 0));
+    tween->setDuration(totalMs);
     connect(tween, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { setCurrent(v.toDouble()); });
-
-    QAbstractAnimation* run = tween;
-    if (waitMs > 0) {
-        auto* group = new QSequentialAnimationGroup;
-        group->addPause(waitMs);
-        group->addAnimation(tween);
-        run = group;
-    }
-    connect(run, &QAbstractAnimation::finished, this, [this, target] {
+    connect(tween, &QAbstractAnimation::finished, this, [this, target] {
         setCurrent(target);
         if (m_run) {
             m_run->deleteLater();
@@ -84,7 +83,7 @@ void AnimationController::animateTo(double target, int delayMs) {
         }
         Q_EMIT completed();
     });
-    startRun(run);
+    startRun(tween);
 }
 
 void AnimationController::repeat(bool reverse) {
@@ -108,6 +107,40 @@ void AnimationController::repeat(bool reverse) {
     connect(loop, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { setCurrent(v.toDouble()); });
     startRun(loop);
+}
+
+namespace {
+
+// Starts and stops a loop with the visibility of a view.
+class ShownLoop : public QObject {
+public:
+    ShownLoop(AnimationController* controller, QWidget* view, bool reverse)
+        : QObject(controller), m_controller(controller), m_reverse(reverse) {
+        view->installEventFilter(this);
+        if (view->isVisible()) {
+            controller->repeat(reverse);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            m_controller->repeat(m_reverse);
+        } else if (event->type() == QEvent::Hide) {
+            m_controller->stop();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    AnimationController* m_controller;
+    bool m_reverse;
+};
+
+}  // namespace
+
+void AnimationController::repeatWhileShown(QWidget* view, bool reverse) {
+    new ShownLoop(this, view, reverse);
 }
 
 void AnimationController::startRun(QAbstractAnimation* run) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QAbstractAnimation;
+class QWidget;
 
 // A value that runs from 0 to 1 (or back) over a duration, driven by Qt's
 // animation timer and stretched by the global animation time scale. Curves
@@ -32,6 +33,9 @@ public:
     // Loops from 0 to 1 for ever; with `reverse` it runs back to 0 between
     // the loops. Holds still while animations are instant.
     void repeat(bool reverse = false);
+    // Loops (as `repeat`) whenever `view` is shown and stops when it is
+    // hidden: the ambient motions run only while they are on screen.
+    void repeatWhileShown(QWidget* view, bool reverse = false);
     void stop();
     bool isAnimating() const;
     // True while the last run heads towards 0.

@@ -1,5 +1,7 @@
 #include "widgets/animations/glitch_text.h"
 
+#include "widgets/apply_text_style.h"
+
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -10,13 +12,6 @@ namespace {
 QRandomGenerator& sharedRandom() {
     static QRandomGenerator random(QRandomGenerator::system()->generate());
     return random;
-}
-
-void applyStyle(QLabel& label, const AppTextStyle& style) {
-    label.setFont(style.font);
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label.setPalette(palette);
 }
 
 }  // namespace
@@ -42,7 +37,7 @@ QString GlitchText::scrambled(const QString& text, QRandomGenerator& random) {
 
 GlitchText::GlitchText(const QString& text, const AppTextStyle& style, QWidget* parent)
     : QLabel(text, parent), m_text(text), m_clock(kTickMs * (kScrambledTicks + 1)) {
-    applyStyle(*this, style);
+    applyTextStyle(this, style);
     connect(&m_clock, &AnimationController::valueChanged, this, &GlitchText::onProgress);
     connect(&m_clock, &AnimationController::completed, this, &GlitchText::settle);
 }

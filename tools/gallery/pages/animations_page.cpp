@@ -121,15 +121,7 @@ private:
     bool m_covered;
 };
 
-QWidget* cell(QWidget* content, const QString& text, int room = 18) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(room, room, room, 0);
-    layout->setSpacing(4);
-    layout->addWidget(content, 0, Qt::AlignCenter);
-    layout->addWidget(GalleryParts::caption(text), 0, Qt::AlignHCenter);
-    return box;
-}
+using GalleryParts::captioned;
 
 void addCurves(QVBoxLayout* column) {
     QVBoxLayout* s = GalleryParts::section(column, QStringLiteral("Named curves"));
@@ -175,7 +167,8 @@ void addEntries(QVBoxLayout* column) {
         for (int c = 0; c < int(std::size(moments)); ++c) {
             auto* card = new SampleCard(QStringLiteral("Kart"), QSize(120, 54));
             RevealIn::attach(card, kinds[r].options)->showFrameAt(moments[c]);
-            grid->addWidget(cell(card, QStringLiteral("t = %1").arg(moments[c]), 14), r, c + 1);
+            grid->addWidget(captioned(card, QStringLiteral("t = %1").arg(moments[c]), 14), r,
+                            c + 1);
         }
     }
     grid->setColumnStretch(int(std::size(moments)) + 1, 1);
@@ -216,11 +209,11 @@ void addInteraction(QVBoxLayout* column) {
     PressScale::attach(pressed, 0.97);
     auto* icon = new SampleCard(QStringLiteral("Basılı 0.88"), QSize(170, 90));
     PressScale::attach(icon, 0.88);
-    row->addWidget(cell(rest, QStringLiteral("level 1"), 36));
-    row->addWidget(cell(hovered, QStringLiteral("level 3, lifted"), 36));
-    row->addWidget(cell(accent, QStringLiteral("level 3, violet accent"), 36));
-    row->addWidget(cell(pressed, QStringLiteral("pressed card"), 36));
-    row->addWidget(cell(icon, QStringLiteral("pressed icon action"), 36));
+    row->addWidget(captioned(rest, QStringLiteral("level 1"), 36));
+    row->addWidget(captioned(hovered, QStringLiteral("level 3, lifted"), 36));
+    row->addWidget(captioned(accent, QStringLiteral("level 3, violet accent"), 36));
+    row->addWidget(captioned(pressed, QStringLiteral("pressed card"), 36));
+    row->addWidget(captioned(icon, QStringLiteral("pressed icon action"), 36));
     row->addStretch();
     s->addLayout(row);
     // Presses arrive once the cards are on screen.
@@ -293,8 +286,8 @@ void addRoutes(QVBoxLayout* column) {
     for (int r = 0; r < int(std::size(rows)); ++r) {
         grid->addWidget(GalleryParts::caption(QString::fromLatin1(rows[r].name)), r, 0);
         for (int c = 0; c < int(std::size(moments)); ++c) {
-            grid->addWidget(cell(new RouteFrame(rows[r].frame(moments[c]), rows[r].covered),
-                                 QStringLiteral("t = %1").arg(moments[c]), 8),
+            grid->addWidget(captioned(new RouteFrame(rows[r].frame(moments[c]), rows[r].covered),
+                                      QStringLiteral("t = %1").arg(moments[c]), 8),
                             r, c + 1);
         }
     }

@@ -19,16 +19,7 @@
 
 namespace {
 
-// The box leaves room around its content for glows and shadows.
-QWidget* captioned(QWidget* content, const QString& text, int room = 0) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(room, room, room, 0);
-    layout->setSpacing(6);
-    layout->addWidget(content, 0, Qt::AlignHCenter);
-    layout->addWidget(GalleryParts::caption(text), 0, Qt::AlignHCenter);
-    return box;
-}
+using GalleryParts::captioned;
 
 void addOrbit(QVBoxLayout* column) {
     QVBoxLayout* s = GalleryParts::section(column, QStringLiteral("Orbit loader (one 1.5 s turn)"));

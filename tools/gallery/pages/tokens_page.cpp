@@ -80,15 +80,6 @@ void addColorTokens(QVBoxLayout* column) {
         8));
 }
 
-QLabel* sample(const QString& text, const AppTextStyle& style) {
-    auto* label = new QLabel(text);
-    label->setFont(style.font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, style.color);
-    label->setPalette(p);
-    return label;
-}
-
 void addTextStyles(QVBoxLayout* column) {
     QVBoxLayout* s = GalleryParts::section(column, QStringLiteral("Text styles (Inter)"));
     const struct {
@@ -109,8 +100,9 @@ void addTextStyles(QVBoxLayout* column) {
     for (const auto& entry : styles) {
         grid->addWidget(GalleryParts::caption(QString::fromUtf8(entry.name)), row, 0);
         grid->addWidget(
-            sample(QStringLiteral("Şirket Yönetimi — İşletme Hedef 1.234,50 ₺"), entry.style), row,
-            1);
+            GalleryParts::styledLabel(QStringLiteral("Şirket Yönetimi — İşletme Hedef 1.234,50 ₺"),
+                                      entry.style),
+            row, 1);
         ++row;
     }
     grid->setColumnStretch(2, 1);
