@@ -22,9 +22,10 @@ if(VELKORA_SANITIZE)
 endif()
 
 # Collects the sources of a folder tree (one class per file pair; new files are
-# picked up at the next build).
+# picked up at the next build). Qt resource files (.qrc) come along, so a layer
+# with AUTORCC compiles its resources in.
 function(velkora_glob_sources out dir)
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 

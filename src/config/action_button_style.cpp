@@ -1,0 +1,49 @@
+#include "config/action_button_style.h"
+
+#include "config/app_colors.h"
+#include "config/app_metrics.h"
+#include "config/app_text_style.h"
+#include "config/app_tokens.h"
+
+namespace {
+
+ActionButtonStyle actionButtonStyle(const QColor& background, const QColor& foreground) {
+    ActionButtonStyle style;
+    style.background = background;
+    style.foreground = foreground;
+    style.radius = AppMetrics::kButtonRadius;
+    style.paddingH = AppMetrics::kButtonPaddingH;
+    style.paddingV = AppMetrics::kButtonPaddingV;
+    style.labelFont = appFont(13, 600);
+    style.shadowColor = AppColors::withOpacity(background, 0.55);
+    return style;
+}
+
+}  // namespace
+
+int ActionButtonStyle::elevation(bool enabled, bool pressed, bool hovered) const {
+    if (!enabled || pressed) {
+        return 0;
+    }
+    return hovered ? 4 : 1;
+}
+
+ActionButtonStyle buttonStyle() {
+    return actionButtonStyle(AppTokens::accentReadable(), QColor(Qt::black));
+}
+
+ActionButtonStyle negativeButtonStyle() {
+    return actionButtonStyle(QColor::fromRgba(AppColors::kDanger), QColor(Qt::white));
+}
+
+ActionButtonStyle warningButtonStyle() {
+    return actionButtonStyle(QColor::fromRgba(AppColors::kWarning), QColor(Qt::white));
+}
+
+ActionButtonStyle positiveButtonStyle() {
+    return actionButtonStyle(QColor::fromRgba(AppColors::kSuccess), QColor(Qt::black));
+}
+
+ActionButtonStyle collectButtonStyle() {
+    return actionButtonStyle(QColor::fromRgba(AppColors::kTeal), QColor(Qt::white));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+// The look of a raised action button: colours, shape, label font, and the
+// elevation that follows the button's state.
+struct ActionButtonStyle {
+    QColor background;
+    QColor foreground;
+    qreal radius = 8;
+    int paddingH = 14;
+    int paddingV = 10;
+    QFont labelFont;
+    QColor shadowColor;
+
+    // 0 when disabled or pressed, 4 while hovered, 1 otherwise.
+    int elevation(bool enabled, bool pressed, bool hovered) const;
+};
+
+ActionButtonStyle buttonStyle();
+ActionButtonStyle negativeButtonStyle();
+ActionButtonStyle warningButtonStyle();
+ActionButtonStyle positiveButtonStyle();
+ActionButtonStyle collectButtonStyle();

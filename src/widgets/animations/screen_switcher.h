@@ -1,0 +1,56 @@
+#pragma once
+
+#include "widgets/animations/animation_controller.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <list>
+
+// Swaps whole screens: a screen shown under a new key fades in over 340 ms
+// while growing from 0.985, above the previous one, which fades out over
+// 200 ms (from a snapshot; the old screen itself is gone at once). The same
+// key replaces the screen without a transition; so does the first screen.
+class ScreenSwitcher : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kInMs = 340;
+    static constexpr int kOutMs = 200;
+
+    explicit ScreenSwitcher(QWidget* parent = nullptr);
+    ~ScreenSwitcher() override;
+
+    // Takes ownership of `screen`.
+    void setScreen(QWidget* screen, const QString& key);
+    QWidget* currentScreen() const { return m_current; }
+    QString currentKey() const { return m_key; }
+    bool isSwitching() const;
+    int outgoingCount() const { return int(m_outgoing.size()); }
+
+    // Opacity and scale of an incoming screen at run value `t` (0 to 1).
+    static qreal incomingOpacity(double t);
+    // Opacity of an outgoing screen at run value `t` (1 down to 0).
+    static qreal outgoingOpacity(double t);
+    static qreal scaleFor(qreal curved) { return 0.985 + 0.015 * curved; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Outgoing {
+        QPixmap snapshot;
+        AnimationController* controller;  // a child, deleted once it completes
+    };
+
+    void retire(QWidget* screen, bool animate);
+    void applyIncoming();
+    void finishIncoming();
+
+    QPointer<QWidget> m_current;
+    QString m_key;
+    AnimationController m_in;
+    std::list<Outgoing> m_outgoing;
+};

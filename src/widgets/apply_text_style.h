@@ -1,0 +1,8 @@
+#pragma once
+
+#include "config/app_text_style.h"
+
+class QWidget;
+
+// Gives a widget (a label, typically) the font and text colour of a style.
+void applyTextStyle(QWidget* widget, const AppTextStyle& style);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "widgets/animations/animation_controller.h"
+#include "widgets/depth_painter.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+// The animated page background: the page gradient, two colour blobs that
+// drift over a 28-second cycle (with a floor grid in dark mode), an edge
+// vignette, and the content on top. The picture changes 140 times a cycle and
+// is kept until it changes, so content redrawn above it costs a copy. It is
+// drawn at 16 bits per channel and dithered down, since the faint gradients
+// would otherwise show rings. It follows the mode when the palette changes.
+class DepthBackground : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kCycleMs = 28000;
+
+    explicit DepthBackground(QWidget* child = nullptr, QWidget* parent = nullptr);
+
+    void setChild(QWidget* child);
+    QWidget* child() const { return m_child; }
+
+    double phase() const { return m_phase; }
+    bool isDark() const { return m_dark; }
+    // Holds the picture at a phase (for still pictures).
+    void showPhase(double phase);
+    bool isRunning() const { return m_controller.isAnimating(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void onValue(double value);
+    void refreshMode();
+    QImage render() const;
+
+    QPointer<QWidget> m_child;
+    AnimationController m_controller;
+    double m_phase = 0;
+    bool m_dark = true;
+    QPixmap m_picture;  // for m_phase and m_dark at the current size
+};

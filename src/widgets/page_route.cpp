@@ -1,0 +1,11 @@
+#include "widgets/page_route.h"
+
+#include <QWidget>
+
+PageFrame PageFrame::within(const PageFrame& outer) const {
+    return PageFrame{opacity * outer.opacity, offset + outer.offset, scale * outer.scale};
+}
+
+PageRoute::PageRoute(QWidget* page) : m_page(page) {}
+
+PageRoute::~PageRoute() = default;

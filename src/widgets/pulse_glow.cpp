@@ -1,0 +1,41 @@
+#include "widgets/pulse_glow.h"
+
+#include "config/app_curves.h"
+#include "config/app_depth.h"
+#include "widgets/animations/depth_effect.h"
+
+#include <QWidget>
+
+PulseGlow* PulseGlow::attach(QWidget* view, const QColor& color) {
+    return new PulseGlow(view, color);
+}
+
+PulseGlow::PulseGlow(QWidget* view, const QColor& color)
+    : QObject(view), m_view(view), m_color(color), m_controller(kPeriodMs) {
+    DepthEffect* effect = DepthEffect::of(view);
+    effect->setShadowRadius(kRadius);
+    // Reserves the reach of the strongest glow once.
+    effect->setShadows(AppDepth::glow(color, kHighest));
+    applyGlow();
+    connect(&m_controller, &AnimationController::valueChanged, this, &PulseGlow::applyGlow);
+    m_controller.repeatWhileShown(view, true);
+}
+
+qreal PulseGlow::intensityFor(double value) {
+    return kLowest + (kHighest - kLowest) * AppCurves::easeInOut().valueForProgress(value);
+}
+
+qreal PulseGlow::intensity() const {
+    return intensityFor(m_controller.value());
+}
+
+void PulseGlow::showValue(double value) {
+    m_controller.setValue(value);
+    applyGlow();
+}
+
+void PulseGlow::applyGlow() {
+    if (m_view) {
+        DepthEffect::of(m_view)->setShadows(AppDepth::glow(m_color, intensity()));
+    }
+}

@@ -1,0 +1,204 @@
+// Depth background, pulse glow, orbit loader and the animated icon.
+
+#include "config/app_colors.h"
+#include "design_test_fixture.h"
+#include "manual_animation_driver.h"
+#include "widgets/animated_desktop_icon.h"
+#include "widgets/animations/depth_effect.h"
+#include "widgets/app_loader.h"
+#include "widgets/depth_background.h"
+#include "widgets/depth_painter.h"
+#include "widgets/orbit_loader.h"
+#include "widgets/pulse_glow.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+QImage canvas(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// A pixel that lies on a grid line of a 360 × 200 area (the bottom line).
+constexpr QPoint kOnGridLine(180, 199);
+
+}  // namespace
+
+class AmbientTest : public DesignTest {
+protected:
+    ManualAnimationDriver clock;
+};
+
+TEST_F(AmbientTest, PhaseMovesIn140StepsPerCycle) {
+    EXPECT_DOUBLE_EQ(DepthPainter::quantizedPhase(0.0), 0.0);
+    EXPECT_DOUBLE_EQ(DepthPainter::quantizedPhase(0.0071), 0.0);
+    EXPECT_DOUBLE_EQ(DepthPainter::quantizedPhase(1.0 / 140 + 1e-9), 1.0 / 140);
+    EXPECT_DOUBLE_EQ(DepthPainter::quantizedPhase(0.9999), 139.0 / 140);
+}
+
+TEST_F(AmbientTest, LightModeHasFainterBlobsAndNoGrid) {
+    EXPECT_TRUE(DepthPainter::forMode(true, 0).grid);
+    EXPECT_FALSE(DepthPainter::forMode(false, 0).grid);
+
+    QImage dark = canvas(QSize(360, 200));
+    QImage light = canvas(QSize(360, 200));
+    {
+        QPainter p(&dark);
+        DepthPainter::paint(p, QSizeF(360, 200), DepthPainter::forMode(true, 0));
+    }
+    {
+        QPainter p(&light);
+        DepthPainter::paint(p, QSizeF(360, 200), DepthPainter::forMode(false, 0));
+    }
+    const QPoint blobA = DepthPainter::blobACenter(QSizeF(360, 200), 0).toPoint();
+    EXPECT_GT(dark.pixelColor(blobA).alpha(), light.pixelColor(blobA).alpha());
+    EXPECT_GT(light.pixelColor(blobA).alpha(), 0);
+
+    // The grid adds to the dark picture only.
+    QImage blobsOnly = canvas(QSize(360, 200));
+    {
+        QPainter p(&blobsOnly);
+        DepthPainter::paintBlobs(p, QSizeF(360, 200), DepthPainter::forMode(true, 0));
+    }
+    EXPECT_NE(dark.pixel(kOnGridLine), blobsOnly.pixel(kOnGridLine));
+    QImage lightGrid = light;
+    {
+        QPainter p(&lightGrid);
+        DepthPainter::paintGrid(p, QSizeF(360, 200), DepthPainter::forMode(false, 0));
+    }
+    EXPECT_EQ(lightGrid, light);
+}
+
+TEST_F(AmbientTest, BlobsDriftWithThePhase) {
+    const QSizeF area(1000, 500);
+    EXPECT_EQ(DepthPainter::blobACenter(area, 0), QPointF(220, 140));
+    const QPointF quarter = DepthPainter::blobACenter(area, 0.25);
+    EXPECT_NEAR(quarter.x(), 1000 * 0.38, 1e-9);
+    EXPECT_NEAR(DepthPainter::blobBCenter(area, 0).x(), 1000 * 0.94, 1e-9);
+    EXPECT_NEAR(DepthPainter::blobBCenter(area, 0).y(), 500 * 0.78, 1e-9);
+}
+
+TEST_F(AmbientTest, AnEmptyAreaPaintsNothing) {
+    QImage image = canvas(QSize(10, 10));
+    const QImage before = image;
+    QPainter p(&image);
+    for (const QSizeF& size : {QSizeF(0, 100), QSizeF(100, 0), QSizeF(-5, 10)}) {
+        DepthPainter::paint(p, size, DepthPainter::forMode(true, 0.3));
+        DepthPainter::paintVignette(p, size, true);
+    }
+    p.end();
+    EXPECT_EQ(image, before);
+
+    DepthBackground background;
+    background.resize(0, 0);
+    background.show();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(AmbientTest, BackgroundRunsWhileShownAndFollowsTheMode) {
+    DepthBackground background;
+    background.setGeometry(400, 400, 300, 200);
+    EXPECT_TRUE(background.isDark());
+    background.show();
+    EXPECT_TRUE(background.isRunning());
+    clock.advanceBy(1000);
+    EXPECT_DOUBLE_EQ(background.phase(), 5.0 / 140);  // 1 s of 28 s, in 0.2 s steps
+
+    setThemeResolver([] { return false; });
+    installAppTheme(getAppLightTheme());
+    EXPECT_FALSE(background.isDark());
+    background.hide();
+    EXPECT_FALSE(background.isRunning());
+}
+
+TEST_F(AmbientTest, OrbitArcsTurnOppositeWaysFromAngleZero) {
+    EXPECT_DOUBLE_EQ(OrbitLoader::outerStartAngle(0), 0.0);
+    EXPECT_DOUBLE_EQ(OrbitLoader::innerStartAngle(0), 0.0);
+    EXPECT_GT(OrbitLoader::outerStartAngle(0.1), 0.0);
+    EXPECT_LT(OrbitLoader::innerStartAngle(0.1), 0.0);
+    EXPECT_NEAR(OrbitLoader::innerStartAngle(0.1), -1.6 * OrbitLoader::outerStartAngle(0.1), 1e-12);
+
+    // At t = 0 the outer arc begins at three o'clock and runs clockwise.
+    QImage image = canvas(QSize(44, 44));
+    {
+        QPainter p(&image);
+        OrbitLoader::paint(p, QSizeF(44, 44), 0, QColor(Qt::red));
+    }
+    const auto strong = [&](QPoint at) { return image.pixelColor(at).alpha() > 200; };
+    EXPECT_TRUE(strong(QPoint(42, 24)));   // just below three o'clock
+    EXPECT_FALSE(strong(QPoint(42, 19)));  // just above it
+}
+
+TEST_F(AmbientTest, LoaderTakesTheReadableAccentOfTheMode) {
+    AppLoader loader;
+    EXPECT_EQ(loader.loader()->color().rgba(), 0xFF00E5FFu);
+    EXPECT_EQ(loader.loader()->size(), QSize(44, 44));
+    setThemeResolver([] { return false; });
+    OrbitLoader light;
+    EXPECT_EQ(light.color().rgba(), 0xFF007A8Cu);
+}
+
+TEST_F(AmbientTest, GlowBreathesBetweenItsBounds) {
+    EXPECT_DOUBLE_EQ(PulseGlow::intensityFor(0), 0.3);
+    EXPECT_DOUBLE_EQ(PulseGlow::intensityFor(1), 0.8);
+    EXPECT_NEAR(PulseGlow::intensityFor(0.5), 0.55, 1e-3);
+
+    QWidget tile;
+    tile.setGeometry(400, 400, 120, 80);
+    PulseGlow* glow = PulseGlow::attach(&tile, QColor::fromRgba(AppColors::kAccentViolet));
+    EXPECT_TRUE(DepthEffect::find(&tile)->hasShadows());
+    tile.show();
+    EXPECT_TRUE(glow->isRunning());
+    clock.advanceBy(4200);
+    EXPECT_NEAR(glow->intensity(), 0.8, 0.01);
+    clock.advanceBy(4200);
+    EXPECT_NEAR(glow->intensity(), 0.3, 0.01);
+    tile.hide();
+    EXPECT_FALSE(glow->isRunning());
+}
+
+TEST_F(AmbientTest, DesktopIconGeometryFollowsItsDesignGrid) {
+    const qreal s = 128;
+    EXPECT_DOUBLE_EQ(AnimatedDesktopIcon::iconLift(s, 0), 0.14 * s);
+    EXPECT_DOUBLE_EQ(AnimatedDesktopIcon::iconLift(s, 0.5), 0.19 * s);
+    EXPECT_DOUBLE_EQ(AnimatedDesktopIcon::glintBandLeft(s, 0), -0.4 * 18.0 / 64 * s);
+    EXPECT_NEAR(AnimatedDesktopIcon::glintBandLeft(s, 1), 18.0 / 64 * s, 1e-9);
+
+    AnimatedDesktopIcon icon{int(s)};
+    EXPECT_DOUBLE_EQ(icon.contentBox().width(), s);
+    EXPECT_DOUBLE_EQ(icon.contentBox().height(), 1.18 * s);
+    // The view leaves room for the floor glow on every side.
+    EXPECT_GE(icon.contentBox().left(), std::ceil(3 * 0.28 * s * 0.57735));
+}
+
+TEST_F(AmbientTest, SteamDotsAreNeverAtTheSameHeight) {
+    for (int i = 0; i <= 200; ++i) {
+        const double m = i / 200.0;
+        const auto a = AnimatedDesktopIcon::steamDot(0, 128, m);
+        const auto b = AnimatedDesktopIcon::steamDot(1, 128, m);
+        EXPECT_NE(a.topLeft.y(), b.topLeft.y()) << m;
+        EXPECT_GE(a.opacity, 0.0);
+        EXPECT_LE(a.opacity, 0.7);
+    }
+    const auto start = AnimatedDesktopIcon::steamDot(0, 64, 0);
+    EXPECT_DOUBLE_EQ(start.topLeft.y(), 24);
+    EXPECT_DOUBLE_EQ(start.opacity, 0);
+    EXPECT_DOUBLE_EQ(start.diameter, 0.035 * 64);
+}
+
+TEST_F(AmbientTest, DesktopIconPaintsItsPicture) {
+    AnimationTimeScale::set(0);
+    AnimatedDesktopIcon icon(96);
+    icon.showPhases({0.5, 0.5, 0.5, 0.5});
+    const QImage image = icon.grab().toImage();
+    const QPoint screen =
+        (icon.contentBox().topLeft() + QPointF(27.0 / 64 * 96, (1.18 - 0.19 - 1 + 22.5 / 64) * 96))
+            .toPoint();
+    // The screen of the picture is drawn in its cyan-to-violet gradient.
+    EXPECT_GT(image.pixelColor(screen).alpha(), 200);
+}
