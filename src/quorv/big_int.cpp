@@ -20,8 +20,8 @@ BigInt BigInt::parse(std::string_view text) {
     if (firstNonZero == std::string_view::npos) {
         return result;  // zero has no sign
     }
-    result.m_decimal = negative ? "-" : "";
-    result.m_decimal.append(digits.substr(firstNonZero));
+    const std::string_view significant = digits.substr(firstNonZero);
+    result.m_decimal = std::string(negative ? "-" : "") + std::string(significant);
     return result;
 }
 

@@ -5,18 +5,6 @@
 
 namespace quorv {
 
-int BigIntAdapter::typeId() const {
-    return format::kTypeBigInt;
-}
-
-bool BigIntAdapter::matchesExactly(const Value& value) const {
-    return value.is<BigInt>();
-}
-
-bool BigIntAdapter::matches(const Value& value) const {
-    return matchesExactly(value);
-}
-
 Value BigIntAdapter::read(BinaryReader& reader) const {
     const std::uint8_t length = reader.readByte();
     return BigInt::parse(reader.readString(length));

@@ -6,6 +6,7 @@
 
 #include "quorv/crc32.h"
 #include "quorv/format.h"
+#include "quorv/nesting_guard.h"
 #include "quorv/numeric.h"
 #include "quorv/quorv_error.h"
 #include "quorv/utf8.h"
@@ -20,22 +21,6 @@ std::uint32_t loadUint32(const std::uint8_t* at) {
     return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
            static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
-
-class DepthGuard {
-public:
-    explicit DepthGuard(int& depth) : m_depth(depth) {
-        if (++m_depth > format::kMaxNestingDepth) {
-            --m_depth;
-            throw QuorvError("Stored values nest too deeply.");
-        }
-    }
-    ~DepthGuard() { --m_depth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    int& m_depth;
-};
 
 }  // namespace
 
@@ -185,7 +170,7 @@ Value BinaryReaderImpl::readTyped(std::uint8_t type) {
 }
 
 Value BinaryReaderImpl::readList() {
-    const DepthGuard depth(m_depth);
+    const NestingGuard depth(m_depth, "Stored values nest too deeply.");
     const std::uint32_t count = readUint32();
     requireElements(count, 1);  // every element has at least its type byte
     ValueList list;
@@ -197,7 +182,7 @@ Value BinaryReaderImpl::readList() {
 }
 
 Value BinaryReaderImpl::readMap() {
-    const DepthGuard depth(m_depth);
+    const NestingGuard depth(m_depth, "Stored values nest too deeply.");
     const std::uint32_t count = readUint32();
     requireElements(count, 2);  // a key and a value, each at least a type byte
     ValueMap map;
@@ -239,7 +224,7 @@ Value BinaryReaderImpl::readRegistered(std::uint8_t type) {
         throw QuorvError("Cannot read, unknown typeId: " + std::to_string(type) +
                          ". Did you forget to register an adapter?");
     }
-    const DepthGuard depth(m_depth);
+    const NestingGuard depth(m_depth, "Stored values nest too deeply.");
     return resolved->adapter->read(*this);
 }
 

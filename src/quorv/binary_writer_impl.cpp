@@ -7,6 +7,7 @@
 
 #include "quorv/crc32.h"
 #include "quorv/format.h"
+#include "quorv/nesting_guard.h"
 #include "quorv/quorv_error.h"
 #include "quorv/utf8.h"
 
@@ -14,29 +15,17 @@ namespace quorv {
 
 namespace {
 
+const char* tooDeep() {
+    static const std::string message =
+        "Values cannot nest deeper than " + std::to_string(format::kMaxNestingDepth) + " levels.";
+    return message.c_str();
+}
+
 void storeUint32(std::uint8_t* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         at[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
 }
-
-// Keeps the nesting depth of the value being written.
-class DepthGuard {
-public:
-    explicit DepthGuard(int& depth) : m_depth(depth) {
-        if (++m_depth > format::kMaxNestingDepth) {
-            --m_depth;
-            throw QuorvError("Values cannot nest deeper than " +
-                             std::to_string(format::kMaxNestingDepth) + " levels.");
-        }
-    }
-    ~DepthGuard() { --m_depth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    int& m_depth;
-};
 
 }  // namespace
 
@@ -219,7 +208,7 @@ void BinaryWriterImpl::write(const Value& value) {
             }
             return;
         case Kind::GeneralList: {
-            const DepthGuard depth(m_depth);
+            const NestingGuard depth(m_depth, tooDeep());
             writeByte(format::kTypeList);
             writeCount(value.as<ValueList>().size());
             for (const Value& element : value.as<ValueList>()) {
@@ -228,7 +217,7 @@ void BinaryWriterImpl::write(const Value& value) {
             return;
         }
         case Kind::Map: {
-            const DepthGuard depth(m_depth);
+            const NestingGuard depth(m_depth, tooDeep());
             writeByte(format::kTypeMap);
             writeCount(value.as<ValueMap>().size());
             for (const MapEntry& entry : value.as<ValueMap>()) {
@@ -241,7 +230,7 @@ void BinaryWriterImpl::write(const Value& value) {
         case Kind::LegacyDate:
         case Kind::BigInteger:
         case Kind::Record: {
-            const DepthGuard depth(m_depth);
+            const NestingGuard depth(m_depth, tooDeep());
             writeRegistered(value);
             return;
         }

@@ -53,9 +53,9 @@ std::vector<Key> Box::keys() const {
     return m_keystore->getKeys();
 }
 
-std::vector<Value> Box::values() const {
+BoxValues Box::values() const {
     checkOpen();
-    return m_keystore->getValues();
+    return BoxValues(m_keystore->frames());
 }
 
 std::size_t Box::length() const {

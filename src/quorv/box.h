@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quorv/box_event.h"
+#include "quorv/box_values.h"
 #include "quorv/keystore.h"
 #include "quorv/storage_backend.h"
 #include "quorv/subscription.h"
@@ -54,7 +55,8 @@ public:
     Value get(const Key& key, Value defaultValue = Value()) const;
     bool containsKey(const Key& key) const;
     std::vector<Key> keys() const;
-    std::vector<Value> values() const;
+    // Every value in key order, without copying them.
+    BoxValues values() const;
     std::size_t length() const;
     bool isEmpty() const { return length() == 0; }
     bool isNotEmpty() const { return !isEmpty(); }

@@ -8,18 +8,6 @@
 
 namespace quorv {
 
-int DateTimeAdapter::typeId() const {
-    return format::kTypeDateTimeWithoutTz;
-}
-
-bool DateTimeAdapter::matchesExactly(const Value& value) const {
-    return value.is<DateTimeWithoutTZ>();
-}
-
-bool DateTimeAdapter::matches(const Value& value) const {
-    return matchesExactly(value);
-}
-
 Value DateTimeAdapter::read(BinaryReader& reader) const {
     return DateTimeWithoutTZ{readMicroseconds(reader)};
 }

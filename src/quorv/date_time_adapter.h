@@ -1,16 +1,14 @@
 #pragma once
 
-#include "quorv/type_adapter.h"
+#include "quorv/builtin_adapter.h"
+#include "quorv/format.h"
 
 namespace quorv {
 
 // The store's adapter of DateTimeWithoutTZ, type byte 16: milliseconds since
 // the epoch as a binary64. It always reads back as local time.
-class DateTimeAdapter : public TypeAdapter {
+class DateTimeAdapter : public BuiltinAdapter<DateTimeWithoutTZ, format::kTypeDateTimeWithoutTz> {
 public:
-    int typeId() const override;
-    bool matchesExactly(const Value& value) const override;
-    bool matches(const Value& value) const override;
     Value read(BinaryReader& reader) const override;
     void write(BinaryWriter& writer, const Value& value) const override;
 

@@ -5,18 +5,6 @@
 
 namespace quorv {
 
-int DateTimeWithTimezoneAdapter::typeId() const {
-    return format::kTypeDateTime;
-}
-
-bool DateTimeWithTimezoneAdapter::matchesExactly(const Value& value) const {
-    return value.is<DateTime>();
-}
-
-bool DateTimeWithTimezoneAdapter::matches(const Value& value) const {
-    return matchesExactly(value);
-}
-
 Value DateTimeWithTimezoneAdapter::read(BinaryReader& reader) const {
     const std::int64_t micros = DateTimeAdapter::readMicroseconds(reader);
     return DateTime{micros, reader.readBool()};

@@ -1,35 +1,98 @@
 #include "quorv/indexable_skip_list.h"
 
+#include <cstring>
+#include <new>
+
+#include "quorv/utf8.h"
+
 namespace quorv {
 
+// A key prepared for fast comparison: most comparisons are decided by the
+// first 8 bytes of two ASCII texts (record ids), without touching the text.
+struct IndexableSkipList::SortKey {
+    explicit SortKey(const Key& key) : isInt(key.isInt()) {
+        if (isInt) {
+            intValue = key.asInt();
+            return;
+        }
+        text = &key.asString();
+        for (std::size_t i = 0; i < 8; ++i) {
+            prefix = prefix << 8 | (i < text->size() ? static_cast<unsigned char>((*text)[i]) : 0);
+        }
+        ascii = true;
+        for (const char c : *text) {
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        }
+    }
+
+    // Key order: integers first, then texts by UTF-16 code units.
+    friend int compare(const SortKey& a, const SortKey& b) {
+        if (a.isInt != b.isInt) {
+            return a.isInt ? -1 : 1;
+        }
+        if (a.isInt) {
+            return a.intValue < b.intValue ? -1 : (a.intValue > b.intValue ? 1 : 0);
+        }
+        // For ASCII, byte order is UTF-16 order; zero padding sorts a
+        // shorter text first.
+        if (a.prefix != b.prefix && a.ascii && b.ascii) {
+            return a.prefix < b.prefix ? -1 : 1;
+        }
+        return utf8::compareUtf16(*a.text, *b.text);
+    }
+
+    bool isInt;
+    bool ascii = false;
+    std::int64_t intValue = 0;
+    std::uint64_t prefix = 0;
+    const std::string* text = nullptr;  // the frame's own key text
+};
+
 struct IndexableSkipList::Node {
-    explicit Node(FramePtr f, std::size_t levelCount)
-        : frame(std::move(f)), levels(levelCount), next(std::make_unique<Node*[]>(levelCount)) {}
+    Node(FramePtr f, std::size_t levelCount)
+        : frame(std::move(f))
+        , key(frame ? SortKey(frame->key) : SortKey(Key(0)))
+        , levels(levelCount) {}
+
+    // The forward links, one per level, stored right after the node.
+    Node** next() { return reinterpret_cast<Node**>(this + 1); }
 
     FramePtr frame;  // null in the head
+    SortKey key;     // points into frame->key
     std::size_t levels;
-    std::unique_ptr<Node*[]> next;  // one forward link per level
 };
+
+IndexableSkipList::Node* IndexableSkipList::makeNode(FramePtr frame, std::size_t levels) {
+    void* memory = ::operator new(sizeof(Node) + levels * sizeof(Node*));
+    Node* node = new (memory) Node(std::move(frame), levels);
+    std::memset(static_cast<void*>(node->next()), 0, levels * sizeof(Node*));
+    return node;
+}
+
+void IndexableSkipList::destroyNode(Node* node) {
+    node->~Node();
+    ::operator delete(node);
+}
 
 const FramePtr& IndexableSkipList::Iterator::operator*() const {
     return m_node->frame;
 }
 
 IndexableSkipList::Iterator& IndexableSkipList::Iterator::operator++() {
-    m_node = m_node->next[0];
+    m_node = const_cast<Node*>(m_node)->next()[0];
     return *this;
 }
 
 IndexableSkipList::IndexableSkipList(std::uint64_t seed)
-    : m_head(new Node(nullptr, kMaxLevels)), m_random(seed | 1) {}
+    : m_head(makeNode(nullptr, kMaxLevels)), m_random(seed | 1) {}
 
 IndexableSkipList::~IndexableSkipList() {
     clear();
-    delete m_head;
+    destroyNode(m_head);
 }
 
 IndexableSkipList::Iterator IndexableSkipList::begin() const {
-    return Iterator(m_head->next[0]);
+    return Iterator(m_head->next()[0]);
 }
 
 std::size_t IndexableSkipList::randomLevel() {
@@ -52,34 +115,37 @@ std::size_t IndexableSkipList::randomLevel() {
     return level;
 }
 
-void IndexableSkipList::findPredecessors(const Key& key, Node** update) const {
+void IndexableSkipList::findPredecessors(const SortKey& key, Node** update) const {
     Node* node = m_head;
     for (std::size_t level = m_height; level-- > 0;) {
-        while (node->next[level] && node->next[level]->frame->key < key) {
-            node = node->next[level];
+        while (node->next()[level] && compare(node->next()[level]->key, key) < 0) {
+            node = node->next()[level];
         }
         update[level] = node;
     }
 }
 
 FramePtr IndexableSkipList::get(const Key& key) const {
-    const Node* node = m_head;
+    const SortKey sought(key);
+    Node* node = m_head;
     for (std::size_t level = m_height; level-- > 0;) {
-        while (node->next[level] && node->next[level]->frame->key < key) {
-            node = node->next[level];
+        while (node->next()[level] && compare(node->next()[level]->key, sought) < 0) {
+            node = node->next()[level];
         }
     }
-    const Node* candidate = node->next[0];
-    return candidate && candidate->frame->key == key ? candidate->frame : nullptr;
+    Node* candidate = node->next()[0];
+    return candidate && compare(candidate->key, sought) == 0 ? candidate->frame : nullptr;
 }
 
 FramePtr IndexableSkipList::insert(FramePtr frame) {
     Node* update[kMaxLevels];
-    findPredecessors(frame->key, update);
-    Node* existing = update[0]->next[0];
-    if (existing && existing->frame->key == frame->key) {
+    const SortKey sought(frame->key);
+    findPredecessors(sought, update);
+    Node* existing = update[0]->next()[0];
+    if (existing && compare(existing->key, sought) == 0) {
         FramePtr old = std::move(existing->frame);
         existing->frame = std::move(frame);
+        existing->key = SortKey(existing->frame->key);  // the old frame's text goes with it
         return old;
     }
     const std::size_t previousHeight = m_height;
@@ -87,10 +153,10 @@ FramePtr IndexableSkipList::insert(FramePtr frame) {
     if (m_height > previousHeight) {
         update[level] = m_head;  // the new top level starts empty
     }
-    auto* node = new Node(std::move(frame), level + 1);
+    Node* node = makeNode(std::move(frame), level + 1);
     for (std::size_t i = 0; i <= level; ++i) {
-        node->next[i] = update[i]->next[i];
-        update[i]->next[i] = node;
+        node->next()[i] = update[i]->next()[i];
+        update[i]->next()[i] = node;
     }
     ++m_length;
     return nullptr;
@@ -98,32 +164,33 @@ FramePtr IndexableSkipList::insert(FramePtr frame) {
 
 FramePtr IndexableSkipList::remove(const Key& key) {
     Node* update[kMaxLevels];
-    findPredecessors(key, update);
-    Node* node = update[0]->next[0];
-    if (!node || !(node->frame->key == key)) {
+    const SortKey sought(key);
+    findPredecessors(sought, update);
+    Node* node = update[0]->next()[0];
+    if (!node || compare(node->key, sought) != 0) {
         return nullptr;
     }
     for (std::size_t i = 0; i < node->levels; ++i) {
-        update[i]->next[i] = node->next[i];
+        update[i]->next()[i] = node->next()[i];
     }
-    while (m_height > 1 && m_head->next[m_height - 1] == nullptr) {
+    while (m_height > 1 && m_head->next()[m_height - 1] == nullptr) {
         --m_height;
     }
     FramePtr frame = std::move(node->frame);
-    delete node;
+    destroyNode(node);
     --m_length;
     return frame;
 }
 
 void IndexableSkipList::clear() {
-    Node* node = m_head->next[0];
+    Node* node = m_head->next()[0];
     while (node) {
-        Node* next = node->next[0];
-        delete node;
+        Node* next = node->next()[0];
+        destroyNode(node);
         node = next;
     }
     for (std::size_t i = 0; i < kMaxLevels; ++i) {
-        m_head->next[i] = nullptr;
+        m_head->next()[i] = nullptr;
     }
     m_height = 1;
     m_length = 0;

@@ -19,6 +19,7 @@ namespace quorv {
 // ascending key order.
 class IndexableSkipList {
     struct Node;
+    struct SortKey;
 
 public:
     static constexpr std::size_t kMaxLevels = 12;
@@ -61,7 +62,9 @@ public:
 private:
     std::size_t randomLevel();
     // The last node on each level whose key sorts before `key`.
-    void findPredecessors(const Key& key, Node** update) const;
+    void findPredecessors(const SortKey& key, Node** update) const;
+    static Node* makeNode(FramePtr frame, std::size_t levels);
+    static void destroyNode(Node* node);
 
     Node* m_head;
     std::size_t m_height = 1;

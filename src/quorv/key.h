@@ -3,6 +3,7 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -37,11 +38,19 @@ public:
     // The key as the error messages show it: the number or the text.
     std::string toString() const;
 
+    std::size_t hash() const {
+        return std::hash<std::variant<std::int64_t, std::string>>{}(m_value);
+    }
+
     friend bool operator==(const Key& a, const Key& b) { return a.m_value == b.m_value; }
     friend std::strong_ordering operator<=>(const Key& a, const Key& b);
 
 private:
     std::variant<std::int64_t, std::string> m_value;
+};
+
+struct KeyHash {
+    std::size_t operator()(const Key& key) const { return key.hash(); }
 };
 
 }  // namespace quorv

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,9 +32,9 @@ public:
 
 private:
     std::vector<Key> m_added;
-    std::set<Key> m_addedSet;
+    std::unordered_set<Key, KeyHash> m_addedSet;
     std::vector<std::pair<Key, FramePtr>> m_replaced;  // erased entries hold null
-    std::map<Key, std::size_t> m_replacedIndex;
+    std::unordered_map<Key, std::size_t, KeyHash> m_replacedIndex;
 };
 
 }  // namespace quorv

@@ -1,7 +1,8 @@
 #include "quorv/keystore.h"
 
+#include <algorithm>
 #include <map>
-#include <set>
+#include <unordered_set>
 
 #include "quorv/quorv_error.h"
 #include "quorv/quorv_object.h"
@@ -74,6 +75,11 @@ FramePtr Keystore::insert(FramePtr frame, bool notify) {
 void Keystore::checkBindings(const std::vector<FramePtr>& frames) const {
     // Replays the batch's effect on object bindings without applying it, so
     // that a refused batch leaves the index untouched.
+    const bool storesObjects = std::any_of(
+        frames.begin(), frames.end(), [](const FramePtr& f) { return objectOf(f) != nullptr; });
+    if (!storesObjects) {
+        return;  // no check can fail
+    }
     std::map<const QuorvObject*, std::optional<Key>> keyOf;  // simulated bindings
     std::map<Key, const QuorvObject*> storedAt;              // simulated index
     const auto currentKey = [&](const QuorvObject* object) {
@@ -148,7 +154,7 @@ std::vector<FramePtr> Keystore::cancelTransaction() {
         }
     }
 
-    std::set<Key> seen;
+    std::unordered_set<Key, KeyHash> seen;
     for (const Key& key : undone.addedKeys()) {
         if (undone.replaced(key) || !seen.insert(key).second) {
             continue;

@@ -29,17 +29,19 @@ void StorageBackend::initialize(const TypeRegistry& registry, Keystore& keystore
     m_registry = &registry;
     m_lock = m_fileSystem.lock(m_paths.lock);
 
-    std::vector<std::uint8_t> image(m_writeOffset);
-    image.resize(m_file->readAt(0, image));
-    const std::int64_t end =
-        FrameHelper::framesFromBytes(image, keystore, registry, m_cipher.get());
+    // One read of the whole file (not zero-filled first: it can be large).
+    const auto image = std::make_unique_for_overwrite<std::uint8_t[]>(m_writeOffset);
+    const std::size_t imageSize =
+        m_file->readAt(0, std::span<std::uint8_t>(image.get(), m_writeOffset));
+    const std::int64_t end = FrameHelper::framesFromBytes(
+        std::span<const std::uint8_t>(image.get(), imageSize), keystore, registry, m_cipher.get());
     if (end != -1) {
         // A torn or damaged tail: everything before it is loaded.
         m_console("Recovering corrupted box.");
         m_file->truncate(static_cast<std::uint64_t>(end));
         m_writeOffset = static_cast<std::uint64_t>(end);
     } else {
-        m_writeOffset = image.size();
+        m_writeOffset = imageSize;
     }
 }
 

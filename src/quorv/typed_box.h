@@ -27,7 +27,9 @@ public:
     std::vector<Key> keys() const { return m_box->keys(); }
     std::vector<std::shared_ptr<T>> values() const {
         std::vector<std::shared_ptr<T>> records;
-        for (const Value& value : m_box->values()) {
+        const BoxValues values = m_box->values();
+        records.reserve(values.size());
+        for (const Value& value : values) {
             records.push_back(cast(value));
         }
         return records;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "case_printer.h"
+
 #include "quorv/box_listenable.h"
 #include "quorv/quorv_aes_cipher.h"
 #include "quorv/quorv_error.h"
@@ -8,6 +10,8 @@
 
 namespace quorv {
 namespace {
+
+QUORV_PRINT_CASES_BY_NAME
 
 using test::Note;
 
@@ -87,7 +91,8 @@ TEST_F(BoxTest, ValuesSurviveAReopenInKeyOrder) {
     store->registerAdapter(std::make_shared<test::NoteAdapter>());
     box = store->openBox("b");
     EXPECT_EQ(box->keys(), (std::vector<Key>{10, "b"}));
-    EXPECT_EQ(box->values(), (std::vector<Value>{true, Value::map({{"id", "b"}, {"n", 2.5}})}));
+    EXPECT_EQ(box->values().toVector(),
+              (std::vector<Value>{true, Value::map({{"id", "b"}, {"n", 2.5}})}));
     EXPECT_EQ(box->get("absent", "fallback"), Value("fallback"));
 }
 

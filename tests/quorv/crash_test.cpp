@@ -45,10 +45,24 @@ std::vector<std::pair<Key, Value>> batchEntries(std::int64_t i) {
 
 using State = std::map<std::string, Value>;
 
+// The parent rebuilds the expected state often: remember the batches.
+const std::vector<std::pair<Key, Value>>& cachedBatch(std::int64_t i) {
+    static std::map<std::int64_t, std::vector<std::pair<Key, Value>>> cache;
+    auto it = cache.find(i);
+    if (it == cache.end()) {
+        it = cache.emplace(i, batchEntries(i)).first;
+    }
+    return it->second;
+}
+
 State stateAfter(std::int64_t lastBatch, std::size_t framesOfNext) {
+    // Every slot is rewritten within kSlots / kSlotsPerBatch batches, so the
+    // batches before those no longer show.
+    constexpr std::int64_t kVisibleBatches = kSlots / kSlotsPerBatch + 2;
     State state;
-    for (std::int64_t i = 0; i <= lastBatch + 1; ++i) {
-        const auto entries = batchEntries(i);
+    for (std::int64_t i = std::max<std::int64_t>(0, lastBatch - kVisibleBatches);
+         i <= lastBatch + 1; ++i) {
+        const auto& entries = cachedBatch(i);
         const std::size_t frames = i <= lastBatch ? entries.size() : framesOfNext;
         for (std::size_t f = 0; f < frames; ++f) {
             state[entries[f].first.asString()] = entries[f].second;
@@ -70,7 +84,11 @@ State stateOf(Box& box) {
 [[noreturn]] void writeUntilKilled(const std::filesystem::path& folder, int ackFd) {
     int code = 0;
     try {
-        Quorv store(QuorvOptions{nullptr, nullptr, [](std::string_view) {}});
+        // A killed process loses nothing that is in the page cache, so syncs
+        // do not change what this test sees; skipping them keeps it fast.
+        auto fileSystem = std::make_shared<test::FaultyFileSystem>();
+        fileSystem->faults->skipSync = true;
+        Quorv store(QuorvOptions{fileSystem, nullptr, [](std::string_view) {}});
         store.init(folder);
         auto box = store.openBox("journal");
         for (std::int64_t i = box->get("batch", -1).as<std::int64_t>() + 1;; ++i) {

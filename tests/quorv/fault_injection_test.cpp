@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "case_printer.h"
+
 #include "quorv/quorv_error.h"
 #include "store_fixture.h"
 
 namespace quorv {
 namespace {
+
+QUORV_PRINT_CASES_BY_NAME
 
 using Entries = std::vector<std::pair<Key, Value>>;
 

@@ -20,6 +20,8 @@ struct Faults {
     bool failSync = false;
     bool failTruncate = false;
     bool failRename = false;
+    // Syncs succeed without reaching the device.
+    bool skipSync = false;
     // Only files whose name ends like this get write faults ("" = all).
     std::string writeFaultSuffix;
 
@@ -75,7 +77,9 @@ public:
             injected("injected sync failure", m_path);
         }
         ++m_faults->fileSyncs;
-        m_real->sync();
+        if (!m_faults->skipSync) {
+            m_real->sync();
+        }
     }
 
 private:
@@ -104,7 +108,9 @@ public:
     }
     void syncDirectory(const std::filesystem::path& path) override {
         ++faults->directorySyncs;
-        m_real.syncDirectory(path);
+        if (!faults->skipSync) {
+            m_real.syncDirectory(path);
+        }
     }
     std::unique_ptr<FileLock> lock(const std::filesystem::path& path) override {
         return m_real.lock(path);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "case_printer.h"
+
 #include <numeric>
 #include <stdexcept>
 
@@ -14,6 +16,8 @@
 
 namespace quorv {
 namespace {
+
+QUORV_PRINT_CASES_BY_NAME
 
 using test::ByteVector;
 using test::sealFrame;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "case_printer.h"
+
 #include <algorithm>
 #include <map>
 #include <random>
@@ -10,6 +12,8 @@
 
 namespace quorv {
 namespace {
+
+QUORV_PRINT_CASES_BY_NAME
 
 TEST(KeyOrder, IntegersComeFirstThenTextsByUtf16CodeUnits) {
     std::vector<Key> keys{10, 2, "b", "a", "B"};

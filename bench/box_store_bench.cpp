@@ -1,0 +1,240 @@
+// The box store measured against SQLite and LevelDB on the same records, in
+// one run: open, batched puts, single puts, random gets, iteration and
+// compaction at 1k, 10k and 100k keys. See docs/box-store-benchmarks.md.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench_records.h"
+#include "leveldb_kv_store.h"
+#include "quorv_kv_store.h"
+#include "sqlite_kv_store.h"
+
+namespace bench {
+namespace {
+
+enum class Kind { Quorv, QuorvEncrypted, Sqlite, LevelDb };
+
+const char* nameOf(Kind kind) {
+    switch (kind) {
+        case Kind::Quorv:
+            return "quorv";
+        case Kind::QuorvEncrypted:
+            return "quorv_aes";
+        case Kind::Sqlite:
+            return "sqlite";
+        case Kind::LevelDb:
+            return "leveldb";
+    }
+    return "";
+}
+
+std::unique_ptr<KvStore> makeStore(Kind kind, bool durable = false) {
+    switch (kind) {
+        case Kind::Quorv:
+            return std::make_unique<QuorvKvStore>(false, durable);
+        case Kind::QuorvEncrypted:
+            return std::make_unique<QuorvKvStore>(true, durable);
+        case Kind::Sqlite:
+            return std::make_unique<SqliteKvStore>(durable);
+        case Kind::LevelDb:
+            return std::make_unique<LevelDbKvStore>(durable);
+    }
+    return nullptr;
+}
+
+std::filesystem::path& root() {
+    static std::filesystem::path path = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "box-store-bench-XXXXXX").string();
+        return std::filesystem::path(::mkdtemp(pattern.data()));
+    }();
+    return path;
+}
+
+void fill(KvStore& store, std::uint64_t count, std::uint64_t version) {
+    for (std::uint64_t first = 0; first < count; first += 1000) {
+        store.putAll(entries(first, std::min<std::uint64_t>(1000, count - first), version));
+    }
+}
+
+// A folder holding `count` records (each written twice when `overwritten`),
+// made once per store kind and size and copied for each benchmark.
+std::filesystem::path workingCopy(Kind kind, std::uint64_t count, bool overwritten = false) {
+    static std::map<std::string, std::filesystem::path> templates;
+    const std::string id = std::string(nameOf(kind)) + "-" + std::to_string(count) +
+                           (overwritten ? "-overwritten" : "");
+    auto it = templates.find(id);
+    if (it == templates.end()) {
+        const auto folder = root() / "templates" / id;
+        std::filesystem::create_directories(folder);
+        auto store = makeStore(kind);
+        if (overwritten && (kind == Kind::Quorv || kind == Kind::QuorvEncrypted)) {
+            static_cast<QuorvKvStore&>(*store).writeOverwritten(folder, count);
+        } else {
+            store->open(folder);
+            fill(*store, count, 0);
+            if (overwritten) {
+                fill(*store, count, 1);
+            }
+            store->close();
+        }
+        it = templates.emplace(id, folder).first;
+    }
+    static int copies = 0;
+    const auto copy = root() / ("work-" + std::to_string(copies++));
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(it->second, copy, std::filesystem::copy_options::recursive);
+    return copy;
+}
+
+std::vector<quorv::Key> keysUpTo(std::uint64_t count) {
+    std::vector<quorv::Key> keys;
+    keys.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        keys.emplace_back(keyOf(i));
+    }
+    return keys;
+}
+
+void open(benchmark::State& state, Kind kind) {
+    const auto count = static_cast<std::uint64_t>(state.range(0));
+    const auto folder = workingCopy(kind, count);
+    auto store = makeStore(kind);
+    for (auto _ : state) {
+        store->open(folder);
+        benchmark::DoNotOptimize(store->get(keyOf(count / 2)));
+        store->close();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+void putAll(benchmark::State& state, Kind kind, bool durable) {
+    const auto count = static_cast<std::uint64_t>(state.range(0));
+    const auto folder = workingCopy(kind, count);
+    auto store = makeStore(kind, durable);
+    store->open(folder);
+    std::uint64_t batch = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Entries next = entries((batch * 1000) % count, 1000, batch + 1);
+        ++batch;
+        state.ResumeTiming();
+        store->putAll(next);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1000);
+    store->close();
+    std::filesystem::remove_all(folder);
+}
+
+void put(benchmark::State& state, Kind kind, bool durable) {
+    const auto count = static_cast<std::uint64_t>(state.range(0));
+    const auto folder = workingCopy(kind, count);
+    const auto keys = keysUpTo(count);
+    const Entries records = entries(0, 1024, 7);
+    auto store = makeStore(kind, durable);
+    store->open(folder);
+    std::uint64_t i = 0;
+    for (auto _ : state) {
+        store->put(keys[i % count], records[i % records.size()].second);
+        ++i;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    store->close();
+    std::filesystem::remove_all(folder);
+}
+
+void get(benchmark::State& state, Kind kind) {
+    const auto count = static_cast<std::uint64_t>(state.range(0));
+    const auto folder = workingCopy(kind, count);
+    const auto keys = keysUpTo(count);
+    auto store = makeStore(kind);
+    store->open(folder);
+    std::uint64_t random = 88172645463325252ULL;
+    for (auto _ : state) {
+        random ^= random << 13;
+        random ^= random >> 7;
+        random ^= random << 17;
+        benchmark::DoNotOptimize(store->get(keys[random % count]));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    store->close();
+    std::filesystem::remove_all(folder);
+}
+
+void iterate(benchmark::State& state, Kind kind) {
+    const auto count = static_cast<std::uint64_t>(state.range(0));
+    const auto folder = workingCopy(kind, count);
+    auto store = makeStore(kind);
+    store->open(folder);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store->iterate());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+    store->close();
+    std::filesystem::remove_all(folder);
+}
+
+void compact(benchmark::State& state, Kind kind) {
+    const auto count = static_cast<std::uint64_t>(state.range(0));
+    auto store = makeStore(kind);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto folder = workingCopy(kind, count, true);
+        store->open(folder);
+        state.ResumeTiming();
+        store->compact();
+        state.PauseTiming();
+        store->close();
+        std::filesystem::remove_all(folder);
+        state.ResumeTiming();
+    }
+}
+
+void registerAll() {
+    const std::vector<std::int64_t> sizes{1000, 10000, 100000};
+    for (const Kind kind : {Kind::Quorv, Kind::QuorvEncrypted, Kind::Sqlite, Kind::LevelDb}) {
+        const std::string name = nameOf(kind);
+        const auto withSizes = [&](benchmark::internal::Benchmark* b) {
+            for (const auto size : sizes) {
+                b->Arg(size);
+            }
+            return b;
+        };
+        withSizes(benchmark::RegisterBenchmark(("open/" + name).c_str(), open, kind))
+            ->Unit(benchmark::kMicrosecond);
+        withSizes(
+            benchmark::RegisterBenchmark(("put_all_1000/" + name).c_str(), putAll, kind, false))
+            ->Unit(benchmark::kMicrosecond);
+        withSizes(benchmark::RegisterBenchmark(("put/" + name).c_str(), put, kind, false));
+        withSizes(benchmark::RegisterBenchmark(("get/" + name).c_str(), get, kind));
+        withSizes(benchmark::RegisterBenchmark(("iterate/" + name).c_str(), iterate, kind))
+            ->Unit(benchmark::kMicrosecond);
+        withSizes(benchmark::RegisterBenchmark(("compact/" + name).c_str(), compact, kind))
+            ->Unit(benchmark::kMillisecond);
+        // Synced to the device on every batch: the journal boxes' setting.
+        benchmark::RegisterBenchmark(("put_all_1000_durable/" + name).c_str(), putAll, kind, true)
+            ->Arg(10000)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("put_durable/" + name).c_str(), put, kind, true)
+            ->Arg(10000)
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    bench::registerAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(bench::root());
+    return 0;
+}
