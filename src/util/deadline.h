@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "util/deadline_race.h"
 
@@ -57,7 +58,7 @@ QCoro::Task<> runRace(QCoro::Task<T> task, std::shared_ptr<RaceState<T>> state) 
 template <typename T>
 QCoro::Task<std::optional<T>> awaitWithDeadline(QCoro::Task<T> task,
                                                 std::chrono::milliseconds deadline,
-                                                LateHandler<T> onLate = {}) {
+                                                std::type_identity_t<LateHandler<T>> onLate = {}) {
     static_assert(!std::is_void_v<T>, "wait for a task that yields a value");
     auto state = std::make_shared<deadline_detail::RaceState<T>>();
     // The runner owns the task from here on; it finishes on its own even when

@@ -5,12 +5,13 @@
 #include <stdexcept>
 
 QString ApiPath::encodeSegment(const QString& value) {
-    if (value.isEmpty()) {
-        throw std::invalid_argument("empty path segment");
+    // An empty segment names the collection, "." and ".." move the path (even
+    // percent-encoded: URL handling decodes and resolves them), so none of them
+    // can stand for a record.
+    if (value.isEmpty() || value == u"." || value == u"..") {
+        throw std::invalid_argument("not a usable path segment: \"" + value.toStdString() + "\"");
     }
-    // "." and ".." are not reserved but still move a path up or nowhere.
-    const QByteArray extra = (value == u"." || value == u"..") ? QByteArray(".") : QByteArray();
-    return QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArray(), extra));
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
 ApiPath& ApiPath::segment(const QString& value) {

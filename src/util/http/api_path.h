@@ -11,8 +11,8 @@ class ApiPath {
 public:
     explicit ApiPath(QString fixedPath) : m_path(std::move(fixedPath)) {}
 
-    // Throws std::invalid_argument for an empty segment, which would name the
-    // collection instead of one of its records.
+    // Throws std::invalid_argument for an empty segment (it would name the
+    // collection) and for "." and ".." (they would move the path).
     ApiPath& segment(const QString& value);
     ApiPath& query(const QString& name, const QString& value);
 

@@ -133,17 +133,23 @@ QCoro::Task<HResponse> HClient::requestGrid(QString path, RequestGrid grid) {
 QCoro::Task<HResponse> HClient::send(QByteArray method, QString path,
                                      std::optional<QByteArray> body, HttpHeaders extraHeaders,
                                      std::optional<milliseconds> timeout) {
-    HttpRequestSpec spec{std::move(method), urlFor(path), co_await getDefaultHeaders(),
-                         std::move(body), std::nullopt};
-    spec.headers.merge(extraHeaders);
-    co_return co_await tracked(std::move(spec), timeout.value_or(Timeouts::current().httpRequest),
-                               false);
+    // Every await stands in a statement of its own: GCC 12 does not keep the
+    // temporaries of a braced initializer alive across an await inside it.
+    HttpHeaders headers = co_await getDefaultHeaders();
+    headers.merge(extraHeaders);
+    HttpRequestSpec spec{std::move(method), urlFor(path), std::move(headers), std::move(body),
+                         std::nullopt};
+    const milliseconds limit = timeout.value_or(Timeouts::current().httpRequest);
+    HResponse response = co_await tracked(std::move(spec), limit, false);
+    co_return response;
 }
 
 QCoro::Task<HResponse> HClient::postMultipart(QString path, QString filePath, QString fieldName) {
-    HttpRequestSpec spec{"POST", urlFor(path), co_await getDefaultHeadersWithoutContent(),
-                         std::nullopt, MultipartFile{std::move(fieldName), std::move(filePath)}};
-    co_return co_await tracked(std::move(spec), Timeouts::current().httpRequest, true);
+    HttpHeaders headers = co_await getDefaultHeadersWithoutContent();
+    HttpRequestSpec spec{"POST", urlFor(path), std::move(headers), std::nullopt,
+                         MultipartFile{std::move(fieldName), std::move(filePath)}};
+    HResponse response = co_await tracked(std::move(spec), Timeouts::current().httpRequest, true);
+    co_return response;
 }
 
 QCoro::Task<HResponse> HClient::tracked(HttpRequestSpec spec, milliseconds timeout, bool headOnly) {
@@ -185,8 +191,11 @@ QCoro::Task<HResponse> HClient::sendOnce(HttpRequestSpec spec, milliseconds limi
         QHttpMultiPart* form = makeMultipartBody(*spec.multipart);
         reply.reset(network.post(request, form));
         form->setParent(reply.get());
-    } else if (spec.body) {
-        reply.reset(network.sendCustomRequest(request, spec.method, *spec.body));
+    } else if (spec.body || spec.method == "POST" || spec.method == "PUT") {
+        // A write without a body still says so (Content-Length: 0), or the server
+        // waits for one.
+        reply.reset(
+            network.sendCustomRequest(request, spec.method, spec.body.value_or(QByteArray())));
     } else {
         reply.reset(network.sendCustomRequest(request, spec.method));
     }
