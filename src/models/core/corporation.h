@@ -11,18 +11,18 @@
 
 // A group of businesses, with the screens it has switched off.
 struct Corporation {
-    std::optional<QString> id;
-    std::optional<bool> passive;
-    std::optional<DateTime> createTime;
-    std::optional<DateTime> updateTime;
-    std::optional<QString> createdBy;
-    std::optional<QString> updatedBy;
-    std::optional<QString> name;
-    std::optional<QString> aiDescription;
-    std::optional<QString> aiComment;
-    std::optional<bool> aiProcessed;
+    std::optional<QString> id{};
+    std::optional<bool> passive{};
+    std::optional<DateTime> createTime{};
+    std::optional<DateTime> updateTime{};
+    std::optional<QString> createdBy{};
+    std::optional<QString> updatedBy{};
+    std::optional<QString> name{};
+    std::optional<QString> aiDescription{};
+    std::optional<QString> aiComment{};
+    std::optional<bool> aiProcessed{};
     // Corporation screen keys switched off; none or empty means every screen is on.
-    std::optional<QStringList> disabledScreens;
+    std::optional<QStringList> disabledScreens{};
 
     // The given fields with the record defaults applied.
     static Corporation create(Corporation fields);

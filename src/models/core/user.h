@@ -14,23 +14,23 @@
 // "picture" and "baseUrl". fromJson reads both forms, so a copy written by
 // toJson reads back whole.
 struct User {
-    std::optional<QString> id;
-    std::optional<QString> username;
-    std::optional<QString> name;  // first name
-    std::optional<QString> lastName;
-    std::optional<QString> email;
-    std::optional<QString> picture;  // picture URL
-    std::optional<QString> baseUrl;  // the user's application server
-    std::optional<QString> password;
-    std::optional<bool> temporaryPassword;
-    std::optional<bool> passive;
-    std::optional<DateTime> createTime;
-    std::optional<DateTime> updateTime;
-    std::optional<QString> createdBy;
-    std::optional<QString> updatedBy;
-    std::optional<QString> aiDescription;
-    std::optional<QString> aiComment;
-    std::optional<bool> aiProcessed;
+    std::optional<QString> id{};
+    std::optional<QString> username{};
+    std::optional<QString> name{};  // first name
+    std::optional<QString> lastName{};
+    std::optional<QString> email{};
+    std::optional<QString> picture{};  // picture URL
+    std::optional<QString> baseUrl{};  // the user's application server
+    std::optional<QString> password{};
+    std::optional<bool> temporaryPassword{};
+    std::optional<bool> passive{};
+    std::optional<DateTime> createTime{};
+    std::optional<DateTime> updateTime{};
+    std::optional<QString> createdBy{};
+    std::optional<QString> updatedBy{};
+    std::optional<QString> aiDescription{};
+    std::optional<QString> aiComment{};
+    std::optional<bool> aiProcessed{};
 
     // The given fields with the record defaults applied.
     static User create(User fields);
