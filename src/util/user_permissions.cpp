@@ -46,19 +46,22 @@ QSet<QString> UserPermissions::businessIds() const {
     return ids;
 }
 
+const QSet<QString>* UserPermissions::rolesOf(const QString& businessId,
+                                              const QString& module) const {
+    const auto business = m_businessModuleRoles.constFind(businessId);
+    if (business == m_businessModuleRoles.cend()) {
+        return nullptr;
+    }
+    const auto roles = business->constFind(module);
+    return roles == business->cend() ? nullptr : &*roles;
+}
+
 bool UserPermissions::hasModuleAccess(const QString& businessId, const QString& module) const {
     if (m_isGlobalAdmin) {
         return true;
     }
-    if (businessId.isEmpty()) {
-        return false;
-    }
-    const auto business = m_businessModuleRoles.constFind(businessId);
-    if (business == m_businessModuleRoles.cend()) {
-        return false;
-    }
-    const auto roles = business->constFind(module);
-    return roles != business->cend() && !roles->isEmpty();
+    const QSet<QString>* roles = businessId.isEmpty() ? nullptr : rolesOf(businessId, module);
+    return roles && !roles->isEmpty();
 }
 
 bool UserPermissions::hasRoleInModule(const QString& businessId, const QString& module,
@@ -66,13 +69,6 @@ bool UserPermissions::hasRoleInModule(const QString& businessId, const QString& 
     if (m_isGlobalAdmin) {
         return true;
     }
-    if (businessId.isEmpty()) {
-        return false;
-    }
-    const auto business = m_businessModuleRoles.constFind(businessId);
-    if (business == m_businessModuleRoles.cend()) {
-        return false;
-    }
-    const auto roles = business->constFind(module);
-    return roles != business->cend() && roles->contains(role);
+    const QSet<QString>* roles = businessId.isEmpty() ? nullptr : rolesOf(businessId, module);
+    return roles && roles->contains(role);
 }

@@ -30,6 +30,8 @@ public:
                          const QString& role) const;
 
 private:
+    const QSet<QString>* rolesOf(const QString& businessId, const QString& module) const;
+
     bool m_isGlobalAdmin = false;
     QSet<QString> m_corporationIds;
     QHash<QString, ModuleRoles> m_businessModuleRoles;

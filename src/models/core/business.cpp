@@ -1,6 +1,7 @@
 #include "models/core/business.h"
 
 #include "models/core/record_defaults.h"
+#include "models/core/record_head.h"
 #include "util/json_fields.h"
 
 Business Business::create(Business fields) {
@@ -10,12 +11,7 @@ Business Business::create(Business fields) {
 
 Business Business::fromJson(const Json& json) {
     Business b;
-    b.id = JsonFields::text(json, "id");
-    b.passive = JsonFields::flag(json, "passive");
-    b.createTime = JsonFields::dateTimeOfAnyKind(json, "createTime");
-    b.updateTime = JsonFields::dateTimeOfAnyKind(json, "updateTime");
-    b.createdBy = JsonFields::text(json, "createdBy");
-    b.updatedBy = JsonFields::text(json, "updatedBy");
+    readRecordHead(b, json);
     b.name = JsonFields::text(json, "name");
     b.email = JsonFields::text(json, "email");
     b.corporationId = JsonFields::text(json, "corporationId");
@@ -32,12 +28,7 @@ Business Business::fromJson(const Json& json) {
 
 Json Business::toJson() const {
     Json json = Json::object();
-    JsonFields::put(json, "id", id);
-    JsonFields::put(json, "passive", passive);
-    JsonFields::put(json, "createTime", createTime);
-    JsonFields::put(json, "updateTime", updateTime);
-    JsonFields::put(json, "createdBy", createdBy);
-    JsonFields::put(json, "updatedBy", updatedBy);
+    writeRecordHead(*this, json);
     JsonFields::put(json, "name", name);
     JsonFields::put(json, "email", email);
     JsonFields::put(json, "corporationId", corporationId);

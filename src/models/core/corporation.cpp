@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "models/core/record_defaults.h"
+#include "models/core/record_head.h"
 #include "util/json_fields.h"
 
 Corporation Corporation::create(Corporation fields) {
@@ -12,12 +13,7 @@ Corporation Corporation::create(Corporation fields) {
 
 Corporation Corporation::fromJson(const Json& json) {
     Corporation c;
-    c.id = JsonFields::text(json, "id");
-    c.passive = JsonFields::flag(json, "passive");
-    c.createTime = JsonFields::dateTimeOfAnyKind(json, "createTime");
-    c.updateTime = JsonFields::dateTimeOfAnyKind(json, "updateTime");
-    c.createdBy = JsonFields::text(json, "createdBy");
-    c.updatedBy = JsonFields::text(json, "updatedBy");
+    readRecordHead(c, json);
     c.name = JsonFields::text(json, "name");
     c.aiDescription = JsonFields::text(json, "aiDescription");
     c.aiComment = JsonFields::text(json, "aiComment");
@@ -28,12 +24,7 @@ Corporation Corporation::fromJson(const Json& json) {
 
 Json Corporation::toJson() const {
     Json json = Json::object();
-    JsonFields::put(json, "id", id);
-    JsonFields::put(json, "passive", passive);
-    JsonFields::put(json, "createTime", createTime);
-    JsonFields::put(json, "updateTime", updateTime);
-    JsonFields::put(json, "createdBy", createdBy);
-    JsonFields::put(json, "updatedBy", updatedBy);
+    writeRecordHead(*this, json);
     JsonFields::put(json, "name", name);
     JsonFields::put(json, "aiDescription", aiDescription);
     JsonFields::put(json, "aiComment", aiComment);

@@ -11,25 +11,31 @@
 
 namespace {
 
-std::u16string toUtf16(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
+// Calls `f` with every code point of UTF-8 text; a broken sequence reads as
+// U+FFFD.
+template <typename F>
+void forEachCodePoint(std::string_view utf8, F&& f) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
     const auto length = static_cast<int32_t>(utf8.size());
     int32_t i = 0;
     while (i < length) {
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
-        if (c < 0) {
-            c = 0xFFFD;
-        }
+        f(c < 0 ? 0xFFFD : c);
+    }
+}
+
+std::u16string toUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    forEachCodePoint(utf8, [&](UChar32 c) {
         if (c <= 0xFFFF) {
             out.push_back(static_cast<char16_t>(c));
         } else {
             out.push_back(static_cast<char16_t>(U16_LEAD(c)));
             out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
         }
-    }
+    });
     return out;
 }
 
@@ -122,23 +128,17 @@ std::string JsonValueOrder::textForm(const Json& value) {
 std::string JsonValueOrder::lowerCase(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-    const auto length = static_cast<int32_t>(utf8.size());
-    int32_t i = 0;
-    while (i < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        const UChar32 lower = c < 0 ? 0xFFFD : u_tolower(c);
+    forEachCodePoint(utf8, [&](UChar32 c) {
         uint8_t buffer[U8_MAX_LENGTH];
         int32_t written = 0;
         UBool unencodable = false;
-        U8_APPEND(buffer, written, U8_MAX_LENGTH, lower, unencodable);
+        U8_APPEND(buffer, written, U8_MAX_LENGTH, u_tolower(c), unencodable);
         if (unencodable) {
             out.append("\xEF\xBF\xBD");  // U+FFFD
-            continue;
+        } else {
+            out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(written));
         }
-        out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(written));
-    }
+    });
     return out;
 }
 
