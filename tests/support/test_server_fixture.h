@@ -12,8 +12,9 @@
 #include "util/timeouts.h"
 
 // A test application server with the client pointed at it: the base URL, a fake
-// session registered as the session, a fresh reachability service, and short
-// time limits so a time-out costs a fraction of a second.
+// session registered as the session and a fresh reachability service. Tests of
+// time-outs shorten the limit themselves (kShortTimeout); the others keep the
+// real one, so a loaded machine cannot turn a slow answer into a failure.
 class TestServerFixture : public ::testing::Test {
 protected:
     static constexpr std::chrono::milliseconds kShortTimeout{300};
@@ -29,5 +30,4 @@ private:
     QString m_previousBaseUrl;
     Registry::ScopedOverride<SessionContext> m_sessionOverride{session};
     Registry::ScopedOverride<ServerConnectivityService> m_reachabilityOverride{reachability};
-    ScopedTimeouts m_timeouts{Timeouts{kShortTimeout}};
 };

@@ -75,6 +75,7 @@ TEST_F(Reachability, AnyStatusIsAnAnswer) {
 TEST_F(Reachability, ATimeOutFailsTheCallAndMarksTheServerUnreachable) {
     server.script("GET", "/slow", ScriptedResponse::hang());
     try {
+        ScopedTimeouts quick(Timeouts{kShortTimeout});
         runCoroutine(client.get(u"/slow"_qs));
         FAIL() << "expected a time-out";
     } catch (const NetworkException& e) {
