@@ -1,0 +1,14 @@
+# Build-time settings of the application, as cache variables written into a
+# generated header (config/build_settings.h) that src/config/app_config.cpp reads.
+
+set(VELKORA_DEFAULT_SERVER_URL "https://api.velkora.com.tr" CACHE STRING
+  "HTTPS address of the default application server (no trailing slash)")
+
+configure_file(${PROJECT_SOURCE_DIR}/src/config/build_settings.h.in
+  ${PROJECT_BINARY_DIR}/generated/config/build_settings.h @ONLY)
+include_directories(${PROJECT_BINARY_DIR}/generated)
+
+# Locale-independent Unicode case folding for the grid's text operators, shared by
+# the application and the test peers (which must stay free of Qt).
+find_package(ICU REQUIRED COMPONENTS uc)
+

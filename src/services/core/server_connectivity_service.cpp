@@ -1,0 +1,1 @@
+#include "services/core/server_connectivity_service.h"

@@ -1,0 +1,1 @@
+#include "util/deadline_race.h"

@@ -1,0 +1,32 @@
+// The local evaluation of a grid query over records in their JSON form: the
+// same operators, sort and paging as the server, so an offline answer looks like
+// a server answer. Kept free of Qt so the test peers can share it.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "util/grid/request_grid.h"
+#include "util/json.h"
+
+class GridEvaluator {
+public:
+    static constexpr int64_t kDefaultPageSize = 10;
+
+    // The page of `records` that `grid` selects: filter, then sort (a stable total
+    // order with nulls and unorderable values last), then page. Throws GridError
+    // when a comparison meets values without a common order.
+    static std::vector<Json> applyOfflineFilters(std::vector<Json> records,
+                                                 const RequestGrid& grid);
+
+    // Reads one property; a dotted name walks nested objects and yields null as
+    // soon as the current value is not an object.
+    static Json getPropertyValue(const Json& record, std::string_view propertyName);
+
+    static bool evaluateFilter(const Json& value, const FilterParam& filter);
+
+private:
+    static bool matchesAll(const Json& record, const std::vector<FilterParam>& filters);
+    static void sortRecords(std::vector<Json>& records, const std::string& field, bool descending);
+    static std::vector<Json> pageOf(std::vector<Json> records, int64_t page, int64_t pageSize);
+};

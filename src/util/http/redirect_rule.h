@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QUrl>
+
+#include <optional>
+
+#include "util/http/h_response.h"
+#include "util/http/http_request_spec.h"
+
+// Which redirects are followed, and with what. Only GET and HEAD follow (other
+// methods get the redirect answer itself), at most kMaxRedirects times, never
+// from HTTPS to HTTP, and the credentials (bearer token, tenant headers) never
+// travel to another origin than the first request's.
+class RedirectRule {
+public:
+    static constexpr int kMaxRedirects = 5;
+
+    // The request to send next, or nothing when `response` is the final answer.
+    // Throws NetworkException (Protocol) for a redirect that must not be followed.
+    static std::optional<HttpRequestSpec> follow(const HttpRequestSpec& sent,
+                                                 const HResponse& response, const QUrl& firstUrl,
+                                                 int redirectsSoFar);
+
+    static bool sameOrigin(const QUrl& a, const QUrl& b);
+};

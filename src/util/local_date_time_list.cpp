@@ -1,0 +1,40 @@
+#include "util/local_date_time_list.h"
+
+#include <QDebug>
+
+#include <string>
+
+namespace {
+
+std::optional<DateTime> fromList(const Json& value, std::string& error) {
+    if (!value.is_array()) {
+        error = std::string("expected a list of numbers, found ") + value.type_name();
+        return std::nullopt;
+    }
+    if (value.size() < 5) {
+        error = "expected at least five numbers, found " + std::to_string(value.size());
+        return std::nullopt;
+    }
+    int64_t parts[6] = {0, 0, 0, 0, 0, 0};
+    const size_t used = std::min<size_t>(value.size(), 6);
+    for (size_t i = 0; i < used; ++i) {
+        if (!value[i].is_number_integer()) {
+            error = "item " + std::to_string(i) + " is not an integer";
+            return std::nullopt;
+        }
+        parts[i] = value[i].get<int64_t>();
+    }
+    return DateTime::local(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+}
+
+}  // namespace
+
+DateTime parseLocalDateTime(const Json& value) {
+    std::string error;
+    if (auto parsed = fromList(value, error)) {
+        return *parsed;
+    }
+    qWarning().noquote() << QString::fromStdString(error);
+    qWarning().noquote() << QString::fromStdString(value.dump());
+    return DateTime::now();
+}

@@ -1,0 +1,1 @@
+#include "util/rx_signal.h"

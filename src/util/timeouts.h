@@ -1,0 +1,24 @@
+// Time limits of the application, replaceable in tests so that a time-out can
+// be provoked without waiting for the real one.
+#pragma once
+
+#include <chrono>
+
+struct Timeouts {
+    // Total time of one HTTP request, answer included.
+    std::chrono::milliseconds httpRequest{30000};
+
+    static const Timeouts& current();
+};
+
+// Makes `timeouts` current for the life of this object.
+class ScopedTimeouts {
+public:
+    explicit ScopedTimeouts(const Timeouts& timeouts);
+    ~ScopedTimeouts();
+    ScopedTimeouts(const ScopedTimeouts&) = delete;
+    ScopedTimeouts& operator=(const ScopedTimeouts&) = delete;
+
+private:
+    Timeouts m_previous;
+};

@@ -1,0 +1,15 @@
+// Numbers and money as Turkish screens show them: "." between thousands,
+// "," before decimals, a plain minus sign ("-50,00 ₺", never in parentheses).
+#pragma once
+
+#include <QString>
+
+class TurkishFormat {
+public:
+    // 1234.5 with 2 decimals gives "1.234,50"; rounds half away from zero.
+    static QString number(double value, int decimals);
+    // The number with `decimals` places, a space and the currency sign or code:
+    // "1.234,50 ₺", "-50,00 ₺", "1.000,00 TRY".
+    static QString money(double value, const QString& currency = QStringLiteral("₺"),
+                         int decimals = 2);
+};

@@ -1,0 +1,11 @@
+// Turkish text turned into plain ASCII and URL slugs.
+#pragma once
+
+#include <QString>
+
+// Replaces Ğ ğ Ü ü Ş ş İ ı Ö ö Ç ç by G g U u S s I i O o C c.
+QString turkishToEnglishLetters(const QString& text);
+
+// Lower case, Turkish letters to ASCII, spaces and "/" to "-", then only a-z,
+// 0-9 and "-" kept. Hyphen runs are neither collapsed nor trimmed.
+QString textToUrl(const QString& text);

@@ -1,0 +1,66 @@
+// Runs the test application server on its own, seeded from a JSON file of
+// collections ({"/corporation": [...], ...}), so the program can be tried by
+// hand against it. Stops on Ctrl+C.
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "peers/test_app_server.h"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: velkora_dev_server [--host 127.0.0.1] [--port 8080] [--seed file.json]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    std::string seedFile;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            return usage();
+        }
+        if (arg == "--host") {
+            host = argv[++i];
+        } else if (arg == "--port") {
+            port = std::stoi(argv[++i]);
+        } else if (arg == "--seed") {
+            seedFile = argv[++i];
+        } else {
+            return usage();
+        }
+    }
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // before the server's threads start
+
+    try {
+        TestAppServer server(host, port);
+        if (!seedFile.empty()) {
+            std::ifstream in(seedFile);
+            if (!in) {
+                std::cerr << "cannot read " << seedFile << "\n";
+                return 1;
+            }
+            server.seedAll(Json::parse(in));
+        }
+        std::cout << "velkora_dev_server: listening on " << server.baseUrl() << std::endl;
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        std::cout << "velkora_dev_server: stopping" << std::endl;
+    } catch (const std::exception& e) {
+        std::cerr << "velkora_dev_server: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+#include "peers/scripted_response.h"
+
+ScriptedResponse ScriptedResponse::json(int status, const Json& body) {
+    ScriptedResponse response;
+    response.status = status;
+    response.body = body.dump();
+    return response;
+}
+
+ScriptedResponse ScriptedResponse::text(int status, std::string body, std::string contentType) {
+    ScriptedResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    response.contentType = std::move(contentType);
+    return response;
+}
+
+ScriptedResponse ScriptedResponse::redirect(int status, std::string location) {
+    ScriptedResponse response;
+    response.status = status;
+    response.contentType = "text/plain";
+    response.headers.emplace_back("Location", std::move(location));
+    return response;
+}
+
+ScriptedResponse ScriptedResponse::hang() {
+    ScriptedResponse response;
+    response.action = Action::Hang;
+    return response;
+}
+
+ScriptedResponse ScriptedResponse::closeConnection() {
+    ScriptedResponse response;
+    response.action = Action::CloseConnection;
+    return response;
+}
