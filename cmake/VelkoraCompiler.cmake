@@ -6,10 +6,15 @@ if(CCACHE_PROGRAM)
 endif()
 
 # Warnings are errors everywhere, so what is clean here is clean in CI.
+# GCC 12's maybe-uninitialized misfires on std::variant and std::optional moves
+# once inlined at -O2 (and more so in unity builds), so it is off. Subobject
+# linkage warns about file-local test fixtures only because a unity build
+# includes the file instead of compiling it as the main file.
 add_library(velkora_warnings INTERFACE)
 target_compile_options(velkora_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+  -Woverloaded-virtual -Wimplicit-fallthrough -Wno-maybe-uninitialized
+  -Wno-subobject-linkage -Werror)
 
 # The binary format code also checks narrowing conversions.
 add_library(velkora_strict_warnings INTERFACE)
@@ -36,3 +41,6 @@ if(VELKORA_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Release builds use -O2 rather than CMake's -O3: as fast here, and quicker to compile.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)

@@ -1,17 +1,26 @@
-// Precompiled for every layer of the application library.
+// Precompiled for the application library and the Qt test suites: the headers
+// nearly every file includes. Whole-module headers (<QtWidgets> and the like)
+// make the precompiled file several times larger and every compile slower.
 #pragma once
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QtCore>
-#include <QtGui>
-#include <QtNetwork>
-#include <QtWidgets>
+#include <QHash>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPainter>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
 
-#include <nlohmann/json.hpp>
 #include <QCoroTask>
+#include <nlohmann/json.hpp>

@@ -3,6 +3,7 @@
 #include "config/app_theme.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
 
 void installAppTheme(const AppTheme& theme) {

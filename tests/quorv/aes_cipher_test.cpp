@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "case_printer.h"
 
 #include <numeric>
 #include <stdexcept>
@@ -12,7 +11,6 @@
 namespace quorv {
 namespace {
 
-QUORV_PRINT_CASES_BY_NAME
 
 using test::ByteVector;
 

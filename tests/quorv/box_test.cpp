@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "case_printer.h"
 
 #include "quorv/box_listenable.h"
 #include "quorv/quorv_aes_cipher.h"
@@ -11,7 +10,6 @@
 namespace quorv {
 namespace {
 
-QUORV_PRINT_CASES_BY_NAME
 
 using test::Note;
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "case_printer.h"
 
 #include "quorv/quorv_error.h"
 #include "store_fixture.h"
@@ -8,7 +7,6 @@
 namespace quorv {
 namespace {
 
-QUORV_PRINT_CASES_BY_NAME
 
 using Entries = std::vector<std::pair<Key, Value>>;
 

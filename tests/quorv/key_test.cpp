@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "case_printer.h"
 
 #include <algorithm>
 #include <map>
@@ -13,7 +12,6 @@
 namespace quorv {
 namespace {
 
-QUORV_PRINT_CASES_BY_NAME
 
 TEST(KeyOrder, IntegersComeFirstThenTextsByUtf16CodeUnits) {
     std::vector<Key> keys{10, 2, "b", "a", "B"};

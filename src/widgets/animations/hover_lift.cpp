@@ -15,7 +15,7 @@ namespace {
 constexpr int kLiftMs = 200;
 constexpr qreal kRise = 0.02;
 constexpr qreal kGrowth = 0.012;
-constexpr auto kChannel = DepthEffect::Channel::Hover;
+constexpr auto kHoverChannel = DepthEffect::Channel::Hover;
 }  // namespace
 
 bool hasPointerDevice() {
@@ -83,8 +83,8 @@ void HoverLift::applyLift() {
     const double h = lift();
     const qreal height = m_view->height();
     effect->setMotionMargin(
-        kChannel, std::ceil(kRise * height + kGrowth / 2 * std::max(m_view->width(), int(height))));
-    effect->setFrame(kChannel, MotionFrame{1 + kGrowth * h, QPointF(0, -kRise * height * h), 1});
+        kHoverChannel, std::ceil(kRise * height + kGrowth / 2 * std::max(m_view->width(), int(height))));
+    effect->setFrame(kHoverChannel, MotionFrame{1 + kGrowth * h, QPointF(0, -kRise * height * h), 1});
     // Shadows follow the mode of the moment, so a theme switch re-reads them.
     effect->setShadows(AppDepth::shadows(m_options.restLevel, m_options.accent),
                        AppDepth::shadows(m_options.hoverLevel, m_options.accent), h);

@@ -13,7 +13,7 @@
 
 namespace {
 constexpr int kPressMs = 120;
-constexpr auto kChannel = DepthEffect::Channel::Press;
+constexpr auto kPressChannel = DepthEffect::Channel::Press;
 }  // namespace
 
 PressScale* PressScale::attach(QWidget* view, qreal scale, bool active) {
@@ -102,14 +102,14 @@ void PressScale::applyScale() {
     const qreal s = m_tween->value();
     if (s == 1.0 && !m_pressed) {
         if (DepthEffect* effect = DepthEffect::find(m_view)) {
-            effect->setFrame(kChannel, MotionFrame{});
+            effect->setFrame(kPressChannel, MotionFrame{});
             DepthEffect::releaseIfIdle(m_view);
         }
         return;
     }
     DepthEffect* effect = DepthEffect::of(m_view);
     // Room for the overshoot past full size.
-    effect->setMotionMargin(kChannel,
+    effect->setMotionMargin(kPressChannel,
                             std::ceil(0.02 * std::max(m_view->width(), m_view->height())) + 1);
-    effect->setFrame(kChannel, MotionFrame{s, QPointF(), 1});
+    effect->setFrame(kPressChannel, MotionFrame{s, QPointF(), 1});
 }

@@ -3,16 +3,16 @@
 #include <QWidget>
 
 namespace {
-constexpr const char* kProperty = "velkoraRevealBoundary";
+constexpr const char* kBoundaryProperty = "velkoraRevealBoundary";
 }
 
 void RevealBoundary::mark(QWidget* widget) {
-    widget->setProperty(kProperty, true);
+    widget->setProperty(kBoundaryProperty, true);
 }
 
 bool RevealBoundary::isInside(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w->property(kProperty).toBool()) {
+        if (w->property(kBoundaryProperty).toBool()) {
             return true;
         }
     }

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 namespace {
-constexpr auto kChannel = DepthEffect::Channel::Reveal;
+constexpr auto kRevealChannel = DepthEffect::Channel::Reveal;
 }
 
 QPointF revealStartOffset(RevealFrom from, qreal distance) {
@@ -52,7 +52,7 @@ RevealIn* RevealIn::staggered(QWidget* view, int index, qreal fromScale) {
 RevealIn::RevealIn(QWidget* view, RevealOptions options)
     : QObject(view), m_view(view), m_options(options), m_controller(options.durationMs) {
     RevealBoundary::mark(view);
-    DepthEffect::of(view)->setMotionMargin(kChannel, options.distance);
+    DepthEffect::of(view)->setMotionMargin(kRevealChannel, options.distance);
     applyFrame();
     connect(&m_controller, &AnimationController::valueChanged, this, &RevealIn::applyFrame);
     connect(&m_controller, &AnimationController::completed, this, &RevealIn::finish);
@@ -80,7 +80,7 @@ QPointF RevealIn::currentOffset() const {
 void RevealIn::applyFrame() {
     if (m_view && !m_finished) {
         const qreal v = curvedProgress();
-        DepthEffect::of(m_view)->setFrame(kChannel,
+        DepthEffect::of(m_view)->setFrame(kRevealChannel,
                                           MotionFrame{currentScale(), currentOffset(), v});
     }
 }
@@ -111,8 +111,8 @@ void RevealIn::finish() {
     }
     if (m_view) {
         if (DepthEffect* effect = DepthEffect::find(m_view)) {
-            effect->setFrame(kChannel, MotionFrame{});
-            effect->setMotionMargin(kChannel, 0);
+            effect->setFrame(kRevealChannel, MotionFrame{});
+            effect->setMotionMargin(kRevealChannel, 0);
         }
         // The view is drawn directly from now on, unless it casts shadows.
         DepthEffect::releaseIfIdle(m_view);

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 namespace {
-constexpr auto kChannel = DepthEffect::Channel::Switch;
+constexpr auto kSwitchChannel = DepthEffect::Channel::Switch;
 }
 
 ScreenSwitcher::ScreenSwitcher(QWidget* parent) : QWidget(parent), m_in(kInMs) {
@@ -78,13 +78,13 @@ void ScreenSwitcher::applyIncoming() {
         return;
     }
     const qreal opacity = incomingOpacity(m_in.value());
-    DepthEffect::of(m_current)->setFrame(kChannel,
+    DepthEffect::of(m_current)->setFrame(kSwitchChannel,
                                          MotionFrame{scaleFor(opacity), QPointF(), opacity});
 }
 
 void ScreenSwitcher::finishIncoming() {
     if (DepthEffect* effect = DepthEffect::find(m_current)) {
-        effect->setFrame(kChannel, MotionFrame{});
+        effect->setFrame(kSwitchChannel, MotionFrame{});
         DepthEffect::releaseIfIdle(m_current);
     }
 }

@@ -4,16 +4,16 @@
 #include <QWidget>
 
 namespace {
-constexpr const char* kProperty = "velkoraStaggerIndex";
+constexpr const char* kStaggerIndexProperty = "velkoraStaggerIndex";
 }
 
 void StaggerIndex::set(QWidget* widget, int index) {
-    widget->setProperty(kProperty, index);
+    widget->setProperty(kStaggerIndexProperty, index);
 }
 
 std::optional<int> StaggerIndex::maybeOf(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant value = w->property(kProperty);
+        const QVariant value = w->property(kStaggerIndexProperty);
         if (value.isValid()) {
             return value.toInt();
         }
