@@ -6,6 +6,7 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <utility>
 
 #include "config/app_config.h"
 #include "util/console.h"

@@ -10,7 +10,6 @@
 // move a ManualClock instead of waiting.
 #pragma once
 
-#include <QAbstractSocket>
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
