@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Clock {
 public:
@@ -22,16 +23,35 @@ public:
     int64_t microsecondsSinceEpoch() const override;
 };
 
-// A clock that stands still until told to move.
+// A clock that stands still until told to move. Timers measured on it
+// (ClockTimer) follow it: each move tells them, and those whose deadline it
+// passed fire before the move returns.
 class ManualClock final : public Clock {
 public:
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void clockMoved() = 0;
+        // The clock is being destroyed; it tells this listener nothing more.
+        virtual void clockGone() = 0;
+    };
+
     explicit ManualClock(int64_t microsecondsSinceEpoch) : m_now(microsecondsSinceEpoch) {}
+    ~ManualClock() override;
+    ManualClock(const ManualClock&) = delete;
+    ManualClock& operator=(const ManualClock&) = delete;
+
     int64_t microsecondsSinceEpoch() const override { return m_now; }
-    void set(int64_t microsecondsSinceEpoch) { m_now = microsecondsSinceEpoch; }
-    void advance(int64_t microseconds) { m_now += microseconds; }
+    void set(int64_t microsecondsSinceEpoch);
+    void advance(int64_t microseconds) { set(m_now + microseconds); }
+
+    // Listening does not change the clock's time, so a const clock takes them.
+    void addListener(Listener* listener) const;
+    void removeListener(Listener* listener) const;
 
 private:
     int64_t m_now;
+    mutable std::vector<Listener*> m_listeners;
 };
 
 // Makes `clock` the current clock for the life of this object.

@@ -28,4 +28,14 @@ struct RecordedRequest {
     std::optional<std::string> header(const std::string& name) const;
     bool hasHeader(const std::string& name) const { return header(name).has_value(); }
     Json json() const { return Json::parse(body); }
+
+    // The decoded pairs of the query, and of a form-encoded body, in order.
+    std::vector<std::pair<std::string, std::string>> queryParameters() const;
+    std::vector<std::pair<std::string, std::string>> formFields() const;
+    // The first value of that name; nothing when there is none.
+    std::optional<std::string> queryParameter(const std::string& name) const;
+    std::optional<std::string> formField(const std::string& name) const;
 };
+
+// "a=1&b=x+y" as {{"a", "1"}, {"b", "x y"}}: "+" is a space, %XX a byte.
+std::vector<std::pair<std::string, std::string>> decodeUrlEncoded(const std::string& text);

@@ -34,14 +34,6 @@ std::optional<Json> objectBody(const std::string& body) {
 
 }  // namespace
 
-std::string joinPath(const std::vector<std::string>& segments, size_t count) {
-    std::string path;
-    for (size_t i = 0; i < count && i < segments.size(); ++i) {
-        path += "/" + segments[i];
-    }
-    return path.empty() ? "/" : path;
-}
-
 RestAnswer answerRest(RecordCollections& collections, const std::string& method,
                       const std::vector<std::string>& segments, const std::string& body) {
     if (segments.empty()) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "peers/path_segments.h"
 #include "peers/record_collections.h"
 
 struct RestAnswer {
@@ -20,6 +21,3 @@ struct RestAnswer {
 // `segments` are the decoded path segments; an id is always one whole segment.
 RestAnswer answerRest(RecordCollections& collections, const std::string& method,
                       const std::vector<std::string>& segments, const std::string& body);
-
-// "/a/b" from {"a", "b"}.
-std::string joinPath(const std::vector<std::string>& segments, size_t count);

@@ -1,0 +1,18 @@
+// Base64 with the URL- and file-safe alphabet ("-" and "_" for "+" and "/"),
+// as JWTs and PKCE use it.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+class Base64Url {
+public:
+    // Without the trailing "=" padding.
+    static QByteArray encode(QByteArrayView bytes);
+    // Text with or without its padding; nothing for a character outside the
+    // alphabet (the standard alphabet's "+" and "/" included), misplaced padding
+    // or a length no encoding can have.
+    static std::optional<QByteArray> decode(QByteArrayView text);
+};

@@ -1,0 +1,257 @@
+// A real OpenID provider on 127.0.0.1 for the end-to-end sign-in test, laid out
+// like the identity server the application talks to: the issuer is
+// /realms/<realm> and the authorisation, token and logout endpoints sit below
+// /protocol/openid-connect/. One public client (PKCE with S256 required,
+// redirect velkora://callback) and one test user with the application's extra
+// claims. The login and consent pages are plain HTML forms a test can submit.
+//
+//   node provider.js --client-id velkora-desktop [--realm velkora] [--port 0]
+//                    [--username ayse.kaya] [--password ...] [--claims '{"baseUrl": "..."}']
+//                    [--access-ttl 300] [--refresh-ttl 3600]
+//
+// Prints "PORT <n>" on standard output once it listens; stops on SIGTERM/SIGINT.
+import crypto from 'node:crypto';
+import http from 'node:http';
+import { parseArgs } from 'node:util';
+
+import Provider from 'oidc-provider';
+
+const { values: options } = parseArgs({
+  options: {
+    'client-id': { type: 'string' },
+    realm: { type: 'string', default: 'velkora' },
+    port: { type: 'string', default: '0' },
+    username: { type: 'string', default: 'ayse.kaya' },
+    password: { type: 'string', default: 'gizli-parola-1' },
+    claims: { type: 'string', default: '{}' },
+    'access-ttl': { type: 'string', default: '300' },
+    'refresh-ttl': { type: 'string', default: '3600' },
+  },
+});
+if (!options['client-id']) {
+  console.error('usage: node provider.js --client-id ID [--realm NAME] [--port N] ...');
+  process.exit(2);
+}
+
+const clientId = options['client-id'];
+const realmPath = `/realms/${encodeURIComponent(options.realm)}`;
+const redirectUri = 'velkora://callback';
+const apiResource = 'urn:velkora:api';
+const accessTtl = Number(options['access-ttl']);
+const refreshTtl = Number(options['refresh-ttl']);
+
+// The test user: the identity token's user claims and the access token's roles
+// and groups. --claims replaces any of them.
+const user = {
+  sub: 'f3b1c2d4-5e6f-4a7b-8c9d-0e1f2a3b4c5d',
+  preferred_username: options.username,
+  name: 'Ayşe',
+  lastName: 'Kaya',
+  email: 'ayse.kaya@example.com',
+  picture: 'https://example.com/avatars/ayse.png',
+  roles: ['admin', 'offline_access'],
+  groups: ['/BUSINESS_b-1/PdksManager/manager'],
+  ...JSON.parse(options.claims),
+};
+const tokenClaims = new Set(['roles', 'groups']);
+const profileClaims = ['preferred_username', 'name', 'lastName', 'picture', 'baseUrl'];
+
+const escapeHtml = (text) => String(text).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
+
+function page(title, action, fields, button) {
+  return `<!DOCTYPE html><html><head><meta charset="utf-8"><title>${escapeHtml(title)}</title></head>
+<body><h1>${escapeHtml(title)}</h1>
+<form method="post" action="${escapeHtml(action)}">
+${fields}
+<button type="submit">${escapeHtml(button)}</button>
+</form></body></html>`;
+}
+
+function loginPage(uid, error = '') {
+  const fields = `${error ? `<p class="error">${escapeHtml(error)}</p>` : ''}
+<label>Username <input type="text" name="username" autocomplete="username"></label>
+<label>Password <input type="password" name="password" autocomplete="current-password"></label>`;
+  return page('Sign in', `/interaction/${uid}/login`, fields, 'Sign in');
+}
+
+function consentPage(uid, scope) {
+  const fields = `<p>The application asks for: ${escapeHtml(scope)}</p>
+<input type="hidden" name="decision" value="allow">`;
+  return page('Allow access', `/interaction/${uid}/consent`, fields, 'Allow');
+}
+
+async function readForm(req) {
+  const chunks = [];
+  for await (const chunk of req) chunks.push(chunk);
+  return new URLSearchParams(Buffer.concat(chunks).toString('utf8'));
+}
+
+function send(res, status, body, type = 'text/html; charset=utf-8') {
+  res.statusCode = status;
+  res.setHeader('Content-Type', type);
+  res.setHeader('Cache-Control', 'no-store');
+  res.end(body);
+}
+
+const { privateKey } = crypto.generateKeyPairSync('rsa', { modulusLength: 2048 });
+const signingKey = { ...privateKey.export({ format: 'jwk' }), kid: 'test-key', use: 'sig', alg: 'RS256' };
+
+function configuration() {
+  return {
+    clients: [{
+      client_id: clientId,
+      token_endpoint_auth_method: 'none',
+      redirect_uris: [redirectUri],
+      grant_types: ['authorization_code', 'refresh_token'],
+      response_types: ['code'],
+    }],
+    jwks: { keys: [signingKey] },
+    cookies: { keys: [crypto.randomBytes(32).toString('hex')] },
+    pkce: { methods: ['S256'], required: () => true },
+    scopes: ['openid', 'profile', 'email', 'offline_access'],
+    claims: { openid: ['sub'], profile: profileClaims, email: ['email'] },
+    routes: {
+      authorization: '/protocol/openid-connect/auth',
+      token: '/protocol/openid-connect/token',
+      end_session: '/protocol/openid-connect/end-session',
+      jwks: '/protocol/openid-connect/certs',
+    },
+    features: {
+      devInteractions: { enabled: false },
+      // Without the user-info endpoint the identity token carries the scope claims.
+      userinfo: { enabled: false },
+      // Access tokens are JWTs for the application server, carrying roles and groups.
+      resourceIndicators: {
+        enabled: true,
+        defaultResource: () => apiResource,
+        useGrantedResource: () => true,
+        getResourceServerInfo: () => ({
+          scope: 'api',
+          audience: clientId,
+          accessTokenTTL: accessTtl,
+          accessTokenFormat: 'jwt',
+          jwt: { sign: { alg: 'RS256' } },
+        }),
+      },
+    },
+    extraTokenClaims: () => Object.fromEntries(
+      Object.entries(user).filter(([key]) => tokenClaims.has(key)),
+    ),
+    issueRefreshToken: (ctx, client) => client.grantTypeAllowed('refresh_token'),
+    ttl: {
+      AccessToken: accessTtl,
+      IdToken: accessTtl,
+      RefreshToken: refreshTtl,
+      Session: refreshTtl,
+      Grant: refreshTtl,
+      Interaction: 600,
+    },
+    interactions: { url: (ctx, interaction) => `/interaction/${interaction.uid}` },
+    findAccount: (ctx, sub) => (sub !== user.sub ? undefined : {
+      accountId: sub,
+      claims: () => Object.fromEntries(
+        Object.entries(user).filter(([key]) => !tokenClaims.has(key)),
+      ),
+    }),
+  };
+}
+
+// The logout endpoint ends the session of a refresh token: POST client_id and
+// refresh_token as a form; 204 when it was known, 400 otherwise.
+async function logout(provider, req, res) {
+  const form = await readForm(req);
+  if (form.get('client_id') !== clientId) {
+    send(res, 401, JSON.stringify({ error: 'invalid_client' }), 'application/json');
+    return;
+  }
+  const token = await provider.RefreshToken.find(form.get('refresh_token') ?? '');
+  if (!token || token.clientId !== clientId) {
+    send(res, 400, JSON.stringify({ error: 'invalid_grant' }), 'application/json');
+    return;
+  }
+  await token.destroy();
+  const grant = await provider.Grant.find(token.grantId);
+  if (grant) await grant.destroy();
+  res.statusCode = 204;
+  res.end();
+}
+
+async function interaction(provider, req, res, uid, step) {
+  const details = await provider.interactionDetails(req, res);
+  if (details.uid !== uid) {
+    send(res, 400, 'unknown interaction', 'text/plain');
+    return;
+  }
+  const { prompt, params, session } = details;
+  if (req.method === 'GET') {
+    send(res, 200, prompt.name === 'login' ? loginPage(uid) : consentPage(uid, params.scope));
+    return;
+  }
+  const form = await readForm(req);
+  if (step === 'login' && prompt.name === 'login') {
+    if (form.get('username') !== user.preferred_username || form.get('password') !== options.password) {
+      send(res, 200, loginPage(uid, 'Wrong username or password.'));
+      return;
+    }
+    await provider.interactionFinished(req, res, { login: { accountId: user.sub } },
+      { mergeWithLastSubmission: false });
+    return;
+  }
+  if (step === 'consent' && prompt.name === 'consent' && form.get('decision') === 'allow') {
+    const grant = new provider.Grant({ accountId: session.accountId, clientId: params.client_id });
+    grant.addOIDCScope(params.scope);
+    grant.addResourceScope(apiResource, 'api');
+    await provider.interactionFinished(req, res, { consent: { grantId: await grant.save() } },
+      { mergeWithLastSubmission: true });
+    return;
+  }
+  send(res, 400, 'unexpected form', 'text/plain');
+}
+
+const server = http.createServer();
+server.listen(Number(options.port), '127.0.0.1', () => {
+  const { port } = server.address();
+  const provider = new Provider(`http://127.0.0.1:${port}${realmPath}`, configuration());
+  // The application's private-use scheme has no dot, which the provider's
+  // native-app rule refuses; the identity server it stands in for accepts it.
+  // Other redirect URIs are still checked; requests must match exactly.
+  const { redirectUris: checkRedirectUris } = provider.Client.Schema.prototype;
+  provider.Client.Schema.prototype.redirectUris = function redirectUris(uris = this.redirect_uris, label) {
+    return checkRedirectUris.call(this, uris.filter((uri) => uri !== redirectUri), label);
+  };
+  const callback = provider.callback();
+  const logoutPath = `${realmPath}/protocol/openid-connect/logout`;
+
+  server.on('request', (req, res) => {
+    const path = req.url.split('?')[0];
+    const interactionRoute = path.match(/^\/interaction\/([\w-]+)(?:\/(login|consent))?$/);
+    const handled = (async () => {
+      if (req.method === 'POST' && path === logoutPath) {
+        await logout(provider, req, res);
+      } else if (interactionRoute) {
+        await interaction(provider, req, res, interactionRoute[1], interactionRoute[2]);
+      } else if (path === realmPath || path.startsWith(`${realmPath}/`)) {
+        // Mounted below the realm: the provider sees its own routes and finds
+        // the mount point in originalUrl.
+        req.originalUrl = req.url;
+        req.url = req.url.slice(realmPath.length) || '/';
+        callback(req, res);
+      } else {
+        send(res, 404, 'not found', 'text/plain');
+      }
+    })();
+    handled.catch((error) => {
+      console.error(error);
+      if (!res.headersSent) send(res, 500, String(error.message), 'text/plain');
+    });
+  });
+
+  process.stdout.write(`PORT ${port}\n`);
+});
+
+for (const signal of ['SIGTERM', 'SIGINT']) {
+  process.on(signal, () => {
+    server.close(() => process.exit(0));
+    server.closeAllConnections();
+  });
+}

@@ -1,0 +1,175 @@
+#include "peers/scripted_http_server.h"
+
+#include <httplib.h>
+
+#include <stdexcept>
+
+#include "peers/connection_closer.h"
+#include "peers/path_segments.h"
+
+namespace {
+
+RecordedRequest recordRequest(const httplib::Request& request) {
+    RecordedRequest recorded;
+    recorded.method = request.method;
+    recorded.target = request.target;
+    recorded.path = request.path;
+    recorded.headers.assign(request.headers.begin(), request.headers.end());
+    recorded.body = request.body;
+    for (const auto& [field, file] : request.files) {
+        recorded.files.push_back({file.name, file.filename, file.content_type, file.content});
+    }
+    return recorded;
+}
+
+}  // namespace
+
+ScriptedHttpServer::ScriptedHttpServer(const std::string& host, int port)
+    : m_server(std::make_unique<httplib::Server>()), m_host(host) {
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        handle(request, response);
+    };
+    for (const char* pattern : {"/.*", "/"}) {
+        m_server->Get(pattern, handler);
+        m_server->Post(pattern, handler);
+        m_server->Put(pattern, handler);
+        m_server->Delete(pattern, handler);
+        m_server->Patch(pattern, handler);
+    }
+    m_port = port == 0 ? m_server->bind_to_any_port(host)
+                       : (m_server->bind_to_port(host, port) ? port : -1);
+    if (m_port <= 0) {
+        throw std::runtime_error("test server: cannot listen on " + host + ":" +
+                                 std::to_string(port));
+    }
+}
+
+ScriptedHttpServer::~ScriptedHttpServer() {
+    stop();
+}
+
+void ScriptedHttpServer::start() {
+    // The socket already listens after the bind: connections made before the
+    // thread starts accepting wait in the backlog.
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() only reaches a server that is running: wait for the accept loop.
+    for (int i = 0; i < 5000 && !m_server->is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::string ScriptedHttpServer::baseUrl() const {
+    return "http://" + m_host + ":" + std::to_string(m_port);
+}
+
+void ScriptedHttpServer::script(const std::string& method, const std::string& path,
+                                ScriptedResponse response, int times) {
+    std::lock_guard lock(m_mutex);
+    m_scripts.push_back({method, path, std::move(response), times});
+}
+
+std::vector<RecordedRequest> ScriptedHttpServer::requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_log;
+}
+
+RecordedRequest ScriptedHttpServer::lastRequest() const {
+    std::lock_guard lock(m_mutex);
+    if (m_log.empty()) {
+        throw std::logic_error("test server: no request was received");
+    }
+    return m_log.back();
+}
+
+size_t ScriptedHttpServer::requestCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_log.size();
+}
+
+void ScriptedHttpServer::clearLog() {
+    std::lock_guard lock(m_mutex);
+    m_log.clear();
+}
+
+void ScriptedHttpServer::releaseHeld() {
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_releaseGeneration;
+    }
+    m_released.notify_all();
+}
+
+void ScriptedHttpServer::stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping) {
+            return;
+        }
+        m_stopping = true;
+    }
+    m_released.notify_all();
+    m_server->stop();
+    // Kept-alive connections would hold their worker threads until they idle out.
+    closeTcpConnections(m_port);
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+std::optional<ScriptedResponse> ScriptedHttpServer::takeScript(const std::string& method,
+                                                               const std::string& path) {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_scripts.begin(); it != m_scripts.end(); ++it) {
+        if ((it->method == "*" || it->method == method) && it->path == path) {
+            ScriptedResponse response = it->response;
+            if (it->remaining > 0 && --it->remaining == 0) {
+                m_scripts.erase(it);
+            }
+            return response;
+        }
+    }
+    return std::nullopt;
+}
+
+void ScriptedHttpServer::hold() {
+    std::unique_lock lock(m_mutex);
+    const uint64_t generation = m_releaseGeneration;
+    m_released.wait(lock, [&] { return m_stopping || m_releaseGeneration != generation; });
+}
+
+void ScriptedHttpServer::play(const ScriptedResponse& scripted, int remotePort,
+                              httplib::Response& response) {
+    switch (scripted.action) {
+        case ScriptedResponse::Action::CloseConnection:
+            closeTcpConnection(m_port, remotePort);
+            return;
+        case ScriptedResponse::Action::Hang:
+            hold();
+            response.status = 503;
+            return;
+        case ScriptedResponse::Action::Respond:
+            if (scripted.delay.count() > 0) {
+                std::this_thread::sleep_for(scripted.delay);
+            }
+            for (const auto& [name, value] : scripted.headers) {
+                response.set_header(name, value);
+            }
+            response.status = scripted.status;
+            response.set_content(scripted.body, scripted.contentType);
+            return;
+    }
+}
+
+void ScriptedHttpServer::handle(const httplib::Request& request, httplib::Response& response) {
+    const RecordedRequest recorded = recordRequest(request);
+    const auto segments = decodedPathSegments(request.target);
+    {
+        std::lock_guard lock(m_mutex);
+        m_log.push_back(recorded);
+    }
+    if (auto scripted = takeScript(request.method, joinPath(segments, segments.size()))) {
+        play(*scripted, request.remote_port, response);
+        return;
+    }
+    answer(recorded, segments, response);
+}

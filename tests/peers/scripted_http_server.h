@@ -1,0 +1,90 @@
+// What the test servers share: real HTTP on 127.0.0.1 (or another host) at a
+// free port, a log of every request, scripted answers that take the place of
+// the usual one for a test (any status and body, a delay, a hang until
+// released, a dropped connection), and a stop after which connections are
+// refused. A server derives from it, gives its usual answers in `answer`, and
+// calls start() at the end of its constructor and stop() first thing in its
+// destructor, so no request reaches a half-built or half-destroyed server.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "peers/recorded_request.h"
+#include "peers/scripted_response.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+class ScriptedHttpServer {
+public:
+    ScriptedHttpServer(const ScriptedHttpServer&) = delete;
+    ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
+
+    int port() const { return m_port; }
+    std::string baseUrl() const;
+
+    // The next `times` requests with this method ("*" for any) and decoded path
+    // get `response` instead of the usual answer; `times` < 0 means every one.
+    void script(const std::string& method, const std::string& path, ScriptedResponse response,
+                int times = 1);
+
+    std::vector<RecordedRequest> requests() const;
+    RecordedRequest lastRequest() const;  // throws when there was none
+    size_t requestCount() const;
+    void clearLog();
+
+    // Lets every hanging request go (with a 503).
+    void releaseHeld();
+    // Stops listening; new connections are refused from then on.
+    void stop();
+
+protected:
+    // Binds at once (`port` 0: a free port chosen by the system); throws when
+    // it cannot.
+    ScriptedHttpServer(const std::string& host, int port);
+    virtual ~ScriptedHttpServer();
+
+    // Starts answering.
+    void start();
+
+    // The usual answer to a request no script took. Runs on the server's
+    // worker threads: guard the server's own state.
+    virtual void answer(const RecordedRequest& request, const std::vector<std::string>& segments,
+                        httplib::Response& response) = 0;
+
+private:
+    struct Script {
+        std::string method;
+        std::string path;
+        ScriptedResponse response;
+        int remaining;
+    };
+
+    void handle(const httplib::Request& request, httplib::Response& response);
+    std::optional<ScriptedResponse> takeScript(const std::string& method, const std::string& path);
+    void play(const ScriptedResponse& scripted, int remotePort, httplib::Response& response);
+    void hold();
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    std::string m_host;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::deque<Script> m_scripts;
+    std::vector<RecordedRequest> m_log;
+    std::condition_variable m_released;
+    uint64_t m_releaseGeneration = 0;
+    bool m_stopping = false;
+};
