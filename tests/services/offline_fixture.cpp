@@ -66,6 +66,14 @@ std::optional<Json> OfflineFixture::stored(const QString& box, const QString& id
     return QuorvJson::toJson(value);
 }
 
+void OfflineFixture::putStored(const QString& box, const std::vector<Json>& records) {
+    for (const Json& record : records) {
+        boxes->store()
+            .box(box.toStdString())
+            ->put(record["id"].get<std::string>(), QuorvJson::toValue(record));
+    }
+}
+
 std::vector<std::string> OfflineFixture::storedIds(const QString& box) const {
     std::vector<std::string> ids;
     for (const quorv::Key& key : boxes->store().box(box.toStdString())->keys()) {

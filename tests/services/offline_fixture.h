@@ -47,10 +47,17 @@ protected:
 
     std::vector<std::shared_ptr<LocalCommand>> commands(const QString& journalBox) const;
     std::optional<Json> stored(const QString& box, const QString& id) const;
+    // Puts records into a record box under their ids, as a read would.
+    void putStored(const QString& box, const std::vector<Json>& records);
     std::vector<std::string> storedIds(const QString& box) const;
     // Puts a command into a journal as an offline write would.
     int64_t queue(const QString& journalBox, const QString& entityType, const QString& action,
                   const QString& id, Json data = Json::object());
+    // The answer, sent after the write deadline has passed.
+    static ScriptedResponse late(ScriptedResponse answer) {
+        answer.delay = kLateAnswer;
+        return answer;
+    }
     // Turns the event loop until every write still in flight has its answer.
     void waitForLateAnswers();
 
