@@ -77,6 +77,37 @@ TEST_F(EntityServices, WithoutAServerAnswerTheGridComesFromTheBoxFilteredSortedA
     EXPECT_EQ(namesOf(runCoroutine(corporations.grid(second))), std::vector<QString>{"Gama"});
 }
 
+struct Completeness {
+    const char* name;
+    bool fromServer;
+    size_t rows;
+    std::optional<int64_t> page;
+    std::optional<int64_t> pageSize;
+    bool complete;
+};
+
+class GridCompleteness : public ::testing::TestWithParam<Completeness> {};
+
+// Only a whole list may make the boxes of missing businesses go.
+TEST_P(GridCompleteness, IsAServersFirstPageShorterThanItsSize) {
+    const Completeness& row = GetParam();
+    GridAnswer<Json> answer{std::vector<Json>(row.rows), row.fromServer};
+    RequestGrid grid;
+    grid.page = row.page;
+    grid.pageSize = row.pageSize;
+    EXPECT_EQ(answer.isComplete(grid), row.complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntityService, GridCompleteness,
+    ::testing::Values(Completeness{"ShorterServerPage", true, 3, 0, 100, true},
+                      Completeness{"EmptyServerPage", true, 0, std::nullopt, 100, true},
+                      Completeness{"FullServerPage", true, 100, 0, 100, false},
+                      Completeness{"LaterPage", true, 3, 1, 100, false},
+                      Completeness{"NoPageSize", true, 3, 0, std::nullopt, false},
+                      Completeness{"FromTheBox", false, 3, 0, 100, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(EntityServices, TheBusinessServiceWritesAFailedGridRequestToTheConsole) {
     BusinessService businesses;
     ScopedConsoleCapture console;

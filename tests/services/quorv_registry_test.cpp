@@ -351,6 +351,18 @@ TEST_F(BoxRegistry, SignOutKeepsTheBoxKeyWhileAJournalHoldsCommands) {
     EXPECT_EQ(boxes->secureStoreKeysToKeepAtSignOut(), QStringList{"quorv_financial_box_key"});
 }
 
+TEST_F(BoxRegistry, ChangeEventsArriveThroughTheEventLoop) {
+    signIn();
+    int changes = 0;
+    const quorv::Subscription watching =
+        boxes->store()
+            .box<LocalCommand>(userBox("sync_journal").toStdString())
+            .watch([&changes](const quorv::BoxEvent&) { ++changes; });
+    queue(userBox("sync_journal"), "Asset", LocalCommand::kCreate, "a");
+    EXPECT_EQ(changes, 0);  // never inside the write
+    EXPECT_TRUE(waitUntil([&changes] { return changes == 1; }));
+}
+
 TEST_F(BoxRegistry, TheSettingsBoxServesThePreferences) {
     QuorvSettingsBox settings(*boxes);
     settings.put("is_dark_theme", true);

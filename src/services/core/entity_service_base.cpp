@@ -145,25 +145,33 @@ QueuedCommandRef EntityServiceBase::journal(const Json& record, const QString& a
     return CommandJournal(boxes).append(journalBoxName, std::move(fields));
 }
 
+QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
+    QByteArray method, QString path, std::optional<Json> body) {
+    std::pair<std::shared_ptr<LateWrite>, LateHandler<HResponse>> late = LateWrite::make();
+    WriteAttempt attempt;
+    try {
+        attempt.answer =
+            co_await awaitWithDeadline(request(std::move(method), std::move(path), std::move(body)),
+                                       Timeouts::current().entityWrite, std::move(late.second));
+        if (!attempt.answer) {
+            attempt.late = late.first;  // still running: its answer may come yet
+        }
+    } catch (const std::exception&) {
+        // No answer at all.
+    }
+    if (attempt.answer && attempt.answer->statusCode != 200) {
+        throw apiExceptionFromResponse(*attempt.answer);
+    }
+    co_return attempt;
+}
+
 QCoro::Task<EntityServiceBase::WriteResult> EntityServiceBase::sendWrite(WritePlan plan,
                                                                          Json record) {
     const RecordBox box = recordBox();
     const QString journalName = journalBoxName();
-    std::pair<std::shared_ptr<LateWrite>, LateHandler<HResponse>> late = LateWrite::make();
-    std::optional<HResponse> answer;
-    bool failed = false;
-    try {
-        answer =
-            co_await awaitWithDeadline(request(plan.method, plan.path, record),
-                                       Timeouts::current().entityWrite, std::move(late.second));
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (answer) {
-        if (answer->statusCode != 200) {
-            throw apiExceptionFromResponse(*answer);
-        }
-        co_return plan.onAnswer(record, *answer, box);
+    const WriteAttempt attempt = co_await attemptWrite(plan.method, plan.path, record);
+    if (attempt.answer) {
+        co_return plan.onAnswer(record, *attempt.answer, box);
     }
     // No answer in time, or no answer at all: the journal delivers it later.
     if (plan.action == QLatin1String(LocalCommand::kCreate) && !RecordBox::idOf(record)) {
@@ -171,8 +179,8 @@ QCoro::Task<EntityServiceBase::WriteResult> EntityServiceBase::sendWrite(WritePl
     }
     QueuedCommandRef ref = journal(record, plan.action, journalName);
     box.put(record);
-    if (!failed) {
-        late.first->arm(std::move(ref), [plan, record, box](const HResponse& lateAnswer) {
+    if (attempt.late) {
+        attempt.late->arm(std::move(ref), [plan, record, box](const HResponse& lateAnswer) {
             plan.onLateAnswer(record, lateAnswer, box);
         });
     }
@@ -185,21 +193,9 @@ QCoro::Task<std::optional<Json>> EntityServiceBase::sendDelete(QString id, Delet
     }
     const RecordBox box = recordBox();
     const QString journalName = journalBoxName();
-    std::pair<std::shared_ptr<LateWrite>, LateHandler<HResponse>> late = LateWrite::make();
-    std::optional<HResponse> answer;
-    bool failed = false;
-    try {
-        answer =
-            co_await awaitWithDeadline(request("DELETE", recordPath(id)),
-                                       Timeouts::current().entityWrite, std::move(late.second));
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (answer) {
-        if (answer->statusCode != 200) {
-            throw apiExceptionFromResponse(*answer);
-        }
-        co_return plan.onAnswer(id, *answer, box);
+    const WriteAttempt attempt = co_await attemptWrite("DELETE", recordPath(id), std::nullopt);
+    if (attempt.answer) {
+        co_return plan.onAnswer(id, *attempt.answer, box);
     }
     const std::optional<Json> stored = box.get(id);
     if (!stored) {
@@ -207,8 +203,8 @@ QCoro::Task<std::optional<Json>> EntityServiceBase::sendDelete(QString id, Delet
     }
     QueuedCommandRef ref = journal(*stored, QLatin1String(LocalCommand::kDelete), journalName);
     box.remove(id);
-    if (!failed) {
-        late.first->arm(std::move(ref), {});
+    if (attempt.late) {
+        attempt.late->arm(std::move(ref), {});
     }
     co_return plan.onQueued(id, *stored);
 }

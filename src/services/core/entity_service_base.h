@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "util/http/h_response.h"
 #include "util/json.h"
 
+class LateWrite;
 class QuorvRegistry;
 
 // The entity-service family on records in their JSON form; EntityService<T>
@@ -90,6 +92,16 @@ protected:
     virtual void gridRequestFailed(const QString& error);
 
 private:
+    // A write sent and waited for up to the write deadline: a 200 answer, or
+    // none (then `late` is set while the request still runs). Another status
+    // is raised as ApiException.
+    struct WriteAttempt {
+        std::optional<HResponse> answer;
+        std::shared_ptr<LateWrite> late;
+    };
+    static QCoro::Task<WriteAttempt> attemptWrite(QByteArray method, QString path,
+                                                  std::optional<Json> body);
+
     QString scoped(const QString& base) const;
     QueuedCommandRef journal(const Json& record, const QString& action,
                              const QString& journalBoxName) const;

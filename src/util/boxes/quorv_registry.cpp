@@ -258,29 +258,30 @@ void QuorvRegistry::deleteQuietly(const QString& name) {
     }
 }
 
-void QuorvRegistry::deleteBusinessBoxes(const QString& businessId) {
-    QStringList bases = registryNamesOf(BoxCatalog::kBusinessPlainBoxes) +
-                        registryNamesOf(BoxCatalog::kBusinessEncryptedBoxes);
+void QuorvRegistry::deleteScopedBoxes(const QStringList& recordBases,
+                                      const std::function<QString(const QString&)>& scoped) {
+    QStringList bases = recordBases;
     bases << QLatin1String(BoxCatalog::kJournal) << QLatin1String(BoxCatalog::kErrors);
     for (const QString& base : bases) {
-        deleteQuietly(BoxNames::businessScoped(base, businessId));
+        deleteQuietly(scoped(base));
     }
     for (const char* base : {BoxCatalog::kJournal, BoxCatalog::kErrors}) {
-        deleteQuietly(
-            BoxOpener::stagingName(BoxNames::businessScoped(QLatin1String(base), businessId)));
+        deleteQuietly(BoxOpener::stagingName(scoped(QLatin1String(base))));
     }
 }
 
+void QuorvRegistry::deleteBusinessBoxes(const QString& businessId) {
+    deleteScopedBoxes(
+        registryNamesOf(BoxCatalog::kBusinessPlainBoxes) +
+            registryNamesOf(BoxCatalog::kBusinessEncryptedBoxes),
+        [&businessId](const QString& base) { return BoxNames::businessScoped(base, businessId); });
+}
+
 void QuorvRegistry::deleteUserBoxes(const QString& userId) {
-    QStringList bases = registryNamesOf(BoxCatalog::kUserPlainBoxes) +
-                        registryNamesOf(BoxCatalog::kUserEncryptedBoxes);
-    bases << QLatin1String(BoxCatalog::kJournal) << QLatin1String(BoxCatalog::kErrors);
-    for (const QString& base : bases) {
-        deleteQuietly(BoxNames::userScoped(base, userId));
-    }
-    for (const char* base : {BoxCatalog::kJournal, BoxCatalog::kErrors}) {
-        deleteQuietly(BoxOpener::stagingName(BoxNames::userScoped(QLatin1String(base), userId)));
-    }
+    deleteScopedBoxes(
+        registryNamesOf(BoxCatalog::kUserPlainBoxes) +
+            registryNamesOf(BoxCatalog::kUserEncryptedBoxes),
+        [&userId](const QString& base) { return BoxNames::userScoped(base, userId); });
 }
 
 void QuorvRegistry::clearAllTenantData(const std::optional<QString>& userId) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,7 +44,6 @@ public:
     QCoro::Task<> init();
 
     quorv::Quorv& store() { return *m_store; }
-    BoxKeySource& keys() { return m_keys; }
 
     std::optional<QString> currentUserId() const;
     std::optional<QString> currentBusinessId() const;
@@ -86,6 +86,9 @@ public:
 private:
     void storeKnownBusinessIds(const QStringList& ids);
     QCoro::Task<bool> moveUnsentCommandsToUser(QString businessId);
+    // Record boxes, journal, errors box and their staging copies of one scope.
+    void deleteScopedBoxes(const QStringList& recordBases,
+                           const std::function<QString(const QString&)>& scoped);
     void deleteBusinessBoxes(const QString& businessId);
     void deleteUserBoxes(const QString& userId);
     void deleteQuietly(const QString& name);
