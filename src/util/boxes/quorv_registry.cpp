@@ -51,6 +51,20 @@ private:
     std::exception_ptr m_first;
 };
 
+// Opens the record boxes, the journal and the errors box of one scope.
+void registryOpenScope(BoxOpener& opener, const auto& plainBases, const auto& encryptedBases,
+                       const std::function<QString(const char*)>& scoped,
+                       const std::vector<uint8_t>& key, OpeningFailures& failures) {
+    for (const char* base : plainBases) {
+        failures.attempt([&] { opener.openPlain(scoped(base)); });
+    }
+    for (const char* base : encryptedBases) {
+        failures.attempt([&] { opener.openResilientEncrypted(scoped(base), key); });
+    }
+    failures.attempt([&] { opener.openJournal(scoped(BoxCatalog::kJournal), key); });
+    failures.attempt([&] { opener.openErrors(scoped(BoxCatalog::kErrors), key); });
+}
+
 }  // namespace
 
 QuorvRegistry::QuorvRegistry(SecureStore& secureStore, std::filesystem::path homeFolder)
@@ -120,17 +134,10 @@ QCoro::Task<> QuorvRegistry::ensureUserScopedBoxesOpen(QString userId) {
     }
     const std::vector<uint8_t> key = co_await m_keys.key();
     OpeningFailures failures;
-    const auto scoped = [&userId](const char* base) {
-        return BoxNames::userScoped(QLatin1String(base), userId);
-    };
-    for (const char* base : BoxCatalog::kUserPlainBoxes) {
-        failures.attempt([&] { m_opener.openPlain(scoped(base)); });
-    }
-    for (const char* base : BoxCatalog::kUserEncryptedBoxes) {
-        failures.attempt([&] { m_opener.openResilientEncrypted(scoped(base), key); });
-    }
-    failures.attempt([&] { m_opener.openJournal(scoped(BoxCatalog::kJournal), key); });
-    failures.attempt([&] { m_opener.openErrors(scoped(BoxCatalog::kErrors), key); });
+    registryOpenScope(
+        m_opener, BoxCatalog::kUserPlainBoxes, BoxCatalog::kUserEncryptedBoxes,
+        [&userId](const char* base) { return BoxNames::userScoped(QLatin1String(base), userId); },
+        key, failures);
     failures.rethrowFirst();
 }
 
@@ -141,17 +148,10 @@ QCoro::Task<> QuorvRegistry::ensureBusinessBoxesOpen(QStringList businessIds) {
         if (!BoxNames::isSafeId(id)) {
             continue;  // such a business gets no boxes; using them fails by name
         }
-        const auto scoped = [&id](const char* base) {
-            return BoxNames::businessScoped(QLatin1String(base), id);
-        };
-        for (const char* base : BoxCatalog::kBusinessPlainBoxes) {
-            failures.attempt([&] { m_opener.openPlain(scoped(base)); });
-        }
-        for (const char* base : BoxCatalog::kBusinessEncryptedBoxes) {
-            failures.attempt([&] { m_opener.openResilientEncrypted(scoped(base), key); });
-        }
-        failures.attempt([&] { m_opener.openJournal(scoped(BoxCatalog::kJournal), key); });
-        failures.attempt([&] { m_opener.openErrors(scoped(BoxCatalog::kErrors), key); });
+        registryOpenScope(
+            m_opener, BoxCatalog::kBusinessPlainBoxes, BoxCatalog::kBusinessEncryptedBoxes,
+            [&id](const char* base) { return BoxNames::businessScoped(QLatin1String(base), id); },
+            key, failures);
     }
     failures.rethrowFirst();
 }
