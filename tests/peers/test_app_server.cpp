@@ -168,10 +168,18 @@ std::optional<ScriptedResponse> TestAppServer::takeScript(const std::string& met
     return std::nullopt;
 }
 
-void TestAppServer::hold() {
+bool TestAppServer::hold() {
     std::unique_lock lock(m_mutex);
     const uint64_t generation = m_releaseGeneration;
+    ++m_held;
     m_released.wait(lock, [&] { return m_stopping || m_releaseGeneration != generation; });
+    --m_held;
+    return !m_stopping;
+}
+
+size_t TestAppServer::heldCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_held;
 }
 
 void TestAppServer::handle(const httplib::Request& request, httplib::Response& response) {
@@ -191,6 +199,12 @@ void TestAppServer::handle(const httplib::Request& request, httplib::Response& r
                 hold();
                 response.status = 503;
                 return;
+            case ScriptedResponse::Action::HoldThenRespond:
+                if (!hold()) {
+                    response.status = 503;  // stopped rather than released
+                    return;
+                }
+                [[fallthrough]];
             case ScriptedResponse::Action::Respond:
                 if (scripted->delay.count() > 0) {
                     std::this_thread::sleep_for(scripted->delay);

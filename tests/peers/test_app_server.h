@@ -55,8 +55,10 @@ public:
     size_t requestCount() const;
     void clearLog();
 
-    // Lets every hanging request go (with a 503).
+    // Lets every hanging request go (with a 503) and every held answer out.
     void releaseHeld();
+    // How many requests hang or wait with a held answer now.
+    size_t heldCount() const;
     // Stops listening; new connections are refused from then on.
     void stop();
 
@@ -71,7 +73,8 @@ private:
     void handle(const httplib::Request& request, httplib::Response& response);
     RecordedRequest record(const httplib::Request& request) const;
     std::optional<ScriptedResponse> takeScript(const std::string& method, const std::string& path);
-    void hold();
+    // Waits for a release; false when the server stopped instead.
+    bool hold();
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -84,5 +87,6 @@ private:
     std::vector<RecordedRequest> m_log;
     std::condition_variable m_released;
     uint64_t m_releaseGeneration = 0;
+    size_t m_held = 0;
     bool m_stopping = false;
 };

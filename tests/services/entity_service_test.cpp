@@ -150,7 +150,7 @@ TEST_F(EntityServices, ACreateAnsweredLateIsJournaledThenReplacedByTheServersRec
     EXPECT_EQ(queued[0]->data()["name"], "Acme");
     EXPECT_TRUE(stored(corporationsBox(), clientId));
 
-    waitForLateAnswers();
+    answerLate();
     EXPECT_TRUE(commands(userJournal()).empty());
     EXPECT_EQ(storedIds(corporationsBox()), std::vector<std::string>{"srv-1"});
     EXPECT_EQ((*stored(corporationsBox(), "srv-1"))["name"], "Acme (sunucu)");
@@ -160,7 +160,7 @@ TEST_F(EntityServices, ALateAnswerOtherThanSuccessLeavesTheCommandForTheReplay) 
     ScopedTimeouts quick(Timeouts{.entityWrite = kShortDeadline});
     server.script("PUT", "/corporation", late(ScriptedResponse::json(500, {})));
     runCoroutine(corporations.put(Corporation{.id = "c1", .name = "Acme"}));
-    waitForLateAnswers();
+    answerLate();
     ASSERT_EQ(commands(userJournal()).size(), 1u);
     EXPECT_EQ(commands(userJournal())[0]->action(), "UPDATE");
 }

@@ -255,7 +255,7 @@ TEST_F(JournalReplay, AWriteStillInFlightIsNotSentAgainNorAreLaterWritesOfItsRec
     EXPECT_EQ(sent[1].json()["id"], "c8");
     EXPECT_EQ(queuedIds(userBox("sync_journal")), (std::vector<QString>{"CREATE c7", "UPDATE c7"}));
 
-    waitForLateAnswers();  // its answer drops the create
+    answerLate();  // its answer drops the create
     EXPECT_EQ(queuedIds(userBox("sync_journal")), std::vector<QString>{"UPDATE c7"});
     replay();
     EXPECT_TRUE(commands(userBox("sync_journal")).empty());
@@ -267,7 +267,9 @@ TEST_F(JournalReplay, ASingleSendWaitsForTheWriteInFlightAndSendsNothingWhenItAr
     CorporationService corporations;
     server.script("POST", "/corporation", late(ScriptedResponse::json(200, Json{{"id", "c7"}})));
     runCoroutine(corporations.post(Corporation{.id = "c7"}));
-    EXPECT_FALSE(runCoroutine(sync.sendCommand(refTo(userBox("sync_journal"), 0))));
+    auto single = sync.sendCommand(refTo(userBox("sync_journal"), 0));
+    answerLate();
+    EXPECT_FALSE(runCoroutine(std::move(single)));
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_TRUE(commands(userBox("sync_journal")).empty());
 }
@@ -282,7 +284,7 @@ TEST_F(JournalReplay, ALateAnswerLeavesANewCommandUnderTheSameKeyAlone) {
     boxes->store().box<LocalCommand>(userBox("sync_journal").toStdString()).compact();
     restart();
     EXPECT_EQ(queue(userBox("sync_journal"), "Corporation", LocalCommand::kCreate, "c9"), 0);
-    waitForLateAnswers();
+    answerLate();
     EXPECT_EQ(queuedIds(userBox("sync_journal")), std::vector<QString>{"CREATE c9"});
 }
 

@@ -10,8 +10,7 @@ OfflineFixture::OfflineFixture() {
 }
 
 OfflineFixture::~OfflineFixture() {
-    server.releaseHeld();
-    waitForLateAnswers();
+    answerLate();
     m_boxesOverride.reset();
     boxes.reset();
 }
@@ -97,6 +96,9 @@ int64_t OfflineFixture::queue(const QString& journalBox, const QString& entityTy
         .add(LocalCommand::create(std::move(fields)));
 }
 
-void OfflineFixture::waitForLateAnswers() {
+void OfflineFixture::answerLate() {
+    // Each write in flight waits for an answer the server holds back.
+    waitUntil([this] { return server.heldCount() >= WritesInFlight::instance().size(); });
+    server.releaseHeld();
     waitUntil([] { return WritesInFlight::instance().isEmpty(); });
 }

@@ -28,9 +28,8 @@ public:
 
 class OfflineFixture : public TestServerFixture {
 protected:
-    // A deadline that a slow answer passes; the answer comes later.
+    // The write deadline of tests whose answers come late.
     static constexpr std::chrono::milliseconds kShortDeadline{150};
-    static constexpr std::chrono::milliseconds kLateAnswer{900};
 
     OfflineFixture();
     ~OfflineFixture() override;
@@ -53,13 +52,13 @@ protected:
     // Puts a command into a journal as an offline write would.
     int64_t queue(const QString& journalBox, const QString& entityType, const QString& action,
                   const QString& id, Json data = Json::object());
-    // The answer, sent after the write deadline has passed.
+    // The answer, held back by the server until answerLate().
     static ScriptedResponse late(ScriptedResponse answer) {
-        answer.delay = kLateAnswer;
-        return answer;
+        return ScriptedResponse::held(std::move(answer));
     }
-    // Turns the event loop until every write still in flight has its answer.
-    void waitForLateAnswers();
+    // Lets the held answers go and turns the event loop until every write
+    // still in flight has its answer.
+    void answerLate();
 
     QTemporaryDir folder;
     MemorySecureStore secureStore;

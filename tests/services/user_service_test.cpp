@@ -83,7 +83,7 @@ TEST_F(UserServiceTest, ALateCreateMovesTheBoxedUserToTheServersId) {
     server.script("POST", "/users", late(ScriptedResponse::text(200, "u-77")));
     EXPECT_EQ(runCoroutine(users.post(newUser("n1")))->id, "n1");
     EXPECT_EQ(commands(journal()).size(), 1u);
-    waitForLateAnswers();
+    answerLate();
     EXPECT_EQ(storedIds(usersBox()), std::vector<std::string>{"u-77"});
     EXPECT_TRUE(commands(journal()).empty());
 }
@@ -92,7 +92,7 @@ TEST_F(UserServiceTest, UpdatesCarryTheIdAndKeepTheLocalVersionAfterALateAnswer)
     ScopedTimeouts quick(Timeouts{.entityWrite = kShortDeadline});
     server.script("PUT", "/users/n1", late(ScriptedResponse::json(200, Json{{"id", "n1"}})));
     runCoroutine(users.put(newUser("n1")));
-    waitForLateAnswers();
+    answerLate();
     EXPECT_EQ(server.lastRequest().path, "/users/n1");
     EXPECT_TRUE(commands(journal()).empty());
     EXPECT_EQ((*stored(usersBox(), "n1"))["username"], "mehmet");

@@ -19,6 +19,7 @@ public:
     void end(const QueuedCommandRef& ref);
     bool contains(const QString& boxName, int64_t key, const LocalCommand& command) const;
     bool isEmpty() const { return m_writes.empty(); }
+    size_t size() const { return m_writes.size(); }
 
 Q_SIGNALS:
     void ended();
