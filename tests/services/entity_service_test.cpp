@@ -11,6 +11,7 @@
 #include "util/clock.h"
 #include "util/console_line.h"
 #include "util/http/api_exception.h"
+#include "util/http/network_exception.h"
 
 namespace {
 
@@ -118,6 +119,23 @@ TEST_F(EntityServices, TheBusinessServiceWritesAFailedGridRequestToTheConsole) {
     runCoroutine(businesses.grid(byName()));
     ASSERT_EQ(console.lines().size(), 1);
     EXPECT_FALSE(console.lines().first().isEmpty());
+}
+
+TEST_F(EntityServices, GridOrThrowRaisesEveryFailureWithoutTheBox) {
+    BusinessService businesses;
+    putStored(userBox("businesses"), {Json{{"id", "b9"}, {"name", "Kutudaki"}}});
+    server.script("POST", "/business/grid", ScriptedResponse::json(403, {}));
+    try {
+        runCoroutine(businesses.gridOrThrow(byName()));
+        ADD_FAILURE() << "expected an ApiException";
+    } catch (const ApiException& error) {
+        EXPECT_EQ(error.statusCode(), 403);
+    }
+    server.seed("/business", {Json{{"id", "b1"}, {"name", "Merkez"}}});
+    EXPECT_EQ(runCoroutine(businesses.gridOrThrow(byName())).size(), 1u);
+    EXPECT_TRUE(stored(userBox("businesses"), "b1"));
+    server.stop();
+    EXPECT_THROW(runCoroutine(businesses.gridOrThrow(byName())), NetworkException);
 }
 
 TEST_F(EntityServices, GetByIdBoxesTheServersRecordAndForgetsOneThatIsGone) {
