@@ -131,10 +131,18 @@ std::optional<ScriptedResponse> ScriptedHttpServer::takeScript(const std::string
     return std::nullopt;
 }
 
-void ScriptedHttpServer::hold() {
+bool ScriptedHttpServer::hold() {
     std::unique_lock lock(m_mutex);
     const uint64_t generation = m_releaseGeneration;
+    ++m_held;
     m_released.wait(lock, [&] { return m_stopping || m_releaseGeneration != generation; });
+    --m_held;
+    return !m_stopping;
+}
+
+size_t ScriptedHttpServer::heldCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_held;
 }
 
 void ScriptedHttpServer::play(const ScriptedResponse& scripted, int remotePort,
@@ -147,6 +155,12 @@ void ScriptedHttpServer::play(const ScriptedResponse& scripted, int remotePort,
             hold();
             response.status = 503;
             return;
+        case ScriptedResponse::Action::HoldThenRespond:
+            if (!hold()) {
+                response.status = 503;  // stopped rather than released
+                return;
+            }
+            [[fallthrough]];
         case ScriptedResponse::Action::Respond:
             if (scripted.delay.count() > 0) {
                 std::this_thread::sleep_for(scripted.delay);

@@ -1,8 +1,8 @@
 // What the test servers share: real HTTP on 127.0.0.1 (or another host) at a
 // free port, a log of every request, scripted answers that take the place of
 // the usual one for a test (any status and body, a delay, a hang until
-// released, a dropped connection), and a stop after which connections are
-// refused. A server derives from it, gives its usual answers in `answer`, and
+// released, an answer held back until released, a dropped connection), and a
+// stop after which connections are refused. A server derives from it, gives its usual answers in `answer`, and
 // calls start() at the end of its constructor and stop() first thing in its
 // destructor, so no request reaches a half-built or half-destroyed server.
 #pragma once
@@ -44,8 +44,10 @@ public:
     size_t requestCount() const;
     void clearLog();
 
-    // Lets every hanging request go (with a 503).
+    // Lets every hanging request go (with a 503) and every held answer out.
     void releaseHeld();
+    // How many requests hang or wait with a held answer now.
+    size_t heldCount() const;
     // Stops listening; new connections are refused from then on.
     void stop();
 
@@ -74,7 +76,8 @@ private:
     void handle(const httplib::Request& request, httplib::Response& response);
     std::optional<ScriptedResponse> takeScript(const std::string& method, const std::string& path);
     void play(const ScriptedResponse& scripted, int remotePort, httplib::Response& response);
-    void hold();
+    // Waits for a release; false when the server stopped instead.
+    bool hold();
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -86,5 +89,6 @@ private:
     std::vector<RecordedRequest> m_log;
     std::condition_variable m_released;
     uint64_t m_releaseGeneration = 0;
+    size_t m_held = 0;
     bool m_stopping = false;
 };

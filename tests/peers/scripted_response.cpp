@@ -29,6 +29,11 @@ ScriptedResponse ScriptedResponse::hang() {
     return response;
 }
 
+ScriptedResponse ScriptedResponse::held(ScriptedResponse answer) {
+    answer.action = Action::HoldThenRespond;
+    return answer;
+}
+
 ScriptedResponse ScriptedResponse::closeConnection() {
     ScriptedResponse response;
     response.action = Action::CloseConnection;

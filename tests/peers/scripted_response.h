@@ -12,6 +12,7 @@ struct ScriptedResponse {
     enum class Action {
         Respond,          // answer with status, headers and body (after `delay`)
         Hang,             // answer nothing until released or stopped
+        HoldThenRespond,  // answer as Respond, but only once released
         CloseConnection,  // drop the connection without an answer
     };
 
@@ -27,5 +28,8 @@ struct ScriptedResponse {
                                  std::string contentType = "text/plain");
     static ScriptedResponse redirect(int status, std::string location);
     static ScriptedResponse hang();
+    // `answer`, held back until the test releases it (an answer that comes late,
+    // whenever the test says).
+    static ScriptedResponse held(ScriptedResponse answer);
     static ScriptedResponse closeConnection();
 };
