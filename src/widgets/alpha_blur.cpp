@@ -76,3 +76,31 @@ void blurAlpha(QImage& alpha, double sigma) {
         }
     }
 }
+
+void blurImage(QImage& image, double sigma) {
+    if (sigma <= 0 || image.isNull()) {
+        return;
+    }
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    const int w = image.width();
+    const int h = image.height();
+    const auto stride = int(image.bytesPerLine());
+    std::vector<int> scratch;
+    for (const int boxWidth : boxWidths(sigma)) {
+        const int r = (boxWidth - 1) / 2;
+        if (r <= 0) {
+            continue;
+        }
+        for (int channel = 0; channel < 4; ++channel) {
+            for (int y = 0; y < h; ++y) {
+                boxPass(image.scanLine(y) + channel, w, 4, r, scratch);
+            }
+            uchar* bits = image.bits() + channel;
+            for (int x = 0; x < w; ++x) {
+                boxPass(bits + 4 * x, h, stride, r, scratch);
+            }
+        }
+    }
+}
