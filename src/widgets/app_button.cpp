@@ -83,6 +83,8 @@ AppButton::AppButton(Variant variant, const QString& label, std::optional<char32
     }
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // The button keeps its natural size unless it is made to fill a row.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setIconSize(QSize(kIconSize, kIconSize));
     refreshIcon();
     if (isRaised()) {

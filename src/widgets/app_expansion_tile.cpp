@@ -56,8 +56,11 @@ int AppExpansionTile::contentHeight() const {
     if (!m_content) {
         return 0;
     }
-    return m_content->hasHeightForWidth() ? m_content->heightForWidth(width())
-                                          : m_content->sizeHint().height();
+    if (m_content->hasHeightForWidth()) {
+        return m_content->heightForWidth(width());
+    }
+    return std::max({m_content->sizeHint().height(), m_content->minimumSizeHint().height(),
+                     m_content->minimumHeight(), 0});
 }
 
 QSize AppExpansionTile::sizeHint() const {

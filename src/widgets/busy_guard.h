@@ -31,6 +31,7 @@ public:
     const ButtonAction& action() const { return m_action; }
 
     bool isBusy() const { return m_busy; }
+    PressScale* pressScale() const { return m_press; }
     // Whether a tap does anything now.
     bool hasHandler() const { return !m_action.isEmpty() && !m_busy; }
 

@@ -71,11 +71,19 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment) {
 }
 
 QStringList ElidedLabel::shownLines() const {
-    return m_layout.lines;
+    return currentLayout().lines;
 }
 
 bool ElidedLabel::isElided() const {
-    return m_layout.elided;
+    return currentLayout().elided;
+}
+
+const ElidedLabel::Layout& ElidedLabel::currentLayout() const {
+    if (m_layoutWidth != width()) {
+        m_layout = layoutFor(width());
+        m_layoutWidth = width();
+    }
+    return m_layout;
 }
 
 qreal ElidedLabel::lineStep() const {
@@ -145,7 +153,7 @@ ElidedLabel::Layout ElidedLabel::layoutFor(qreal width) const {
 }
 
 void ElidedLabel::relayout() {
-    m_layout = layoutFor(width());
+    m_layoutWidth = -1;
     update();
 }
 
@@ -180,7 +188,8 @@ QSize ElidedLabel::minimumSizeHint() const {
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
-    if (m_layout.lines.isEmpty()) {
+    const Layout& layout = currentLayout();
+    if (layout.lines.isEmpty()) {
         return;
     }
     QPainter painter(this);
@@ -191,7 +200,7 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     const qreal step = lineStep();
     const qreal baseline = (step - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
     qreal y = 0;
-    for (const QString& line : m_layout.lines) {
+    for (const QString& line : layout.lines) {
         const qreal w = metrics.horizontalAdvance(line);
         qreal x = 0;
         if (m_alignment & Qt::AlignHCenter) {

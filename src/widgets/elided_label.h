@@ -50,6 +50,9 @@ private:
     };
 
     Layout layoutFor(qreal width) const;
+    // The layout at the current width, made again when the width or the
+    // text changed.
+    const Layout& currentLayout() const;
     qreal lineStep() const;
     void relayout();
 
@@ -57,5 +60,6 @@ private:
     AppTextStyle m_style;
     int m_maximumLines = 1;
     Qt::Alignment m_alignment = Qt::AlignLeft;
-    Layout m_layout;
+    mutable Layout m_layout;
+    mutable int m_layoutWidth = -1;
 };

@@ -4,6 +4,7 @@
 #include "config/app_tokens.h"
 #include "widgets/external_url_opener.h"
 
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -98,7 +99,12 @@ bool MarkdownView::buildDocument(QTextDocument& document, const QString& markdow
     return true;
 }
 
-QVariant MarkdownView::loadResource(int, const QUrl&) {
-    // Nothing outside the text itself is loaded.
-    return {};
+QVariant MarkdownView::loadResource(int type, const QUrl&) {
+    // Nothing outside the text itself is loaded. An empty answer (not a null
+    // one, which would make the document read local files itself) leaves a
+    // picture's placeholder.
+    if (type == QTextDocument::ImageResource) {
+        return QVariant::fromValue(QImage());
+    }
+    return QVariant::fromValue(QByteArray());
 }

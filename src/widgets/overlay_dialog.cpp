@@ -67,7 +67,9 @@ QRect OverlayDialog::panelGeometry(const QSize& layer) const {
     const QSize hint = m_panel->sizeHint();
     const int wanted = std::clamp(hint.width(), m_panel->minimumWidth(), m_panel->maximumWidth());
     const int width = std::min({wanted, m_maximumPanel.width(), availableWidth});
-    const int tall = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(width) : hint.height();
+    const int tall =
+        std::clamp(m_panel->hasHeightForWidth() ? m_panel->heightForWidth(width) : hint.height(),
+                   m_panel->minimumHeight(), m_panel->maximumHeight());
     const int height = std::min({tall, m_maximumPanel.height(), availableHeight});
     const int x = m_insets.left() + (availableWidth - width) / 2;
     const int y = m_insets.top() + (availableHeight - height) / 2;
