@@ -53,7 +53,7 @@ QPushButton[variant="outlined"] {
 }
 QPushButton[variant="outlined"]:hover { background-color: ${accentTint}; }
 QPushButton[variant="outlined"]:disabled {
-    background-color: transparent; color: ${disabledText}; border-color: ${disabledFill};
+    background-color: transparent; color: ${disabledText}; border-color: ${border};
 }
 QPushButton[variant="text"] {
     background-color: transparent; color: ${accentReadable}; padding: 8px 12px; font-weight: 500;

@@ -7,14 +7,7 @@ namespace {
 
 PillLabel::Look chipLook(bool processed) {
     const QColor color = QColor::fromRgba(processed ? AppColors::kSuccess : AppColors::kAmber);
-    PillLabel::Look look;
-    look.font = appFont(10, 600);
-    look.text = color;
-    look.fill = AppColors::withOpacity(color, 0.15);
-    look.border = AppColors::withOpacity(color, 0.4);
-    look.radius = 999;
-    look.padding = QMargins(8, 2, 8, 2);
-    return look;
+    return PillLabel::Look::tinted(color, appFont(10, 600), 0.15, 0.4, 999, QMargins(8, 2, 8, 2));
 }
 
 }  // namespace

@@ -54,36 +54,10 @@ void boxPass(uchar* data, int count, int stride, int r, std::vector<int>& scratc
 
 }  // namespace
 
-void blurAlpha(QImage& alpha, double sigma) {
-    if (sigma <= 0 || alpha.isNull() || alpha.format() != QImage::Format_Alpha8) {
-        return;
-    }
-    const int w = alpha.width();
-    const int h = alpha.height();
-    const auto stride = int(alpha.bytesPerLine());
-    std::vector<int> scratch;
-    for (const int boxWidth : boxWidths(sigma)) {
-        const int r = (boxWidth - 1) / 2;
-        if (r <= 0) {
-            continue;
-        }
-        for (int y = 0; y < h; ++y) {
-            boxPass(alpha.scanLine(y), w, 1, r, scratch);
-        }
-        uchar* bits = alpha.bits();
-        for (int x = 0; x < w; ++x) {
-            boxPass(bits + x, h, stride, r, scratch);
-        }
-    }
-}
+namespace {
 
-void blurImage(QImage& image, double sigma) {
-    if (sigma <= 0 || image.isNull()) {
-        return;
-    }
-    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    }
+// Blurs each of the image's byte channels (`channels` bytes a pixel) on its own.
+void blurChannels(QImage& image, int channels, double sigma) {
     const int w = image.width();
     const int h = image.height();
     const auto stride = int(image.bytesPerLine());
@@ -93,14 +67,33 @@ void blurImage(QImage& image, double sigma) {
         if (r <= 0) {
             continue;
         }
-        for (int channel = 0; channel < 4; ++channel) {
+        for (int channel = 0; channel < channels; ++channel) {
             for (int y = 0; y < h; ++y) {
-                boxPass(image.scanLine(y) + channel, w, 4, r, scratch);
+                boxPass(image.scanLine(y) + channel, w, channels, r, scratch);
             }
             uchar* bits = image.bits() + channel;
             for (int x = 0; x < w; ++x) {
-                boxPass(bits + 4 * x, h, stride, r, scratch);
+                boxPass(bits + channels * x, h, stride, r, scratch);
             }
         }
     }
+}
+
+}  // namespace
+
+void blurAlpha(QImage& alpha, double sigma) {
+    if (sigma <= 0 || alpha.isNull() || alpha.format() != QImage::Format_Alpha8) {
+        return;
+    }
+    blurChannels(alpha, 1, sigma);
+}
+
+void blurImage(QImage& image, double sigma) {
+    if (sigma <= 0 || image.isNull()) {
+        return;
+    }
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    blurChannels(image, 4, sigma);
 }

@@ -13,13 +13,8 @@
 AppAlertBox::AppAlertBox(const QString& message, const QColor& color, QWidget* parent)
     : QWidget(parent), m_color(color) {
     auto* box = new SurfaceBox([color] {
-        BoxDecoration d;
-        d.color = AppColors::withOpacity(color, isDarkNow() ? 0.1 : 0.06);
-        d.borderColor = AppColors::withOpacity(color, 0.35);
-        d.borderWidth = 1;
-        d.borderSides = BoxDecoration::BorderSides::All;
-        d.radius = 8;
-        return d;
+        return SurfaceBox::outlined(AppColors::withOpacity(color, isDarkNow() ? 0.1 : 0.06),
+                                    AppColors::withOpacity(color, 0.35), 1, 8);
     });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 12, 0, 0);

@@ -9,13 +9,8 @@
 
 AppCorrectionNote::AppCorrectionNote(const QString& note, QWidget* parent) : QWidget(parent) {
     auto* box = new SurfaceBox([] {
-        BoxDecoration d;
-        d.color = AppColors::withOpacity(AppColors::kAmber, 0.1);
-        d.borderColor = AppColors::withOpacity(AppColors::kAmber, 0.4);
-        d.borderWidth = 1;
-        d.borderSides = BoxDecoration::BorderSides::All;
-        d.radius = 8;
-        return d;
+        return SurfaceBox::outlined(AppColors::withOpacity(AppColors::kAmber, 0.1),
+                                    AppColors::withOpacity(AppColors::kAmber, 0.4), 1, 8);
     });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 8, 0, 0);

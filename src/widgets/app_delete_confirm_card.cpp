@@ -15,14 +15,8 @@
 namespace {
 
 BoxDecoration confirmPanel() {
-    BoxDecoration d;
-    d.color = AppTokens::cardBg();
-    d.borderColor = isDarkNow() ? AppColors::withOpacity(AppColors::kAccentCyan, 0.28)
-                                : QColor::fromRgba(0xFFD0DAE8);
-    d.borderWidth = 1.5;
-    d.borderSides = BoxDecoration::BorderSides::All;
-    d.radius = AppDeleteConfirmCard::kRadius;
-    return d;
+    return SurfaceBox::outlined(AppTokens::cardBg(), AppTokens::formBorder(), 1.5,
+                                AppDeleteConfirmCard::kRadius);
 }
 
 }  // namespace

@@ -1,10 +1,23 @@
 #include "widgets/pill_label.h"
 
+#include "config/app_colors.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+
+PillLabel::Look PillLabel::Look::tinted(const QColor& color, const QFont& font, qreal fillOpacity,
+                                        qreal borderOpacity, qreal radius,
+                                        const QMargins& padding) {
+    return Look{font,
+                color,
+                AppColors::withOpacity(color, fillOpacity),
+                AppColors::withOpacity(color, borderOpacity),
+                radius,
+                padding};
+}
 
 PillLabel::PillLabel(const QString& text, const Look& look, QWidget* parent)
     : QWidget(parent), m_text(text), m_look(look) {

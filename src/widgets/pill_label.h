@@ -18,6 +18,10 @@ public:
         QColor border;
         qreal radius = 4;  // larger than half the height: fully rounded
         QMargins padding{6, 2, 6, 2};
+
+        // Text in `color` on a fill and an outline of it.
+        static Look tinted(const QColor& color, const QFont& font, qreal fillOpacity,
+                           qreal borderOpacity, qreal radius, const QMargins& padding);
     };
 
     PillLabel(const QString& text, const Look& look, QWidget* parent = nullptr);

@@ -13,6 +13,17 @@ SurfaceBox::SurfaceBox(Decoration decoration, QWidget* parent)
     refreshShadows();
 }
 
+BoxDecoration SurfaceBox::outlined(const QColor& fill, const QColor& border, qreal borderWidth,
+                                   qreal radius) {
+    BoxDecoration d;
+    d.color = fill;
+    d.borderColor = border;
+    d.borderWidth = borderWidth;
+    d.borderSides = BoxDecoration::BorderSides::All;
+    d.radius = radius;
+    return d;
+}
+
 void SurfaceBox::setDecoration(Decoration decoration) {
     m_decoration = std::move(decoration);
     refreshShadows();

@@ -31,6 +31,10 @@ public:
 
     QPainterPath shape() const;
 
+    // A rounded box filled with `fill` and outlined all round in `border`.
+    static BoxDecoration outlined(const QColor& fill, const QColor& border, qreal borderWidth,
+                                  qreal radius);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -23,13 +23,7 @@
 namespace {
 
 BoxDecoration tutorialPanel(const QColor& pageColor) {
-    BoxDecoration d;
-    d.color = AppTokens::cardBg();
-    d.radius = 20;
-    d.borderWidth = 1.5;
-    d.borderSides = BoxDecoration::BorderSides::All;
-    d.borderColor = isDarkNow() ? AppColors::withOpacity(AppColors::kAccentCyan, 0.28)
-                                : QColor::fromRgba(0xFFD0DAE8);
+    BoxDecoration d = SurfaceBox::outlined(AppTokens::cardBg(), AppTokens::formBorder(), 1.5, 20);
     d.shadows = {BoxShadow{AppColors::withOpacity(pageColor, 0.18), QPointF(), 40, -6}};
     return d;
 }
