@@ -127,13 +127,25 @@ int AppButton::elevation() const {
     if (!isRaised()) {
         return 0;
     }
-    return raisedStyle(m_variant).elevation(isEnabled(), isDown(), underMouse());
+    return raisedStyle(m_variant).elevation(isEnabled(), isDown(), m_hovered);
 }
 
 bool AppButton::event(QEvent* event) {
     const bool result = QPushButton::event(event);
-    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
-        refreshElevation();
+    switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+            m_hovered = true;
+            refreshElevation();
+            break;
+        case QEvent::Leave:
+        case QEvent::HoverLeave:
+        case QEvent::Hide:
+            m_hovered = false;
+            refreshElevation();
+            break;
+        default:
+            break;
     }
     return result;
 }

@@ -53,6 +53,7 @@ private:
     int m_glyphSize = kIconSize;
     BusyGuard* m_guard;
     ImplicitTween* m_mix = nullptr;
+    bool m_hovered = false;
     int m_fromElevation = 0;
     int m_toElevation = 0;
 };

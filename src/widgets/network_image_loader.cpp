@@ -1,6 +1,8 @@
 #include "widgets/network_image_loader.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QPointer>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -18,12 +20,18 @@ constexpr int kMemoryCacheKb = 48 * 1024;
 }  // namespace
 
 NetworkImageLoader& NetworkImageLoader::instance() {
-    static NetworkImageLoader loader;
-    return loader;
+    // Owned by the application, so that the network goes before Qt does.
+    static QPointer<NetworkImageLoader> loader;
+    if (!loader) {
+        loader = new NetworkImageLoader(QCoreApplication::instance());
+    }
+    return *loader;
 }
 
-NetworkImageLoader::NetworkImageLoader()
-    : m_network(new QNetworkAccessManager(this)), m_disk(new QNetworkDiskCache(this)) {
+NetworkImageLoader::NetworkImageLoader(QObject* parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_disk(new QNetworkDiskCache(this)) {
     m_memory.setMaxCost(kMemoryCacheKb);
     m_disk->setMaximumCacheSize(kDiskCacheBytes);
     m_disk->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +

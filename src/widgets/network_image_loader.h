@@ -31,7 +31,7 @@ public:
     static bool isLoadable(const QUrl& url);
 
 private:
-    NetworkImageLoader();
+    explicit NetworkImageLoader(QObject* parent);
 
     QNetworkAccessManager* m_network;
     QNetworkDiskCache* m_disk;

@@ -187,10 +187,13 @@ TEST_F(BusyGuardTest, RaisedButtonsCastAShadowThatFollowsTheirState) {
     column->addWidget(outlined);
     EXPECT_EQ(primary->elevation(), 1);
     EXPECT_EQ(outlined->elevation(), 0);
-    QEvent enter(QEvent::HoverEnter);
-    primary->setAttribute(Qt::WA_UnderMouse);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(primary, &enter);
     EXPECT_EQ(primary->elevation(), 4);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(primary, &leave);
+    EXPECT_EQ(primary->elevation(), 1);
+    QCoreApplication::sendEvent(primary, &enter);
     primary->setOnPressed({});
     EXPECT_EQ(primary->elevation(), 0);
 }
