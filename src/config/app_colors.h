@@ -35,12 +35,26 @@ inline QColor withOpacity(const QColor& color, qreal opacity) {
     return c;
 }
 
+// Qt's named colours are enums that would otherwise convert to a QRgb
+// (Qt::white is 3, a transparent black).
+inline QColor withOpacity(Qt::GlobalColor color, qreal opacity) {
+    return withOpacity(QColor(color), opacity);
+}
+
 // `over` blended onto the opaque colour `base` (source-over).
 inline QColor blend(const QColor& base, const QColor& over) {
     const qreal a = over.alphaF();
     return QColor::fromRgbF(float(over.redF() * a + base.redF() * (1 - a)),
                             float(over.greenF() * a + base.greenF() * (1 - a)),
                             float(over.blueF() * a + base.blueF() * (1 - a)), base.alphaF());
+}
+
+// The colour `t` of the way from `a` to `b` (0..1), alpha included.
+inline QColor lerp(const QColor& a, const QColor& b, qreal t) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 }  // namespace AppColors

@@ -46,12 +46,15 @@ QPushButton {
 QPushButton:hover { background-color: ${accentHover}; }
 QPushButton:pressed { background-color: ${accentPressed}; }
 QPushButton:disabled { background-color: ${disabledFill}; color: ${disabledText}; }
+QPushButton[variant]:disabled { background-color: ${disabledFill}; color: ${disabledText}; }
 QPushButton[variant="outlined"] {
     background-color: transparent; color: ${accentReadable};
     border: 1.5px solid ${accentReadable}; font-weight: 500;
 }
 QPushButton[variant="outlined"]:hover { background-color: ${accentTint}; }
-QPushButton[variant="outlined"]:disabled { color: ${disabledText}; border-color: ${disabledFill}; }
+QPushButton[variant="outlined"]:disabled {
+    background-color: transparent; color: ${disabledText}; border-color: ${border};
+}
 QPushButton[variant="text"] {
     background-color: transparent; color: ${accentReadable}; padding: 8px 12px; font-weight: 500;
 }
@@ -65,7 +68,6 @@ QPushButton[variant="success"] { background-color: ${success}; color: #000000; }
 QPushButton[variant="success"]:hover { background-color: ${successHover}; }
 QPushButton[variant="collect"] { background-color: ${teal}; color: #FFFFFF; }
 QPushButton[variant="collect"]:hover { background-color: ${tealHover}; }
-QPushButton[variant]:disabled { background-color: ${disabledFill}; color: ${disabledText}; }
 
 QToolButton {
     background-color: transparent; color: ${textSecondary}; border: none; border-radius: 6px;

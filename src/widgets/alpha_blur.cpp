@@ -54,25 +54,46 @@ void boxPass(uchar* data, int count, int stride, int r, std::vector<int>& scratc
 
 }  // namespace
 
-void blurAlpha(QImage& alpha, double sigma) {
-    if (sigma <= 0 || alpha.isNull() || alpha.format() != QImage::Format_Alpha8) {
-        return;
-    }
-    const int w = alpha.width();
-    const int h = alpha.height();
-    const auto stride = int(alpha.bytesPerLine());
+namespace {
+
+// Blurs each of the image's byte channels (`channels` bytes a pixel) on its own.
+void blurChannels(QImage& image, int channels, double sigma) {
+    const int w = image.width();
+    const int h = image.height();
+    const auto stride = int(image.bytesPerLine());
     std::vector<int> scratch;
     for (const int boxWidth : boxWidths(sigma)) {
         const int r = (boxWidth - 1) / 2;
         if (r <= 0) {
             continue;
         }
-        for (int y = 0; y < h; ++y) {
-            boxPass(alpha.scanLine(y), w, 1, r, scratch);
-        }
-        uchar* bits = alpha.bits();
-        for (int x = 0; x < w; ++x) {
-            boxPass(bits + x, h, stride, r, scratch);
+        for (int channel = 0; channel < channels; ++channel) {
+            for (int y = 0; y < h; ++y) {
+                boxPass(image.scanLine(y) + channel, w, channels, r, scratch);
+            }
+            uchar* bits = image.bits() + channel;
+            for (int x = 0; x < w; ++x) {
+                boxPass(bits + channels * x, h, stride, r, scratch);
+            }
         }
     }
+}
+
+}  // namespace
+
+void blurAlpha(QImage& alpha, double sigma) {
+    if (sigma <= 0 || alpha.isNull() || alpha.format() != QImage::Format_Alpha8) {
+        return;
+    }
+    blurChannels(alpha, 1, sigma);
+}
+
+void blurImage(QImage& image, double sigma) {
+    if (sigma <= 0 || image.isNull()) {
+        return;
+    }
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    blurChannels(image, 4, sigma);
 }

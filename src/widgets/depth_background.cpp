@@ -113,6 +113,17 @@ QImage DepthBackground::render() const {
     return dithered(deep);
 }
 
+QPixmap DepthBackground::picture() {
+    if (m_picture.isNull() && width() > 0 && height() > 0) {
+        m_picture = QPixmap::fromImage(render());
+    }
+    return m_picture;
+}
+
+qint64 DepthBackground::pictureKey() {
+    return picture().cacheKey();
+}
+
 void DepthBackground::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) {
         return;

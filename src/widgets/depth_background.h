@@ -29,6 +29,10 @@ public:
     // Holds the picture at a phase (for still pictures).
     void showPhase(double phase);
     bool isRunning() const { return m_controller.isAnimating(); }
+    // The picture shown now, for views above it that show it blurred.
+    QPixmap picture();
+    // Changes whenever the picture does.
+    qint64 pictureKey();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

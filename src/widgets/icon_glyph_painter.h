@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBrush>
+#include <QPen>
 #include <QRectF>
 
 class QPainter;
@@ -10,4 +11,6 @@ class QPainter;
 class IconGlyphPainter {
 public:
     static void paint(QPainter& painter, const QRectF& box, char32_t glyph, const QBrush& brush);
+    // The glyph's edge only, drawn with `pen`.
+    static void stroke(QPainter& painter, const QRectF& box, char32_t glyph, const QPen& pen);
 };

@@ -2,7 +2,7 @@
 // in either theme, interactive or saved as a screenshot.
 //
 //   velkora_gallery [--page NAME] [--theme dark|light] [--screenshot FILE]
-//                   [--time-scale X] [--list]
+//                   [--crop X,Y,W,H] [--time-scale X] [--list]
 //
 // Screenshots run every animation instantly; use the offscreen platform
 // (QT_QPA_PLATFORM=offscreen) where there is no display.
@@ -26,7 +26,7 @@
 
 namespace {
 
-int saveScreenshot(const GalleryPage& page, const QString& file) {
+int saveScreenshot(const GalleryPage& page, const QString& file, const QRect& crop) {
     std::unique_ptr<QWidget> widget(page.build());
     widget->resize(widget->sizeHint().expandedTo(page.size));
     widget->show();
@@ -34,7 +34,7 @@ int saveScreenshot(const GalleryPage& page, const QString& file) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    if (!widget->grab().save(file)) {
+    if (!widget->grab(crop.isValid() ? crop : QRect(QPoint(0, 0), QSize(-1, -1))).save(file)) {
         QTextStream(stderr) << "velkora_gallery: cannot write " << file << "\n";
         return 1;
     }
@@ -61,8 +61,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption scaleOption(QStringLiteral("time-scale"),
                                          QStringLiteral("Animation time factor (2 = slower)."),
                                          QStringLiteral("factor"), QStringLiteral("1"));
+    const QCommandLineOption cropOption(QStringLiteral("crop"),
+                                        QStringLiteral("Save only this part of the page."),
+                                        QStringLiteral("x,y,w,h"));
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the pages."));
-    parser.addOptions({pageOption, themeOption, shotOption, scaleOption, listOption});
+    parser.addOptions({pageOption, themeOption, shotOption, cropOption, scaleOption, listOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -97,7 +100,15 @@ int main(int argc, char** argv) {
             QTextStream(stderr) << "velkora_gallery: no page '" << pageName << "' (see --list)\n";
             return 2;
         }
-        return saveScreenshot(*page, parser.value(shotOption));
+        QRect crop;
+        if (parser.isSet(cropOption)) {
+            const QStringList parts = parser.value(cropOption).split(QLatin1Char(','));
+            if (parts.size() == 4) {
+                crop =
+                    QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+            }
+        }
+        return saveScreenshot(*page, parser.value(shotOption), crop);
     }
     AnimationTimeScale::set(parser.value(scaleOption).toDouble());
     GalleryWindow window(pageName);

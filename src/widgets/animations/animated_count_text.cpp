@@ -16,6 +16,7 @@ AnimatedCountText::AnimatedCountText(double value, const AppTextStyle& style, Fo
     , m_value(value)
     , m_formatter(std::move(formatter))
     , m_tween(new ImplicitTween(0, kCountMs, this)) {
+    setTextFormat(Qt::PlainText);
     applyTextStyle(this, style);
     connect(m_tween, &ImplicitTween::valueChanged, this, &AnimatedCountText::render);
     render();

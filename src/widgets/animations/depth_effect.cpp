@@ -115,15 +115,15 @@ void DepthEffect::draw(QPainter* painter) {
         painter->restore();
     }
 
-    if (f.isIdentity()) {
-        drawSource(painter);
-    } else {
-        QPoint origin;
-        const QPixmap snapshot =
-            sourcePixmap(Qt::LogicalCoordinates, &origin, QGraphicsEffect::NoPad);
+    // Always through the source's picture (cached until the widget changes):
+    // drawing the source directly goes wrong when this widget is itself
+    // drawn into the picture of a moving ancestor's effect.
+    QPoint origin;
+    const QPixmap snapshot = sourcePixmap(Qt::LogicalCoordinates, &origin, QGraphicsEffect::NoPad);
+    if (!f.isIdentity()) {
         painter->setTransform(t, true);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawPixmap(origin, snapshot);
     }
+    painter->drawPixmap(origin, snapshot);
     painter->restore();
 }

@@ -37,6 +37,7 @@ QString GlitchText::scrambled(const QString& text, QRandomGenerator& random) {
 
 GlitchText::GlitchText(const QString& text, const AppTextStyle& style, QWidget* parent)
     : QLabel(text, parent), m_text(text), m_clock(kTickMs * (kScrambledTicks + 1)) {
+    setTextFormat(Qt::PlainText);
     applyTextStyle(this, style);
     connect(&m_clock, &AnimationController::valueChanged, this, &GlitchText::onProgress);
     connect(&m_clock, &AnimationController::completed, this, &GlitchText::settle);

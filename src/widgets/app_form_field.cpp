@@ -1,0 +1,286 @@
+#include "widgets/app_form_field.h"
+
+#include "config/app_colors.h"
+#include "config/app_curves.h"
+#include "config/app_text_style.h"
+#include "config/app_tokens.h"
+#include "widgets/animations/implicit_tween.h"
+#include "widgets/elided_label.h"
+#include "widgets/max_length_filter.h"
+#include "widgets/text_controller.h"
+#include "widgets/theme_events.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kFloatMs = 150;
+constexpr int kTextSize = 14;
+constexpr int kFloatingSize = 12;
+constexpr int kErrorGap = 4;
+
+QFont fieldFont() {
+    return appFont(kTextSize);
+}
+
+// The editor draws only its text; the field draws the rest.
+constexpr const char* kBareLineEdit =
+    "QLineEdit { background: transparent; border: none; padding: 0px; margin: 0px; }";
+constexpr const char* kBareTextEdit =
+    "QPlainTextEdit { background: transparent; border: none; padding: 0px; margin: 0px; }";
+
+}  // namespace
+
+AppFormField::AppFormField(TextController* controller, const QString& label,
+                           AppFormFieldOptions options, QWidget* parent)
+    : QWidget(parent)
+    , m_label(label)
+    , m_options(std::move(options))
+    , m_controller(controller ? controller : new TextController({}, this))
+    , m_error(new ElidedLabel(
+          QString(), AppTextStyle{appFont(12), QColor::fromRgba(AppColors::kDanger), std::nullopt},
+          0, this))
+    , m_float(new ImplicitTween(0, kFloatMs, this)) {
+    m_error->setObjectName(QStringLiteral("fieldError"));
+    m_error->hide();
+    buildEditor();
+    setFocusProxy(editor());
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(policy);
+    connect(m_float, &ImplicitTween::valueChanged, this, qOverload<>(&QWidget::update));
+    m_float->jumpTo(isLabelFloating() ? 1.0 : 0.0);
+}
+
+void AppFormField::buildEditor() {
+    const QString initial = m_controller->text();
+    if (m_options.maxLines <= 1) {
+        m_line = new QLineEdit(this);
+        m_line->setStyleSheet(QString::fromLatin1(kBareLineEdit));
+        m_line->setFont(fieldFont());
+        m_line->setReadOnly(m_options.readOnly);
+        m_line->setInputMethodHints(m_options.keyboardType);
+        if (m_options.maxLength) {
+            m_line->setMaxLength(std::max(0, *m_options.maxLength));
+        }
+        m_line->setText(initial);
+        connect(m_line, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (m_controller) {
+                m_controller->setText(text);
+            }
+            refreshFloat();
+        });
+    } else {
+        m_area = new QPlainTextEdit(this);
+        m_area->setStyleSheet(QString::fromLatin1(kBareTextEdit));
+        m_area->setFont(fieldFont());
+        m_area->document()->setDocumentMargin(0);
+        m_area->setReadOnly(m_options.readOnly);
+        m_area->setInputMethodHints(m_options.keyboardType);
+        m_area->setTabChangesFocus(true);
+        m_area->setPlainText(initial);
+        if (m_options.maxLength) {
+            MaxLengthFilter::attach(m_area, *m_options.maxLength);
+        }
+        connect(m_area, &QPlainTextEdit::textChanged, this, [this] {
+            if (m_controller) {
+                m_controller->setText(m_area->toPlainText());
+            }
+            refreshFloat();
+        });
+    }
+    editor()->installEventFilter(this);
+    connect(m_controller, &TextController::textChanged, this, [this](const QString& text) {
+        if (this->text() != text) {
+            setText(text);
+        }
+    });
+}
+
+QWidget* AppFormField::editor() const {
+    return m_line ? static_cast<QWidget*>(m_line) : static_cast<QWidget*>(m_area);
+}
+
+QString AppFormField::text() const {
+    return m_line ? m_line->text() : m_area->toPlainText();
+}
+
+void AppFormField::setText(const QString& text) {
+    if (m_line) {
+        m_line->setText(text);
+    } else {
+        m_area->setPlainText(text);
+    }
+}
+
+FieldValidator AppFormField::effectiveValidator() const {
+    if (m_options.validator) {
+        return m_options.validator;
+    }
+    if (m_options.required) {
+        return &requiredValidator;
+    }
+    return {};
+}
+
+bool AppFormField::validate() {
+    const FieldValidator validator = effectiveValidator();
+    const std::optional<QString> message = validator ? validator(text()) : std::nullopt;
+    showError(message);
+    return !message;
+}
+
+void AppFormField::clearValidation() {
+    showError(std::nullopt);
+}
+
+void AppFormField::showError(const std::optional<QString>& message) {
+    m_errorText = message;
+    m_error->setText(message.value_or(QString()));
+    m_error->setVisible(message.has_value());
+    updateGeometry();
+    placeChildren();
+    update();
+}
+
+bool AppFormField::hasEditorFocus() const {
+    return editor()->hasFocus();
+}
+
+bool AppFormField::isLabelFloating() const {
+    return hasEditorFocus() || !text().isEmpty();
+}
+
+void AppFormField::refreshFloat() {
+    m_float->animateTo(isLabelFloating() ? 1.0 : 0.0, AppCurves::easeOutCubic());
+    update();
+}
+
+bool AppFormField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor() &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        refreshFloat();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppFormField::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (isPaletteChange(event) || event->type() == QEvent::EnabledChange) {
+        update();
+    }
+}
+
+int AppFormField::editorHeight() const {
+    const QFontMetricsF metrics(fieldFont());
+    const int lines = std::max(1, m_options.maxLines);
+    return int(std::ceil(lines * metrics.lineSpacing())) + (m_area ? 2 : 0);
+}
+
+QRectF AppFormField::boxRect() const {
+    return QRectF(0, kLabelRoom, width(), 2 * kPaddingV + editorHeight());
+}
+
+QSize AppFormField::sizeHint() const {
+    int h = kLabelRoom + 2 * kPaddingV + editorHeight() + kBelow;
+    if (m_errorText) {
+        h += kErrorGap + m_error->heightForWidth(std::max(1, width() - 2 * kPaddingH));
+    }
+    return QSize(240, h);
+}
+
+QSize AppFormField::minimumSizeHint() const {
+    return QSize(80, sizeHint().height());
+}
+
+void AppFormField::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void AppFormField::placeChildren() {
+    const QRectF box = boxRect();
+    editor()->setGeometry(box.adjusted(kPaddingH, kPaddingV, -kPaddingH, -kPaddingV).toRect());
+    if (m_errorText) {
+        const int w = std::max(1, width() - 2 * kPaddingH);
+        m_error->setGeometry(kPaddingH, int(box.bottom()) + kErrorGap, w,
+                             m_error->heightForWidth(w));
+    }
+}
+
+void AppFormField::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool focused = hasEditorFocus();
+    const bool error = m_errorText.has_value();
+    const QRectF box = boxRect();
+
+    QColor borderColor = AppTokens::border();
+    qreal borderWidth = 1;
+    if (!isEnabled()) {
+        borderColor = AppColors::withOpacity(AppTokens::textDisabled(), 0.3);
+    } else if (error) {
+        borderColor = QColor::fromRgba(AppColors::kDanger);
+        borderWidth = focused ? 2 : 1.5;
+    } else if (focused) {
+        borderColor = AppTokens::accentReadable();
+        borderWidth = 2;
+    }
+
+    QPainterPath fill;
+    fill.addRoundedRect(box, 8, 8);
+    painter.fillPath(fill, AppTokens::formFieldBg());
+
+    // The label: resting on the text line, or floating on the top edge.
+    const double t = m_float->value();
+    const QFont font = fieldFont();
+    const QFontMetricsF metrics(font);
+    const qreal scale = 1.0 - t * (1.0 - qreal(kFloatingSize) / kTextSize);
+    const qreal labelWidth = metrics.horizontalAdvance(m_label) * scale;
+    const qreal restY = box.top() + kPaddingV + metrics.height() / 2;
+    const qreal floatY = box.top();
+    const qreal centerY = restY + (floatY - restY) * t;
+    const qreal left = box.left() + kPaddingH;
+
+    const QRectF edge =
+        box.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
+    QPainterPath outline;
+    outline.addRoundedRect(edge, 8 - borderWidth / 2, 8 - borderWidth / 2);
+    painter.save();
+    if (t > 0 && !m_label.isEmpty()) {
+        // A gap in the top edge where the floating label sits.
+        const qreal gap = (labelWidth + 8) * t;
+        QRegion keep(rect());
+        keep -= QRect(int(left - 4), 0, int(std::ceil(gap)), int(box.top() + borderWidth + 1));
+        painter.setClipRegion(keep);
+    }
+    painter.setPen(QPen(borderColor, borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+    painter.restore();
+
+    if (!m_label.isEmpty()) {
+        QColor labelColor = AppTokens::textSecondary();
+        if (!isEnabled()) {
+            labelColor = AppTokens::textDisabled();
+        } else if (error && t > 0.5) {
+            labelColor = QColor::fromRgba(AppColors::kDanger);
+        } else if (t > 0.5) {
+            labelColor = AppTokens::accentReadable();
+        }
+        painter.save();
+        painter.translate(left, centerY);
+        painter.scale(scale, scale);
+        painter.setFont(font);
+        painter.setPen(labelColor);
+        const qreal baseline = (metrics.ascent() - metrics.descent()) / 2;
+        painter.drawText(QPointF(0, baseline), m_label);
+        painter.restore();
+    }
+}

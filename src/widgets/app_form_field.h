@@ -1,0 +1,93 @@
+#pragma once
+
+#include "widgets/field_validator.h"
+#include "widgets/validated_field.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class ElidedLabel;
+class ImplicitTween;
+class QLineEdit;
+class QPlainTextEdit;
+class TextController;
+
+struct AppFormFieldOptions {
+    bool readOnly = false;
+    bool required = false;
+    int maxLines = 1;
+    Qt::InputMethodHints keyboardType = Qt::ImhNone;
+    // Used instead of the required check when given.
+    FieldValidator validator;
+    // Input stops at this many characters (no counter is shown).
+    std::optional<int> maxLength;
+};
+
+// A labelled text input of a record form: filled and outlined by the
+// theme, the label resting inside while the field is empty and unfocused
+// and floating onto the top edge otherwise, `maxLines` lines high, 12 clear
+// below. When the form is submitted it runs its validator (or the required
+// check) on its text and shows the message under itself.
+class AppFormField : public QWidget, public ValidatedField {
+    Q_OBJECT
+
+public:
+    static constexpr int kLabelRoom = 8;
+    static constexpr int kPaddingH = 14;
+    static constexpr int kPaddingV = 13;
+    static constexpr int kBelow = 12;
+
+    // Without a controller the field keeps its own text.
+    AppFormField(TextController* controller, const QString& label, AppFormFieldOptions options = {},
+                 QWidget* parent = nullptr);
+
+    QString label() const { return m_label; }
+    QString text() const;
+    void setText(const QString& text);
+    TextController* controller() const { return m_controller; }
+    const AppFormFieldOptions& options() const { return m_options; }
+
+    // The line editor of a one-line field, the text editor otherwise.
+    QLineEdit* lineEdit() const { return m_line; }
+    QPlainTextEdit* textEdit() const { return m_area; }
+    QWidget* editor() const;
+    ElidedLabel* errorLabel() const { return m_error; }
+
+    bool isLabelFloating() const;
+    // The validator in force: the field's own, else the required check.
+    FieldValidator effectiveValidator() const;
+
+    bool validate() override;
+    void clearValidation() override;
+    std::optional<QString> errorText() const override { return m_errorText; }
+    QWidget* focusTarget() override { return editor(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildEditor();
+    void showError(const std::optional<QString>& message);
+    void refreshFloat();
+    void placeChildren();
+    QRectF boxRect() const;
+    int editorHeight() const;
+    bool hasEditorFocus() const;
+
+    QString m_label;
+    AppFormFieldOptions m_options;
+    QPointer<TextController> m_controller;
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_area = nullptr;
+    ElidedLabel* m_error;
+    std::optional<QString> m_errorText;
+    ImplicitTween* m_float;
+};

@@ -1,0 +1,31 @@
+#include "widgets/app_icon_action.h"
+
+#include "config/app_colors.h"
+#include "widgets/animations/press_scale.h"
+#include "widgets/with_click.h"
+
+AppIconAction::AppIconAction(char32_t icon, const QColor& color, std::function<void()> onPressed,
+                             const QString& tooltip, QWidget* parent)
+    : GlyphButton(icon, kIconSize, color, parent), m_press(PressScale::attach(this, kPressScale)) {
+    setPadding(4);
+    setMinimumSide(kMinimumSide);
+    setHoverColor(AppColors::withOpacity(color, 0.12));
+    setPressColor(AppColors::withOpacity(color, 0.18));
+    if (!tooltip.isEmpty()) {
+        setToolTip(tooltip);
+    }
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_handler) {
+            // A copy: the handler may close what holds this button.
+            const std::function<void()> handler = m_handler;
+            handler();
+        }
+    });
+    setOnPressed(std::move(onPressed));
+}
+
+void AppIconAction::setOnPressed(std::function<void()> onPressed) {
+    m_handler = withClick(std::move(onPressed));
+    setEnabled(bool(m_handler));
+    m_press->setActive(bool(m_handler));
+}

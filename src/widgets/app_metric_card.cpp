@@ -1,0 +1,100 @@
+#include "widgets/app_metric_card.h"
+
+#include "config/app_colors.h"
+#include "config/app_depth.h"
+#include "config/app_text_styles.h"
+#include "config/app_tokens.h"
+#include "config/theme_resolver.h"
+#include "widgets/animations/animated_count_text.h"
+#include "widgets/animations/hover_lift.h"
+#include "widgets/animations/reveal_in.h"
+#include "widgets/elided_label.h"
+#include "widgets/glyph_view.h"
+#include "widgets/shadow_painter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+AppTextStyle metricValueStyle(const QColor& color) {
+    return {appFont(22, 700), color, std::nullopt};
+}
+
+}  // namespace
+
+AppMetricCard::AppMetricCard(const QString& label, const QString& value, const QColor& color,
+                             char32_t icon, AppMetricCardOptions options, QWidget* parent)
+    : QWidget(parent), m_color(color) {
+    m_bubble = new QWidget;
+    m_bubble->setFixedSize(kBubble, kBubble);
+    auto* bubbleLayout = new QVBoxLayout(m_bubble);
+    bubbleLayout->setContentsMargins(7, 7, 7, 7);
+    bubbleLayout->addWidget(new GlyphView(icon, 22, color));
+
+    if (options.numericValue) {
+        auto* count = new AnimatedCountText(*options.numericValue, metricValueStyle(color),
+                                            options.formatter);
+        count->setAlignment(Qt::AlignCenter);
+        m_value = count;
+    } else {
+        auto* text = new ElidedLabel(value, metricValueStyle(color), 1);
+        text->setAlignment(Qt::AlignHCenter);
+        m_value = text;
+    }
+    m_value->setObjectName(QStringLiteral("metricValue"));
+    auto* caption = new ElidedLabel(label, AppTextStyles::caption().withWeight(500), 0);
+    caption->setAlignment(Qt::AlignHCenter);
+    caption->setObjectName(QStringLiteral("metricLabel"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    column->addWidget(m_bubble, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    column->addWidget(m_value);
+    column->addSpacing(2);
+    column->addWidget(caption);
+    if (options.width) {
+        setFixedWidth(*options.width);
+    }
+    setSizePolicy(options.width ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                  QSizePolicy::Maximum);
+    HoverLift::attach(this, HoverLiftOptions{1, 3, color, kRadius, true});
+    RevealIn::staggered(this, options.index, 0.94);
+}
+
+QString AppMetricCard::shownValue() const {
+    if (auto* count = qobject_cast<AnimatedCountText*>(m_value)) {
+        return count->text();
+    }
+    return static_cast<ElidedLabel*>(m_value)->text();
+}
+
+void AppMetricCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = isDarkNow();
+    const QColor card = AppTokens::cardBg();
+    const QColor top =
+        dark ? AppColors::blend(card, AppColors::withOpacity(Qt::white, 0.04)) : card;
+    const QColor bottom =
+        AppColors::blend(card, AppColors::withOpacity(m_color, dark ? 0.14 : 0.08));
+    const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    QPainterPath path;
+    path.addRoundedRect(box, kRadius, kRadius);
+    QLinearGradient fill(box.topLeft(), box.bottomLeft());
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    painter.fillPath(path, fill);
+    painter.setPen(QPen(AppColors::withOpacity(m_color, 0.45), 1.5));
+    painter.drawPath(path);
+
+    const QRectF bubble = m_bubble->geometry();
+    ShadowPainter::paint(painter, bubble, kBubble / 2.0, AppDepth::glow(m_color, 0.28), true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppColors::withOpacity(m_color, 0.14));
+    painter.drawEllipse(bubble);
+}

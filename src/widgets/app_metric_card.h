@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+struct AppMetricCardOptions {
+    // 160 in most tiles; none fills the row.
+    std::optional<int> width;
+    // When given, the value counts up to it (shown through the formatter, or
+    // rounded) instead of showing the value text.
+    std::optional<double> numericValue;
+    std::function<QString(double)> formatter;
+    // The tile's place in its row, for the cascade.
+    int index = 0;
+};
+
+// A number tile: the icon in a glowing bubble, the value large in the
+// tile's colour and the label under it, on a tinted, outlined panel. It
+// lifts under the mouse and cascades in by its index, growing from 0.94.
+class AppMetricCard : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr qreal kRadius = 16;
+    static constexpr int kBubble = 36;
+
+    AppMetricCard(const QString& label, const QString& value, const QColor& color, char32_t icon,
+                  AppMetricCardOptions options = {}, QWidget* parent = nullptr);
+
+    QColor color() const { return m_color; }
+    // The value as shown now.
+    QString shownValue() const;
+    QWidget* valueLabel() const { return m_value; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+    QWidget* m_bubble;
+    QWidget* m_value;
+};

@@ -1,0 +1,22 @@
+#include "widgets/external_url_opener.h"
+
+#include "util/registry.h"
+#include "widgets/desktop_url_opener.h"
+
+ExternalUrlOpener& ExternalUrlOpener::current() {
+    if (ExternalUrlOpener* registered = Registry::global().tryFind<ExternalUrlOpener>()) {
+        return *registered;
+    }
+    static DesktopUrlOpener desktop;
+    return desktop;
+}
+
+bool ExternalUrlOpener::isWebLink(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool ExternalUrlOpener::openWebLink(const QUrl& url) {
+    return isWebLink(url) && current().open(url);
+}

@@ -1,0 +1,99 @@
+#include "widgets/glyph_button.h"
+
+#include "config/app_colors.h"
+#include "config/app_tokens.h"
+#include "widgets/icon_glyph_painter.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+
+GlyphButton::GlyphButton(char32_t glyph, int glyphSize, const QColor& color, QWidget* parent)
+    : QAbstractButton(parent), m_glyph(glyph), m_glyphSize(glyphSize), m_color(color) {
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void GlyphButton::setGlyph(char32_t glyph) {
+    m_glyph = glyph;
+    update();
+}
+
+void GlyphButton::setColor(const QColor& color) {
+    m_color = color;
+    update();
+}
+
+void GlyphButton::setPadding(int padding) {
+    m_padding = padding;
+    updateGeometry();
+}
+
+void GlyphButton::setMinimumSide(int side) {
+    m_minimumSide = side;
+    updateGeometry();
+}
+
+void GlyphButton::setHoverColor(const QColor& color) {
+    m_hoverColor = color;
+    update();
+}
+
+void GlyphButton::setPressColor(const QColor& color) {
+    m_pressColor = color;
+    update();
+}
+
+QSize GlyphButton::sizeHint() const {
+    const int side = std::max(m_minimumSide, m_glyphSize + 2 * m_padding);
+    return QSize(side, side);
+}
+
+bool GlyphButton::event(QEvent* event) {
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
+        update();
+    }
+    return QAbstractButton::event(event);
+}
+
+void GlyphButton::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    // Only focus reached with the keyboard is shown.
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason ||
+                      event->reason() == Qt::BacktabFocusReason ||
+                      event->reason() == Qt::ShortcutFocusReason;
+    update();
+}
+
+void GlyphButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    m_keyboardFocus = false;
+    update();
+}
+
+void GlyphButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = rect();
+    if (isEnabled()) {
+        QColor circle;
+        if (isDown()) {
+            circle = m_pressColor.isValid() ? m_pressColor : AppColors::withOpacity(m_color, 0.12);
+        } else if (underMouse() || m_keyboardFocus) {
+            circle = m_hoverColor.isValid() ? m_hoverColor : AppColors::withOpacity(m_color, 0.08);
+        }
+        if (circle.isValid()) {
+            const qreal side = std::min(area.width(), area.height());
+            QRectF disc(0, 0, side, side);
+            disc.moveCenter(area.center());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(circle);
+            painter.drawEllipse(disc);
+        }
+    }
+    QRectF box(0, 0, m_glyphSize, m_glyphSize);
+    box.moveCenter(area.center());
+    const QColor glyphColor = isEnabled() ? m_color : AppTokens::textDisabled();
+    IconGlyphPainter::paint(painter, box, m_glyph, glyphColor);
+}

@@ -1,0 +1,121 @@
+#include "widgets/network_image.h"
+
+#include "config/app_colors.h"
+#include "config/app_icons.h"
+#include "config/app_tokens.h"
+#include "widgets/icon_glyph_painter.h"
+#include "widgets/network_image_loader.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+
+namespace {
+
+constexpr int kRingSize = 20;
+constexpr int kRingTurnMs = 1400;
+
+}  // namespace
+
+NetworkImage::NetworkImage(QWidget* parent)
+    : QWidget(parent), m_fade(kFadeMs), m_spin(kRingTurnMs) {
+    connect(&m_fade, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_spin, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void NetworkImage::setCornerRadius(qreal radius) {
+    m_radius = radius;
+    update();
+}
+
+void NetworkImage::setPlaceholderGlyph(std::optional<char32_t> glyph) {
+    m_placeholder = glyph;
+    update();
+}
+
+void NetworkImage::setUrl(const QString& url) {
+    if (url == m_url && m_state != State::Empty) {
+        return;
+    }
+    m_url = url;
+    m_image = QImage();
+    ++m_generation;
+    if (url.isEmpty()) {
+        setState(State::Empty);
+        return;
+    }
+    setState(State::Loading);
+    fetch(QPointer<NetworkImage>(this), url, m_generation);
+}
+
+QCoro::Task<> NetworkImage::fetch(QPointer<NetworkImage> view, QString url, int generation) {
+    const QImage image = co_await NetworkImageLoader::instance().load(QUrl(url));
+    if (!view || view->m_generation != generation) {
+        co_return;
+    }
+    view->m_image = image;
+    view->setState(image.isNull() ? State::Failed : State::Loaded);
+}
+
+void NetworkImage::setState(State state) {
+    m_state = state;
+    if (state == State::Loading) {
+        m_spin.repeat();
+    } else {
+        m_spin.stop();
+    }
+    if (state == State::Loaded) {
+        m_fade.setValue(0.0);
+        m_fade.forward();
+    }
+    update();
+    Q_EMIT stateChanged(state);
+}
+
+void NetworkImage::paintIcon(QPainter& painter, char32_t glyph) const {
+    QRectF box(0, 0, kIconSize, kIconSize);
+    box.moveCenter(QRectF(rect()).center());
+    IconGlyphPainter::paint(painter, box, glyph, AppTokens::textDisabled());
+}
+
+void NetworkImage::paintRing(QPainter& painter) const {
+    QRectF box(0, 0, kRingSize, kRingSize);
+    box.moveCenter(QRectF(rect()).center());
+    painter.setPen(QPen(QColor::fromRgba(AppColors::kAccentCyan), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    const int start = int(-m_spin.value() * 360 * 16);
+    painter.drawArc(box, start, 270 * 16);
+}
+
+void NetworkImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    switch (m_state) {
+        case State::Empty:
+            if (m_placeholder) {
+                paintIcon(painter, *m_placeholder);
+            }
+            return;
+        case State::Loading:
+            paintRing(painter);
+            return;
+        case State::Failed:
+            paintIcon(painter, AppIcons::kBrokenImage);
+            return;
+        case State::Loaded:
+            break;
+    }
+    const QRectF box = rect();
+    QPainterPath clip;
+    clip.addRoundedRect(box, m_radius, m_radius);
+    painter.setClipPath(clip);
+    painter.setOpacity(m_fade.value());
+    // Cover: scaled to fill the view, the overflow cut off evenly.
+    const QSizeF source = m_image.size();
+    const qreal scale = std::max(box.width() / source.width(), box.height() / source.height());
+    const QSizeF shown = source * scale;
+    const QRectF target(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2,
+                        shown.width(), shown.height());
+    painter.drawImage(target, m_image);
+}

@@ -1,0 +1,87 @@
+#include "widgets/network_image_loader.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QPointer>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 kDiskCacheBytes = 100 * 1024 * 1024;
+// Kilobytes of decoded pictures kept in memory.
+constexpr int kMemoryCacheKb = 48 * 1024;
+
+}  // namespace
+
+NetworkImageLoader& NetworkImageLoader::instance() {
+    // Owned by the application, so that the network goes before Qt does.
+    static QPointer<NetworkImageLoader> loader;
+    if (!loader) {
+        loader = new NetworkImageLoader(QCoreApplication::instance());
+    }
+    return *loader;
+}
+
+NetworkImageLoader::NetworkImageLoader(QObject* parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_disk(new QNetworkDiskCache(this)) {
+    m_memory.setMaxCost(kMemoryCacheKb);
+    m_disk->setMaximumCacheSize(kDiskCacheBytes);
+    m_disk->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                              QStringLiteral("/images"));
+    m_network->setCache(m_disk);
+}
+
+void NetworkImageLoader::setCacheDirectory(const QString& directory) {
+    m_disk->setCacheDirectory(directory);
+    m_memory.clear();
+}
+
+QString NetworkImageLoader::cacheDirectory() const {
+    return m_disk->cacheDirectory();
+}
+
+void NetworkImageLoader::clearMemoryCache() {
+    m_memory.clear();
+}
+
+bool NetworkImageLoader::isLoadable(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QCoro::Task<QImage> NetworkImageLoader::load(QUrl url) {
+    if (!isLoadable(url)) {
+        co_return QImage();
+    }
+    const QString key = url.toString();
+    if (const QImage* cached = m_memory.object(key)) {
+        const QImage copy = *cached;
+        co_return copy;
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    std::unique_ptr<QNetworkReply> reply(m_network->get(request));
+    co_await reply.get();
+    if (reply->error() != QNetworkReply::NoError) {
+        co_return QImage();
+    }
+    QImageReader reader(reply.get());
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (!image.isNull()) {
+        m_memory.insert(key, new QImage(image),
+                        int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
+    }
+    co_return image;
+}

@@ -1,0 +1,102 @@
+#include "widgets/tutorial_page.h"
+
+#include "config/app_colors.h"
+#include "config/app_text_style.h"
+#include "config/app_tokens.h"
+#include "widgets/animations/depth_effect.h"
+#include "widgets/animations/digital_fade_in.h"
+#include "widgets/animations/glitch_text.h"
+#include "widgets/elided_label.h"
+#include "widgets/icon_glyph_painter.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPageIconFadeMs = 420;
+
+// The step's icon in its glowing circle.
+class TutorialIconCircle : public QWidget {
+public:
+    TutorialIconCircle(char32_t glyph, const QColor& color) : m_glyph(glyph), m_color(color) {
+        setFixedSize(TutorialPage::kCircle, TutorialPage::kCircle);
+        DepthEffect* effect = DepthEffect::of(this);
+        effect->setShadowRadius(TutorialPage::kCircle / 2.0);
+        effect->setShadows({BoxShadow{AppColors::withOpacity(color, 0.35), QPointF(), 28, -4}});
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = rect();
+        QRadialGradient fill(box.center(), box.width() / 2);
+        fill.setColorAt(0, AppColors::withOpacity(m_color, 0.32));
+        fill.setColorAt(1, AppColors::withOpacity(m_color, 0.06));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawEllipse(box);
+        QRectF icon(0, 0, TutorialPage::kIconSize, TutorialPage::kIconSize);
+        icon.moveCenter(box.center());
+        IconGlyphPainter::paint(painter, icon, m_glyph, m_color);
+    }
+
+private:
+    char32_t m_glyph;
+    QColor m_color;
+};
+
+}  // namespace
+
+TutorialPage::TutorialPage(const TutorialStep& step, QWidget* parent)
+    : QScrollArea(parent), m_step(step) {
+    setObjectName(QStringLiteral("tutorialPage"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page lies on the dialog's panel.
+    setStyleSheet(
+        QStringLiteral("QScrollArea { background: transparent; }"
+                       "QScrollArea > QWidget > QWidget { background: transparent; }"));
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 8, 24, 16);
+    column->setSpacing(0);
+
+    const QColor color = step.accent();
+    m_circle = new TutorialIconCircle(step.icon, color);
+    DigitalFadeIn::attach(m_circle, kPageIconFadeMs);
+    column->addWidget(m_circle, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+
+    m_title = new GlitchText(
+        step.title, AppTextStyle{appFont(18, 700), AppTokens::textPrimary(), std::nullopt});
+    m_title->setObjectName(QStringLiteral("tutorial-title-") + step.title);
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_title->setWordWrap(true);
+    column->addWidget(m_title);
+    column->addSpacing(8);
+
+    m_body =
+        new ElidedLabel(step.body, AppTextStyle{appFont(15), AppTokens::textSecondary(), 1.5}, 0);
+    m_body->setAlignment(Qt::AlignHCenter);
+    m_body->setObjectName(QStringLiteral("tutorialBody"));
+    column->addWidget(m_body);
+    column->addStretch(1);
+    setWidget(content);
+}
+
+int TutorialPage::heightForWidth(int width) const {
+    return widget()->layout()->totalHeightForWidth(width);
+}
+
+QSize TutorialPage::sizeHint() const {
+    return QSize(480, heightForWidth(480));
+}
+
+QSize TutorialPage::minimumSizeHint() const {
+    return QSize(120, 80);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// A form input that checks itself when the form is submitted: it shows the
+// message of a failed check under itself until the next check.
+class ValidatedField {
+public:
+    virtual ~ValidatedField() = default;
+
+    // Runs the check, shows its message (or clears the one shown) and
+    // answers whether the input is acceptable.
+    virtual bool validate() = 0;
+    virtual void clearValidation() = 0;
+    virtual std::optional<QString> errorText() const = 0;
+    // Where the keyboard goes when this is the first input to fix.
+    virtual QWidget* focusTarget() = 0;
+};

@@ -1,0 +1,236 @@
+// The busy guard of the labelled buttons, the click sound and the icon action.
+
+#include "widgets/busy_guard.h"
+#include "component_test_fixture.h"
+#include "support/signal_gate.h"
+#include "util/http/api_exception.h"
+#include "widgets/animations/press_scale.h"
+#include "widgets/app_collect_button.h"
+#include "widgets/app_icon_action.h"
+#include "widgets/app_primary_button.h"
+#include "widgets/app_secondary_button.h"
+#include "widgets/snack_bars.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+class BusyGuardTest : public ComponentTest {
+protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        column = new QVBoxLayout(&window);
+    }
+
+    AppPrimaryButton* place(ButtonAction action) {
+        auto* button =
+            new AppPrimaryButton(QStringLiteral("Kaydet"), std::nullopt, std::move(action));
+        column->addWidget(button);
+        window.show();
+        return button;
+    }
+
+    // Work that waits for the gate.
+    ButtonAction gated(int* runs) {
+        return [gate = &gate, runs]() -> QCoro::Task<> {
+            ++*runs;
+            co_await gate->wait();
+        };
+    }
+
+    SignalGate gate;
+    QVBoxLayout* column = nullptr;
+};
+
+TEST_F(BusyGuardTest, PlainActionRunsOnEveryTapQuietlyAndStaysEnabled) {
+    int runs = 0;
+    AppPrimaryButton* button = place([&runs] { ++runs; });
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(plays(AppSound::Click), 3);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(button->isBusy());
+    EXPECT_EQ(currentBar(), nullptr);
+}
+
+TEST_F(BusyGuardTest, RunningActionKeepsTheButtonDisabledUntilItEnds) {
+    int runs = 0;
+    AppPrimaryButton* button = place(gated(&runs));
+    QTest::mouseDClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    // A tap that reaches the guard before the button shows it is busy.
+    button->guard()->tap();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(plays(AppSound::Click), 1);
+    EXPECT_TRUE(button->isBusy());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->guard()->pressScale()->isActive());
+
+    gate.open(1);
+    settle();
+    EXPECT_FALSE(button->isBusy());
+    EXPECT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(BusyGuardTest, StartedNoticeIsAShortSuccessBar) {
+    int runs = 0;
+    AppPrimaryButton* button = place(gated(&runs));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_NE(currentBar(), nullptr);
+    EXPECT_EQ(currentBar()->message(), QStringLiteral("İşlem başlatıldı..."));
+    EXPECT_EQ(currentBar()->kind(), SnackBar::Kind::Short);
+    EXPECT_FALSE(currentBar()->isError());
+    EXPECT_EQ(plays(AppSound::Success), 1);
+    gate.open(0);
+}
+
+TEST_F(BusyGuardTest, FailedActionFreesTheButtonAndReportsNothingItself) {
+    int runs = 0;
+    AppPrimaryButton* button = place(gated(&runs));
+    QTest::mouseClick(button, Qt::LeftButton);
+    gate.fail();
+    settle();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(button->isBusy());
+    // Only the notice is shown: the guard adds no error of its own.
+    ASSERT_NE(currentBar(), nullptr);
+    EXPECT_FALSE(currentBar()->isError());
+    EXPECT_EQ(plays(AppSound::Error), 0);
+}
+
+struct ActionMessageRow {
+    std::string name;
+    bool beforeFirstWait;  // a validation message, or one after the server answered
+};
+
+class ActionMessageTest : public BusyGuardTest,
+                          public ::testing::WithParamInterface<ActionMessageRow> {};
+
+TEST_P(ActionMessageTest, TheActionsOwnMessageWinsOverTheNotice) {
+    const bool early = GetParam().beforeFirstWait;
+    AppPrimaryButton* button = place([gate = &gate, early, window = &window]() -> QCoro::Task<> {
+        if (early) {
+            showCustomSnackBar(window, QStringLiteral("Zorunlu alanları doldurun."), true);
+            co_return;
+        }
+        co_await gate->wait();
+        showApiError(window, std::make_exception_ptr(ApiException(
+                                 403, QStringLiteral("Bu işlem için yetkiniz bulunmuyor."))));
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!early) {
+        gate.open(0);
+        settle();
+    }
+    ASSERT_NE(currentBar(), nullptr);
+    EXPECT_TRUE(currentBar()->isError());
+    EXPECT_EQ(currentBar()->message(), early
+                                           ? QStringLiteral("Zorunlu alanları doldurun.")
+                                           : QStringLiteral("Bu işlem için yetkiniz bulunmuyor."));
+    EXPECT_TRUE(button->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Timing, ActionMessageTest,
+                         ::testing::Values(ActionMessageRow{"validation_before_any_wait", true},
+                                           ActionMessageRow{"server_error_after_the_wait", false}),
+                         RowName());
+
+TEST_F(BusyGuardTest, ButtonDestroyedWhileItsActionRunsIsLeftAlone) {
+    auto finished = std::make_shared<int>(0);
+    auto* button =
+        place([gate = &gate, finished, text = QStringLiteral("kaydedildi")]() -> QCoro::Task<> {
+            co_await gate->wait();
+            // The action's own captures are still there after the button went.
+            *finished = int(text.size());
+        });
+    QTest::mouseClick(button, Qt::LeftButton);
+    delete button;
+    gate.open(0);
+    settle();
+    EXPECT_EQ(*finished, 10);
+}
+
+TEST_F(BusyGuardTest, WithoutAnActionTheButtonIsDisabledUntilGivenOne) {
+    AppPrimaryButton* button = place({});
+    EXPECT_FALSE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(plays(AppSound::Click), 0);
+    int runs = 0;
+    button->setOnPressed([&runs] { ++runs; });
+    EXPECT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(BusyGuardTest, TwoButtonsWithOneActionGuardSeparately) {
+    int runs = 0;
+    const ButtonAction shared = gated(&runs);
+    AppPrimaryButton* first = place(shared);
+    AppPrimaryButton* second = place(shared);
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_TRUE(second->isEnabled());
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_EQ(runs, 2);
+    gate.open(0);  // both waits end together
+    settle();
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_TRUE(second->isEnabled());
+}
+
+TEST_F(BusyGuardTest, RaisedButtonsCastAShadowThatFollowsTheirState) {
+    AppPrimaryButton* primary = place([] {});
+    auto* outlined = new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt, [] {});
+    column->addWidget(outlined);
+    EXPECT_EQ(primary->elevation(), 1);
+    EXPECT_EQ(outlined->elevation(), 0);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(primary, &enter);
+    EXPECT_EQ(primary->elevation(), 4);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(primary, &leave);
+    EXPECT_EQ(primary->elevation(), 1);
+    QCoreApplication::sendEvent(primary, &enter);
+    primary->setOnPressed({});
+    EXPECT_EQ(primary->elevation(), 0);
+}
+
+TEST_F(BusyGuardTest, FullWidthPrimaryFillsTheRowAndIsAtLeast40High) {
+    auto* natural = new AppPrimaryButton(QStringLiteral("Giriş"), std::nullopt, [] {});
+    auto* wide = new AppPrimaryButton(
+        QStringLiteral("Giriş"), std::nullopt, [] {}, true);
+    column->addWidget(natural);
+    column->addWidget(wide);
+    window.show();
+    window.resize(600, 300);
+    settle();
+    EXPECT_LT(natural->width(), 300);
+    EXPECT_GE(wide->width(), 600 - 2 * column->contentsMargins().left());
+    EXPECT_GE(wide->height(), 40);
+    EXPECT_EQ(AppCollectButton(std::nullopt).text(), QStringLiteral("Veri Çek"));
+}
+
+TEST_F(BusyGuardTest, IconActionWithoutAnActionIsInertAndSilent) {
+    auto* inert = new AppIconAction(0xE5D5, Qt::cyan);
+    int runs = 0;
+    auto* live = new AppIconAction(
+        0xE5D5, Qt::cyan, [&runs] { ++runs; }, QStringLiteral("Yenile"));
+    column->addWidget(inert);
+    column->addWidget(live);
+    window.show();
+    EXPECT_FALSE(inert->isEnabled());
+    EXPECT_FALSE(inert->pressScale()->isActive());
+    QTest::mouseClick(inert, Qt::LeftButton);
+    EXPECT_EQ(plays(AppSound::Click), 0);
+
+    EXPECT_TRUE(live->pressScale()->isActive());
+    EXPECT_GE(live->sizeHint().width(), 44);
+    EXPECT_EQ(live->toolTip(), QStringLiteral("Yenile"));
+    QTest::mouseClick(live, Qt::LeftButton);
+    QTest::mouseClick(live, Qt::LeftButton);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(plays(AppSound::Click), 2);
+}
