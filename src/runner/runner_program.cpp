@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <memory>
 
 #include "runner/app_library.h"
@@ -11,11 +10,12 @@
 #include "runner/platform/native_desktop.h"
 #include "runner/plugins/forwarded_deep_links.h"
 #include "runner/plugins/runner_plugins.h"
+#include "util/console.h"
 
 namespace {
 
 void printRunnerLine(const QString& text) {
-    std::fprintf(stderr, "velkora2: %s\n", qPrintable(text));
+    AppConsole::line(QStringLiteral("velkora2: ") + text);
 }
 
 }  // namespace
