@@ -16,5 +16,6 @@ struct MenuItem {
 
     bool isGroup() const { return !children.isEmpty(); }
 
-    bool operator==(const MenuItem&) const = default;
+    // The same entries, children included.
+    static bool sameTrees(const QList<MenuItem>& a, const QList<MenuItem>& b);
 };

@@ -302,3 +302,16 @@ QString MenuTree::titleOf(const QList<MenuItem>& items, const QString& screen) {
     }
     return {};
 }
+
+bool MenuItem::sameTrees(const QList<MenuItem>& a, const QList<MenuItem>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].title != b[i].title || a[i].icon != b[i].icon || a[i].screen != b[i].screen ||
+            !sameTrees(a[i].children, b[i].children)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/core/notification_banner.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -8,7 +10,6 @@
 #include <deque>
 #include <utility>
 
-class NotificationBanner;
 class QVariantAnimation;
 class QWidget;
 
