@@ -12,6 +12,7 @@
 #include "widgets/app_help_button.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_section_header.h"
+#include "widgets/core/full_width_slot.h"
 #include "widgets/glyph_button.h"
 #include "widgets/theme_toggle_button.h"
 
@@ -110,12 +111,12 @@ void MainPanel::showTitle() {
 
 QWidget* MainPanel::buildBody(const ScreenFactories& factories) {
     auto* group = new RevealGroup;
-    group->addWidget(new AppSectionHeader(QStringLiteral("Ana Panel")));
+    group->addWidget(new FullWidthSlot(new AppSectionHeader(QStringLiteral("Ana Panel"))));
     for (const QString& key : dashboardPanelKeys()) {
         group->addSpacing(kPanelGap);
         if (QWidget* panel = factories.createIfRegistered(key)) {
             panel->setObjectName(key);
-            group->addWidget(panel);
+            group->addWidget(new FullWidthSlot(panel));
             m_panels.append(panel);
         }
     }

@@ -120,6 +120,7 @@ QWidget* SideMenu::buildHeader() {
     m_signOut = new AppDangerButton(QStringLiteral("Çıkış Yap"), AppIcons::fromSolid(0xF52B),
                                     [session]() -> QCoro::Task<> { return session->logout(); });
     m_signOut->setObjectName(QStringLiteral("sideMenuSignOut"));
+    m_signOut->setSizePolicy(QSizePolicy::Expanding, m_signOut->sizePolicy().verticalPolicy());
     row->addWidget(m_signOut, 1);
     row->addWidget(new IconStyleToggleButton);
     row->addWidget(new SoundToggleButton);
