@@ -114,6 +114,10 @@ int AppStart::start(AppHost* host, AppStartOptions options) {
         return kBadHost;
     }
     startRegistry().put<AppPlatform>(std::make_unique<AppPlatform>(*host, options.preferencesFile));
+    // Everything the library made lives as long as its window: the program's
+    // plug-ins and its application object are still there then, and the
+    // boxes are closed before the program ends.
+    QObject::connect(host->root, &QObject::destroyed, [] { Registry::global().clear(); });
     runDetached(startUp(*host, std::move(options), progress));
     if (progress->finished && progress->failure) {
         progress->present(*progress->failure, false);

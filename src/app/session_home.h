@@ -5,9 +5,8 @@
 
 #include <functional>
 
+#include "app/loading_layer.h"
 #include "util/observable.h"
-
-class LoadingLayer;
 
 // The frame's home page, following the session: the signed-in home while
 // the user is signed in, otherwise the sign-in screen, under the loading

@@ -113,6 +113,16 @@ TEST_F(AppStartTest, AFailedSchemeRegistrationKeepsCallbacksComing) {
     EXPECT_NE(root.findChild<MyApp*>(), nullptr);
 }
 
+TEST_F(AppStartTest, EverythingMadeGoesWithTheProgramsWindow) {
+    auto* window = new QWidget;
+    host.root = window;
+    ASSERT_EQ(AppStart::start(&host, options), AppStart::kStarted);
+    ASSERT_TRUE(Registry::global().has<AuthService>());
+    delete window;
+    EXPECT_FALSE(Registry::global().has<AuthService>());
+    EXPECT_FALSE(Registry::global().has<QuorvRegistry>());
+}
+
 TEST(AppEntry, IsExportedUnderTheHostsNameAndRefusesAHostWithoutAWindow) {
     auto entry = reinterpret_cast<AppEntryFunction>(dlsym(RTLD_DEFAULT, kAppEntrySymbol));
     ASSERT_NE(entry, nullptr);

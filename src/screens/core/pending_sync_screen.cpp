@@ -11,6 +11,7 @@
 #include "widgets/app_empty_state.h"
 #include "widgets/app_help_button.h"
 #include "widgets/app_metric_card.h"
+#include "widgets/app_primary_button.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_section_header.h"
 #include "widgets/app_success_button.h"
@@ -182,6 +183,8 @@ void PendingSyncScreen::buildListFrame() {
     auto* button = new AppSuccessButton(QStringLiteral("Hepsini Gönder"), ShellGlyphs::kCloudUpload,
                                         [this] { return sendAll(int(m_listed.size())); });
     button->setObjectName(QStringLiteral("pendingSendAll"));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setMinimumHeight(AppPrimaryButton::kFullWidthMinHeight);
     m_sendAll = button;
     m_listColumn->addWidget(m_sendAll);
     m_listColumn->addWidget(new AppSectionHeader(QStringLiteral("GÖNDERİM SIRASI")));

@@ -38,6 +38,10 @@ public:
     QList<PendingCommandTile*> tiles() const;
     AppScreenScaffold* scaffold() const { return m_scaffold; }
 
+    // The list follows the window, so the screen asks for little of its own.
+    QSize sizeHint() const override { return QSize(360, 480); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+
     // The commands of the open journals, sorted by their time (stable, so
     // equal times keep the journals' order).
     static std::vector<QueuedCommandRef> collect(const GlobalSyncService& sync);

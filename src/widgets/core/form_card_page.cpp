@@ -35,8 +35,6 @@ FormCardPage::FormCardPage(QWidget* content, int verticalSpace, QWidget* parent)
     // The column is as tall as the view at least, so a short card sits in
     // the middle and a tall one scrolls.
     auto* column = new QWidget;
-    column->setAttribute(Qt::WA_TranslucentBackground);
-    column->setAutoFillBackground(false);
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, verticalSpace, 0, verticalSpace);
     columnLayout->addStretch(1);
@@ -47,7 +45,9 @@ FormCardPage::FormCardPage(QWidget* content, int verticalSpace, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea { background: transparent; }"
+                       "QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_background->setChild(m_scroll);
 

@@ -27,6 +27,10 @@ public:
     DepthBackground* background() const { return m_background; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
+    // The card follows the window, so the page asks for little of its own.
+    QSize sizeHint() const override { return QSize(360, 480); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+
 private:
     DepthBackground* m_background;
     QScrollArea* m_scroll;

@@ -104,5 +104,7 @@ PendingCommandTile::PendingCommandTile(Content content, ButtonAction onSend,
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new AppCard(row));
+    AppCardOptions card;
+    card.margin = QMargins(0, 0, 0, 0);
+    outer->addWidget(new AppCard(row, card));
 }

@@ -39,7 +39,9 @@ QWidget* planFeatureRow(const PlanFeature& feature) {
     if (feature.included) {
         mark = new ThemedGlyph(ShellGlyphs::kCheckCircle, 16,
                                [] { return QColor::fromRgba(AppColors::kSuccess); });
-        text = new ThemedLabel(feature.text, &AppTextStyles::bodySm, 0);
+        text = new ThemedLabel(feature.text, [] {
+            return AppTextStyles::bodySm().withColor(AppTokens::textPrimary());
+        });
     } else {
         mark = new ThemedGlyph(ShellGlyphs::kRemoveCircleOutline, 16,
                                [] { return AppTokens::textSecondary(); });
