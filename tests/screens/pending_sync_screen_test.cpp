@@ -8,6 +8,7 @@
 #include "screens/core/pending_command_text.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
+#include "support/snack_bar_log.h"
 #include "widgets/app_button.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/app_metric_card.h"
@@ -106,36 +107,12 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return !bars().isEmpty(); }));
         settle();
     }
-    // The message bars shown and waiting, oldest first, errors marked "!";
-    // the busy guard's own notice left out.
-    QStringList bars() {
-        QStringList texts;
-        SnackBarHost* host = SnackBarHost::find(&window);
-        if (!host) {
-            return texts;
-        }
-        QList<SnackBar::Request> requests = host->waiting();
-        if (host->current()) {
-            requests.prepend({host->current()->message(), host->current()->isError()});
-        }
-        for (const SnackBar::Request& request : requests) {
-            if (request.message != BusyGuard::startedNotice()) {
-                texts << (request.isError ? u"!"_qs : QString()) + request.message;
-            }
-        }
-        return texts;
-    }
+    QStringList bars() { return snackBarLog(&window); }
     QString barText() {
         const QStringList texts = bars();
         return texts.isEmpty() ? QString() : texts.last();
     }
-    void clearBars() {
-        if (SnackBarHost* host = SnackBarHost::find(&window)) {
-            while (host->current()) {
-                host->hideCurrent();
-            }
-        }
-    }
+    void clearBars() { clearSnackBars(&window); }
     PendingCommandTile* tileAt(int position) const {
         for (PendingCommandTile* tile : screen->tiles()) {
             if (tile->content().position == position) {

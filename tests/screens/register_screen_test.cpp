@@ -11,6 +11,7 @@
 #include "screens/core/register_request.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
+#include "support/snack_bar_log.h"
 #include "util/timeouts.h"
 #include "widgets/animations/animation_time_scale.h"
 #include "widgets/app_form_field.h"
@@ -122,36 +123,12 @@ protected:
         screen->submitButton()->click();
         ASSERT_TRUE(waitUntil([this] { return !screen || !screen->submitButton()->isBusy(); }));
     }
-    // The message bars shown and waiting, oldest first, errors marked "!";
-    // the busy guard's own notice left out.
-    QStringList bars() {
-        QStringList texts;
-        SnackBarHost* host = SnackBarHost::find(&window);
-        if (!host) {
-            return texts;
-        }
-        QList<SnackBar::Request> requests = host->waiting();
-        if (host->current()) {
-            requests.prepend({host->current()->message(), host->current()->isError()});
-        }
-        for (const SnackBar::Request& request : requests) {
-            if (request.message != BusyGuard::startedNotice()) {
-                texts << (request.isError ? u"!"_qs : QString()) + request.message;
-            }
-        }
-        return texts;
-    }
+    QStringList bars() { return snackBarLog(&window); }
     QString barText() {
         const QStringList texts = bars();
         return texts.isEmpty() ? QString() : texts.last();
     }
-    void clearBars() {
-        if (SnackBarHost* host = SnackBarHost::find(&window)) {
-            while (host->current()) {
-                host->hideCurrent();
-            }
-        }
-    }
+    void clearBars() { clearSnackBars(&window); }
     QStringList shownErrors() const {
         QStringList errors;
         for (AppFormField* field : screen->fields()) {
