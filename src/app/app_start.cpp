@@ -10,9 +10,11 @@
 #include "config/app_theme_installer.h"
 #include "platform/app_host.h"
 #include "screens/core/login_screen.h"
-#include "screens/core/pending_sync_screen.h"
+#include "screens/core/main_layout.h"
 #include "services/core/auth_service.h"
 #include "services/core/global_sync_service.h"
+#include "services/core/push_notification_service.h"
+#include "services/core/widget_sync_service.h"
 #include "services/core/quorv_settings_box.h"
 #include "services/core/theme_controller.h"
 #include "util/boxes/quorv_registry.h"
@@ -41,6 +43,11 @@ Registry& startRegistry() {
 MyApp* makeFrame(AppPlatform& platform, AppStartOptions& options, QWidget* root) {
     auto& session = startRegistry().find<AuthService>();
     auto& sync = startRegistry().find<GlobalSyncService>();
+    auto& widgetSync = startRegistry().find<WidgetSyncService>();
+    auto& push = startRegistry().find<PushNotificationService>();
+    if (session.isLoggedIn()) {
+        runDetached(push.registerDevice());
+    }
     MyApp::Session reactions{
         session.isLoggedIn,
         session.isLoading,
@@ -48,7 +55,8 @@ MyApp* makeFrame(AppPlatform& platform, AppStartOptions& options, QWidget* root)
             runDetached(session.exchangeCodeForToken(QUrl(link)));
         },
         [&sync] { runDetached(sync.synchronize()); },
-        {},
+        {[&widgetSync] { runDetached(widgetSync.refreshNow()); },
+         [&push] { runDetached(push.registerDevice()); }},
     };
     MyApp::Pages pages{[] { return new LoginScreen; }, &AppStart::signedInHome};
     MyApp::Links links{
@@ -128,7 +136,5 @@ int AppStart::start(AppHost* host, AppStartOptions options) {
 }
 
 QWidget* AppStart::signedInHome() {
-    // The main layout takes this place once it exists; until then the
-    // signed-in user sees the writes that wait for the server.
-    return new PendingSyncScreen;
+    return new MainLayout;
 }

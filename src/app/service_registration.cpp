@@ -1,17 +1,23 @@
 #include "app/service_registration.h"
 
 #include "app/app_platform.h"
+#include "app/screen_registration.h"
 #include "services/core/auth_service.h"
 #include "services/core/business_service.h"
 #include "services/core/connectivity_service.h"
 #include "services/core/corporation_service.h"
 #include "services/core/global_sync_service.h"
+#include "services/core/push_notification_service.h"
 #include "services/core/server_connectivity_service.h"
 #include "services/core/settings_box.h"
 #include "services/core/sound_service.h"
 #include "services/core/theme_controller.h"
 #include "services/core/user_service.h"
+#include "services/core/widget_config_service.h"
+#include "services/core/widget_sync_service.h"
 #include "services/finance/business_revenue_hour_service.h"
+#include "platform/home_widget_inactive_bridge.h"
+#include "screens/screen_factories.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 #include "util/session_scope.h"
@@ -73,11 +79,32 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
              appRegistry().put<GlobalSyncService>(
                  std::make_unique<GlobalSyncService>(appRegistry().find<SessionContext>()));
          }},
+        {"WidgetConfigService",
+         [](AppPlatform& platform) {
+             appRegistry().put<WidgetConfigService>(
+                 std::make_unique<WidgetConfigService>(platform.preferences()));
+         }},
+        {"WidgetSyncService",
+         [](AppPlatform&) {
+             // The desktop has no home-screen widget: the bridge does nothing.
+             appRegistry().put<HomeWidgetBridge, HomeWidgetInactiveBridge>(
+                 std::make_unique<HomeWidgetInactiveBridge>());
+             appRegistry().put<WidgetSyncService>(
+                 std::make_unique<WidgetSyncService>(appRegistry().find<HomeWidgetBridge>()));
+         }},
+        {"PushNotificationService", [](AppPlatform&) { addPlain<PushNotificationService>(); }},
         {"CorporationService", [](AppPlatform&) { addPlain<CorporationService>(); }},
         {"BusinessService", [](AppPlatform&) { addPlain<BusinessService>(); }},
         {"BusinessRevenueHourService",
          [](AppPlatform&) { addPlain<BusinessRevenueHourService>(); }},
         {"UserService", [](AppPlatform&) { addPlain<UserService>(); }},
+        // Every screen the menu opens, keyed by its screen key.
+        {"ScreenFactories",
+         [](AppPlatform&) {
+             auto factories = std::make_unique<ScreenFactories>();
+             registerScreens(*factories);
+             appRegistry().put<ScreenFactories>(std::move(factories));
+         }},
     };
     return table;
 }

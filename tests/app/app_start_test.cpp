@@ -18,6 +18,11 @@
 #include "services/core/theme_controller.h"
 #include "services/core/user_service.h"
 #include "services/finance/business_revenue_hour_service.h"
+#include "config/screen_keys.h"
+#include "screens/screen_factories.h"
+#include "services/core/push_notification_service.h"
+#include "services/core/widget_config_service.h"
+#include "services/core/widget_sync_service.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
 #include "util/boxes/quorv_registry.h"
@@ -36,8 +41,10 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
     EXPECT_EQ(types, (std::vector<std::string>{"ThemeController", "SoundService",
                                                "ConnectivityService", "ServerConnectivityService",
                                                "AuthService", "GlobalSyncService",
-                                               "CorporationService", "BusinessService",
-                                               "BusinessRevenueHourService", "UserService"}));
+                                               "WidgetConfigService", "WidgetSyncService",
+                                               "PushNotificationService", "CorporationService",
+                                               "BusinessService", "BusinessRevenueHourService",
+                                               "UserService", "ScreenFactories"}));
 }
 
 TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow) {
@@ -54,6 +61,11 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<BusinessService>());
     EXPECT_TRUE(registry.has<BusinessRevenueHourService>());
     EXPECT_TRUE(registry.has<UserService>());
+    EXPECT_TRUE(registry.has<WidgetConfigService>());
+    EXPECT_TRUE(registry.has<WidgetSyncService>());
+    EXPECT_TRUE(registry.has<PushNotificationService>());
+    ASSERT_TRUE(registry.has<ScreenFactories>());
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kPendingSyncScreen));
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));
     EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&session));
