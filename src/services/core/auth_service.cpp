@@ -527,7 +527,8 @@ QCoro::Task<> AuthService::loadBusinesses() {
     const QStringList ids = SessionLists::idsOf(answer.records);
     QuorvRegistry& boxes = Registry::global().find<QuorvRegistry>();
     co_await boxes.ensureBusinessBoxesOpen(ids);
-    co_await boxes.closeBoxesForBusinessesNotIn({ids, answer.isComplete(grid)});
+    BusinessListing listing{ids, answer.isComplete(grid)};
+    co_await boxes.closeBoxesForBusinessesNotIn(std::move(listing));
 
     const std::optional<Business>& selected = selectedBusiness();
     if (selected && !SessionLists::holds(answer.records, selected->id)) {
