@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "config/app_config.h"
+#include "models/core/local_command.h"
 #include "support/browser_session.h"
 #include "support/run_coroutine.h"
 #include "util/boxes/quorv_json.h"
@@ -48,16 +49,20 @@ void AuthFixture::restart() {
     m_syncOverride = std::make_unique<Registry::ScopedOverride<GlobalSyncService>>(*sync);
 }
 
-void AuthFixture::setUser(const Json& roles, const Json& groups) {
-    identity.setUser({{"sub", kUserId},
-                      {"preferred_username", "ayse"},
-                      {"name", "Ayşe"},
-                      {"lastName", "Kaya"},
-                      {"email", "ayse@example.com"},
-                      {"picture", "https://example.com/ayse.png"},
-                      {"baseUrl", server.baseUrl()},
-                      {"roles", roles},
-                      {"groups", groups}});
+void AuthFixture::setUser(const Json& roles, const Json& groups, std::optional<Json> baseUrl) {
+    Json claims{{"sub", kUserId},
+                {"preferred_username", "ayse"},
+                {"name", "Ayşe"},
+                {"lastName", "Kaya"},
+                {"email", "ayse@example.com"},
+                {"picture", "https://example.com/ayse.png"},
+                {"baseUrl", baseUrl.value_or(Json(server.baseUrl()))},
+                {"roles", roles},
+                {"groups", groups}};
+    if (claims["baseUrl"].is_null()) {
+        claims.erase("baseUrl");
+    }
+    identity.setUser(std::move(claims));
 }
 
 void AuthFixture::seedTenant() {
@@ -139,4 +144,20 @@ void AuthFixture::putRecord(const QString& box, const Json& record) {
     boxes->store()
         .box(box.toStdString())
         ->put(record["id"].get<std::string>(), QuorvJson::toValue(record));
+}
+
+void AuthFixture::queueUserCommand(const QString& id) {
+    boxes->store()
+        .box<LocalCommand>(userBox("sync_journal").toStdString())
+        .add(LocalCommand::create({.id = id,
+                                   .entityType = u"Corporation"_qs,
+                                   .action = LocalCommand::kCreate,
+                                   .data = {{"id", id.toStdString()}},
+                                   .timestamp = DateTime::now()}));
+}
+
+size_t AuthFixture::userCommandCount() const {
+    const std::string name = userBox("sync_journal").toStdString();
+    return boxes->store().isBoxOpen(name) ? boxes->store().box<LocalCommand>(name).values().size()
+                                          : 0;
 }

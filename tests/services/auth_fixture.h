@@ -49,8 +49,9 @@ protected:
     void restart();
 
     // The user the identity server signs in: Ayşe with the given roles and
-    // group paths, working with the test application server.
-    void setUser(const Json& roles, const Json& groups);
+    // group paths, working with the server of `baseUrl` (a null: no claim;
+    // by default the test application server).
+    void setUser(const Json& roles, const Json& groups, std::optional<Json> baseUrl = {});
     // Three corporations and four businesses on the application server.
     void seedTenant();
 
@@ -74,6 +75,9 @@ protected:
     QString businessBox(const char* base, const QString& businessId) const;
     bool boxHolds(const QString& box, const QString& id) const;
     void putRecord(const QString& box, const Json& record);
+    // Puts a command into the user's journal as an offline write would.
+    void queueUserCommand(const QString& id);
+    size_t userCommandCount() const;
 
     ManualClock clock{kStartSeconds * 1'000'000};
     TestAppServer server;

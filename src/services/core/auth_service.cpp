@@ -507,22 +507,29 @@ QCoro::Task<> AuthService::loadCorporations() {
     const RequestGrid grid = SessionLists::corporationGrid(permissions(), isAdmin());
     std::vector<Corporation> loaded =
         co_await Registry::global().find<CorporationService>().grid(grid);
-    corporations.set(loaded);
+    if (!isAdmin()) {
+        loaded = SessionLists::permittedOnly(std::move(loaded), permissions().corporationIds());
+    }
+    corporations.replaceAll(loaded);
     if (selectedCorporationId() && !SessionLists::holds(loaded, selectedCorporationId())) {
         selectedCorporationId.set(std::nullopt);
         selectedCorporation.set(std::nullopt);
     }
     if (!loaded.empty() && !selectedCorporationId()) {
         selectedCorporationId.set(loaded.front().id);
-        selectedCorporation.set(loaded.front());
+        selectedCorporation.replace(loaded.front());
     }
 }
 
 QCoro::Task<> AuthService::loadBusinesses() {
     const RequestGrid grid = SessionLists::businessGrid(permissions(), isAdmin());
-    const GridAnswer<Business> answer =
+    GridAnswer<Business> answer =
         co_await Registry::global().find<BusinessService>().gridAnswer(grid);
-    businesses.set(answer.records);
+    if (!isAdmin()) {
+        answer.records =
+            SessionLists::permittedOnly(std::move(answer.records), permissions().businessIds());
+    }
+    businesses.replaceAll(answer.records);
 
     const QStringList ids = SessionLists::idsOf(answer.records);
     QuorvRegistry& boxes = Registry::global().find<QuorvRegistry>();
@@ -545,7 +552,7 @@ QCoro::Task<> AuthService::loadBusinesses() {
 
 void AuthService::selectCorporation(const Corporation& corporation) {
     selectedCorporationId.set(corporation.id);
-    selectedCorporation.set(corporation);
+    selectedCorporation.replace(corporation);
     const std::optional<Business>& selected = selectedBusiness();
     if (selected && selected->corporationId && selected->corporationId == corporation.id) {
         return;
