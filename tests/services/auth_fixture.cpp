@@ -38,11 +38,15 @@ AuthSettings AuthFixture::settings() const {
 }
 
 void AuthFixture::restart() {
+    restartWith(settings());
+}
+
+void AuthFixture::restartWith(AuthSettings authSettings) {
     m_syncOverride.reset();
     m_scopeOverride.reset();
     m_contextOverride.reset();
     sync.reset();
-    auth = std::make_unique<AuthService>(secureStore, preferences, settings());
+    auth = std::make_unique<AuthService>(secureStore, preferences, std::move(authSettings));
     m_contextOverride = std::make_unique<Registry::ScopedOverride<SessionContext>>(*auth);
     m_scopeOverride = std::make_unique<Registry::ScopedOverride<SessionScope>>(*auth);
     sync = std::make_unique<GlobalSyncService>(*auth);

@@ -47,6 +47,8 @@ protected:
     // A session service as a new start of the program makes it (same store,
     // preferences and boxes).
     void restart();
+    // The same with another identity server.
+    void restartWith(AuthSettings settings);
 
     // The user the identity server signs in: Ayşe with the given roles and
     // group paths, working with the server of `baseUrl` (a null: no claim;
