@@ -94,9 +94,10 @@ protected:
     std::unique_ptr<AuthService> auth;
     std::unique_ptr<GlobalSyncService> sync;
 
-private:
+    // The test peers' addresses.
     AuthSettings settings() const;
 
+private:
     ScopedClock m_clockScope{clock};
     QString m_previousBaseUrl;
     Registry::ScopedOverride<ServerConnectivityService> m_reachabilityOverride{reachability};

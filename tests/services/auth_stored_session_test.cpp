@@ -143,4 +143,23 @@ INSTANTIATE_TEST_SUITE_P(Start, OfflineStart,
                                            OfflineStartCase{"refresh_token_expired", 2000s, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+using StartRegistration = AuthFixture;
+
+TEST_F(StartRegistration, ServesAsTheSessionAndChecksTheStoredOneAfterStartUp) {
+    seedTenant();
+    storeTokens(identity.issueTokens());
+    Registry registry;
+    AuthService& registered = AuthService::registerIn(
+        registry, std::make_unique<AuthService>(secureStore, preferences, settings()));
+    EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&registered));
+    EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&registered));
+    Registry::ScopedOverride<SessionContext> context(registered);
+    Registry::ScopedOverride<SessionScope> scope(registered);
+    EXPECT_TRUE(console.lines().isEmpty()) << "the check waits for the event loop";
+
+    ASSERT_TRUE(waitUntil([&] { return registered.isLoggedIn(); }));
+    EXPECT_EQ(registered.businesses().size(), 3u);
+    EXPECT_EQ(registered.currentUserId(), QString::fromLatin1(kUserId));
+}
+
 }  // namespace
