@@ -76,6 +76,7 @@ TEST_P(RefreshOutcomes, OnlyARejectedRefreshTokenEndsTheSession) {
     EXPECT_EQ(auth->isLoggedIn(), c.staysSignedIn);
     EXPECT_EQ(auth->refreshFailedTransiently(), c.staysSignedIn);
     EXPECT_EQ(auth->isAuthTimerActive(), c.staysSignedIn);
+    EXPECT_TRUE(reachability.reachable()) << "the identity server is not the application server";
     const auto logouts = identityRequests(identity.logoutPath());
     if (c.staysSignedIn) {
         EXPECT_EQ(secureStore.entries().value(u"access_token"_qs), accessToken);
