@@ -65,6 +65,12 @@ public:
         m_value = std::move(value);
         Q_EMIT m_signal->changed();
     }
+    // Stores the value and notifies even when it compares equal: records
+    // compared by id alone may still have changed.
+    void replace(T value) {
+        m_value = std::move(value);
+        Q_EMIT m_signal->changed();
+    }
 
     // Calls `onChange` (with the new value, or with nothing) on every change,
     // for as long as both this value and `receiver` live.
@@ -96,6 +102,12 @@ public:
         if (rx_detail::same(m_items, items)) {
             return;
         }
+        m_items = std::move(items);
+        notify();
+    }
+    // Stores the items and notifies even when they compare equal: records
+    // compared by id alone may still have changed.
+    void replaceAll(std::vector<T> items) {
         m_items = std::move(items);
         notify();
     }

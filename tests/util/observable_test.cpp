@@ -73,4 +73,45 @@ TEST(RxList, NotifiesForEveryRealChangeAndNotForNoOps) {
     EXPECT_THROW(list.removeAt(5), std::out_of_range);
 }
 
+// Compared by id alone, as some records are.
+struct ObservableIdRecord {
+    int id;
+    std::string name;
+    bool operator==(const ObservableIdRecord& other) const { return id == other.id; }
+};
+
+struct ObservableUncomparable {
+    int value;
+};
+
+TEST(Rx, ReplaceStoresAndNotifiesWhatCompareEqual) {
+    Rx<ObservableIdRecord> value(ObservableIdRecord{1, "old"});
+    RxList<ObservableIdRecord> list(std::vector<ObservableIdRecord>{{1, "old"}});
+    QObject receiver;
+    int calls = 0;
+    value.subscribe(&receiver, [&] { ++calls; });
+    list.subscribe(&receiver, [&] { ++calls; });
+
+    value.set({1, "set"});
+    list.set({{1, "set"}});
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(value().name, "old") << "set keeps what compares equal";
+
+    value.replace({1, "new"});
+    list.replaceAll({{1, "new"}});
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(value().name, "new");
+    EXPECT_EQ(list.at(0).name, "new");
+}
+
+TEST(RxList, OfItemsWithoutEqualityNotifiesEverySet) {
+    RxList<ObservableUncomparable> list;
+    QObject receiver;
+    int calls = 0;
+    list.subscribe(&receiver, [&] { ++calls; });
+    list.set({{1}});
+    list.set({{1}});
+    EXPECT_EQ(calls, 2);
+}
+
 }  // namespace

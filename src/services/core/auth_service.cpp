@@ -1,14 +1,11 @@
 #include "services/core/auth_service.h"
 
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <exception>
 
-#include "config/app_config.h"
-#include "services/core/business_service.h"
-#include "services/core/corporation_service.h"
 #include "services/core/global_sync_service.h"
-#include "services/core/server_address.h"
 #include "services/core/session_lists.h"
 #include "util/auth/authorization_request.h"
 #include "util/auth/jwt.h"
@@ -24,20 +21,10 @@
 
 namespace {
 
-const QString kPersistedBaseUrlKey = QStringLiteral("persisted_base_url");
 constexpr std::chrono::seconds kSignOutReplayLimit{8};
 
 QString authErrorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
-}
-
-// A claim that must be a list of texts; missing or null is the empty list.
-QStringList authTextListClaim(const Json& claims, std::string_view key) {
-    return JsonFields::textList(claims, key).value_or(QStringList());
-}
-
-std::vector<QString> authToVector(const QStringList& list) {
-    return {list.cbegin(), list.cend()};
 }
 
 bool authIsCallbackLink(const QUrl& link) {
@@ -58,15 +45,22 @@ AuthService::AuthService(SecureStore& secureStore, Preferences& preferences, Aut
     : QObject(parent)
     , m_settings(std::move(settings))
     , m_tokens(secureStore)
-    , m_preferences(preferences)
-    , m_identity(*this, m_settings) {
+    , m_identity(*this, m_settings)
+    , m_loader(*this, preferences, m_settings.defaultServerUrl) {
     connect(&m_authTimer, &ClockTimer::timeout, this, [this] { checkTokenAndRefresh(); });
 }
 
 AuthService::~AuthService() = default;
 
+AuthService& AuthService::registerIn(Registry& registry, std::unique_ptr<AuthService> service) {
+    AuthService& registered = registry.put<AuthService>(std::move(service));
+    registry.alias<SessionContext, AuthService>();
+    registry.alias<SessionScope, AuthService>();
+    return registered;
+}
+
 void AuthService::onInit() {
-    checkLoginStatus();
+    QTimer::singleShot(0, this, [this] { checkLoginStatus(); });
 }
 
 // ---- Sign-in ----
@@ -442,109 +436,16 @@ QCoro::Task<> AuthService::decodeAndStoreUser(QString idToken, QString accessTok
 }
 
 QCoro::Task<> AuthService::openSession(QString idToken, QString accessToken) {
-    const Json identity = Jwt::payload(idToken);
-    const Json access = Jwt::payload(accessToken);
-    const User signedIn = User::fromJwt(identity);
-    user.set(signedIn);
-    QuorvRegistry& boxes = Registry::global().find<QuorvRegistry>();
-    if (signedIn.id && !signedIn.id->isEmpty()) {
-        co_await boxes.ensureUserScopedBoxesOpen(*signedIn.id);
-    }
-    co_await applyServerUrl(signedIn);
-
-    const QStringList tokenRoles = authTextListClaim(access, "roles");
-    roles.set(authToVector(tokenRoles));
-    isAdmin.set(std::any_of(tokenRoles.cbegin(), tokenRoles.cend(), [](const QString& role) {
-        return role.toLower() == QLatin1String("admin");
-    }));
-    const QStringList tokenGroups = authTextListClaim(access, "groups");
-    groups.set(authToVector(tokenGroups));
-    permissions.set(UserPermissions::fromClaims(tokenGroups, tokenRoles));
-
-    co_await loadCorporations();
-    co_await loadBusinesses();
-
+    co_await m_loader.open(std::move(idToken), std::move(accessToken));
     const std::optional<QString> stored = co_await m_tokens.read(TokenStore::kAccessToken);
     isLoggedIn.set(stored && !stored->isEmpty());
-}
-
-QString AuthService::serverUrlFor(const User& signedIn) const {
-    if (!signedIn.baseUrl || signedIn.baseUrl->isEmpty()) {
-        return m_settings.defaultServerUrl;
-    }
-    if (!ServerAddress::isAcceptable(*signedIn.baseUrl)) {
-        AppConsole::line(
-            QStringLiteral("Kimlik bilgisindeki sunucu adresi kabul edilmedi, varsayılan sunucu "
-                           "kullanılıyor: ") +
-            m_settings.defaultServerUrl);
-        return m_settings.defaultServerUrl;
-    }
-    return *signedIn.baseUrl;
-}
-
-QCoro::Task<> AuthService::applyServerUrl(User signedIn) {
-    const QString serverUrl = serverUrlFor(signedIn);
-    const std::optional<QString> previous = m_preferences.text(kPersistedBaseUrlKey);
-    if (previous && *previous != serverUrl) {
-        AppConsole::line(QStringLiteral("Sunucu değişikliği algılandı (%1 -> %2), yerel önbellek "
-                                        "temizleniyor.")
-                             .arg(*previous, serverUrl));
-        QuorvRegistry& boxes = Registry::global().find<QuorvRegistry>();
-        boxes.clearAllTenantData(signedIn.id);
-        if (signedIn.id && !signedIn.id->isEmpty()) {
-            co_await boxes.ensureUserScopedBoxesOpen(*signedIn.id);
-        }
-        if (auto* sync = Registry::global().tryFind<GlobalSyncService>()) {
-            sync->updatePendingCount();
-        }
-    }
-    AppConfig::setBaseUrl(serverUrl);
-    AppConsole::line(QStringLiteral("Dinamik URL Ayarlandı: ") + AppConfig::baseUrl());
-    m_preferences.setText(kPersistedBaseUrlKey, serverUrl);
-}
-
-QCoro::Task<> AuthService::loadCorporations() {
-    const RequestGrid grid = SessionLists::corporationGrid(permissions(), isAdmin());
-    std::vector<Corporation> loaded =
-        co_await Registry::global().find<CorporationService>().grid(grid);
-    corporations.set(loaded);
-    if (selectedCorporationId() && !SessionLists::holds(loaded, selectedCorporationId())) {
-        selectedCorporationId.set(std::nullopt);
-        selectedCorporation.set(std::nullopt);
-    }
-    if (!loaded.empty() && !selectedCorporationId()) {
-        selectedCorporationId.set(loaded.front().id);
-        selectedCorporation.set(loaded.front());
-    }
-}
-
-QCoro::Task<> AuthService::loadBusinesses() {
-    const RequestGrid grid = SessionLists::businessGrid(permissions(), isAdmin());
-    const GridAnswer<Business> answer =
-        co_await Registry::global().find<BusinessService>().gridAnswer(grid);
-    businesses.set(answer.records);
-
-    const QStringList ids = SessionLists::idsOf(answer.records);
-    QuorvRegistry& boxes = Registry::global().find<QuorvRegistry>();
-    co_await boxes.ensureBusinessBoxesOpen(ids);
-    co_await boxes.closeBoxesForBusinessesNotIn({ids, answer.isComplete(grid)});
-
-    const std::optional<Business>& selected = selectedBusiness();
-    if (selected && !SessionLists::holds(answer.records, selected->id)) {
-        selectedBusiness.set(std::nullopt);
-    }
-    if (!answer.records.empty() && !selectedBusiness()) {
-        const std::vector<Business> ofCorporation = businessesOfSelectedCorporation();
-        selectedBusiness.set(ofCorporation.empty() ? answer.records.front()
-                                                   : ofCorporation.front());
-    }
 }
 
 // ---- Selection and checks ----
 
 void AuthService::selectCorporation(const Corporation& corporation) {
     selectedCorporationId.set(corporation.id);
-    selectedCorporation.set(corporation);
+    selectedCorporation.replace(corporation);
     const std::optional<Business>& selected = selectedBusiness();
     if (selected && selected->corporationId && selected->corporationId == corporation.id) {
         return;

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,10 +29,12 @@
 #include "services/core/auth_settings.h"
 #include "services/core/identity_client.h"
 #include "services/core/session_context_bridge.h"
+#include "services/core/session_loader.h"
 #include "services/core/token_store.h"
 #include "util/clock_timer.h"
 #include "util/json.h"
 #include "util/observable.h"
+#include "util/registry.h"
 #include "util/session_scope.h"
 #include "util/user_permissions.h"
 
@@ -70,7 +73,11 @@ public:
     bool isAuthTimerActive() const { return m_authTimer.isActive(); }
     const AuthSettings& settings() const { return m_settings; }
 
-    // The registration hook: starts checkLoginStatus() without waiting for it.
+    // Registers the service under its own type, SessionContext and
+    // SessionScope; its hook then starts the stored-session check.
+    static AuthService& registerIn(Registry& registry, std::unique_ptr<AuthService> service);
+    // The registration hook: starts checkLoginStatus() from the event loop, so
+    // it runs after every registration of start-up.
     void onInit();
     // Opens the stored session at start: as it is, after a refresh, or offline
     // from the stored tokens when the identity server cannot be reached.
@@ -123,10 +130,6 @@ private:
     QCoro::Task<bool> exchangeCode(QString code, QString verifier, std::optional<QString> nonce);
     QCoro::Task<> decodeAndStoreUser(QString idToken, QString accessToken);
     QCoro::Task<> openSession(QString idToken, QString accessToken);
-    QCoro::Task<> loadCorporations();
-    QCoro::Task<> loadBusinesses();
-    QString serverUrlFor(const User& signedIn) const;
-    QCoro::Task<> applyServerUrl(User signedIn);
     QCoro::Task<> saveTokens(Json answer);
     QCoro::Task<> checkTokenAndRefresh();
     QCoro::Task<> revokeSessionOnServer(QString refreshToken);
@@ -138,8 +141,8 @@ private:
 
     AuthSettings m_settings;
     TokenStore m_tokens;
-    Preferences& m_preferences;
     IdentityClient m_identity;
+    SessionLoader m_loader;
     ClockTimer m_authTimer;
     bool m_refreshFailedTransiently = false;
 };

@@ -3,6 +3,7 @@
 // lists are loaded again.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,17 @@ public:
     // With no corporation id every business, else those of that corporation.
     static std::vector<Business> businessesOf(const std::vector<Business>& businesses,
                                               const std::optional<QString>& corporationId);
+
+    // The records whose id is among `ids`. The server treats an "in" filter
+    // with no ids as no filter at all, so a user without roles would get
+    // other corporations' records; the session keeps only permitted ones.
+    template <typename Record>
+    static std::vector<Record> permittedOnly(std::vector<Record> records,
+                                             const QSet<QString>& ids) {
+        std::erase_if(
+            records, [&](const Record& record) { return !record.id || !ids.contains(*record.id); });
+        return records;
+    }
 
     // Whether a record of the list has that id (an absent id is never found).
     template <typename Record>
