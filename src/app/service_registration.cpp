@@ -19,23 +19,8 @@
 #include "platform/home_widget_inactive_bridge.h"
 #include "screens/screen_factories.h"
 #include "util/registry.h"
-#include "util/session_context.h"
-#include "util/session_scope.h"
-
-#include <QTimer>
 
 namespace {
-
-// The session whose stored-session check starts once the whole table is
-// registered and the frame is up (posted to the event loop), never part-way.
-class StartupAuthService : public AuthService {
-public:
-    using AuthService::AuthService;
-
-    void onInit() {
-        QTimer::singleShot(0, this, [this] { AuthService::onInit(); });
-    }
-};
 
 Registry& appRegistry() {
     return Registry::global();
@@ -68,11 +53,11 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"ServerConnectivityService", [](AppPlatform&) { addPlain<ServerConnectivityService>(); }},
         {"AuthService",
          [](AppPlatform& platform) {
-             appRegistry().put<AuthService, StartupAuthService>(
-                 std::make_unique<StartupAuthService>(platform.secureStore(),
-                                                      platform.preferences()));
-             appRegistry().alias<SessionContext, AuthService>();
-             appRegistry().alias<SessionScope, AuthService>();
+             // Its stored-session check is posted to the event loop, so it
+             // starts after the whole table is registered.
+             AuthService::registerIn(appRegistry(),
+                                     std::make_unique<AuthService>(platform.secureStore(),
+                                                                   platform.preferences()));
          }},
         {"GlobalSyncService",
          [](AppPlatform&) {

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "services/core/global_sync_service.h"
+#include "services/core/push_notification_service.h"
 #include "services/core/session_lists.h"
 #include "util/auth/authorization_request.h"
 #include "util/auth/jwt.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr std::chrono::seconds kSignOutReplayLimit{8};
+constexpr std::chrono::seconds kPushUnregisterLimit{5};
 
 QString authErrorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
@@ -36,6 +38,23 @@ bool authIsCallbackLink(const QUrl& link) {
 QCoro::Task<bool> authReplayJournal(GlobalSyncService* sync) {
     co_await sync->synchronize();
     co_return true;
+}
+
+QCoro::Task<bool> authUnregisterPush(PushNotificationService* push) {
+    co_await push->unregisterDevice();
+    co_return true;
+}
+
+QCoro::Task<> authUnregisterPushBeforeSignOut() {
+    PushNotificationService* push = Registry::global().tryFind<PushNotificationService>();
+    if (!push) {
+        co_return;
+    }
+    try {
+        co_await awaitWithDeadline(authUnregisterPush(push), kPushUnregisterLimit);
+    } catch (const std::exception&) {
+        // The device stays registered; sign-out goes on.
+    }
 }
 
 }  // namespace
@@ -342,6 +361,7 @@ QCoro::Task<std::optional<QString>> AuthService::getToken() {
 
 QCoro::Task<> AuthService::logout() {
     cancelAuthTimer();
+    co_await authUnregisterPushBeforeSignOut();
     co_await replayJournalBeforeSignOut();
     std::optional<QString> refresh;
     try {
