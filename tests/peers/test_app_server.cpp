@@ -36,6 +36,15 @@ std::vector<Json> TestAppServer::records(const std::string& collectionPath) cons
 
 void TestAppServer::answer(const RecordedRequest& request, const std::vector<std::string>& segments,
                            httplib::Response& response) {
+    std::optional<RestAnswer> special = m_actuator.answer(request.method, segments);
+    if (!special) {
+        special = m_admin.answer(request, segments);
+    }
+    if (special) {
+        response.status = special->status;
+        response.set_content(special->body, "application/json");
+        return;
+    }
     const RestAnswer rest = answerRest(m_collections, request.method, segments, request.body);
     response.status = rest.status;
     response.set_content(rest.body, "application/json");
