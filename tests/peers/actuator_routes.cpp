@@ -101,8 +101,8 @@ RestAnswer ActuatorRoutes::respond(const std::string& key,
         if (const auto value = metric(key, rest[1])) {
             return actuatorJson(
                 200, Json{{"name", rest[1]},
-                          {"measurements", Json::array({Json{{"statistic", "VALUE"},
-                                                             {"value", *value}}})}});
+                          {"measurements",
+                           Json::array({Json{{"statistic", "VALUE"}, {"value", *value}}})}});
         }
     }
     return actuatorJson(404, Json{{"message", "no such endpoint"}});

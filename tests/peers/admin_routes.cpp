@@ -44,8 +44,7 @@ std::optional<RestAnswer> AdminRoutes::answer(const RecordedRequest& request,
                    ? adminJson(202, Json::object())
                    : adminJson(404, Json{{"message", "Görev bulunamadı."}});
     }
-    if (n == 3 && segments[0] == "maintenance-log" && segments[1] == "by-task" &&
-        method == "GET") {
+    if (n == 3 && segments[0] == "maintenance-log" && segments[1] == "by-task" && method == "GET") {
         Json logs = Json::array();
         for (const Json& log : m_collections.all("/maintenance-log")) {
             if (log.value("taskId", "") == segments[2]) {
@@ -56,8 +55,7 @@ std::optional<RestAnswer> AdminRoutes::answer(const RecordedRequest& request,
     }
     if (n == 3 && segments[0] == "internal" && segments[1] == "keycloak-backfill" &&
         method == "POST") {
-        const std::string collection =
-            segments[2] == "corporations" ? "/corporation" : "/business";
+        const std::string collection = segments[2] == "corporations" ? "/corporation" : "/business";
         const auto known = static_cast<int64_t>(m_collections.all(collection).size());
         return adminJson(200, Json{{"created", 0}, {"skipped", known}, {"failed", 0}});
     }

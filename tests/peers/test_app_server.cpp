@@ -37,7 +37,11 @@ std::vector<Json> TestAppServer::records(const std::string& collectionPath) cons
 void TestAppServer::answer(const RecordedRequest& request, const std::vector<std::string>& segments,
                            httplib::Response& response) {
     std::optional<RestAnswer> special = m_actuator.answer(request.method, segments);
-    if (!special) {
+    if (special) {
+        // A status check sends many requests at once from clients that live
+        // for one check: closing each connection frees its worker at once.
+        response.set_header("Connection", "close");
+    } else {
         special = m_admin.answer(request, segments);
     }
     if (special) {

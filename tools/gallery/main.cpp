@@ -78,9 +78,8 @@ int main(int argc, char** argv) {
                                         QStringLiteral("Save only this part of the page."),
                                         QStringLiteral("x,y,w,h"));
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the pages."));
-    const QCommandLineOption sizeOption(QStringLiteral("size"),
-                                        QStringLiteral("Screenshot at this size."),
-                                        QStringLiteral("WxH"));
+    const QCommandLineOption sizeOption(
+        QStringLiteral("size"), QStringLiteral("Screenshot at this size."), QStringLiteral("WxH"));
     parser.addOptions(
         {pageOption, themeOption, shotOption, cropOption, scaleOption, listOption, sizeOption});
     parser.process(app);

@@ -15,6 +15,7 @@
 #include "widgets/admin/maintenance_logs_dialog.h"
 #include "widgets/admin/maintenance_task_card.h"
 #include "widgets/admin/maintenance_task_form_dialog.h"
+#include "widgets/admin/transparent_scroll.h"
 #include "widgets/animated_desktop_icon.h"
 #include "widgets/animations/digital_fade_in.h"
 #include "widgets/animations/staggered_list_item.h"
@@ -41,9 +42,10 @@ QList<TutorialStep> maintenanceHelp() {
                         "indeksleme, log temizliği, disk sağlığı vb.) tanımlar ve yönetirsiniz."),
          std::nullopt},
         {AppIcons::kAdd, QStringLiteral("Görev Ekle / Düzenle"),
-         QStringLiteral("'Bakım Görevi Ekle' ile görev adı, tipi, opsiyonel cron ifadesi, "
-                        "aktif/pasif durumu ve JSON formatında konfigürasyon girerek yeni bir görev "
-                        "oluşturabilir, mevcut bir görevi düzenleyebilirsiniz."),
+         QStringLiteral(
+             "'Bakım Görevi Ekle' ile görev adı, tipi, opsiyonel cron ifadesi, "
+             "aktif/pasif durumu ve JSON formatında konfigürasyon girerek yeni bir görev "
+             "oluşturabilir, mevcut bir görevi düzenleyebilirsiniz."),
          std::nullopt},
         {AdminIcons::kPlayArrow, QStringLiteral("Tetikleme ve Loglar"),
          QStringLiteral("Her görev kartındaki simgelerle görevi elle tetikleyebilir, geçmiş "
@@ -96,21 +98,17 @@ MaintenanceScreen::MaintenanceScreen(QWidget* parent)
     m_list = new QVBoxLayout(m_listColumn);
     m_list->setContentsMargins(0, 8, 0, 24);
     m_list->setSpacing(4);
-    m_scroll = new QScrollArea;
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroll->setWidget(maintenanceCentred(m_listColumn));
+    m_scroll = makeTransparentScroll(maintenanceCentred(m_listColumn));
     m_pages->addWidget(m_scroll);
 
     auto* scaffold = new AppScreenScaffold(QStringLiteral("Sistem Bakımı"), m_pages);
-    m_refresh = new AppIconAction(AppIcons::kRefresh, AppTokens::textPrimary(), [this] {
-        reload();
-    }, QStringLiteral("Yenile"));
+    m_refresh = new AppIconAction(
+        AppIcons::kRefresh, AppTokens::textPrimary(), [this] { reload(); },
+        QStringLiteral("Yenile"));
     m_refresh->setObjectName(QStringLiteral("maintenanceRefresh"));
     scaffold->addBarAction(m_refresh);
-    scaffold->addBarAction(new AppHelpButton(QStringLiteral("Sistem Bakımı Yardımı"),
-                                             maintenanceHelp()));
+    scaffold->addBarAction(
+        new AppHelpButton(QStringLiteral("Sistem Bakımı Yardımı"), maintenanceHelp()));
     scaffold->addBarAction(new ThemeToggleButton);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -158,8 +156,8 @@ QWidget* MaintenanceScreen::buildHead() {
         m_repairs = new QWidget;
         auto* repairs = new QVBoxLayout(m_repairs);
         repairs->setContentsMargins(0, 0, 0, 0);
-        repairs->addWidget(new IdentityRepairCard(IdentityRepairCard::Kind::BusinessGroups,
-                                                  *m_repairsController));
+        repairs->addWidget(
+            new IdentityRepairCard(IdentityRepairCard::Kind::BusinessGroups, *m_repairsController));
         repairs->addWidget(new IdentityRepairCard(IdentityRepairCard::Kind::CorporationRoles,
                                                   *m_repairsController));
         column->addWidget(m_repairs);

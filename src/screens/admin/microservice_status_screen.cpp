@@ -7,6 +7,7 @@
 #include "widgets/admin/service_charts_panel.h"
 #include "widgets/admin/service_status_tile.h"
 #include "widgets/admin/status_summary_row.h"
+#include "widgets/admin/transparent_scroll.h"
 #include "widgets/app_help_button.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/app_loader.h"
@@ -64,8 +65,8 @@ MicroserviceStatusScreen::MicroserviceStatusScreen(QWidget* parent) : QWidget(pa
 }
 
 void MicroserviceStatusScreen::addBarActions(AppScreenScaffold* scaffold) {
-    m_refresh = new AppIconAction(AppIcons::kRefresh, AppTokens::textPrimary(), [this] { load(); },
-                                  QStringLiteral("Yenile"));
+    m_refresh = new AppIconAction(
+        AppIcons::kRefresh, AppTokens::textPrimary(), [this] { load(); }, QStringLiteral("Yenile"));
     m_refresh->setObjectName(QStringLiteral("statusRefresh"));
     scaffold->addBarAction(m_refresh);
     scaffold->addBarAction(
@@ -91,12 +92,7 @@ QWidget* MicroserviceStatusScreen::buildContent() {
     layout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
-    m_scroll = new QScrollArea;
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidget(column);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    column->setAttribute(Qt::WA_TranslucentBackground);
+    m_scroll = makeTransparentScroll(column);
     connect(PullToRefresh::attach(m_scroll), &PullToRefresh::refreshRequested, this,
             &MicroserviceStatusScreen::load);
     return m_scroll;

@@ -15,6 +15,7 @@
 #include "widgets/admin/counted_field.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/admin/removable_chip.h"
+#include "widgets/admin/transparent_scroll.h"
 #include "widgets/app_alert_box.h"
 #include "widgets/app_card.h"
 #include "widgets/app_divider.h"
@@ -30,12 +31,12 @@
 #include "widgets/text_controller.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -67,11 +68,7 @@ NotificationAdminScreen::NotificationAdminScreen(QWidget* parent)
         layout->addWidget(buildAdministration());
     }
     layout->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->setWidget(column);
+    QScrollArea* scroll = makeTransparentScroll(column);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(new AppScreenScaffold(QStringLiteral("Bildirim Gönder"), scroll));
@@ -110,8 +107,9 @@ QWidget* NotificationAdminScreen::buildCompose() {
     m_targetSection = new QVBoxLayout;
     m_targetSection->setSpacing(8);
     column->addLayout(m_targetSection);
-    m_sendButton = new AppPrimaryButton(QStringLiteral("Gönder"), AdminIcons::kSend,
-                                        [this]() -> QCoro::Task<> { return send(); }, true);
+    m_sendButton = new AppPrimaryButton(
+        QStringLiteral("Gönder"), AdminIcons::kSend, [this]() -> QCoro::Task<> { return send(); },
+        true);
     m_sendButton->setObjectName(QStringLiteral("notificationSend"));
     column->addWidget(m_sendButton);
     m_resultSection = new QVBoxLayout;
@@ -130,9 +128,9 @@ QWidget* NotificationAdminScreen::buildAdministration() {
         new ElidedLabel(QStringLiteral("Yönetim"), AppTextStyles::sectionHeading(), 1));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    auto* setup = new AppSecondaryButton(QStringLiteral("Keycloak Kurulumunu Tamamla"),
-                                         AdminIcons::kSettings,
-                                         [this]() -> QCoro::Task<> { return runSetup(); });
+    auto* setup =
+        new AppSecondaryButton(QStringLiteral("Keycloak Kurulumunu Tamamla"), AdminIcons::kSettings,
+                               [this]() -> QCoro::Task<> { return runSetup(); });
     setup->setObjectName(QStringLiteral("notificationSetup"));
     auto* add = new AppSecondaryButton(QStringLiteral("Gönderici Ekle"), AdminIcons::kPersonAdd,
                                        [this]() -> QCoro::Task<> { return addSender(); });
@@ -165,8 +163,8 @@ QString NotificationAdminScreen::labelOf(const Json& candidate) const {
 void NotificationAdminScreen::setTarget(NotificationTarget target) {
     m_target = target;
     m_candidates.clear();
-    const int index = target == NotificationTarget::Users ? 1
-                                                          : (target == NotificationTarget::Groups ? 2 : 0);
+    const int index =
+        target == NotificationTarget::Users ? 1 : (target == NotificationTarget::Groups ? 2 : 0);
     if (m_targets->currentIndex() != index) {
         const QSignalBlocker quiet(m_targets);
         m_targets->setCurrentIndex(index);
@@ -207,8 +205,9 @@ void NotificationAdminScreen::refreshTargetSection() {
         connect(line, &QLineEdit::returnPressed, this, [this] { searchCandidates(); });
     }
     searchRow->addWidget(field, 1);
-    auto* search = new AppIconAction(AppIcons::kSearch, AppTokens::accentReadable(),
-                                     [this] { searchCandidates(); }, QStringLiteral("Ara"));
+    auto* search = new AppIconAction(
+        AppIcons::kSearch, AppTokens::accentReadable(), [this] { searchCandidates(); },
+        QStringLiteral("Ara"));
     search->setObjectName(QStringLiteral("candidateSearchButton"));
     searchRow->addWidget(search, 0, Qt::AlignTop);
     m_targetSection->addLayout(searchRow);
@@ -256,8 +255,8 @@ QCoro::Task<> NotificationAdminScreen::loadStatus() {
 }
 
 void NotificationAdminScreen::refreshWarning() {
-    const bool configured = m_status && m_status->is_object() &&
-                            m_status->value("fcmConfigured", Json()) == Json(true);
+    const bool configured =
+        m_status && m_status->is_object() && m_status->value("fcmConfigured", Json()) == Json(true);
     m_warning->setVisible(m_status.has_value() && !configured);
 }
 
@@ -286,7 +285,8 @@ void NotificationAdminScreen::refreshSenders() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->addWidget(
-            new ElidedLabel(NotificationTexts::userLabel(sender), AppTextStyles::bodyMd(), 1), 1);
+            new ElidedLabel(NotificationTexts::userLabel(sender), AppTextStyles::bodyMd(), 1), 1,
+            Qt::AlignVCenter);
         const QString id = NotificationTexts::idOf(sender);
         auto* remove = new AppIconAction(
             AdminIcons::kRemoveCircle, QColor::fromRgba(AppColors::kDanger),
@@ -376,8 +376,8 @@ void NotificationAdminScreen::refreshResult() {
     if (!m_lastResult) {
         return;
     }
-    auto* text = new ElidedLabel(NotificationTexts::sendResult(*m_lastResult),
-                                 AppTextStyles::bodyMd(), 0);
+    auto* text =
+        new ElidedLabel(NotificationTexts::sendResult(*m_lastResult), AppTextStyles::bodyMd(), 0);
     text->setObjectName(QStringLiteral("sendResultText"));
     auto* card = new AppCard(text);
     card->setObjectName(QStringLiteral("sendResult"));

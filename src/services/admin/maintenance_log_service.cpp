@@ -9,8 +9,8 @@
 
 QCoro::Task<std::vector<MaintenanceLog>> MaintenanceLogService::byTask(QString taskId) const {
     HClient client(Registry::global().find<SessionContext>());
-    const HResponse answer =
-        co_await client.get(ApiPath(QStringLiteral("/maintenance-log/by-task")).segment(taskId).toString());
+    const HResponse answer = co_await client.get(
+        ApiPath(QStringLiteral("/maintenance-log/by-task")).segment(taskId).toString());
     if (answer.statusCode != 200) {
         throw apiExceptionFromResponse(answer);
     }

@@ -132,7 +132,8 @@ QCoro::Task<MicroserviceStatus> MicroserviceMonitorService::fetchOne(ServiceDef 
             co_return monitorFailure(service, ServiceHealth::Down, responseTimeMs,
                                      u"HTTP " + QString::number(health.statusCode));
         }
-        const ServiceHealthReport report = ServiceHealthReport::fromJson(JsonQt::parse(health.body));
+        const ServiceHealthReport report =
+            ServiceHealthReport::fromJson(JsonQt::parse(health.body));
 
         using Reader = MicroserviceMetricReader;
         const QString heap = QStringLiteral("area:heap");

@@ -67,8 +67,8 @@ QCoro::Task<std::vector<Json>> NotificationAdminService::searchGroups(QString te
 
 QCoro::Task<Json> NotificationAdminService::send(NotificationDraft draft) const {
     HClient client(notificationSession());
-    const HResponse answer = notificationOk(
-        co_await client.post(QStringLiteral("/notifications/send"), draft.toJson()));
+    const HResponse answer =
+        notificationOk(co_await client.post(QStringLiteral("/notifications/send"), draft.toJson()));
     co_return notificationObject(answer);
 }
 

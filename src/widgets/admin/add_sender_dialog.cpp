@@ -25,8 +25,9 @@ AddSenderDialog::AddSenderDialog(QWidget* parent)
     auto* field = new AppFormField(m_text, QStringLiteral("Kullanıcı ara"));
     field->setObjectName(QStringLiteral("senderSearchField"));
     searchRow->addWidget(field, 1);
-    auto* searchButton = new AppIconAction(AppIcons::kSearch, AppTokens::accentReadable(),
-                                           [this] { search(); }, QStringLiteral("Ara"));
+    auto* searchButton = new AppIconAction(
+        AppIcons::kSearch, AppTokens::accentReadable(), [this] { search(); },
+        QStringLiteral("Ara"));
     searchButton->setObjectName(QStringLiteral("senderSearchButton"));
     searchRow->addWidget(searchButton, 0, Qt::AlignTop);
     content()->addLayout(searchRow);
@@ -36,9 +37,8 @@ AddSenderDialog::AddSenderDialog(QWidget* parent)
     m_list = new QVBoxLayout;
     m_list->setSpacing(2);
     content()->addLayout(m_list);
-    auto* close = new AppSecondaryButton(QStringLiteral("Kapat"), std::nullopt, [this] {
-        dismiss();
-    });
+    auto* close =
+        new AppSecondaryButton(QStringLiteral("Kapat"), std::nullopt, [this] { dismiss(); });
     close->setObjectName(QStringLiteral("senderDialogClose"));
     actions()->addWidget(close);
 }

@@ -26,9 +26,7 @@ class AdminDialogPanel : public SurfaceBox {
 public:
     explicit AdminDialogPanel(int width) : SurfaceBox(&adminDialogPanel), m_width(width) {}
 
-    QSize sizeHint() const override {
-        return QSize(m_width, heightForWidth(m_width));
-    }
+    QSize sizeHint() const override { return QSize(m_width, heightForWidth(m_width)); }
 
 private:
     int m_width;

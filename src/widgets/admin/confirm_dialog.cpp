@@ -9,9 +9,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-ConfirmDialog::ConfirmDialog(const QString& title, const QString& text,
-                             const QString& cancelLabel, const QString& confirmLabel, int width,
-                             QWidget* parent)
+ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QString& cancelLabel,
+                             const QString& confirmLabel, int width, QWidget* parent)
     : AdminDialog(title, width, false, parent) {
     setObjectName(QStringLiteral("confirmDialog"));
     m_text = new ElidedLabel(text, AppTextStyles::bodyMd(), 0);
@@ -27,5 +26,5 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text,
 
 QCoro::Task<bool> ConfirmDialog::ask(QWidget* context, ConfirmDialog* dialog) {
     const QVariant answer = co_await DialogHost::open(context, dialog);
-    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+    co_return answer.typeId() == QMetaType::Bool&& answer.toBool();
 }

@@ -22,9 +22,9 @@ namespace {
 QCoro::Task<> repairAfterConfirmation(QPointer<IdentityRepairCard> card,
                                       IdentityRepairCard::Kind kind,
                                       KeycloakBackfillController* controller) {
-    auto* dialog = new ConfirmDialog(IdentityRepairCard::title(kind),
-                                     IdentityRepairCard::confirmation(kind),
-                                     QStringLiteral("İptal"), QStringLiteral("Başlat"), 460);
+    auto* dialog =
+        new ConfirmDialog(IdentityRepairCard::title(kind), IdentityRepairCard::confirmation(kind),
+                          QStringLiteral("İptal"), QStringLiteral("Başlat"), 460);
     const bool confirmed = co_await ConfirmDialog::ask(card.data(), dialog);
     if (!confirmed || !card) {
         co_return;
@@ -93,7 +93,8 @@ IdentityRepairCard::IdentityRepairCard(Kind kind, KeycloakBackfillController& co
     auto* runningRow = new QHBoxLayout(m_running);
     runningRow->setContentsMargins(0, 0, 0, 0);
     runningRow->addWidget(new OrbitLoader(18));
-    runningRow->addWidget(new ElidedLabel(QStringLiteral("Çalışıyor…"), AppTextStyles::bodySm(), 1));
+    runningRow->addWidget(
+        new ElidedLabel(QStringLiteral("Çalışıyor…"), AppTextStyles::bodySm(), 1));
     actionRow->addWidget(m_running);
     m_button = new AppWarningButton(
         groups ? QStringLiteral("Eksik Grupları Oluştur") : QStringLiteral("Eksik Rolleri Oluştur"),
@@ -138,10 +139,11 @@ void IdentityRepairCard::refresh() {
         const QColor grey = AppTokens::textSecondary();
         m_tags->addWidget(new AppTagBadge(QString::number(result->created) + u" oluşturuldu",
                                           QColor::fromRgba(0xFF69FF47)));
-        m_tags->addWidget(new AppTagBadge(QString::number(result->skipped) + u" zaten vardı", grey));
-        m_tags->addWidget(new AppTagBadge(
-            QString::number(result->failed) + u" hata",
-            result->failed >= 1 ? QColor::fromRgba(AppColors::kDanger) : grey));
+        m_tags->addWidget(
+            new AppTagBadge(QString::number(result->skipped) + u" zaten vardı", grey));
+        m_tags->addWidget(
+            new AppTagBadge(QString::number(result->failed) + u" hata",
+                            result->failed >= 1 ? QColor::fromRgba(AppColors::kDanger) : grey));
         m_tags->addStretch(1);
     }
 }

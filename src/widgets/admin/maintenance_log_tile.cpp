@@ -80,7 +80,8 @@ MaintenanceLogTile::MaintenanceLogTile(const MaintenanceLog& log, QWidget* paren
     column->addWidget(m_details);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppCard(content, paddedCardOptions(QMargins(14, 10, 14, 10), QMargins())));
+    layout->addWidget(
+        new AppCard(content, paddedCardOptions(QMargins(14, 10, 14, 10), QMargins())));
     setCursor(Qt::PointingHandCursor);
 }
 

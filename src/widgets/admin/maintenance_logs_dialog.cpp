@@ -1,4 +1,5 @@
 #include "widgets/admin/maintenance_logs_dialog.h"
+#include "widgets/admin/transparent_scroll.h"
 
 #include "controllers/admin/maintenance_log_controller.h"
 #include "widgets/admin/admin_icons.h"
@@ -12,26 +13,21 @@
 #include <QVBoxLayout>
 
 MaintenanceLogsDialog::MaintenanceLogsDialog(const QString& taskId, const QString& taskName,
-                                             MaintenanceLogController& controller,
-                                             QWidget* parent)
+                                             MaintenanceLogController& controller, QWidget* parent)
     : AdminDialog(u'"' + taskName + u"\" Logları", kWidth, true, parent)
     , m_taskId(taskId)
     , m_controller(controller)
     , m_pages(new QStackedWidget) {
     setObjectName(QStringLiteral("maintenanceLogsDialog"));
     m_pages->addWidget(new AppLoader);
-    m_pages->addWidget(
-        new AppEmptyState(QStringLiteral("Bu görev için henüz log kaydı yok."), AdminIcons::kInbox));
+    m_pages->addWidget(new AppEmptyState(QStringLiteral("Bu görev için henüz log kaydı yok."),
+                                         AdminIcons::kInbox));
     auto* listHolder = new QWidget;
     listHolder->setAttribute(Qt::WA_TranslucentBackground);
     m_list = new QVBoxLayout(listHolder);
     m_list->setContentsMargins(0, 0, 6, 0);
     m_list->setSpacing(10);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->setWidget(listHolder);
+    QScrollArea* scroll = makeTransparentScroll(listHolder);
     m_pages->addWidget(scroll);
     m_pages->setMinimumHeight(260);
     content()->addWidget(m_pages, 1);

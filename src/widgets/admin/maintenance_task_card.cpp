@@ -56,8 +56,8 @@ QWidget* MaintenanceTaskCard::buildHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     const QString name = m_job.name.value_or(QString());
-    auto* title = new ElidedLabel(name.isEmpty() ? QStringLiteral("—") : name,
-                                  AppTextStyles::cardTitle(), 2);
+    auto* title =
+        new ElidedLabel(name.isEmpty() ? QStringLiteral("—") : name, AppTextStyles::cardTitle(), 2);
     title->setObjectName(QStringLiteral("taskName"));
     row->addWidget(title, 1);
     const QString type = m_job.taskType.value_or(QString());
@@ -66,9 +66,9 @@ QWidget* MaintenanceTaskCard::buildHeader() {
     typeTag->setObjectName(QStringLiteral("taskType"));
     row->addWidget(typeTag, 0, Qt::AlignTop);
     const bool active = m_job.enabled.value_or(false);
-    auto* state = new AppTagBadge(active ? QStringLiteral("AKTİF") : QStringLiteral("PASİF"),
-                                  active ? QColor::fromRgba(0xFF69FF47)
-                                         : AppTokens::textSecondary());
+    auto* state =
+        new AppTagBadge(active ? QStringLiteral("AKTİF") : QStringLiteral("PASİF"),
+                        active ? QColor::fromRgba(0xFF69FF47) : AppTokens::textSecondary());
     state->setObjectName(QStringLiteral("taskState"));
     row->addWidget(state, 0, Qt::AlignTop);
     return header;

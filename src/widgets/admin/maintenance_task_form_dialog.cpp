@@ -1,4 +1,5 @@
 #include "widgets/admin/maintenance_task_form_dialog.h"
+#include "widgets/admin/transparent_scroll.h"
 
 #include "config/app_text_styles.h"
 #include "models/admin/maintenance_task_types.h"
@@ -51,21 +52,15 @@ MaintenanceTaskFormDialog::MaintenanceTaskFormDialog(std::optional<MaintenanceTa
     m_cron->setText(shown.cronExpression.value_or(QString()));
     m_config->setText(shown.configJson.value_or(QString()));
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->setWidget(buildForm(shown));
+    QScrollArea* scroll = makeTransparentScroll(buildForm(shown));
     scroll->setMinimumHeight(360);
     content()->addWidget(scroll);
 
-    auto* cancel = new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt, [this] {
-        dismiss();
-    });
+    auto* cancel =
+        new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt, [this] { dismiss(); });
     cancel->setObjectName(QStringLiteral("formCancel"));
-    auto* save = new AppPrimaryButton(QStringLiteral("Kaydet"), std::nullopt, [this] {
-        this->save();
-    });
+    auto* save =
+        new AppPrimaryButton(QStringLiteral("Kaydet"), std::nullopt, [this] { this->save(); });
     save->setObjectName(QStringLiteral("formSave"));
     actions()->addWidget(cancel);
     actions()->addWidget(save);
@@ -87,8 +82,8 @@ QWidget* MaintenanceTaskFormDialog::buildForm(const MaintenanceTask& job) {
 
     AppFormFieldOptions twoLines;
     twoLines.maxLines = 2;
-    column->addWidget(new AppFormField(m_description, QStringLiteral("Açıklama (opsiyonel)"),
-                                       twoLines));
+    column->addWidget(
+        new AppFormField(m_description, QStringLiteral("Açıklama (opsiyonel)"), twoLines));
 
     column->addWidget(new ElidedLabel(QStringLiteral("Görev Tipi"), AppTextStyles::labelKey(), 1));
     m_type = new QComboBox;

@@ -12,8 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-RemovableChip::RemovableChip(const QString& label, std::function<void()> onRemove,
-                             QWidget* parent)
+RemovableChip::RemovableChip(const QString& label, std::function<void()> onRemove, QWidget* parent)
     : QWidget(parent), m_label(label) {
     setObjectName(QStringLiteral("selectionChip"));
     auto* row = new QHBoxLayout(this);
@@ -23,9 +22,8 @@ RemovableChip::RemovableChip(const QString& label, std::function<void()> onRemov
     m_remove = new GlyphButton(AppIcons::kClose, 14, AppTokens::textSecondary());
     m_remove->setPadding(4);
     m_remove->setToolTip(QStringLiteral("Kaldır"));
-    connect(m_remove, &QAbstractButton::clicked, this, [onRemove = std::move(onRemove)] {
-        onRemove();
-    });
+    connect(m_remove, &QAbstractButton::clicked, this,
+            [onRemove = std::move(onRemove)] { onRemove(); });
     row->addWidget(m_remove);
 }
 

@@ -3,8 +3,8 @@
 #include "config/app_colors.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
-#include "widgets/admin/service_figures.h"
 #include "widgets/admin/padded_card_options.h"
+#include "widgets/admin/service_figures.h"
 #include "widgets/app_card.h"
 #include "widgets/elided_label.h"
 
@@ -108,7 +108,7 @@ QChart* ServiceChartsPanel::makeChart() {
 QWidget* ServiceChartsPanel::buildPieCard() {
     QChart* chart = makeChart();
     m_pie = new QPieSeries;
-    m_pie->setPieSize(0.8);
+    m_pie->setPieSize(0.62);
     chart->addSeries(m_pie);
     m_pieStack = chartsStack(chart);
     auto* body = new QWidget;
@@ -135,11 +135,12 @@ QWidget* ServiceChartsPanel::buildResponseCard() {
     chart->addSeries(m_bars);
     m_keys = new QBarCategoryAxis;
     m_keys->setLabelsAngle(kChartsLabelAngle);
+    m_keys->setTruncateLabels(false);
     m_times = new QValueAxis;
     m_times->setLabelFormat(QStringLiteral("%d"));
     const QFont axisFont = AppTextStyles::caption().font;
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(m_keys),
-                                static_cast<QAbstractAxis*>(m_times)}) {
+    for (QAbstractAxis* axis :
+         {static_cast<QAbstractAxis*>(m_keys), static_cast<QAbstractAxis*>(m_times)}) {
         axis->setLabelsFont(axisFont);
         axis->setLabelsColor(AppTokens::textSecondary());
         axis->setGridLineColor(AppColors::withOpacity(AppTokens::border(), 0.6));
@@ -191,9 +192,9 @@ void ServiceChartsPanel::setStatuses(const std::vector<MicroserviceStatus>& stat
         otherSet->append(status.isUp() ? 0 : ms);
         keys.append(status.key);
         slowest = std::max(slowest, ms);
-        m_shownBars.append({status.key, ms,
-                            QColor::fromRgba(status.isUp() ? AppColors::kAccentCyan
-                                                           : AppColors::kDanger)});
+        m_shownBars.append(
+            {status.key, ms,
+             QColor::fromRgba(status.isUp() ? AppColors::kAccentCyan : AppColors::kDanger)});
     }
     m_bars->append(upSet);
     m_bars->append(otherSet);

@@ -30,9 +30,9 @@ std::optional<UsageFigure> ServiceFigures::disk(const MicroserviceStatus& status
     }
     const double total = *status.diskTotalGb;
     const double used = total - *status.diskFreeGb;
-    return UsageFigure{(1 - *status.diskFreeGb / total) * 100,
-                       QString::number(used, 'f', 0) + u" / " + QString::number(total, 'f', 0) +
-                           u" GB"};
+    return UsageFigure{
+        (1 - *status.diskFreeGb / total) * 100,
+        QString::number(used, 'f', 0) + u" / " + QString::number(total, 'f', 0) + u" GB"};
 }
 
 QString ServiceFigures::uptimeText(int64_t seconds) {

@@ -4,9 +4,9 @@
 #include "config/app_text_styles.h"
 #include "widgets/admin/admin_icons.h"
 #include "widgets/admin/flow_row.h"
+#include "widgets/admin/padded_card_options.h"
 #include "widgets/admin/service_figures.h"
 #include "widgets/admin/usage_bar.h"
-#include "widgets/admin/padded_card_options.h"
 #include "widgets/app_card.h"
 #include "widgets/app_status_badge.h"
 #include "widgets/app_tag_badge.h"
@@ -32,7 +32,8 @@ ServiceStatusTile::ServiceStatusTile(const MicroserviceStatus& status, QWidget* 
     };
     for (const auto& [label, figure] : figures) {
         if (figure) {
-            column->addWidget(new UsageBar(QString::fromLatin1(label), figure->value, figure->text));
+            column->addWidget(
+                new UsageBar(QString::fromLatin1(label), figure->value, figure->text));
         }
     }
     if (!status.details.empty()) {
@@ -49,9 +50,10 @@ QWidget* ServiceStatusTile::buildHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     const bool up = m_status.isUp();
-    row->addWidget(new GlyphView(up ? AdminIcons::kCheckCircle : AdminIcons::kCancel, 24,
-                                 QColor::fromRgba(up ? ServiceFigures::kGreen : AppColors::kDanger)),
-                   0, Qt::AlignTop);
+    row->addWidget(
+        new GlyphView(up ? AdminIcons::kCheckCircle : AdminIcons::kCancel, 24,
+                      QColor::fromRgba(up ? ServiceFigures::kGreen : AppColors::kDanger)),
+        0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     auto* label = new ElidedLabel(m_status.label, AppTextStyles::bodyMd().withWeight(600), 1);
@@ -59,8 +61,8 @@ QWidget* ServiceStatusTile::buildHeader() {
     names->addWidget(label);
     if (m_status.error) {
         auto* error = new ElidedLabel(
-            *m_status.error, AppTextStyles::caption().withColor(QColor::fromRgba(AppColors::kDanger)),
-            2);
+            *m_status.error,
+            AppTextStyles::caption().withColor(QColor::fromRgba(AppColors::kDanger)), 2);
         error->setObjectName(QStringLiteral("serviceError"));
         names->addWidget(error);
     }

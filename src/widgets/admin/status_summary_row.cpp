@@ -21,12 +21,12 @@ StatusSummaryRow::StatusSummaryRow(QWidget* parent) : QWidget(parent) {
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 0, 8, 0);
     m_row->setSpacing(12);
-    m_total = makeCard(QStringLiteral("Toplam Servis"), 0,
-                       QColor::fromRgba(AppColors::kAccentCyan), AdminIcons::kDns, 0);
+    m_total = makeCard(QStringLiteral("Toplam Servis"), 0, QColor::fromRgba(AppColors::kAccentCyan),
+                       AdminIcons::kDns, 0);
     m_up = makeCard(QStringLiteral("Çalışıyor"), 0, QColor::fromRgba(ServiceFigures::kGreen),
                     AdminIcons::kCheckCircle, 1);
-    m_troubled = makeCard(QStringLiteral("Sorunlu"), 0, summaryTroubleColor(0),
-                          AdminIcons::kCancel, 2);
+    m_troubled =
+        makeCard(QStringLiteral("Sorunlu"), 0, summaryTroubleColor(0), AdminIcons::kCancel, 2);
     m_total->setObjectName(QStringLiteral("summaryTotal"));
     m_up->setObjectName(QStringLiteral("summaryUp"));
     m_troubled->setObjectName(QStringLiteral("summaryTroubled"));

@@ -25,9 +25,7 @@ public:
     QColor color() const;
 
     QSize sizeHint() const override { return QSize(kLabelWidth + kTextWidth + 120, kHeight); }
-    QSize minimumSizeHint() const override {
-        return QSize(kLabelWidth + kTextWidth + 40, kHeight);
-    }
+    QSize minimumSizeHint() const override { return QSize(kLabelWidth + kTextWidth + 40, kHeight); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

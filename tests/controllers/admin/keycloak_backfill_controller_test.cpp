@@ -63,13 +63,19 @@ TEST_P(BackfillOutcomes, AreToldWithTheCountsInTheirStyle) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, BackfillOutcomes,
     ::testing::Values(
-        BackfillRow{"corporationsAllFine", true, {{"created", 2}, {"skipped", 14}, {"failed", 0}},
+        BackfillRow{"corporationsAllFine",
+                    true,
+                    {{"created", 2}, {"skipped", 14}, {"failed", 0}},
                     u"Kurum rol onarımı tamamlandı: 2 oluşturuldu, 14 zaten vardı, 0 hata."_qs,
                     false},
-        BackfillRow{"missingFailedCountsNone", false, {{"created", 3}, {"skipped", 1}},
+        BackfillRow{"missingFailedCountsNone",
+                    false,
+                    {{"created", 3}, {"skipped", 1}},
                     u"İşletme grup onarımı tamamlandı: 3 oluşturuldu, 1 zaten vardı, 0 hata."_qs,
                     false},
-        BackfillRow{"oneFailureIsAnError", false, {{"created", 0}, {"skipped", 5}, {"failed", 1}},
+        BackfillRow{"oneFailureIsAnError",
+                    false,
+                    {{"created", 0}, {"skipped", 5}, {"failed", 1}},
                     u"İşletme grup onarımı tamamlandı: 0 oluşturuldu, 5 zaten vardı, 1 hata."_qs,
                     true}),
     [](const auto& row) { return row.param.name; });

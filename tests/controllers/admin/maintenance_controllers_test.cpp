@@ -93,7 +93,8 @@ TEST_F(MaintenanceControllersTest, AFailedUpdateLeavesTheListAsItWasAndSaysWhy) 
 }
 
 TEST_F(MaintenanceControllersTest, AnUpdateReplacesTheJobWithTheSameId) {
-    server.seed("/maintenance-task", {maintenanceJob("t1", "Yedek"), maintenanceJob("t2", "Arşiv")});
+    server.seed("/maintenance-task",
+                {maintenanceJob("t1", "Yedek"), maintenanceJob("t2", "Arşiv")});
     runCoroutine(tasks.grid(context()));
     MaintenanceTask edited = tasks.tasks.at(1);
     edited.name = u"Yedek (gece)"_qs;
@@ -123,8 +124,9 @@ TEST_F(MaintenanceControllersTest, StartingAJobHoldsTheFlagUntilTheServerAnswers
     tasks.triggering.subscribe(&window, [&flags](bool on) { flags.push_back(on); });
     bool started = false;
     [](MaintenanceTaskController* c, MaintenanceTask job, QPointer<QWidget> ctx,
-       bool* out) -> QCoro::Task<> { *out = co_await c->trigger(job, ctx); }(
-        &tasks, tasks.tasks.at(0), context(), &started);
+       bool* out) -> QCoro::Task<> {
+        *out = co_await c->trigger(job, ctx);
+    }(&tasks, tasks.tasks.at(0), context(), &started);
     ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
     EXPECT_TRUE(tasks.triggering.get());
     server.releaseHeld();

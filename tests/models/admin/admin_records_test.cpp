@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         LabelRow{"emailWhenNoUsername",
                  {{"fullName", "Ali"}, {"username", nullptr}, {"email", "ali@x.com"}},
                  u"Ali (ali@x.com)"_qs},
-        LabelRow{"noNameStartsAtTheParenthesis", {{"email", "e@x.com"}, {"id", "u1"}},
-                 u"(e@x.com)"_qs},
+        LabelRow{
+            "noNameStartsAtTheParenthesis", {{"email", "e@x.com"}, {"id", "u1"}}, u"(e@x.com)"_qs},
         LabelRow{"onlyANumericId", {{"id", 42}}, u"(42)"_qs}),
     [](const auto& row) { return row.param.name; });
 
@@ -73,13 +73,15 @@ TEST(NotificationTexts, GroupsAreLabelledByLabelOrNameWithTheirPath) {
     EXPECT_EQ(NotificationTexts::groupLabel(
                   Json{{"label", "Muhasebe"}, {"name", "acc"}, {"path", "/BUSINESS_1/Finans"}}),
               u"Muhasebe (/BUSINESS_1/Finans)"_qs);
-    EXPECT_EQ(NotificationTexts::groupLabel(Json{{"name", "acc"}, {"path", "/g"}}),
-              u"acc (/g)"_qs);
+    EXPECT_EQ(NotificationTexts::groupLabel(Json{{"name", "acc"}, {"path", "/g"}}), u"acc (/g)"_qs);
 }
 
 TEST(NotificationTexts, ASendResultReadsInThreeLinesAndMissingCountsReadNull) {
-    const Json result{{"targetedUsers", 12}, {"usersWithToken", 5}, {"fcmSent", 4},
-                      {"fcmFailed", 1},      {"wsDelivered", 7}};
+    const Json result{{"targetedUsers", 12},
+                      {"usersWithToken", 5},
+                      {"fcmSent", 4},
+                      {"fcmFailed", 1},
+                      {"wsDelivered", 7}};
     EXPECT_EQ(NotificationTexts::sendResult(result),
               u"Hedef: 12 kullanıcı, token'lı: 5\n"
               u"FCM gönderilen: 4, başarısız: 1, silinen geçersiz token: null\n"
@@ -87,10 +89,14 @@ TEST(NotificationTexts, ASendResultReadsInThreeLinesAndMissingCountsReadNull) {
 }
 
 TEST(NotificationDraft, SendsTheListOfItsTargetAndNullForTheOthers) {
-    NotificationDraft draft{u"  Duyuru "_qs, u" Yarın kapalıyız \n"_qs, NotificationTarget::All,
-                            {u"u1"_qs}, {u"g1"_qs}};
-    EXPECT_EQ(draft.toJson().dump(),
-              R"({"title":"Duyuru","body":"Yarın kapalıyız","target":"ALL","userIds":null,"groupIds":null})");
+    NotificationDraft draft{u"  Duyuru "_qs,
+                            u" Yarın kapalıyız \n"_qs,
+                            NotificationTarget::All,
+                            {u"u1"_qs},
+                            {u"g1"_qs}};
+    EXPECT_EQ(
+        draft.toJson().dump(),
+        R"({"title":"Duyuru","body":"Yarın kapalıyız","target":"ALL","userIds":null,"groupIds":null})");
     draft.target = NotificationTarget::Users;
     EXPECT_EQ(draft.toJson()["userIds"], Json::array({"u1"}));
     EXPECT_EQ(draft.toJson()["groupIds"], nullptr);

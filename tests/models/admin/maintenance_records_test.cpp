@@ -57,10 +57,10 @@ TEST(MaintenanceLogJson, ReadsTheOutputStreamsAndWritesNothingThatIsNone) {
 }
 
 TEST(MaintenanceTaskTypes, AreOfferedInOrderWithDatabaseReindexFirst) {
-    EXPECT_EQ(MaintenanceTaskTypes::all(),
-              (QStringList{u"DB_REINDEX"_qs, u"DB_BACKUP"_qs, u"DB_BACKUP_COPY"_qs,
-                           u"SYSTEM_UPDATE"_qs, u"LOG_CLEANUP"_qs, u"HDD_HEALTH"_qs,
-                           u"HDD_DEFRAG"_qs}));
+    EXPECT_EQ(
+        MaintenanceTaskTypes::all(),
+        (QStringList{u"DB_REINDEX"_qs, u"DB_BACKUP"_qs, u"DB_BACKUP_COPY"_qs, u"SYSTEM_UPDATE"_qs,
+                     u"LOG_CLEANUP"_qs, u"HDD_HEALTH"_qs, u"HDD_DEFRAG"_qs}));
     EXPECT_EQ(MaintenanceTaskTypes::defaultType(), u"DB_REINDEX"_qs);
 }
 

@@ -28,9 +28,13 @@
 namespace {
 
 Json maintenanceScreenJob(const char* id, const char* name, bool enabled = true) {
-    return Json{{"id", id},           {"passive", false},          {"name", name},
-                {"taskType", "DB_BACKUP"}, {"enabled", enabled},
-                {"cronExpression", "0 0 3 * * *"}, {"configJson", "{\"password\":\"s3cret\"}"}};
+    return Json{{"id", id},
+                {"passive", false},
+                {"name", name},
+                {"taskType", "DB_BACKUP"},
+                {"enabled", enabled},
+                {"cronExpression", "0 0 3 * * *"},
+                {"configJson", "{\"password\":\"s3cret\"}"}};
 }
 
 class MaintenanceScreenTest : public AdminScreenTest {
@@ -130,8 +134,10 @@ TEST_F(MaintenanceScreenTest, StartingAJobAcceptedLaterNamesItAndReloadsNothing)
     EXPECT_EQ(during->triggerButton()->text(), u"Tetikleniyor..."_qs);
     EXPECT_FALSE(during->triggerButton()->isEnabled());
     server.releaseHeld();
-    ASSERT_TRUE(waitUntil([this] { return bars.contains(u"\"Gece yedeği\" görevi tetiklendi."_qs); }));
-    ASSERT_TRUE(waitUntil([screen] { return screen->cards().first()->triggerButton()->isEnabled(); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return bars.contains(u"\"Gece yedeği\" görevi tetiklendi."_qs); }));
+    ASSERT_TRUE(
+        waitUntil([screen] { return screen->cards().first()->triggerButton()->isEnabled(); }));
     EXPECT_EQ(requestsTo("POST", "/maintenance-task/grid"), 1u);
 }
 
@@ -141,25 +147,34 @@ TEST_F(MaintenanceScreenTest, AFailingListShowsTheCachedJobsWithoutAMessage) {
     server.script("POST", "/maintenance-task/grid", ScriptedResponse::json(500, {}));
     MaintenanceScreen* screen = open();
     ASSERT_EQ(screen->cards().size(), 2);
-    EXPECT_EQ(cardOf(screen, u"Yedek"_qs)->findChild<AppTagBadge*>(QStringLiteral("taskState"))->text(),
-              u"PASİF"_qs);
+    EXPECT_EQ(
+        cardOf(screen, u"Yedek"_qs)->findChild<AppTagBadge*>(QStringLiteral("taskState"))->text(),
+        u"PASİF"_qs);
     EXPECT_TRUE(bars.messages().isEmpty());
 }
 
 TEST_F(MaintenanceScreenTest, LogsAreShownNewestFirstWithTheirDurationAndOnlyTheirDetails) {
     server.seed("/maintenance-task", {maintenanceScreenJob("t1", "Yedek")});
-    server.seed("/maintenance-log",
-                {Json{{"id", "old"}, {"taskId", "t1"}, {"status", "FAILED"},
-                      {"startTime", "2024-03-14T03:00:00"}, {"triggeredBy", "scheduler"},
-                      {"durationMs", 12340}, {"stderr", "disk dolu"}, {"exitCode", 1}},
-                 Json{{"id", "undated"}, {"taskId", "t1"}},
-                 Json{{"id", "new"}, {"taskId", "t1"}, {"status", "SUCCESS"},
-                      {"startTime", "2024-03-15T03:00:00"}, {"triggeredBy", "ayse"}}});
+    server.seed("/maintenance-log", {Json{{"id", "old"},
+                                          {"taskId", "t1"},
+                                          {"status", "FAILED"},
+                                          {"startTime", "2024-03-14T03:00:00"},
+                                          {"triggeredBy", "scheduler"},
+                                          {"durationMs", 12340},
+                                          {"stderr", "disk dolu"},
+                                          {"exitCode", 1}},
+                                     Json{{"id", "undated"}, {"taskId", "t1"}},
+                                     Json{{"id", "new"},
+                                          {"taskId", "t1"},
+                                          {"status", "SUCCESS"},
+                                          {"startTime", "2024-03-15T03:00:00"},
+                                          {"triggeredBy", "ayse"}}});
     MaintenanceScreen* screen = open();
     MaintenanceLogsDialog* dialog = screen->showLogs(screen->cards().first()->job());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->titleLabel()->text(), u"\"Yedek\" Logları"_qs);
-    ASSERT_TRUE(waitUntil([dialog] { return dialog->view() == MaintenanceLogsDialog::View::Logs; }));
+    ASSERT_TRUE(
+        waitUntil([dialog] { return dialog->view() == MaintenanceLogsDialog::View::Logs; }));
     const auto tiles = dialog->tiles();
     ASSERT_EQ(tiles.size(), 3);
     EXPECT_EQ(tiles[0]->startText(), u"15.03.2024 03:00:00"_qs);
@@ -174,8 +189,8 @@ TEST_F(MaintenanceScreenTest, LogsAreShownNewestFirstWithTheirDurationAndOnlyThe
 }
 
 TEST_F(MaintenanceScreenTest, AnotherJobsLogsNeverShowInItsDialog) {
-    server.seed("/maintenance-task", {maintenanceScreenJob("A", "Birinci"),
-                                      maintenanceScreenJob("B", "İkinci")});
+    server.seed("/maintenance-task",
+                {maintenanceScreenJob("A", "Birinci"), maintenanceScreenJob("B", "İkinci")});
     server.seed("/maintenance-log", {Json{{"id", "a1"}, {"taskId", "A"}}});
     MaintenanceScreen* screen = open();
     MaintenanceLogsDialog* first = screen->showLogs(cardOf(screen, u"Birinci"_qs)->job());
@@ -197,7 +212,8 @@ TEST_F(MaintenanceScreenTest, DeletingAsksOnTheScreenAndReloadsOnlyAfterSuccess)
     MaintenanceScreen* screen = open();
     press(cardOf(screen, u"Yedek"_qs)->deleteButton());
     EXPECT_EQ(screen->view(), MaintenanceScreen::View::DeleteConfirmation);
-    auto* confirm = screen->findChild<AppDeleteConfirmCard*>(QStringLiteral("maintenanceDeleteCard"));
+    auto* confirm =
+        screen->findChild<AppDeleteConfirmCard*>(QStringLiteral("maintenanceDeleteCard"));
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->findChild<ElidedLabel*>(QStringLiteral("confirmMessage"))->text(),
               u"\"Yedek\" görevini silmek istediğinizden emin misiniz? Bu işlem geri alınamaz."_qs);
@@ -234,7 +250,8 @@ TEST_F(MaintenanceScreenTest, ARepairAsksFirstAndShowsItsCounts) {
     EXPECT_EQ(dialog->confirmButton()->text(), u"Başlat"_qs);
     press(dialog->confirmButton());
     ASSERT_TRUE(waitUntil([this] {
-        return bars.contains(u"İşletme grup onarımı tamamlandı: 0 oluşturuldu, 2 zaten vardı, 0 hata."_qs);
+        return bars.contains(
+            u"İşletme grup onarımı tamamlandı: 0 oluşturuldu, 2 zaten vardı, 0 hata."_qs);
     }));
     auto* shown = screen->findChild<IdentityRepairCard*>(QStringLiteral("repairBusinessGroups"));
     EXPECT_EQ(shown->resultTags(),

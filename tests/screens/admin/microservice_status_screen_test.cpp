@@ -6,16 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QScrollArea>
-#include <cmath>
-#include <map>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <cmath>
+#include <map>
 
 #include "admin_screen_fixture.h"
 #include "config/app_tokens.h"
-#include "widgets/admin/service_figures.h"
 #include "support/gtest_printers.h"
 #include "widgets/admin/service_charts_panel.h"
+#include "widgets/admin/service_figures.h"
 #include "widgets/admin/service_status_tile.h"
 #include "widgets/admin/status_summary_row.h"
 #include "widgets/admin/usage_bar.h"
@@ -98,9 +98,9 @@ TEST_F(StatusBoardTest, AHealthyBoardShowsFiguresBarsAndChartsInTableOrder) {
     ServiceStatusTile* core = tileOf(screen, u"core"_qs);
     EXPECT_EQ(core->badge()->label(), u"Online"_qs);
     const QStringList tags = tagTexts(core);
-    EXPECT_TRUE(tags.contains(u"Uptime " +
-                              ServiceFigures::uptimeText(std::llround(
-                                  *ActuatorRoutes::metric("core", "process.uptime")))));
+    EXPECT_TRUE(
+        tags.contains(u"Uptime " + ServiceFigures::uptimeText(std::llround(
+                                       *ActuatorRoutes::metric("core", "process.uptime")))));
     EXPECT_TRUE(tags.contains(u"db"_qs));
     QStringList usage;
     for (UsageBar* bar : core->bars()) {
@@ -160,14 +160,14 @@ TEST_F(StatusBoardTest, BeforeTheFirstResultOnlyTheLoaderShowsAndRefreshIsDisabl
 
 TEST_F(StatusBoardTest, APulledReloadDropsTheOlderLoadsLateResults) {
     // The first load's gateway answers late, and then as down.
-    server.script("GET", "/actuator/info",
-                  ScriptedResponse::held(ScriptedResponse::json(503, {})));
+    server.script("GET", "/actuator/info", ScriptedResponse::held(ScriptedResponse::json(503, {})));
     MicroserviceStatusScreen* screen = open();
     ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
     ASSERT_TRUE(waitUntil([screen] { return screen->tiles().size() == 2; }));
 
     pull(screen);  // pulling works while a load runs
-    ASSERT_TRUE(waitUntil([screen] { return screen->tiles().size() == 17 && !screen->isLoading(); }));
+    ASSERT_TRUE(
+        waitUntil([screen] { return screen->tiles().size() == 17 && !screen->isLoading(); }));
     server.releaseHeld();
     // The old load hears its gateway and stops: no batch of its own follows.
     ASSERT_TRUE(waitUntil([this] { return requestsTo("GET", "/actuator/info") == 2; }));

@@ -24,15 +24,18 @@ namespace {
 class NotificationConsoleTest : public AdminScreenTest {
 protected:
     NotificationConsoleTest() {
-        server.seed("/users", {
-                                  Json{{"id", "u1"}, {"firstName", "Ayşe"}, {"lastName", "Kaya"},
-                                       {"username", "ayse"}},
-                                  Json{{"id", "u2"}, {"firstName", "Ali"}, {"lastName", "Can"},
-                                       {"username", "ali"}},
-                                  Json{{"id", "u3"}, {"firstName", "Ece"}, {"lastName", "Su"},
-                                       {"username", "ece"}},
-                              });
-        server.seed("/groups", {Json{{"id", "g1"}, {"label", "Muhasebe"}, {"path", "/BUSINESS_b1/Finans"}}});
+        server.seed(
+            "/users",
+            {
+                Json{{"id", "u1"},
+                     {"firstName", "Ayşe"},
+                     {"lastName", "Kaya"},
+                     {"username", "ayse"}},
+                Json{{"id", "u2"}, {"firstName", "Ali"}, {"lastName", "Can"}, {"username", "ali"}},
+                Json{{"id", "u3"}, {"firstName", "Ece"}, {"lastName", "Su"}, {"username", "ece"}},
+            });
+        server.seed("/groups",
+                    {Json{{"id", "g1"}, {"label", "Muhasebe"}, {"path", "/BUSINESS_b1/Finans"}}});
     }
 
     NotificationAdminScreen* open() {
@@ -72,14 +75,16 @@ TEST_F(NotificationConsoleTest, ToEverybodyTheListsAreSentAsNullAndTheResultIsSh
     compose(screen, u"  Bakım duyurusu "_qs, u"Sistem 22:00'de kapanacak."_qs);
     EXPECT_EQ(sendAnswering(screen, true), u"Bildirim TÜM kullanıcılara gönderilecek."_qs);
     ASSERT_TRUE(waitUntil([this] { return requestsTo("POST", "/notifications/send") == 1; }));
-    EXPECT_EQ(server.lastRequest().body,
-              R"({"title":"Bakım duyurusu","body":"Sistem 22:00'de kapanacak.","target":"ALL","userIds":null,"groupIds":null})");
+    EXPECT_EQ(
+        server.lastRequest().body,
+        R"({"title":"Bakım duyurusu","body":"Sistem 22:00'de kapanacak.","target":"ALL","userIds":null,"groupIds":null})");
     ElidedLabel* result = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         return (result = screen->findChild<ElidedLabel*>(QStringLiteral("sendResultText")));
     }));
-    EXPECT_EQ(result->text(), u"Hedef: 3 kullanıcı, token'lı: 0\nFCM gönderilen: 0, başarısız: 0, "
-                              u"silinen geçersiz token: 0\nAnlık (WebSocket): 3"_qs);
+    EXPECT_EQ(result->text(),
+              u"Hedef: 3 kullanıcı, token'lı: 0\nFCM gönderilen: 0, başarısız: 0, "
+              u"silinen geçersiz token: 0\nAnlık (WebSocket): 3"_qs);
     // The form stays filled, ready to send again.
     EXPECT_EQ(screen->titleText()->text(), u"  Bakım duyurusu "_qs);
     ASSERT_TRUE(waitUntil([screen] { return screen->sendButton()->isEnabled(); }));
@@ -107,7 +112,8 @@ TEST_F(NotificationConsoleTest, EachTargetKeepsItsOwnChoices) {
             chips.append(chip->label());
         }
     }
-    EXPECT_EQ(chips, (QStringList{u"Ayşe Kaya (ayse)"_qs, u"Ali Can (ali)"_qs, u"Ece Su (ece)"_qs}));
+    EXPECT_EQ(chips,
+              (QStringList{u"Ayşe Kaya (ayse)"_qs, u"Ali Can (ali)"_qs, u"Ece Su (ece)"_qs}));
     ASSERT_TRUE(waitUntil([screen] { return screen->sendButton()->isEnabled(); }));
     EXPECT_EQ(sendAnswering(screen, false), u"Bildirim 3 hedefe gönderilecek."_qs);
     for (int turn = 0; turn < 10; ++turn) {
@@ -145,8 +151,8 @@ TEST_F(NotificationConsoleTest, TheCandidateRowsAreTickedByTheCurrentTargetsChoi
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->isChecked());
     row->click();
-    ASSERT_TRUE(waitUntil(
-        [screen] { return screen->selection(NotificationTarget::Users).size() == 1; }));
+    ASSERT_TRUE(
+        waitUntil([screen] { return screen->selection(NotificationTarget::Users).size() == 1; }));
     EXPECT_EQ(screen->selection(NotificationTarget::Users).first().second, u"Ali Can (ali)"_qs);
     // A new search keeps the choice.
     screen->searchText()->setText(u"e"_qs);
@@ -177,12 +183,12 @@ TEST_P(ConsoleInvalidDrafts, AreRefusedBeforeAnyQuestion) {
     EXPECT_EQ(requestsTo("POST", "/notifications/send"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drafts, ConsoleInvalidDrafts,
-                         ::testing::Values(ConsoleInvalidRow{"titleOfSpaces", u"   "_qs, u"Metin"_qs},
-                                           ConsoleInvalidRow{"noMessage", u"Başlık"_qs, u""_qs},
-                                           ConsoleInvalidRow{"messageOfNewlines", u"Başlık"_qs,
-                                                             u"\n\n"_qs}),
-                         [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Drafts, ConsoleInvalidDrafts,
+    ::testing::Values(ConsoleInvalidRow{"titleOfSpaces", u"   "_qs, u"Metin"_qs},
+                      ConsoleInvalidRow{"noMessage", u"Başlık"_qs, u""_qs},
+                      ConsoleInvalidRow{"messageOfNewlines", u"Başlık"_qs, u"\n\n"_qs}),
+    [](const auto& row) { return row.param.name; });
 
 TEST_F(NotificationConsoleTest, AFailedSendLeavesTheFormAndSaysWhy) {
     server.script("POST", "/notifications/send",

@@ -49,12 +49,11 @@ TEST_F(AdminCallsTest, RepairFailuresAreRaisedAsTheyCame) {
 TEST_F(AdminCallsTest, ARepairWaitsForItsOwnLimitNotTheUsualOne) {
     ScopedTimeouts limits(Timeouts{.httpRequest = std::chrono::milliseconds(50),
                                    .identityRepair = kShortTimeout * 4});
-    server.script("POST", "/internal/keycloak-backfill/businesses",
-                  [] {
-                      ScriptedResponse slow = ScriptedResponse::json(200, Json{{"created", 1}});
-                      slow.delay = std::chrono::milliseconds(200);
-                      return slow;
-                  }());
+    server.script("POST", "/internal/keycloak-backfill/businesses", [] {
+        ScriptedResponse slow = ScriptedResponse::json(200, Json{{"created", 1}});
+        slow.delay = std::chrono::milliseconds(200);
+        return slow;
+    }());
     EXPECT_EQ(runCoroutine(repairs.backfillBusinesses()).created, 1);
     server.script("POST", "/internal/keycloak-backfill/businesses", ScriptedResponse::hang());
     try {
@@ -67,8 +66,9 @@ TEST_F(AdminCallsTest, ARepairWaitsForItsOwnLimitNotTheUsualOne) {
 }
 
 TEST_F(AdminCallsTest, SearchesSendTheTrimmedTextQueryEncoded) {
-    server.seed("/users", {Json{{"id", "u1"}, {"firstName", "Ayşe"}, {"lastName", "Kaya"},
-                                {"username", "ayse"}}});
+    server.seed(
+        "/users",
+        {Json{{"id", "u1"}, {"firstName", "Ayşe"}, {"lastName", "Kaya"}, {"username", "ayse"}}});
     const auto found = runCoroutine(notifications.searchUsers(u"  ayşe & co "_qs));
     EXPECT_EQ(server.lastRequest().target, "/notifications/recipients?search=ay%C5%9Fe%20%26%20co");
     EXPECT_TRUE(found.empty());
@@ -78,8 +78,11 @@ TEST_F(AdminCallsTest, SearchesSendTheTrimmedTextQueryEncoded) {
 }
 
 TEST_F(AdminCallsTest, TheSendBodyIsTheDraftAndTheAnswerItsResult) {
-    NotificationDraft draft{u"Bakım"_qs, u"Sistem 22:00'de kapanacak"_qs, NotificationTarget::Users,
-                            {u"u2"_qs, u"u1"_qs}, {}};
+    NotificationDraft draft{u"Bakım"_qs,
+                            u"Sistem 22:00'de kapanacak"_qs,
+                            NotificationTarget::Users,
+                            {u"u2"_qs, u"u1"_qs},
+                            {}};
     const Json result = runCoroutine(notifications.send(draft));
     EXPECT_EQ(server.lastRequest().path, "/notifications/send");
     EXPECT_EQ(server.lastRequest().json(), draft.toJson());

@@ -72,9 +72,7 @@ TEST_F(MicroserviceMonitorTest, AServiceIsCheckedBelowItsOwnPrefixAndItsFiguresA
     EXPECT_EQ(status.health, ServiceHealth::Up);
     EXPECT_EQ(status.label, u"Çekirdek Sistem"_qs);
     EXPECT_EQ(status.error, std::nullopt);
-    const auto figure = [](const char* name) {
-        return *ActuatorRoutes::metric("core", name);
-    };
+    const auto figure = [](const char* name) { return *ActuatorRoutes::metric("core", name); };
     EXPECT_DOUBLE_EQ(*status.processCpuPercent, figure("process.cpu.usage") * 100);
     EXPECT_DOUBLE_EQ(*status.systemCpuPercent, figure("system.cpu.usage") * 100);
     EXPECT_DOUBLE_EQ(*status.heapUsedMb, figure("jvm.memory.used") / kMonitorTestMiB);
@@ -142,19 +140,20 @@ INSTANTIATE_TEST_SUITE_P(
                           ServiceHealth::Down, u"HTTP 503"_qs, false},
         MonitorFailureRow{"healthFailed", "/health", ScriptedResponse::json(500, {}),
                           ServiceHealth::Down, u"HTTP 500"_qs, false},
-        MonitorFailureRow{"downAt200KeepsItsFigures", "/health",
-                          ScriptedResponse::json(
-                              200, Json::parse(R"({"status":"DOWN","components":{"db":{"status":"DOWN"}}})")),
-                          ServiceHealth::Down, std::nullopt, true},
+        MonitorFailureRow{
+            "downAt200KeepsItsFigures", "/health",
+            ScriptedResponse::json(
+                200, Json::parse(R"({"status":"DOWN","components":{"db":{"status":"DOWN"}}})")),
+            ServiceHealth::Down, std::nullopt, true},
         MonitorFailureRow{"unreadableHealth", "/health",
                           ScriptedResponse::text(200, "<html>", "text/html"),
                           ServiceHealth::Unknown, std::nullopt, false},
         MonitorFailureRow{"droppedConnection", "/info", ScriptedResponse::closeConnection(),
                           ServiceHealth::Unknown, std::nullopt, false},
-        MonitorFailureRow{"threadsThatCannotBeRounded", "/metrics/jvm.threads.live",
-                          ScriptedResponse::json(
-                              200, Json::parse(R"({"measurements":[{"value":1e300}]})")),
-                          ServiceHealth::Unknown, std::nullopt, false}),
+        MonitorFailureRow{
+            "threadsThatCannotBeRounded", "/metrics/jvm.threads.live",
+            ScriptedResponse::json(200, Json::parse(R"({"measurements":[{"value":1e300}]})")),
+            ServiceHealth::Unknown, std::nullopt, false}),
     [](const auto& row) { return row.param.name; });
 
 TEST_F(MicroserviceMonitorTest, AFailedOrEmptyMetricOnlyLeavesItsOwnFigureOut) {

@@ -169,7 +169,13 @@ QWidget* buildMaintenanceWith(bool logs) {
             return;
         }
         poll->stop();
-        const MaintenanceTask job = screen->cards().first()->job();
+        // The nightly backup: it has runs of every kind.
+        MaintenanceTask job = screen->cards().first()->job();
+        for (const MaintenanceTaskCard* card : screen->cards()) {
+            if (card->job().id == u"t1") {
+                job = card->job();
+            }
+        }
         if (logs) {
             screen->showLogs(job);
         } else {
@@ -189,22 +195,21 @@ bool galleryDialogShown(QWidget* page) {
     return host && host->top() != nullptr;
 }
 
-const GalleryRegistration kStatusPage{{u"admin-status"_qs, u"Service status board"_qs,
-                                       &buildStatusBoard, QSize(1280, 900)},
-                                      [](QWidget* page) {
-                                           auto* s = qobject_cast<MicroserviceStatusScreen*>(page);
-                                           return s && !s->isLoading();
-                                       }};
-const GalleryRegistration kNotifyPage{{u"admin-notify"_qs, u"Notification console"_qs,
-                                       &buildNotificationConsole, QSize(1280, 900)},
-                                      [](QWidget* page) {
-                                           auto* s = qobject_cast<NotificationAdminScreen*>(page);
-                                           return s && !s->senders().empty() &&
-                                                  !s->selection(NotificationTarget::Users).isEmpty();
-                                       }};
-const GalleryRegistration kMaintenancePage{{u"admin-maintenance"_qs, u"Maintenance"_qs,
-                                            &buildMaintenance, QSize(1280, 900)},
-                                           &maintenanceLoaded};
+const GalleryRegistration kStatusPage{
+    {u"admin-status"_qs, u"Service status board"_qs, &buildStatusBoard, QSize(1280, 900)},
+    [](QWidget* page) {
+        auto* s = qobject_cast<MicroserviceStatusScreen*>(page);
+        return s && !s->isLoading();
+    }};
+const GalleryRegistration kNotifyPage{
+    {u"admin-notify"_qs, u"Notification console"_qs, &buildNotificationConsole, QSize(1280, 900)},
+    [](QWidget* page) {
+        auto* s = qobject_cast<NotificationAdminScreen*>(page);
+        return s && !s->senders().empty() && !s->selection(NotificationTarget::Users).isEmpty();
+    }};
+const GalleryRegistration kMaintenancePage{
+    {u"admin-maintenance"_qs, u"Maintenance"_qs, &buildMaintenance, QSize(1280, 900)},
+    &maintenanceLoaded};
 const GalleryRegistration kLogsPage{{u"admin-maintenance-logs"_qs, u"Maintenance: logs"_qs,
                                      [] { return buildMaintenanceWith(true); }, QSize(1280, 900)},
                                     &galleryDialogShown};
