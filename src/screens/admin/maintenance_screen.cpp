@@ -86,8 +86,7 @@ MaintenanceScreen::MaintenanceScreen(QWidget* parent)
     , m_pages(new QStackedWidget) {
     setObjectName(QStringLiteral("maintenanceScreen"));
     m_loader = new QWidget;
-    auto* loaderLayout = new QGridLayout(m_loader);
-    loaderLayout->addWidget(new AnimatedDesktopIcon(160), 0, 0, Qt::AlignCenter);
+    new QGridLayout(m_loader);
     m_pages->addWidget(m_loader);
     m_deleteHolder = new QWidget;
     new QVBoxLayout(m_deleteHolder);
@@ -277,4 +276,12 @@ MaintenanceLogsDialog* MaintenanceScreen::showLogs(const MaintenanceTask& job) {
 void MaintenanceScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_listColumn->setMaximumWidth(int(getSuitableWidth(width())));
+    // The loader's size follows the screen's (the icon is 1.18 times as high as wide).
+    const int iconSize = int(getResponsiveLoaderSize(QSizeF(size())) / 1.18);
+    if (iconSize != m_loaderSize && iconSize > 0) {
+        m_loaderSize = iconSize;
+        clearLayout(m_loader->layout());
+        static_cast<QGridLayout*>(m_loader->layout())
+            ->addWidget(new AnimatedDesktopIcon(iconSize), 0, 0, Qt::AlignCenter);
+    }
 }

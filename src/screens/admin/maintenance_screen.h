@@ -69,4 +69,5 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_repairs = nullptr;
     AppIconAction* m_refresh = nullptr;
+    int m_loaderSize = 0;
 };
