@@ -3,6 +3,12 @@
 
 set(VELKORA_DEFAULT_SERVER_URL "https://api.velkora.com.tr" CACHE STRING
   "HTTPS address of the default application server (no trailing slash)")
+set(VELKORA_IDENTITY_SERVER_URL "https://auth.velkora.com.tr" CACHE STRING
+  "Base address of the OpenID Connect identity server: scheme and host, no trailing slash")
+set(VELKORA_IDENTITY_REALM "velkora" CACHE STRING
+  "Realm of this application at the identity server")
+set(VELKORA_IDENTITY_CLIENT_ID "velkora-desktop" CACHE STRING
+  "Public client id of this application at the identity server")
 
 configure_file(${PROJECT_SOURCE_DIR}/src/config/build_settings.h.in
   ${PROJECT_BINARY_DIR}/generated/config/build_settings.h @ONLY)

@@ -8,10 +8,14 @@
 #include <functional>
 
 class QWidget;
+class AudioPlayback;
 class DeepLinkSource;
 class ExternalUrlOpener;
+class FileDialogs;
 class NetworkConnectivity;
+class PushKitCore;
 class SecureStore;
+class WebViewWindow;
 
 // The platform plug-ins, owned by the program and alive until the library's
 // window is gone. A null entry means the library uses its own default.
@@ -22,6 +26,11 @@ struct PlatformPlugins {
     ExternalUrlOpener* urlOpener = nullptr;
     // Raises the program's window (restore when minimised, keep maximised).
     std::function<void()> bringToFront;
+    AudioPlayback* audio = nullptr;
+    WebViewWindow* webViewWindow = nullptr;
+    FileDialogs* fileDialogs = nullptr;
+    // Inactive where the platform has no push service; its calls still complete.
+    PushKitCore* pushKitCore = nullptr;
 };
 
 inline constexpr int kAppHostVersion = 1;

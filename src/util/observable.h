@@ -16,9 +16,16 @@
 
 namespace rx_detail {
 
+// std::vector declares == for every element type; it compares only when its
+// elements do.
+template <typename T>
+struct Comparable : std::bool_constant<std::equality_comparable<T>> {};
+template <typename T, typename A>
+struct Comparable<std::vector<T, A>> : Comparable<T> {};
+
 template <typename T>
 bool same(const T& a, const T& b) {
-    if constexpr (std::equality_comparable<T>) {
+    if constexpr (Comparable<T>::value) {
         return a == b;
     } else {
         return false;  // without equality every assignment counts as a change

@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
-#include <QPointer>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -72,8 +73,18 @@ QCoro::Task<QImage> NetworkImageLoader::load(QUrl url) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     std::unique_ptr<QNetworkReply> reply(m_network->get(request));
+    // Addresses come from outside (a user's picture): a body past the cap is
+    // dropped rather than held in memory.
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                     [target = reply.get(), tooLarge](qint64 received, qint64 total) {
+                         if (!*tooLarge && std::max(received, total) > kMaxDownloadBytes) {
+                             *tooLarge = true;
+                             target->abort();
+                         }
+                     });
     co_await reply.get();
-    if (reply->error() != QNetworkReply::NoError) {
+    if (*tooLarge || reply->error() != QNetworkReply::NoError) {
         co_return QImage();
     }
     QImageReader reader(reply.get());

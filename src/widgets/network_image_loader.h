@@ -10,13 +10,16 @@
 class QNetworkAccessManager;
 class QNetworkDiskCache;
 
-// Loads the pictures that views show by URL: only http and https, through a
-// disk cache (answers the server lets us keep are read from disk next time)
-// and a small memory cache of decoded pictures.
+// Loads the pictures that views show by URL: only http and https, at most
+// kMaxDownloadBytes each, through a disk cache (answers the server lets us
+// keep are read from disk next time) and a small memory cache of decoded
+// pictures.
 class NetworkImageLoader : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr qint64 kMaxDownloadBytes = 8 * 1024 * 1024;
+
     static NetworkImageLoader& instance();
 
     // The decoded picture; a null image when the URL is not http(s), the

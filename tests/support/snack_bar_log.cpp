@@ -1,40 +1,31 @@
 #include "support/snack_bar_log.h"
 
+#include "widgets/busy_guard.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_host.h"
 
-SnackBarLog::SnackBarLog(QWidget* window) : m_window(window) {
-    SnackBarHost* host = SnackBarHost::of(window);
-    connect(host, &SnackBarHost::currentChanged, this, [this](SnackBar* bar) {
-        if (bar) {
-            m_shown.append({bar->message(), bar->isError()});
-        }
-    });
-}
-
-QList<SnackBarLog::Entry> SnackBarLog::entries() const {
-    QList<Entry> all = m_shown;
-    if (SnackBarHost* host = SnackBarHost::find(m_window)) {
-        for (const SnackBar::Request& request : host->waiting()) {
-            all.append({request.message, request.isError});
-        }
-    }
-    return all;
-}
-
-QStringList SnackBarLog::messages() const {
+QStringList snackBarLog(QWidget* window) {
     QStringList texts;
-    for (const Entry& entry : entries()) {
-        texts.append(entry.message);
+    SnackBarHost* host = SnackBarHost::find(window);
+    if (!host) {
+        return texts;
+    }
+    QList<SnackBar::Request> requests = host->waiting();
+    if (host->current()) {
+        requests.prepend({host->current()->message(), host->current()->isError()});
+    }
+    for (const SnackBar::Request& request : requests) {
+        if (request.message != BusyGuard::startedNotice()) {
+            texts << (request.isError ? QStringLiteral("!") : QString()) + request.message;
+        }
     }
     return texts;
 }
 
-std::optional<SnackBarLog::Entry> SnackBarLog::find(const QString& message) const {
-    for (const Entry& entry : entries()) {
-        if (entry.message == message) {
-            return entry;
+void clearSnackBars(QWidget* window) {
+    if (SnackBarHost* host = SnackBarHost::find(window)) {
+        while (host->current()) {
+            host->hideCurrent();
         }
     }
-    return std::nullopt;
 }

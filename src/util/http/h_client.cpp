@@ -152,6 +152,10 @@ QCoro::Task<HResponse> HClient::postMultipart(QString path, QString filePath, QS
     co_return response;
 }
 
+QCoro::Task<HResponse> HClient::sendExternal(HttpRequestSpec spec, milliseconds timeout) {
+    return exchange(std::move(spec), timeout, false);
+}
+
 QCoro::Task<HResponse> HClient::tracked(HttpRequestSpec spec, milliseconds timeout, bool headOnly) {
     try {
         HResponse response = co_await exchange(std::move(spec), timeout, headOnly);

@@ -45,6 +45,11 @@ public:
     // sending and the answer's head; the body is read after it.
     QCoro::Task<HResponse> postMultipart(QString path, QString filePath, QString fieldName);
 
+    // A request to another server than the application server (the identity
+    // server): only the spec's own headers, and not counted for the application
+    // server's reachability.
+    QCoro::Task<HResponse> sendExternal(HttpRequestSpec spec, std::chrono::milliseconds timeout);
+
     // In order: Content-Type, Authorization (only with a token), corporationId
     // (only with a selected corporation), businessId (only with a selected
     // business that has an id).

@@ -10,7 +10,7 @@
 #include "services/admin/keycloak_backfill_service.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
-#include "support/snack_bar_log.h"
+#include "support/snack_bar_recorder.h"
 #include "support/test_server_fixture.h"
 
 namespace {
@@ -28,7 +28,7 @@ protected:
     QPointer<QWidget> context() { return QPointer<QWidget>(&window); }
 
     QWidget window;
-    SnackBarLog bars{&window};
+    SnackBarRecorder bars{&window};
     KeycloakBackfillService service;
     KeycloakBackfillController controller{service};
 };

@@ -13,7 +13,7 @@
 #include "services/offline_fixture.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
-#include "support/snack_bar_log.h"
+#include "support/snack_bar_recorder.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
     }
 
     QWidget window;
-    SnackBarLog bars{&window};
+    SnackBarRecorder bars{&window};
     MaintenanceTaskService taskService;
     MaintenanceLogService logService;
     MaintenanceTaskController tasks{taskService};

@@ -18,7 +18,7 @@
 #include "services/admin/maintenance_task_service.h"
 #include "services/offline_fixture.h"
 #include "support/run_coroutine.h"
-#include "support/snack_bar_log.h"
+#include "support/snack_bar_recorder.h"
 #include "widgets/animations/animation_time_scale.h"
 #include "widgets/dialog_host.h"
 #include "widgets/overlay_dialog.h"
@@ -77,7 +77,7 @@ protected:
     }
 
     QWidget window;
-    SnackBarLog bars{&window};
+    SnackBarRecorder bars{&window};
     MaintenanceTaskService taskService;
     MaintenanceLogService logService;
     KeycloakBackfillService repairService;

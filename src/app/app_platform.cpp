@@ -1,0 +1,65 @@
+#include "app/app_platform.h"
+
+#include "app/forwarding_connectivity.h"
+#include "app/launch_argument_deep_links.h"
+#include "platform/app_host.h"
+#include "platform/keychain_secure_store.h"
+#include "platform/qsettings_preferences.h"
+#include "platform/qt_network_connectivity.h"
+#include "widgets/desktop_url_opener.h"
+
+namespace {
+
+constexpr const char* kKeyringService = "velkora";
+
+// The program's URL opener, owned by the program.
+class ForwardingUrlOpener : public ExternalUrlOpener {
+public:
+    explicit ForwardingUrlOpener(ExternalUrlOpener& target) : m_target(target) {}
+    bool open(const QUrl& url) override { return m_target.open(url); }
+
+private:
+    ExternalUrlOpener& m_target;
+};
+
+std::unique_ptr<Preferences> platformPreferences(const QString& file) {
+    if (file.isEmpty()) {
+        return std::make_unique<QSettingsPreferences>();
+    }
+    return std::make_unique<QSettingsPreferences>(file);
+}
+
+}  // namespace
+
+AppPlatform::AppPlatform(const AppHost& host, const QString& preferencesFile)
+    : m_preferences(platformPreferences(preferencesFile))
+    , m_secureStore(host.plugins.secureStore)
+    , m_deepLinks(host.plugins.deepLinks)
+    , m_hostOpener(host.plugins.urlOpener)
+    , m_hostConnectivity(host.plugins.connectivity)
+    , m_bringToFront(host.plugins.bringToFront) {
+    if (!m_secureStore) {
+        m_ownSecureStore = std::make_unique<KeychainSecureStore>(QLatin1String(kKeyringService));
+        m_secureStore = m_ownSecureStore.get();
+    }
+    if (!m_deepLinks) {
+        m_ownDeepLinks = std::make_unique<LaunchArgumentDeepLinks>(host.arguments);
+        m_deepLinks = m_ownDeepLinks.get();
+    }
+}
+
+AppPlatform::~AppPlatform() = default;
+
+std::unique_ptr<ExternalUrlOpener> AppPlatform::makeUrlOpener() const {
+    if (m_hostOpener) {
+        return std::make_unique<ForwardingUrlOpener>(*m_hostOpener);
+    }
+    return std::make_unique<DesktopUrlOpener>();
+}
+
+std::unique_ptr<NetworkConnectivity> AppPlatform::makeConnectivitySource() const {
+    if (m_hostConnectivity) {
+        return std::make_unique<ForwardingConnectivity>(*m_hostConnectivity);
+    }
+    return std::make_unique<QtNetworkConnectivity>();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class DeepLinkSource;
+class ExternalUrlOpener;
+class NetworkConnectivity;
+class Preferences;
+class SecureStore;
+struct AppHost;
+
+// The platform plug-ins the application works with: those the program gave,
+// and the library's own for those it left out (the system keyring, Qt's
+// network information, the desktop's URL handler, and a deep-link source
+// that knows only the launch's arguments). Lives until the process ends.
+class AppPlatform {
+public:
+    // `preferencesFile` empty: the platform's settings store.
+    AppPlatform(const AppHost& host, const QString& preferencesFile = {});
+    ~AppPlatform();
+    AppPlatform(const AppPlatform&) = delete;
+    AppPlatform& operator=(const AppPlatform&) = delete;
+
+    SecureStore& secureStore() { return *m_secureStore; }
+    DeepLinkSource& deepLinks() { return *m_deepLinks; }
+    Preferences& preferences() { return *m_preferences; }
+    // An opener for the registry to own, using the program's when it gave one.
+    std::unique_ptr<ExternalUrlOpener> makeUrlOpener() const;
+    // A source for the connectivity service to own, following the program's
+    // plug-in when it gave one.
+    std::unique_ptr<NetworkConnectivity> makeConnectivitySource() const;
+    const std::function<void()>& bringToFront() const { return m_bringToFront; }
+
+private:
+    std::unique_ptr<SecureStore> m_ownSecureStore;
+    std::unique_ptr<DeepLinkSource> m_ownDeepLinks;
+    std::unique_ptr<Preferences> m_preferences;
+    SecureStore* m_secureStore;
+    DeepLinkSource* m_deepLinks;
+    ExternalUrlOpener* m_hostOpener;
+    NetworkConnectivity* m_hostConnectivity;
+    std::function<void()> m_bringToFront;
+};

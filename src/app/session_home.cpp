@@ -1,0 +1,57 @@
+#include "app/session_home.h"
+
+#include "app/loading_layer.h"
+
+SessionHome::SessionHome(const Rx<bool>& isLoggedIn, const Rx<bool>& isLoading,
+                         Factory signInScreen, Factory signedInHome, QWidget* parent)
+    : QWidget(parent)
+    , m_isLoggedIn(isLoggedIn)
+    , m_isLoading(isLoading)
+    , m_signInScreen(std::move(signInScreen))
+    , m_signedInHome(std::move(signedInHome)) {
+    setObjectName(QStringLiteral("sessionHome"));
+    isLoggedIn.subscribe(this, [this] { refresh(); });
+    isLoading.subscribe(this, [this] { refresh(); });
+    refresh();
+}
+
+void SessionHome::refresh() {
+    const bool signedIn = m_isLoggedIn();
+    if (!m_content || signedIn != m_signedIn) {
+        if (m_content) {
+            // Later: the change may come from inside the page's own work.
+            m_content->hide();
+            m_content->deleteLater();
+        }
+        m_signedIn = signedIn;
+        m_content = signedIn ? m_signedInHome() : m_signInScreen();
+        m_content->setParent(this);
+        m_content->show();
+    }
+    const bool loading = !signedIn && m_isLoading();
+    if (loading && !m_layer) {
+        m_layer = new LoadingLayer(this);
+        m_layer->show();
+        m_layer->setFocus(Qt::OtherFocusReason);
+    } else if (!loading && m_layer) {
+        m_layer->hide();
+        m_layer->deleteLater();
+        m_layer = nullptr;
+    }
+    place();
+}
+
+void SessionHome::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void SessionHome::place() {
+    if (m_content) {
+        m_content->setGeometry(rect());
+    }
+    if (m_layer) {
+        m_layer->setGeometry(rect());
+        m_layer->raise();
+    }
+}

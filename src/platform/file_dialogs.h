@@ -1,0 +1,31 @@
+// The platform's file open and save dialogs. The dialogs are awaited, never run
+// in a nested event loop.
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct FileDialogOptions {
+    QString title;
+    // Qt name filters such as "Excel (*.xlsx)"; empty allows every file.
+    QStringList nameFilters;
+    // The folder to start in; empty means the platform's choice.
+    QString directory;
+    // The file name offered by a save dialog.
+    QString suggestedName;
+    // An open dialog that lets the user pick several files.
+    bool multiple = false;
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+
+    // The chosen existing files; empty when the user cancelled.
+    virtual QCoro::Task<QStringList> openFiles(FileDialogOptions options) = 0;
+    // The chosen file to write; nothing when the user cancelled.
+    virtual QCoro::Task<std::optional<QString>> saveFile(FileDialogOptions options) = 0;
+};

@@ -1,0 +1,148 @@
+#include "screens/core/main_panel.h"
+
+#include "config/app_colors.h"
+#include "config/app_icons.h"
+#include "config/app_text_styles.h"
+#include "config/app_tokens.h"
+#include "config/screen_keys.h"
+#include "screens/screen_factories.h"
+#include "services/core/auth_service.h"
+#include "widgets/animations/glitch_text.h"
+#include "widgets/animations/reveal_group.h"
+#include "widgets/app_help_button.h"
+#include "widgets/app_screen_scaffold.h"
+#include "widgets/app_section_header.h"
+#include "widgets/core/full_width_slot.h"
+#include "widgets/glyph_button.h"
+#include "widgets/theme_toggle_button.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QList<TutorialStep> dashboardHelp() {
+    const auto icon = [](const char* name) {
+        return AppIcons::glyph(QString::fromLatin1(name)).value_or(0);
+    };
+    return {
+        {icon("dashboard"), u"Genel Bakış"_qs,
+         u"Ana Panel, giriş yaptığınızda karşınıza çıkan başlangıç ekranıdır. "
+         u"Günlük Özet "
+         u"panelinde o güne ait önemli bilgileri, Haftalık Karşılaştırma "
+         u"panelinde geçen haftaya "
+         u"göre değişimleri ve öneri kartlarını görürsünüz."_qs,
+         std::nullopt},
+        {icon("notifications_active"), u"Finans Hatırlatmaları"_qs,
+         u"Finans Hatırlatmaları paneli, bağlı entegrasyonlarınıza (GİB e-Arşiv, "
+         u"İVD vb.) göre "
+         u"yaklaşan ödeme veya vergi hatırlatmalarını listeler; hiçbir "
+         u"entegrasyon bağlı değilse "
+         u"bu panel görünmez."_qs,
+         QColor::fromRgba(AppColors::kAmber)},
+        {icon("checklist"), u"Denetim Özeti"_qs,
+         u"Denetim Özeti paneli, size atanmış veya sizin oluşturduğunuz güncel "
+         u"denetim (audit) "
+         u"kayıtlarını hızlıca gösterir."_qs,
+         std::nullopt},
+        {icon("table_chart"), u"Pivot Tablolar"_qs,
+         u"Yan menüdeki 'Pivot Tablolar' sekmesinden PDKS, Finans, Demirbaş "
+         u"Arıza ve Malzeme "
+         u"İstek verilerini özetleyen tablolara ulaşabilirsiniz."_qs,
+         QColor::fromRgba(AppColors::kTeal)},
+    };
+}
+
+const QStringList& dashboardPanelKeys() {
+    static const QStringList keys{PanelKeys::kExchangeRatesPanel, PanelKeys::kDailyDigestPanel,
+                                  PanelKeys::kWeeklyDigestPanel,  PanelKeys::kFinanceRemindersPanel,
+                                  PanelKeys::kInsightsPanel,      PanelKeys::kAuditMinePanel};
+    return keys;
+}
+
+}  // namespace
+
+MainPanel::MainPanel(AuthService& session, const ScreenFactories& factories, QWidget* parent)
+    : QWidget(parent), m_session(session) {
+    setObjectName(QStringLiteral("mainPanel"));
+    m_scaffold = new AppScreenScaffold(QStringLiteral("Ana Panel"), buildBody(factories));
+
+    auto* help = new AppHelpButton(QStringLiteral("Ana Panel Yardımı"), dashboardHelp());
+    help->setObjectName(QStringLiteral("mainPanelHelp"));
+    m_scaffold->addBarAction(help);
+    m_scaffold->addBarAction(new ThemeToggleButton);
+    auto* signOut =
+        new GlyphButton(AppIcons::glyph(u"logout").value_or(0), 22, AppTokens::textPrimary());
+    signOut->setObjectName(QStringLiteral("mainPanelSignOut"));
+    signOut->setToolTip(QStringLiteral("Çıkış Yap"));
+    AuthService* target = &m_session;
+    connect(signOut, &QAbstractButton::clicked, this, [target] { target->logout(); });
+    m_scaffold->addBarAction(signOut);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+
+    m_session.user.subscribe(this, [this] { showTitle(); });
+    showTitle();
+}
+
+QString MainPanel::titleFor(const std::optional<QString>& name,
+                            const std::optional<QString>& lastName, bool hasUser) {
+    const QString first = hasUser ? name.value_or(QString()) : QStringLiteral("Kullanıcı");
+    const QString last = hasUser ? lastName.value_or(QString()) : QString();
+    return QString(first + u' ' + last).trimmed();
+}
+
+QString MainPanel::title() const {
+    const std::optional<User>& user = m_session.user();
+    return user ? titleFor(user->name, user->lastName, true)
+                : titleFor(std::nullopt, std::nullopt, false);
+}
+
+void MainPanel::showTitle() {
+    // A scrambling title scrambles its first text only; a new name gets a new
+    // one.
+    auto* text = new GlitchText(title(), AppTextStyles::cardTitle());
+    text->setObjectName(QStringLiteral("mainPanelTitle"));
+    m_scaffold->setTitleWidget(text);
+}
+
+QWidget* MainPanel::buildBody(const ScreenFactories& factories) {
+    auto* group = new RevealGroup;
+    group->addWidget(new FullWidthSlot(new AppSectionHeader(QStringLiteral("Ana Panel"))));
+    for (const QString& key : dashboardPanelKeys()) {
+        group->addSpacing(kPanelGap);
+        if (QWidget* panel = factories.createIfRegistered(key)) {
+            panel->setObjectName(key);
+            group->addWidget(new FullWidthSlot(panel));
+            m_panels.append(panel);
+        }
+    }
+
+    auto* content = new QWidget;
+    content->setMaximumWidth(kMaxBodyWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(kBodyPadding, kBodyPadding, kBodyPadding, kBodyPadding);
+    column->addWidget(group);
+    column->addStretch(1);
+
+    auto* centred = new QWidget;
+    auto* row = new QHBoxLayout(centred);
+    row->setContentsMargins(0, 0, 0, 0);
+    // Centred, at most 1200 wide: the side stretches take what the body leaves.
+    row->addStretch(1);
+    row->addWidget(content, 1000);
+    row->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("mainPanelScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    centred->setAutoFillBackground(false);
+    scroll->setWidget(centred);
+    return scroll;
+}

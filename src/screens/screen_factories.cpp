@@ -1,0 +1,25 @@
+#include "screens/screen_factories.h"
+
+#include "screens/placeholder_screen.h"
+
+#include <utility>
+
+void ScreenFactories::add(const QString& key, Factory factory) {
+    m_factories.insert(key, std::move(factory));
+}
+
+bool ScreenFactories::has(const QString& key) const {
+    return m_factories.contains(key);
+}
+
+QWidget* ScreenFactories::createIfRegistered(const QString& key) const {
+    const auto it = m_factories.constFind(key);
+    return it != m_factories.constEnd() && *it ? (*it)() : nullptr;
+}
+
+QWidget* ScreenFactories::create(const QString& key, const QString& title) const {
+    if (QWidget* screen = createIfRegistered(key)) {
+        return screen;
+    }
+    return new PlaceholderScreen(title);
+}

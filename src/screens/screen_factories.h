@@ -1,0 +1,34 @@
+// How screens plug into the main menu: a factory per screen key (the key is
+// the name of the screen's class, see config/screen_keys.h). The main layout
+// asks for a new screen each time one is opened or its business changes;
+// a key without a factory opens a placeholder page instead. The dashboard's
+// panels plug in the same way (PanelKeys).
+//
+//   factories.add(ScreenKeys::kInvoiceScreen, [] { return new InvoiceScreen; });
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+class ScreenFactories {
+public:
+    using Factory = std::function<QWidget*()>;
+
+    // Registers `factory` under `key`, replacing one registered before.
+    void add(const QString& key, Factory factory);
+    bool has(const QString& key) const;
+
+    // A new screen for `key` (owned by the caller): the factory's, or the
+    // placeholder page titled `title` when none is registered.
+    QWidget* create(const QString& key, const QString& title) const;
+    // The factory's view, or none when no factory is registered (the
+    // dashboard's panels take no space until their factories are added).
+    QWidget* createIfRegistered(const QString& key) const;
+
+private:
+    QHash<QString, Factory> m_factories;
+};

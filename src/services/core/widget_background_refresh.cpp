@@ -1,0 +1,157 @@
+#include "services/core/widget_background_refresh.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+
+#include "models/core/local_command.h"
+#include "models/core/local_command_adapter.h"
+#include "platform/home_widget_bridge.h"
+#include "platform/home_widget_task_runner.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "quorv/quorv.h"
+#include "services/core/widget_config_store.h"
+#include "services/core/widget_http.h"
+#include "util/auth/identity_endpoints.h"
+#include "util/auth/jwt.h"
+#include "util/boxes/box_names.h"
+#include "util/http/form_url_encoding.h"
+#include "util/json_fields.h"
+#include "util/json_qt.h"
+
+namespace {
+
+const QString kWidgetAccessToken = QStringLiteral("access_token");
+const QString kWidgetRefreshToken = QStringLiteral("refresh_token");
+const QString kWidgetPersistedBaseUrl = QStringLiteral("persisted_base_url");
+
+// A token whose expiry cannot be read counts as expired.
+bool widgetTokenExpired(const QString& token) {
+    try {
+        return Jwt::isExpired(token);
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+}  // namespace
+
+WidgetBackgroundRefresh::WidgetBackgroundRefresh(Preferences& preferences, SecureStore& secureStore,
+                                                 quorv::Quorv& store, HomeWidgetBridge& bridge,
+                                                 WidgetRefreshSettings settings)
+    : m_preferences(preferences)
+    , m_secureStore(secureStore)
+    , m_store(store)
+    , m_bridge(bridge)
+    , m_settings(std::move(settings))
+    , m_network(std::make_unique<QNetworkAccessManager>()) {}
+
+WidgetBackgroundRefresh::~WidgetBackgroundRefresh() = default;
+
+int WidgetBackgroundRefresh::readPendingSyncCount(const QString& businessId) {
+    try {
+        if (!m_store.isAdapterRegistered(LocalCommandAdapter::kTypeId)) {
+            m_store.registerAdapter(std::make_shared<LocalCommandAdapter>());
+        }
+        const QString name = BoxNames::businessScoped(u"sync_journal"_qs, businessId);
+        return int(m_store.openBox<LocalCommand>(BoxNames::fileStem(name)).length());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+QCoro::Task<std::optional<QString>> WidgetBackgroundRefresh::refreshAccessToken() {
+    try {
+        const std::optional<QString> refreshToken =
+            co_await m_secureStore.read(kWidgetRefreshToken);
+        if (!refreshToken) {
+            co_return std::nullopt;
+        }
+        QNetworkRequest request(
+            QUrl(IdentityEndpoints(m_settings.identityServerUrl, m_settings.realm).token()));
+        request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+        const QByteArray form = FormUrlEncoding::encode({{u"grant_type"_qs, u"refresh_token"_qs},
+                                                         {u"refresh_token"_qs, *refreshToken},
+                                                         {u"client_id"_qs, m_settings.clientId}});
+        const std::optional<WidgetHttpAnswer> answer =
+            co_await widgetHttpSend(*m_network, request, "POST", form, kTokenCallLimit);
+        if (!answer || answer->status != 200) {
+            co_return std::nullopt;
+        }
+        const Json tokens = JsonQt::parse(answer->body);
+        const std::optional<QString> access = JsonFields::text(tokens, "access_token");
+        if (!access) {
+            co_return std::nullopt;
+        }
+        co_await m_secureStore.write(kWidgetAccessToken, *access);
+        if (const std::optional<QString> refreshed = JsonFields::text(tokens, "refresh_token")) {
+            co_await m_secureStore.write(kWidgetRefreshToken, *refreshed);
+        }
+        co_return access;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> WidgetBackgroundRefresh::run() {
+    const std::optional<WidgetConfig> config = co_await WidgetConfigStore::read(m_preferences);
+    if (!config) {
+        co_return;
+    }
+    std::optional<QString> token = co_await m_secureStore.read(kWidgetAccessToken);
+    if (!token || token->isEmpty()) {
+        co_return;
+    }
+    if (widgetTokenExpired(*token)) {
+        token = co_await refreshAccessToken();
+        if (!token) {
+            co_return;
+        }
+    }
+    const QString baseUrl =
+        m_preferences.text(kWidgetPersistedBaseUrl).value_or(m_settings.defaultServerUrl);
+
+    WidgetSnapshot snapshot;
+    if (config->aggregateAll) {
+        int pending = 0;
+        for (const WidgetAggregateBusiness& business : config->aggregateBusinesses) {
+            pending += readPendingSyncCount(business.id);
+        }
+        snapshot = co_await m_fetcher.fetchAggregateSnapshot(*token, baseUrl,
+                                                             config->aggregateBusinesses, pending);
+    } else {
+        const int pending = readPendingSyncCount(config->businessId);
+        const bool pdks = config->accessibleModules.contains(u"PdksManager"_qs);
+        snapshot = co_await m_fetcher.fetchSnapshot(
+            *token, config->accessibleModules, baseUrl, config->businessId, config->businessName,
+            config->corporationId, pending, pdks ? config->deviceId : std::nullopt,
+            pdks ? config->deviceName : std::nullopt);
+    }
+
+    co_await m_bridge.setAppGroupId(m_settings.appGroupId);
+    for (const auto& [key, value] : snapshot.toWidgetData()) {
+        co_await m_bridge.saveWidgetData(key, value);
+    }
+    co_await m_bridge.updateWidget(kAndroidProvider, kIosWidget);
+}
+
+namespace {
+
+QCoro::Task<bool> widgetRunTask(WidgetBackgroundRefresh* refresh, QString taskName) {
+    if (taskName == WidgetBackgroundRefresh::kTaskName) {
+        try {
+            co_await refresh->run();
+        } catch (const std::exception&) {
+            // A failed refresh still counts as done: the runner must not retry.
+        }
+    }
+    co_return true;
+}
+
+}  // namespace
+
+void widgetCallbackDispatcher(HomeWidgetTaskRunner& runner, WidgetBackgroundRefresh& refresh) {
+    runner.executeTask([target = &refresh](QString taskName) {
+        return widgetRunTask(target, std::move(taskName));
+    });
+}

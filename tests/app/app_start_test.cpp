@@ -1,0 +1,136 @@
+#include "app_start_fixture.h"
+
+#include <QFile>
+
+#include <dlfcn.h>
+
+#include "app/my_app.h"
+#include "app/service_registration.h"
+#include "app/session_home.h"
+#include "screens/core/login_screen.h"
+#include "services/core/auth_service.h"
+#include "services/core/business_service.h"
+#include "services/core/connectivity_service.h"
+#include "services/core/corporation_service.h"
+#include "services/core/global_sync_service.h"
+#include "services/core/server_connectivity_service.h"
+#include "services/core/sound_service.h"
+#include "services/core/theme_controller.h"
+#include "services/core/user_service.h"
+#include "services/finance/business_revenue_hour_service.h"
+#include "support/gtest_printers.h"
+#include "support/run_coroutine.h"
+#include "util/boxes/quorv_registry.h"
+#include "util/console.h"
+#include "util/session_context.h"
+#include "util/session_scope.h"
+#include "widgets/external_url_opener.h"
+
+namespace {
+
+TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
+    std::vector<std::string> types;
+    for (const ServiceRegistration::Row& row : ServiceRegistration::rows()) {
+        types.emplace_back(row.type);
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"ThemeController", "SoundService",
+                                               "ConnectivityService", "ServerConnectivityService",
+                                               "AuthService", "GlobalSyncService",
+                                               "CorporationService", "BusinessService",
+                                               "BusinessRevenueHourService", "UserService"}));
+}
+
+TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow) {
+    ASSERT_EQ(AppStart::start(&host, options), AppStart::kStarted);
+    Registry& registry = Registry::global();
+    EXPECT_TRUE(registry.has<QuorvRegistry>());
+    EXPECT_TRUE(registry.has<ExternalUrlOpener>());
+    EXPECT_TRUE(registry.has<ThemeController>());
+    EXPECT_TRUE(registry.has<SoundService>());
+    EXPECT_TRUE(registry.has<ConnectivityService>());
+    EXPECT_TRUE(registry.has<ServerConnectivityService>());
+    EXPECT_TRUE(registry.has<GlobalSyncService>());
+    EXPECT_TRUE(registry.has<CorporationService>());
+    EXPECT_TRUE(registry.has<BusinessService>());
+    EXPECT_TRUE(registry.has<BusinessRevenueHourService>());
+    EXPECT_TRUE(registry.has<UserService>());
+    auto& session = registry.find<AuthService>();
+    EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));
+    EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&session));
+
+    auto* frame = root.findChild<MyApp*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(root.window()->windowTitle(), u"Velkora"_qs);
+    EXPECT_EQ(QLocale().name(), u"tr_TR"_qs);
+    EXPECT_NE(qobject_cast<LoginScreen*>(frame->home()->content()), nullptr);
+    EXPECT_EQ(schemeWrites, QStringList{QCoreApplication::applicationFilePath()});
+    EXPECT_TRUE(QFile::exists(folder.filePath(u"documents/settings.hive"_qs)) ||
+                !QDir(folder.filePath(u"documents"_qs)).isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+TEST_F(AppStartTest, TellsTheProgramOnceAfterTheFirstFrameEvenInAHiddenWindow) {
+    ASSERT_EQ(AppStart::start(&host, options), AppStart::kStarted);
+    EXPECT_EQ(firstFrames, 0);
+    ASSERT_TRUE(waitUntil([this] { return firstFrames > 0; }));
+    root.show();
+    root.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstFrames, 1);
+}
+
+TEST_F(AppStartTest, TheStoredSessionCheckStartsOnlyAfterTheWholeStart) {
+    runCoroutine(secureStore.write(u"access_token"_qs, u"not-a-token"_qs));
+    ScopedConsoleCapture console;
+    ASSERT_EQ(AppStart::start(&host, options), AppStart::kStarted);
+    EXPECT_TRUE(console.linesStartingWith(u"Token kontrolü sırasında hata"_qs).isEmpty());
+    ASSERT_TRUE(waitUntil([&console] {
+        return !console.linesStartingWith(u"Token kontrolü sırasında hata"_qs).isEmpty();
+    }));
+}
+
+TEST_F(AppStartTest, AStoreThatCannotBeOpenedIsToldAndTheStartFails) {
+    QFile blocker(folder.filePath(u"file"_qs));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    options.boxFolder = folder.filePath(u"file/documents"_qs).toStdString();
+    EXPECT_EQ(AppStart::start(&host, options), AppStart::kStoreFailed);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].startsWith(u"Yerel veri deposu açılamadı."_qs))
+        << failures[0].toStdString();
+    EXPECT_EQ(failuresWhileRunning, QList<bool>{false});
+    EXPECT_EQ(root.findChild<MyApp*>(), nullptr);
+    EXPECT_FALSE(Registry::global().has<ThemeController>());
+}
+
+TEST_F(AppStartTest, AFailedSchemeRegistrationKeepsCallbacksComing) {
+    options.schemeRegistrar = [this] {
+        return std::make_unique<RecordingSchemeRegistrar>(schemeWrites, true);
+    };
+    ScopedConsoleCapture console;
+    ASSERT_EQ(AppStart::start(&host, options), AppStart::kStarted);
+    EXPECT_EQ(schemeWrites.size(), 1);
+    EXPECT_EQ(console.linesStartingWith(u"URL şeması kaydedilemedi"_qs).size(), 1);
+    EXPECT_NE(root.findChild<MyApp*>(), nullptr);
+}
+
+TEST_F(AppStartTest, EverythingMadeGoesWithTheProgramsWindow) {
+    auto* window = new QWidget;
+    host.root = window;
+    ASSERT_EQ(AppStart::start(&host, options), AppStart::kStarted);
+    ASSERT_TRUE(Registry::global().has<AuthService>());
+    delete window;
+    EXPECT_FALSE(Registry::global().has<AuthService>());
+    EXPECT_FALSE(Registry::global().has<QuorvRegistry>());
+}
+
+TEST(AppEntry, IsExportedUnderTheHostsNameAndRefusesAHostWithoutAWindow) {
+    auto entry = reinterpret_cast<AppEntryFunction>(dlsym(RTLD_DEFAULT, kAppEntrySymbol));
+    ASSERT_NE(entry, nullptr);
+    ScopedConsoleCapture console;
+    EXPECT_EQ(entry(nullptr), AppStart::kBadHost);
+    AppHost windowless;
+    EXPECT_EQ(entry(&windowless), AppStart::kBadHost);
+    EXPECT_EQ(console.linesStartingWith(u"Velkora başlatılamadı"_qs).size(), 2);
+}
+
+}  // namespace

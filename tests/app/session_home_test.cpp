@@ -1,0 +1,84 @@
+#include "app/session_home.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/loading_layer.h"
+#include "widgets/animated_desktop_icon.h"
+
+namespace {
+
+class SessionHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = std::make_unique<SessionHome>(
+            isLoggedIn, isLoading,
+            [this] {
+                ++signInScreensMade;
+                auto* button = new QPushButton(QStringLiteral("Giriş Yap"));
+                button->setObjectName(QStringLiteral("signIn"));
+                QObject::connect(button, &QPushButton::clicked, [this] { ++signInClicks; });
+                return button;
+            },
+            [] {
+                auto* page = new QWidget;
+                page->setObjectName(QStringLiteral("signedIn"));
+                return page;
+            });
+        home->resize(1000, 700);
+        home->show();
+    }
+
+    static void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    Rx<bool> isLoggedIn{false};
+    Rx<bool> isLoading{false};
+    int signInScreensMade = 0;
+    int signInClicks = 0;
+    std::unique_ptr<SessionHome> home;
+};
+
+TEST_F(SessionHomeTest, AnExchangeCoversTheSameSignInScreenWithALayerThatTakesTheClicks) {
+    QWidget* signIn = home->content();
+    ASSERT_EQ(signIn->objectName(), QStringLiteral("signIn"));
+    EXPECT_EQ(home->loadingLayer(), nullptr);
+
+    isLoading.set(true);
+    ASSERT_NE(home->loadingLayer(), nullptr);
+    EXPECT_EQ(home->content(), signIn);
+    EXPECT_EQ(home->loadingLayer()->geometry(), home->rect());
+    ASSERT_NE(home->loadingLayer()->icon(), nullptr);
+    QTest::mouseClick(home.get()->childAt(signIn->geometry().center()), Qt::LeftButton);
+    EXPECT_EQ(signInClicks, 0);
+
+    isLoading.set(false);
+    settle();
+    EXPECT_EQ(home->loadingLayer(), nullptr);
+    QTest::mouseClick(home.get()->childAt(signIn->geometry().center()), Qt::LeftButton);
+    EXPECT_EQ(signInClicks, 1);
+    EXPECT_EQ(signInScreensMade, 1);
+}
+
+TEST_F(SessionHomeTest, SigningInShowsTheSignedInHomeAndSigningOutAFreshSignInScreen) {
+    isLoading.set(true);
+    isLoggedIn.set(true);
+    isLoading.set(false);
+    settle();
+    EXPECT_EQ(home->content()->objectName(), QStringLiteral("signedIn"));
+    EXPECT_TRUE(home->isShowingSignedIn());
+    EXPECT_EQ(home->loadingLayer(), nullptr);  // the layer is only over the sign-in screen
+
+    isLoggedIn.set(false);
+    settle();
+    EXPECT_EQ(home->content()->objectName(), QStringLiteral("signIn"));
+    EXPECT_EQ(signInScreensMade, 2);
+    EXPECT_EQ(home->findChildren<QPushButton*>().size(), 1);
+}
+
+}  // namespace

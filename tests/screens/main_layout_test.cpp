@@ -1,0 +1,292 @@
+#include "screens/core/main_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "config/screen_keys.h"
+#include "layout_fixture.h"
+#include "screens/core/main_panel.h"
+#include "screens/core/side_menu.h"
+#include "screens/placeholder_screen.h"
+#include "services/core/notification_ws_service.h"
+#include "support/run_coroutine.h"
+#include "widgets/animations/glitch_text.h"
+#include "widgets/animations/screen_switcher.h"
+#include "widgets/app_screen_scaffold.h"
+#include "widgets/core/menu_tile.h"
+#include "widgets/core/notification_banner.h"
+#include "widgets/core/notification_banner_host.h"
+#include "widgets/glyph_button.h"
+
+namespace {
+
+QString layoutOutline(const QList<MenuItem>& items) {
+    QStringList parts;
+    for (const MenuItem& item : items) {
+        QStringList children;
+        for (const MenuItem& child : item.children) {
+            children.append(child.title);
+        }
+        parts.append(children.isEmpty() ? item.title
+                                        : item.title + u'[' + children.join(u", ") + u']');
+    }
+    return parts.join(u"; ");
+}
+
+// A screen that counts how often it was built.
+QWidget* countedScreen(int* builds, const QString& name) {
+    ++*builds;
+    auto* screen = new QWidget;
+    screen->setObjectName(name);
+    return screen;
+}
+
+class MainLayoutTest : public LayoutTest {
+protected:
+    // A layout in the test window at `width`.
+    MainLayout* showLayout(int width = 1000) {
+        window.resize(width, 700);
+        auto* layout = new MainLayout(session, factories, &window);
+        layout->setGeometry(0, 0, width, 700);
+        window.show();
+        settle();
+        return layout;
+    }
+
+    // The session changes, then the frame after them.
+    void afterChanges() {
+        settle();
+        clock.advanceBy(ScreenSwitcher::kInMs + 16);
+    }
+
+    QString currentBarText() {
+        SnackBar* bar = currentBar();
+        return bar ? bar->message() : QString();
+    }
+
+    MenuTile* leafTitled(MainLayout* layout, const QString& title) {
+        for (MenuTile* tile : layout->sideMenu()->findChildren<MenuTile*>()) {
+            if (tile->item().title == title) {
+                return tile;
+            }
+        }
+        return nullptr;
+    }
+};
+
+struct LayoutMenuCase {
+    const char* name;
+    QStringList groups;
+    QStringList roles;
+    bool selectCorporation;
+    QStringList switchedOff;
+    QString expected;
+};
+
+class MainLayoutMenu : public MainLayoutTest,
+                       public ::testing::WithParamInterface<LayoutMenuCase> {};
+
+TEST_P(MainLayoutMenu, FollowsTheSessionsRolesAndSelection) {
+    const LayoutMenuCase& c = GetParam();
+    signIn(c.groups, c.roles);
+    const Corporation acme = layoutCorporation(u"c1"_qs, u"Acme"_qs, c.switchedOff);
+    setLists({acme}, {layoutBusiness(u"b1"_qs, u"c1"_qs, u"Moda"_qs)});
+    if (c.selectCorporation) {
+        select(acme);
+    }
+    MainLayout* layout = showLayout();
+    EXPECT_EQ(layoutOutline(layout->menuItems()), c.expected);
+    EXPECT_EQ(layoutOutline(layout->sideMenu()->items()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, MainLayoutMenu,
+    ::testing::Values(
+        LayoutMenuCase{"AdministratorWithoutCorporations",
+                       {},
+                       {u"admin"_qs},
+                       false,
+                       {},
+                       u"Ana Panel; Pivot Tablolar; Bildirim Gönder; Yönetim[Kullanıcı "
+                       u"Yönetimi, Sistem Bakımı, Mikroservis Durumu, Şirket Yönetimi]; "
+                       u"Denetimler; Raporlar; Dosya Kütüphanesi; Bekleyen Kayıtlar"_qs},
+        LayoutMenuCase{"TargetRoleOnly",
+                       {layoutRole(u"b1"_qs, u"TargetManager"_qs, u"Editor"_qs)},
+                       {},
+                       true,
+                       {},
+                       u"Ana Panel; QR ile Giriş / Çıkış; Finans[İşletme Hedef]; Bekleyen "
+                       u"Kayıtlar"_qs},
+        LayoutMenuCase{"InsuranceViewer",
+                       {layoutRole(u"b1"_qs, u"InsuranceManager"_qs)},
+                       {},
+                       true,
+                       {},
+                       u"Ana Panel; QR ile Giriş / Çıkış; Sigortacılık[Komuta Merkezi, "
+                       u"Poliçeler & Çekler, Yenileme Listesi, Takvim, Müşteriler & "
+                       u"Cariler]; "
+                       u"Bekleyen Kayıtlar"_qs},
+        LayoutMenuCase{"InsuranceEditorAndNotificationSender",
+                       {layoutRole(u"b1"_qs, u"InsuranceManager"_qs, u"Editor"_qs)},
+                       {u"notification-sender"_qs},
+                       true,
+                       {},
+                       u"Ana Panel; QR ile Giriş / Çıkış; Bildirim Gönder; "
+                       u"Sigortacılık[Komuta "
+                       u"Merkezi, Poliçeler & Çekler, Yenileme Listesi, Takvim, Gelirler, "
+                       u"Giderler, Banka Hesapları, Nakit Akışı, Müşteriler & Cariler, "
+                       u"Raporlar]; Bekleyen Kayıtlar"_qs},
+        LayoutMenuCase{
+            "SwitchedOffScreensOfTheSelectedCorporation",
+            {layoutRole(u"b1"_qs, u"SalesManager"_qs), layoutRole(u"b1"_qs, u"PdksManager"_qs)},
+            {},
+            true,
+            {u"SALES"_qs, u"EMPLOYEE"_qs, u"PENDING_SYNC"_qs},
+            u"Ana Panel; Pivot Tablolar"_qs}),
+    RowName());
+
+TEST_F(MainLayoutTest, TheSideMenuIsFixedFrom800AndADrawerBelow) {
+    signIn({}, {u"admin"_qs});
+    for (const auto& [width, wide] : {std::pair{800, true}, std::pair{799, false}}) {
+        MainLayout* layout = showLayout(width);
+        EXPECT_EQ(layout->isWide(), wide) << width;
+        EXPECT_EQ(layout->sideMenu()->isVisible(), wide) << width;
+        EXPECT_EQ(layout->switcher()->geometry().left(), wide ? SideMenu::kWidth : 0) << width;
+        auto* scaffold = layout->currentScreen()->findChild<AppScreenScaffold*>();
+        ASSERT_NE(scaffold, nullptr);
+        EXPECT_EQ(scaffold->leading(),
+                  wide ? AppScreenScaffold::Leading::None : AppScreenScaffold::Leading::Menu);
+        delete layout;
+    }
+}
+
+TEST_F(MainLayoutTest, OnANarrowWindowALeafClosesTheDrawerThenOpensItsScreen) {
+    signIn({}, {u"admin"_qs});
+    MainLayout* layout = showLayout(700);
+    auto* scaffold = layout->currentScreen()->findChild<AppScreenScaffold*>();
+    QTest::mouseClick(scaffold->leadingButton(), Qt::LeftButton);
+    EXPECT_TRUE(layout->isDrawerOpen());
+    EXPECT_TRUE(layout->sideMenu()->isVisible());
+    EXPECT_EQ(layout->sideMenu()->geometry(), QRect(0, 0, SideMenu::kWidth, 700));
+
+    MenuTile* reports = leafTitled(layout, u"Raporlar"_qs);
+    ASSERT_NE(reports, nullptr);
+    QTest::mouseClick(reports, Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_FALSE(layout->isDrawerOpen());
+    EXPECT_FALSE(layout->sideMenu()->isVisible());
+    EXPECT_EQ(layout->currentScreenKey(), ScreenKeys::kReportScreen);
+    EXPECT_EQ(plays(AppSound::Navigate), 1);
+}
+
+TEST_F(MainLayoutTest, AnEntryWithoutAScreenYetOpensAPlaceholderAndTheOpenEntryChangesNothing) {
+    signIn({}, {u"admin"_qs});
+    int builds = 0;
+    factories.add(ScreenKeys::kAuditScreen,
+                  [&builds] { return countedScreen(&builds, u"audit"_qs); });
+    MainLayout* layout = showLayout();
+    EXPECT_NE(qobject_cast<MainPanel*>(layout->currentScreen()), nullptr);
+
+    QTest::mouseClick(leafTitled(layout, u"Raporlar"_qs), Qt::LeftButton, {}, QPoint(30, 20));
+    auto* placeholder = qobject_cast<PlaceholderScreen*>(layout->currentScreen());
+    ASSERT_NE(placeholder, nullptr);
+    auto* scaffold = placeholder->findChild<AppScreenScaffold*>();
+    EXPECT_EQ(qobject_cast<GlitchText*>(scaffold->titleWidget())->realText(), u"Raporlar");
+
+    QTest::mouseClick(leafTitled(layout, u"Denetimler"_qs), Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(layout->switcher()->isSwitching());
+    QWidget* audit = layout->currentScreen();
+    QTest::mouseClick(leafTitled(layout, u"Denetimler"_qs), Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(layout->currentScreen(), audit);
+}
+
+TEST_F(MainLayoutTest, TheScreenKeyJoinsTheSelectionWithNullForWhatIsMissing) {
+    EXPECT_EQ(MainLayout::scopeKeyFor(std::nullopt, std::nullopt), u"null/null");
+    signIn({layoutRole(u"b1"_qs, u"FinanceManager"_qs)});
+    setLists({layoutCorporation(u"c1"_qs, u"Acme"_qs)}, {layoutBusiness(u"b1"_qs, u"c1"_qs, {})});
+    MainLayout* layout = showLayout();
+    EXPECT_EQ(layout->scopeKey(), u"null/null");
+    select(session.corporations().front());
+    EXPECT_EQ(layout->scopeKey(), u"c1/b1");
+}
+
+// A user with the ledger in two businesses of two corporations; the second
+// corporation has finance switched off.
+class ScreenLeaving : public MainLayoutTest {
+protected:
+    void SetUp() override {
+        MainLayoutTest::SetUp();
+        signIn({layoutRole(u"b1"_qs, u"FinanceManager"_qs),
+                layoutRole(u"b2"_qs, u"FinanceManager"_qs),
+                layoutRole(u"b3"_qs, u"FinanceManager"_qs)});
+        setLists({acme, beta}, {layoutBusiness(u"b1"_qs, u"c1"_qs, u"Moda"_qs),
+                                layoutBusiness(u"b3"_qs, u"c1"_qs, u"Kadıköy"_qs),
+                                layoutBusiness(u"b4"_qs, u"c1"_qs, u"Depo"_qs),
+                                layoutBusiness(u"b2"_qs, u"c2"_qs, u"Beta Şube"_qs)});
+        select(acme);
+        factories.add(ScreenKeys::kBusinessRevenueTrackingCrudPage,
+                      [this] { return countedScreen(&ledgerBuilds, u"ledger"_qs); });
+        layout = showLayout();
+        layout->openScreen(ScreenKeys::kBusinessRevenueTrackingCrudPage);
+        afterChanges();
+    }
+
+    const Corporation acme = layoutCorporation(u"c1"_qs, u"Acme"_qs);
+    const Corporation beta = layoutCorporation(u"c2"_qs, u"Beta"_qs, {u"FINANCE"_qs});
+    int ledgerBuilds = 0;
+    MainLayout* layout = nullptr;
+};
+
+TEST_F(ScreenLeaving, ACorporationThatSwitchedTheScreenOffReturnsToTheDashboard) {
+    ASSERT_EQ(ledgerBuilds, 1);
+    select(beta);
+    afterChanges();
+    EXPECT_EQ(layout->currentScreenKey(), ScreenKeys::kMainPanel);
+    EXPECT_NE(qobject_cast<MainPanel*>(layout->currentScreen()), nullptr);
+    EXPECT_EQ(currentBarText(), MainLayout::kScreenClosedMessage);
+    EXPECT_EQ(ledgerBuilds, 1) << "never built for the corporation that switched it off";
+
+    select(acme);
+    afterChanges();
+    EXPECT_EQ(layout->currentScreenKey(), ScreenKeys::kMainPanel);
+}
+
+TEST_F(ScreenLeaving, AnotherAllowedBusinessRebuildsTheScreenWithoutTheTransition) {
+    QWidget* before = layout->currentScreen();
+    session.selectedBusiness.set(layoutBusiness(u"b3"_qs, u"c1"_qs, u"Kadıköy"_qs));
+    settle();
+    EXPECT_EQ(ledgerBuilds, 2);
+    EXPECT_NE(layout->currentScreen(), before);
+    EXPECT_FALSE(layout->switcher()->isSwitching());
+    EXPECT_EQ(layout->currentScreenKey(), ScreenKeys::kBusinessRevenueTrackingCrudPage);
+    EXPECT_EQ(layout->scopeKey(), u"c1/b3");
+}
+
+TEST_F(ScreenLeaving, ABusinessWithoutTheRightClosesTheScreenToo) {
+    session.selectedBusiness.set(layoutBusiness(u"b4"_qs, u"c1"_qs, u"Depo"_qs));
+    afterChanges();
+    EXPECT_EQ(layout->currentScreenKey(), ScreenKeys::kMainPanel);
+    EXPECT_EQ(currentBarText(), MainLayout::kScreenClosedMessage);
+    EXPECT_EQ(ledgerBuilds, 1);
+}
+
+TEST_F(MainLayoutTest, NotificationsArriveAsBannersWhileTheLayoutLives) {
+    runCoroutine(secureStore.write(u"access_token"_qs, u"tok-1"_qs));
+    signIn({}, {u"admin"_qs});
+    MainLayout* layout = showLayout();
+    ASSERT_TRUE(waitUntil([&] { return notifications.connectedClients() == 1; }));
+    EXPECT_EQ(notifications.acceptedHandshakes().value(0).authorization, u"Bearer tok-1");
+    notifications.sendText(uR"({"jsonData":"{\"title\":\"Duyuru\",\"body\":\"Saat 15:00\"}"})"_qs);
+    ASSERT_TRUE(waitUntil([&] {
+        NotificationBannerHost* host = NotificationBannerHost::of(&window);
+        return host->current() != nullptr;
+    }));
+    EXPECT_EQ(NotificationBannerHost::of(&window)->current()->title(), u"Duyuru");
+
+    delete layout;
+    EXPECT_TRUE(waitUntil([&] { return notifications.connectedClients() == 0; }));
+}
+
+}  // namespace
