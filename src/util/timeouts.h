@@ -9,6 +9,10 @@ struct Timeouts {
     std::chrono::milliseconds httpRequest{30000};
     // How long an entity write waits for the server before it is journaled.
     std::chrono::milliseconds entityWrite{5000};
+    // Each request of one back-end service's health check.
+    std::chrono::milliseconds serviceCheck{15000};
+    // One identity repair run on the server.
+    std::chrono::milliseconds identityRepair{300000};
 
     static const Timeouts& current();
 };

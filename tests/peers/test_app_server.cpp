@@ -36,6 +36,19 @@ std::vector<Json> TestAppServer::records(const std::string& collectionPath) cons
 
 void TestAppServer::answer(const RecordedRequest& request, const std::vector<std::string>& segments,
                            httplib::Response& response) {
+    std::optional<RestAnswer> special = m_actuator.answer(request.method, segments);
+    if (special) {
+        // A status check sends many requests at once from clients that live
+        // for one check: closing each connection frees its worker at once.
+        response.set_header("Connection", "close");
+    } else {
+        special = m_admin.answer(request, segments);
+    }
+    if (special) {
+        response.status = special->status;
+        response.set_content(special->body, "application/json");
+        return;
+    }
     const RestAnswer rest = answerRest(m_collections, request.method, segments, request.body);
     response.status = rest.status;
     response.set_content(rest.body, "application/json");

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "peers/actuator_routes.h"
+#include "peers/admin_routes.h"
 #include "peers/record_collections.h"
 #include "peers/scripted_http_server.h"
 
@@ -27,9 +29,15 @@ public:
     void seedAll(const Json& collections);
     std::vector<Json> records(const std::string& collectionPath) const;
 
+    // The services' management endpoints and the administration endpoints.
+    ActuatorRoutes& actuator() { return m_actuator; }
+    AdminRoutes& admin() { return m_admin; }
+
 private:
     void answer(const RecordedRequest& request, const std::vector<std::string>& segments,
                 httplib::Response& response) override;
 
     RecordCollections m_collections;
+    ActuatorRoutes m_actuator;
+    AdminRoutes m_admin{m_collections};
 };

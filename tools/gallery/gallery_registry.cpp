@@ -1,8 +1,15 @@
 #include "gallery_registry.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
+
+QHash<QString, GalleryRegistry::Readiness>& readinessChecks() {
+    static QHash<QString, GalleryRegistry::Readiness> checks;
+    return checks;
+}
 
 QList<GalleryPage>& registry() {
     static QList<GalleryPage> pages;
@@ -29,4 +36,12 @@ const GalleryPage* GalleryRegistry::find(const QString& name) {
         }
     }
     return nullptr;
+}
+
+void GalleryRegistry::setReadiness(const QString& name, Readiness ready) {
+    readinessChecks().insert(name, std::move(ready));
+}
+
+GalleryRegistry::Readiness GalleryRegistry::readiness(const QString& name) {
+    return readinessChecks().value(name);
 }

@@ -22,10 +22,19 @@ public:
     // In name order.
     static QList<GalleryPage> pages();
     static const GalleryPage* find(const QString& name);
+
+    // For pages that load: whether the built page is ready for its screenshot.
+    using Readiness = std::function<bool(QWidget*)>;
+    static void setReadiness(const QString& name, Readiness ready);
+    static Readiness readiness(const QString& name);
 };
 
 // Registers a page at start: one line at the end of a page's source file,
 //   static const GalleryRegistration kPage{{"name", "Title", [] { return new Page; }}};
 struct GalleryRegistration {
     explicit GalleryRegistration(GalleryPage page) { GalleryRegistry::add(std::move(page)); }
+    GalleryRegistration(GalleryPage page, GalleryRegistry::Readiness ready) {
+        GalleryRegistry::setReadiness(page.name, std::move(ready));
+        GalleryRegistry::add(std::move(page));
+    }
 };

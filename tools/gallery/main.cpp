@@ -2,7 +2,7 @@
 // in either theme, interactive or saved as a screenshot.
 //
 //   velkora_gallery [--page NAME] [--theme dark|light] [--screenshot FILE]
-//                   [--crop X,Y,W,H] [--time-scale X] [--list]
+//                   [--crop X,Y,W,H] [--size WxH] [--time-scale X] [--list]
 //
 // Screenshots run every animation instantly; use the offscreen platform
 // (QT_QPA_PLATFORM=offscreen) where there is no display.
@@ -20,16 +20,29 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <memory>
 
 namespace {
 
-int saveScreenshot(const GalleryPage& page, const QString& file, const QRect& crop) {
+int saveScreenshot(const GalleryPage& page, const QString& file, const QRect& crop,
+                   const QSize& size) {
     std::unique_ptr<QWidget> widget(page.build());
-    widget->resize(widget->sizeHint().expandedTo(page.size));
+    widget->resize(size.isValid() ? size : widget->sizeHint().expandedTo(page.size));
     widget->show();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    // A page that loads is given up to ten seconds.
+    QElapsedTimer waited;
+    waited.start();
+    const GalleryRegistry::Readiness ready = GalleryRegistry::readiness(page.name);
+    while (ready && !ready(widget.get()) && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -65,7 +78,10 @@ int main(int argc, char** argv) {
                                         QStringLiteral("Save only this part of the page."),
                                         QStringLiteral("x,y,w,h"));
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the pages."));
-    parser.addOptions({pageOption, themeOption, shotOption, cropOption, scaleOption, listOption});
+    const QCommandLineOption sizeOption(
+        QStringLiteral("size"), QStringLiteral("Screenshot at this size."), QStringLiteral("WxH"));
+    parser.addOptions(
+        {pageOption, themeOption, shotOption, cropOption, scaleOption, listOption, sizeOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -108,7 +124,14 @@ int main(int argc, char** argv) {
                     QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
             }
         }
-        return saveScreenshot(*page, parser.value(shotOption), crop);
+        QSize size;
+        if (parser.isSet(sizeOption)) {
+            const QStringList parts = parser.value(sizeOption).split(QLatin1Char('x'));
+            if (parts.size() == 2) {
+                size = QSize(parts[0].toInt(), parts[1].toInt());
+            }
+        }
+        return saveScreenshot(*page, parser.value(shotOption), crop, size);
     }
     AnimationTimeScale::set(parser.value(scaleOption).toDouble());
     GalleryWindow window(pageName);

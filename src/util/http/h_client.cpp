@@ -93,8 +93,8 @@ QUrl HClient::urlFor(const QString& path) {
     return url;
 }
 
-QCoro::Task<HResponse> HClient::get(QString path) {
-    return send("GET", std::move(path), std::nullopt, {}, std::nullopt);
+QCoro::Task<HResponse> HClient::get(QString path, std::optional<milliseconds> timeout) {
+    return send("GET", std::move(path), std::nullopt, {}, timeout);
 }
 
 QCoro::Task<HResponse> HClient::post(QString path, std::optional<Json> object,

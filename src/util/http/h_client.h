@@ -29,7 +29,8 @@ public:
     HClient& operator=(const HClient&) = delete;
 
     // Paths begin with "/"; build those with dynamic parts through ApiPath.
-    QCoro::Task<HResponse> get(QString path);
+    QCoro::Task<HResponse> get(QString path,
+                               std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     // `object` is sent as JSON text (no body when absent); `timeout` replaces the
     // default time limit.
     QCoro::Task<HResponse> post(QString path, std::optional<Json> object = std::nullopt,

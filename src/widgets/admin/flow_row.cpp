@@ -1,0 +1,62 @@
+#include "widgets/admin/flow_row.h"
+
+#include <algorithm>
+
+FlowRow::FlowRow(int spacing, QWidget* parent) : QWidget(parent), m_spacing(spacing) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void FlowRow::addWidget(QWidget* widget) {
+    widget->setParent(this);
+    m_items.append(widget);
+    widget->show();
+    updateGeometry();
+    arrange(width(), true);
+}
+
+int FlowRow::arrange(int width, bool apply) const {
+    int x = 0;
+    int y = 0;
+    int lineHeight = 0;
+    for (QWidget* item : m_items) {
+        const QSize hint = item->sizeHint();
+        if (x > 0 && x + hint.width() > width) {
+            x = 0;
+            y += lineHeight + m_spacing;
+            lineHeight = 0;
+        }
+        if (apply) {
+            item->setGeometry(x, y, std::min(hint.width(), std::max(width, 1)), hint.height());
+        }
+        x += hint.width() + m_spacing;
+        lineHeight = std::max(lineHeight, hint.height());
+    }
+    return m_items.isEmpty() ? 0 : y + lineHeight;
+}
+
+int FlowRow::heightForWidth(int width) const {
+    return arrange(width, false);
+}
+
+QSize FlowRow::sizeHint() const {
+    int width = 0;
+    for (QWidget* item : m_items) {
+        width += item->sizeHint().width() + m_spacing;
+    }
+    return QSize(width, arrange(std::max(width, 1), false));
+}
+
+QSize FlowRow::minimumSizeHint() const {
+    int widest = 0;
+    for (QWidget* item : m_items) {
+        widest = std::max(widest, item->sizeHint().width());
+    }
+    return QSize(widest, arrange(widest, false));
+}
+
+void FlowRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange(width(), true);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+// Small widgets side by side that wrap onto further lines when the width
+// runs out (the tags of a card).
+class FlowRow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FlowRow(int spacing = 6, QWidget* parent = nullptr);
+
+    void addWidget(QWidget* widget);
+    QList<QWidget*> items() const { return m_items; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Places the items for `width` (when `apply`) and answers the height used.
+    int arrange(int width, bool apply) const;
+
+    QList<QWidget*> m_items;
+    int m_spacing;
+};

@@ -1,0 +1,262 @@
+#include "widgets/admin/service_charts_panel.h"
+
+#include "config/app_colors.h"
+#include "config/app_text_styles.h"
+#include "config/app_tokens.h"
+#include "widgets/admin/padded_card_options.h"
+#include "widgets/admin/service_figures.h"
+#include "widgets/app_card.h"
+#include "widgets/elided_label.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The bar labels turn by -0.6 radian.
+const int kChartsLabelAngle = static_cast<int>(std::lround(-0.6 * 180 / std::numbers::pi));
+
+QWidget* chartsCard(const QString& title, QWidget* content) {
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new ElidedLabel(title, AppTextStyles::bodyMd().withWeight(600), 1));
+    column->addWidget(content);
+    return new AppCard(inner, paddedCardOptions(QMargins(14, 12, 14, 12)));
+}
+
+QWidget* chartsNoData() {
+    auto* label = new ElidedLabel(QStringLiteral("Veri yok"), AppTextStyles::bodySm(), 1);
+    label->setAlignment(Qt::AlignCenter);
+    label->setObjectName(QStringLiteral("chartNoData"));
+    return label;
+}
+
+QStackedWidget* chartsStack(QChart* chart) {
+    auto* view = new QChartView(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setStyleSheet(QStringLiteral("background: transparent"));
+    view->setFrameShape(QFrame::NoFrame);
+    auto* stack = new QStackedWidget;
+    stack->addWidget(chartsNoData());
+    stack->addWidget(view);
+    stack->setFixedHeight(ServiceChartsPanel::kChartHeight);
+    return stack;
+}
+
+QWidget* chartsLegendEntry(const QString& label, ServiceHealth health) {
+    auto* entry = new QWidget;
+    auto* row = new QHBoxLayout(entry);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* dot = new QWidget;
+    dot->setFixedSize(10, 10);
+    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;")
+                           .arg(ServiceChartsPanel::healthColor(health).name()));
+    row->addWidget(dot);
+    row->addWidget(new ElidedLabel(label, AppTextStyles::bodySm(), 1));
+    return entry;
+}
+
+}  // namespace
+
+QColor ServiceChartsPanel::healthColor(ServiceHealth health) {
+    switch (health) {
+        case ServiceHealth::Up:
+            return QColor::fromRgba(ServiceFigures::kGreen);
+        case ServiceHealth::Down:
+            return QColor::fromRgba(AppColors::kDanger);
+        case ServiceHealth::Unknown:
+            break;
+    }
+    return QColor::fromRgba(AppColors::kAmber);
+}
+
+ServiceChartsPanel::ServiceChartsPanel(QWidget* parent) : QWidget(parent) {
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(0);
+    m_pieCard = buildPieCard();
+    m_responseCard = buildResponseCard();
+    arrange(false);
+}
+
+QChart* ServiceChartsPanel::makeChart() {
+    auto* chart = new QChart;
+    chart->setBackgroundVisible(false);
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->legend()->hide();
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->setAnimationOptions(QChart::NoAnimation);
+    return chart;
+}
+
+QWidget* ServiceChartsPanel::buildPieCard() {
+    QChart* chart = makeChart();
+    m_pie = new QPieSeries;
+    m_pie->setPieSize(0.62);
+    chart->addSeries(m_pie);
+    m_pieStack = chartsStack(chart);
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_pieStack, 1);
+    auto* legend = new QVBoxLayout;
+    legend->setSpacing(6);
+    legend->addStretch();
+    legend->addWidget(chartsLegendEntry(QStringLiteral("Çalışıyor"), ServiceHealth::Up));
+    legend->addWidget(chartsLegendEntry(QStringLiteral("Kapalı"), ServiceHealth::Down));
+    legend->addWidget(chartsLegendEntry(QStringLiteral("Bilinmiyor"), ServiceHealth::Unknown));
+    legend->addStretch();
+    row->addLayout(legend);
+    QWidget* card = chartsCard(QStringLiteral("Servis Durum Dağılımı"), body);
+    card->setObjectName(QStringLiteral("healthChartCard"));
+    return card;
+}
+
+QWidget* ServiceChartsPanel::buildResponseCard() {
+    QChart* chart = makeChart();
+    m_bars = new QStackedBarSeries;
+    m_bars->setBarWidth(0.6);
+    chart->addSeries(m_bars);
+    m_keys = new QBarCategoryAxis;
+    m_keys->setLabelsAngle(kChartsLabelAngle);
+    m_keys->setTruncateLabels(false);
+    m_times = new QValueAxis;
+    m_times->setLabelFormat(QStringLiteral("%d"));
+    const QFont axisFont = AppTextStyles::caption().font;
+    for (QAbstractAxis* axis :
+         {static_cast<QAbstractAxis*>(m_keys), static_cast<QAbstractAxis*>(m_times)}) {
+        axis->setLabelsFont(axisFont);
+        axis->setLabelsColor(AppTokens::textSecondary());
+        axis->setGridLineColor(AppColors::withOpacity(AppTokens::border(), 0.6));
+        axis->setLinePenColor(AppTokens::border());
+    }
+    chart->addAxis(m_keys, Qt::AlignBottom);
+    chart->addAxis(m_times, Qt::AlignLeft);
+    m_bars->attachAxis(m_keys);
+    m_bars->attachAxis(m_times);
+    m_responseStack = chartsStack(chart);
+    QWidget* card = chartsCard(QStringLiteral("Yanıt Süresi (ms)"), m_responseStack);
+    card->setObjectName(QStringLiteral("responseChartCard"));
+    return card;
+}
+
+void ServiceChartsPanel::setStatuses(const std::vector<MicroserviceStatus>& statuses) {
+    int counts[3] = {0, 0, 0};
+    for (const MicroserviceStatus& status : statuses) {
+        ++counts[static_cast<int>(status.health)];
+    }
+    m_pie->clear();
+    for (ServiceHealth health : {ServiceHealth::Up, ServiceHealth::Down, ServiceHealth::Unknown}) {
+        const int count = counts[static_cast<int>(health)];
+        if (count > 0) {
+            QPieSlice* slice = m_pie->append(QString::number(count), count);
+            slice->setColor(healthColor(health));
+            slice->setBorderColor(AppTokens::cardBg());
+            slice->setLabelVisible(true);
+            slice->setLabelColor(AppTokens::textPrimary());
+            slice->setLabelFont(AppTextStyles::caption().font);
+        }
+    }
+    m_pieStack->setCurrentIndex(statuses.empty() ? 0 : 1);
+
+    m_bars->clear();
+    m_keys->clear();
+    m_shownBars.clear();
+    auto* upSet = new QBarSet(QStringLiteral("up"));
+    auto* otherSet = new QBarSet(QStringLiteral("other"));
+    upSet->setColor(QColor::fromRgba(AppColors::kAccentCyan));
+    otherSet->setColor(QColor::fromRgba(AppColors::kDanger));
+    upSet->setBorderColor(Qt::transparent);
+    otherSet->setBorderColor(Qt::transparent);
+    qreal slowest = 0;
+    QStringList keys;
+    for (const MicroserviceStatus& status : statuses) {
+        const auto ms = static_cast<qreal>(status.responseTimeMs);
+        upSet->append(status.isUp() ? ms : 0);
+        otherSet->append(status.isUp() ? 0 : ms);
+        keys.append(status.key);
+        slowest = std::max(slowest, ms);
+        m_shownBars.append(
+            {status.key, ms,
+             QColor::fromRgba(status.isUp() ? AppColors::kAccentCyan : AppColors::kDanger)});
+    }
+    m_bars->append(upSet);
+    m_bars->append(otherSet);
+    m_keys->append(keys);
+    m_times->setRange(0, std::max<qreal>(slowest * 1.2, 50));
+    m_responseStack->setCurrentIndex(statuses.empty() ? 0 : 1);
+}
+
+QList<ServiceChartsPanel::PieSection> ServiceChartsPanel::pieSections() const {
+    QList<PieSection> sections;
+    for (QPieSlice* slice : m_pie->slices()) {
+        const QColor color = slice->color();
+        ServiceHealth health = ServiceHealth::Unknown;
+        for (ServiceHealth h : {ServiceHealth::Up, ServiceHealth::Down}) {
+            if (healthColor(h) == color) {
+                health = h;
+            }
+        }
+        sections.append({health, static_cast<int>(slice->value()), color});
+    }
+    return sections;
+}
+
+QList<ServiceChartsPanel::ResponseBar> ServiceChartsPanel::responseBars() const {
+    return m_shownBars;
+}
+
+qreal ServiceChartsPanel::responseAxisMax() const {
+    return m_times->max();
+}
+
+bool ServiceChartsPanel::showsPie() const {
+    return m_pieStack->currentIndex() == 1;
+}
+
+bool ServiceChartsPanel::showsResponseTimes() const {
+    return m_responseStack->currentIndex() == 1;
+}
+
+void ServiceChartsPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool wide = width() > kSideBySideWidth;
+    if (wide != m_sideBySide) {
+        arrange(wide);
+    }
+}
+
+void ServiceChartsPanel::arrange(bool sideBySide) {
+    m_sideBySide = sideBySide;
+    m_grid->removeWidget(m_pieCard);
+    m_grid->removeWidget(m_responseCard);
+    for (int i = 0; i < 2; ++i) {
+        m_grid->setColumnStretch(i, 0);
+        m_grid->setRowStretch(i, 0);
+    }
+    if (sideBySide) {
+        m_grid->addWidget(m_pieCard, 0, 0);
+        m_grid->addWidget(m_responseCard, 0, 1);
+        m_grid->setColumnStretch(0, 2);
+        m_grid->setColumnStretch(1, 3);
+    } else {
+        m_grid->addWidget(m_pieCard, 0, 0);
+        m_grid->addWidget(m_responseCard, 1, 0);
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+#include "models/admin/microservice_status.h"
+
+class QBarCategoryAxis;
+class QChart;
+class QGridLayout;
+class QPieSeries;
+class QStackedBarSeries;
+class QStackedWidget;
+class QValueAxis;
+
+// The status board's two charts, each in a titled card 220 pixels high: the
+// health of the services as a pie (up, down, unknown; only counts above
+// zero) with its legend beside it, and one bar per service for its response
+// time, cyan when up and red otherwise, labelled with the service's key.
+// Wider than 900 they stand side by side (2 : 3), otherwise one above the
+// other. "Veri yok" stands in for a chart with nothing to draw.
+class ServiceChartsPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kChartHeight = 220;
+    static constexpr int kSideBySideWidth = 900;
+
+    struct PieSection {
+        ServiceHealth health;
+        int count;
+        QColor color;
+    };
+    struct ResponseBar {
+        QString key;
+        qreal milliseconds;
+        QColor color;
+    };
+
+    explicit ServiceChartsPanel(QWidget* parent = nullptr);
+
+    // The statuses in table order.
+    void setStatuses(const std::vector<MicroserviceStatus>& statuses);
+
+    QList<PieSection> pieSections() const;
+    QList<ResponseBar> responseBars() const;
+    qreal responseAxisMax() const;
+    bool isSideBySide() const { return m_sideBySide; }
+    bool showsPie() const;
+    bool showsResponseTimes() const;
+
+    static QColor healthColor(ServiceHealth health);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* buildPieCard();
+    QWidget* buildResponseCard();
+    void arrange(bool sideBySide);
+    static QChart* makeChart();
+
+    QGridLayout* m_grid;
+    QWidget* m_pieCard = nullptr;
+    QWidget* m_responseCard = nullptr;
+    QStackedWidget* m_pieStack = nullptr;
+    QStackedWidget* m_responseStack = nullptr;
+    QPieSeries* m_pie = nullptr;
+    QStackedBarSeries* m_bars = nullptr;
+    QBarCategoryAxis* m_keys = nullptr;
+    QValueAxis* m_times = nullptr;
+    QList<ResponseBar> m_shownBars;
+    bool m_sideBySide = false;
+};

@@ -1,0 +1,74 @@
+#include "widgets/admin/status_summary_row.h"
+
+#include "config/app_colors.h"
+#include "config/app_tokens.h"
+#include "widgets/admin/admin_icons.h"
+#include "widgets/admin/service_figures.h"
+#include "widgets/animations/animated_count_text.h"
+#include "widgets/app_metric_card.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+QColor summaryTroubleColor(int troubled) {
+    return troubled >= 1 ? QColor::fromRgba(AppColors::kDanger) : AppTokens::textSecondary();
+}
+
+}  // namespace
+
+StatusSummaryRow::StatusSummaryRow(QWidget* parent) : QWidget(parent) {
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(8, 0, 8, 0);
+    m_row->setSpacing(12);
+    m_total = makeCard(QStringLiteral("Toplam Servis"), 0, QColor::fromRgba(AppColors::kAccentCyan),
+                       AdminIcons::kDns, 0);
+    m_up = makeCard(QStringLiteral("Çalışıyor"), 0, QColor::fromRgba(ServiceFigures::kGreen),
+                    AdminIcons::kCheckCircle, 1);
+    m_troubled =
+        makeCard(QStringLiteral("Sorunlu"), 0, summaryTroubleColor(0), AdminIcons::kCancel, 2);
+    m_total->setObjectName(QStringLiteral("summaryTotal"));
+    m_up->setObjectName(QStringLiteral("summaryUp"));
+    m_troubled->setObjectName(QStringLiteral("summaryTroubled"));
+    m_row->addWidget(m_total);
+    m_row->addWidget(m_up);
+    m_row->addWidget(m_troubled);
+}
+
+AppMetricCard* StatusSummaryRow::makeCard(const QString& label, int value, const QColor& color,
+                                          char32_t icon, int index) {
+    AppMetricCardOptions options;
+    options.numericValue = value;
+    options.index = index;
+    return new AppMetricCard(label, QString(), color, icon, options);
+}
+
+int StatusSummaryRow::countOf(const AppMetricCard* card) {
+    const auto* count = qobject_cast<const AnimatedCountText*>(card->valueLabel());
+    return count ? static_cast<int>(count->value()) : 0;
+}
+
+void StatusSummaryRow::setCount(AppMetricCard* card, int value) {
+    if (auto* count = qobject_cast<AnimatedCountText*>(card->valueLabel())) {
+        count->setValue(value);
+    }
+}
+
+void StatusSummaryRow::setCounts(int total, int up, int troubled) {
+    setCount(m_total, total);
+    setCount(m_up, up);
+    const QColor wanted = summaryTroubleColor(troubled);
+    if (m_troubled->color() != wanted) {
+        // The tile's colour is fixed when it is made.
+        AppMetricCard* replacement =
+            makeCard(QStringLiteral("Sorunlu"), troubled, wanted, AdminIcons::kCancel, 2);
+        replacement->setObjectName(QStringLiteral("summaryTroubled"));
+        m_row->replaceWidget(m_troubled, replacement);
+        m_troubled->setObjectName(QString());
+        m_troubled->hide();
+        m_troubled->deleteLater();
+        m_troubled = replacement;
+    } else {
+        setCount(m_troubled, troubled);
+    }
+}

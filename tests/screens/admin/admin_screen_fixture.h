@@ -1,0 +1,90 @@
+// A signed-in administrator against the test server, with real boxes, the
+// administration services and controllers registered as start-up registers
+// them, a window to put a screen in, every message bar logged, and motion
+// instant.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QWidget>
+
+#include <memory>
+
+#include "controllers/admin/keycloak_backfill_controller.h"
+#include "controllers/admin/maintenance_log_controller.h"
+#include "controllers/admin/maintenance_task_controller.h"
+#include "services/admin/keycloak_backfill_service.h"
+#include "services/admin/maintenance_log_service.h"
+#include "services/admin/maintenance_task_service.h"
+#include "services/offline_fixture.h"
+#include "support/run_coroutine.h"
+#include "support/snack_bar_recorder.h"
+#include "widgets/animations/animation_time_scale.h"
+#include "widgets/dialog_host.h"
+#include "widgets/overlay_dialog.h"
+
+class AdminScreenTest : public OfflineFixture {
+protected:
+    AdminScreenTest() {
+        AnimationTimeScale::set(0);
+        signIn();
+        session.currentPermissions = UserPermissions::fromClaims({}, {QStringLiteral("admin")});
+        window.resize(1200, 900);
+        window.show();
+    }
+    ~AdminScreenTest() override {
+        window.hide();
+        AnimationTimeScale::set(1.0);
+    }
+
+    // Puts `screen` into the window, filling it.
+    template <typename Screen>
+    Screen* show(Screen* screen) {
+        screen->setParent(&window);
+        screen->setGeometry(window.rect());
+        screen->show();
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    // The dialog on top of the window, as the given type (none otherwise).
+    template <typename Dialog>
+    Dialog* topDialog() {
+        DialogHost* host = DialogHost::of(&window);
+        return host ? qobject_cast<Dialog*>(host->top()) : nullptr;
+    }
+
+    template <typename Dialog>
+    Dialog* waitForDialog() {
+        Dialog* found = nullptr;
+        waitUntil([&] { return (found = topDialog<Dialog>()) != nullptr; });
+        return found;
+    }
+
+    static void press(QAbstractButton* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        QCoreApplication::processEvents();
+    }
+
+    size_t requestsTo(const std::string& method, const std::string& path) const {
+        size_t count = 0;
+        for (const RecordedRequest& request : server.requests()) {
+            count += request.method == method && request.path == path ? 1 : 0;
+        }
+        return count;
+    }
+
+    QWidget window;
+    SnackBarRecorder bars{&window};
+    MaintenanceTaskService taskService;
+    MaintenanceLogService logService;
+    KeycloakBackfillService repairService;
+    MaintenanceTaskController tasks{taskService};
+    MaintenanceLogController logs{logService};
+    KeycloakBackfillController repairs{repairService};
+    Registry::ScopedOverride<MaintenanceTaskController> tasksOverride{tasks};
+    Registry::ScopedOverride<MaintenanceLogController> logsOverride{logs};
+    Registry::ScopedOverride<KeycloakBackfillController> repairsOverride{repairs};
+};
