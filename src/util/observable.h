@@ -92,6 +92,12 @@ public:
         m_items = std::move(items);
         notify();
     }
+    // Replaces the content and notifies even when the new items compare equal
+    // to the old: records that compare by id may still differ in their fields.
+    void replaceAll(std::vector<T> items) {
+        m_items = std::move(items);
+        notify();
+    }
     void append(T item) {
         m_items.push_back(std::move(item));
         notify();

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "peers/corporation_screens_route.h"
 #include "peers/rest_routes.h"
 
 TestAppServer::TestAppServer(const std::string& host, int port) : ScriptedHttpServer(host, port) {
@@ -36,7 +37,11 @@ std::vector<Json> TestAppServer::records(const std::string& collectionPath) cons
 
 void TestAppServer::answer(const RecordedRequest& request, const std::vector<std::string>& segments,
                            httplib::Response& response) {
-    const RestAnswer rest = answerRest(m_collections, request.method, segments, request.body);
-    response.status = rest.status;
-    response.set_content(rest.body, "application/json");
+    std::optional<RestAnswer> rest =
+        answerCorporationScreens(m_collections, request.method, segments, request.body);
+    if (!rest) {
+        rest = answerRest(m_collections, request.method, segments, request.body);
+    }
+    response.status = rest->status;
+    response.set_content(rest->body, "application/json");
 }

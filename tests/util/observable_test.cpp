@@ -73,4 +73,26 @@ TEST(RxList, NotifiesForEveryRealChangeAndNotForNoOps) {
     EXPECT_THROW(list.removeAt(5), std::out_of_range);
 }
 
+// Equal by id only, like the records that identify themselves that way.
+struct ObservableIdRecord {
+    std::string id;
+    std::string name;
+    bool operator==(const ObservableIdRecord& other) const { return id == other.id; }
+};
+
+TEST(RxList, ReplaceAllNotifiesWhenItemsOnlyCompareEqual) {
+    RxList<ObservableIdRecord> list;
+    list.set({{"c1", "Eski"}});
+    QObject receiver;
+    std::vector<std::string> seen;
+    list.subscribe(&receiver, [&](const std::vector<ObservableIdRecord>& items) {
+        seen.push_back(items.front().name);
+    });
+
+    list.set({{"c1", "Yeni"}});  // compares equal: no notice, the old content stays
+    EXPECT_EQ(list.at(0).name, "Eski");
+    list.replaceAll({{"c1", "Yeni"}});
+    EXPECT_EQ(seen, std::vector<std::string>{"Yeni"});
+}
+
 }  // namespace
