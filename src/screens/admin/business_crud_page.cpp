@@ -202,6 +202,7 @@ void BusinessCrudPage::showRevenueHours(QScrollArea* box, PageMode mode) {
         old->deleteLater();
     }
     box->setWidget(content);
+    content->show();
 }
 
 QCoro::Task<> BusinessCrudPage::pickTime(BusinessController::HourRef hour) {

@@ -11,6 +11,7 @@
 #include "widgets/animated_desktop_icon.h"
 #include "widgets/animations/reveal_in.h"
 #include "widgets/animations/staggered_list_item.h"
+#include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/app_danger_button.h"
 #include "widgets/app_empty_state.h"
@@ -164,6 +165,7 @@ void RecordPage::showFace() {
     }
     m_faceWidget = widget;
     m_body->addWidget(widget, 1);
+    widget->show();  // now, not when the layout gets round to it
     if (face != m_face && m_face != Face::None) {
         RevealOptions switchIn;
         switchIn.durationMs = kSwitchMs;
@@ -191,7 +193,7 @@ QWidget* RecordPage::buildListFace() {
     rows->setSpacing(0);
 
     auto* add = new AppNewButton([this] { return openCreate(); }, m_texts.newButton);
-    add->setObjectName(QStringLiteral("newRecordButton"));
+    add->button()->setObjectName(QStringLiteral("newRecordButton"));
     RevealOptions fade;
     fade.durationMs = kFadeInMs;
     fade.from = RevealFrom::None;
