@@ -1,0 +1,51 @@
+// What a record page gets from the kit beyond the corporation and business
+// pages: an empty list's message.
+
+#include "widgets/records/record_crud_page.h"
+
+#include "controllers/admin/corporation_controller.h"
+#include "record_page_fixture.h"
+#include "widgets/app_empty_state.h"
+#include "widgets/elided_label.h"
+
+namespace {
+
+// The smallest record page: a card per record, no fields.
+class KitListPage : public RecordCrudPage<Corporation> {
+public:
+    explicit KitListPage(CorporationController& controller)
+        : RecordCrudPage(controller, {.title = QStringLiteral("Deneme"),
+                                      .newButton = QStringLiteral("Yeni"),
+                                      .emptyMessage = QStringLiteral("Kayıt bulunamadı.")}) {}
+
+protected:
+    QWidget* buildCard(const Corporation& corporation) override {
+        auto* card = new QWidget;
+        card->setObjectName(QStringLiteral("kitCard_") + corporation.id.value_or(QString()));
+        return card;
+    }
+    void buildForm(RecordFormBuilder&) override {}
+    void fillForm(const Corporation&) override {}
+    void applyForm(Corporation&) override {}
+};
+
+class RecordPageKitTest : public RecordPageTest {
+protected:
+    CorporationService service;
+    CorporationController controller{service};
+};
+
+TEST_F(RecordPageKitTest, AnEmptyListShowsItsMessageUnderTheAddButton) {
+    show(new KitListPage(controller));
+    auto* empty = find<AppEmptyState>(QStringLiteral("emptyState"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->messageLabel()->text(), "Kayıt bulunamadı.");
+    EXPECT_NE(find(QStringLiteral("newRecordButton")), nullptr);
+
+    server.seed("/corporation", {Json{{"id", "c1"}, {"name", "Alfa"}, {"passive", false}}});
+    press(QStringLiteral("refreshButton"));
+    ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("kitCard_c1")) != nullptr; }));
+    EXPECT_EQ(find(QStringLiteral("emptyState")), nullptr);
+}
+
+}  // namespace
