@@ -413,6 +413,8 @@ TEST_P(CorporationScreenAccess, SavesTheUntickedKeysAndKeepsTheOnesNotOffered) {
     auto* dialog = find<CorporationScreenAccessDialog>(QStringLiteral("screenAccessDialog"));
     EXPECT_EQ(dialog->titleLabel()->text(), "Ekran Yetkileri");
     EXPECT_EQ(dialog->checkBoxFor("INSURANCE")->text(), "Sıgortacılık");
+    // Shown as "Varlık & Stok", not as a shortcut letter.
+    EXPECT_EQ(dialog->checkBoxFor("ASSET_STOCK")->text(), "Varlık && Stok");
     EXPECT_EQ(dialog->checkBoxFor("SALES"), nullptr);
     for (const QString& key : allScreenKeys()) {
         const Json& switchedOff = GetParam().switchedOff;

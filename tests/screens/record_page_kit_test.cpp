@@ -49,3 +49,23 @@ TEST_F(RecordPageKitTest, AnEmptyListShowsItsMessageUnderTheAddButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordPageKitTest, TheListIsAsWideAsTheWindowAllowsAndLetsItShrink) {
+    show(new KitListPage(controller));
+    window.resize(1000, 700);
+    QApplication::processEvents();
+    auto* add = find(QStringLiteral("newRecordButton"));
+    ASSERT_NE(add, nullptr);
+    // 0.55 of a window 1000 wide, less the button's own margins.
+    EXPECT_NEAR(add->width(), 550 - 2 * 8, 2);
+
+    window.resize(420, 700);
+    QApplication::processEvents();
+    EXPECT_LE(window.minimumSizeHint().width(), 420);
+    EXPECT_EQ(window.width(), 420);
+    EXPECT_NEAR(add->width(), 0.95 * 420 - 2 * 8, 2);
+}
+
+}  // namespace

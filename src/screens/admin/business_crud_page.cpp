@@ -170,6 +170,7 @@ QWidget* BusinessCrudPage::buildRevenueHours(PageMode mode) {
     box->setObjectName(QStringLiteral("revenueHours"));
     box->setWidgetResizable(true);
     box->setFrameShape(QFrame::NoFrame);
+    box->viewport()->setAutoFillBackground(false);
     box->setFixedHeight(int(windowSize().height() * kBusinessHoursHeight));
     showRevenueHours(box, mode);
     m_controller.revenueHours.subscribe(box, [this, box, mode] { showRevenueHours(box, mode); });
@@ -202,6 +203,7 @@ void BusinessCrudPage::showRevenueHours(QScrollArea* box, PageMode mode) {
         old->deleteLater();
     }
     box->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget turns it on
     content->show();
 }
 

@@ -41,7 +41,9 @@ QWidget* CorporationScreenAccessDialog::buildList(const QStringList& screenKeys,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     for (const QString& key : screenKeys) {
-        auto* box = new QCheckBox(CorporationScreenKeys::labelOf(key));
+        // "&" would mark a shortcut letter ("Varlık & Stok").
+        QString label = CorporationScreenKeys::labelOf(key);
+        auto* box = new QCheckBox(label.replace(QLatin1Char('&'), QStringLiteral("&&")));
         box->setObjectName(QStringLiteral("screen_") + key);
         box->setChecked(enabledKeys.contains(key));
         column->addWidget(box);

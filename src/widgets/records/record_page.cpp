@@ -50,11 +50,29 @@ QScrollArea* recordScroller(QWidget* content, const char* name) {
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    content->setAutoFillBackground(false);
     scroller->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget turns it on
     scroller->viewport()->setAutoFillBackground(false);
     return scroller;
 }
+
+// Centres the loading icon without a layout: the icon's room for its glow
+// may be wider than a narrow window, which must stay free to shrink.
+class RecordLoaderHolder : public QWidget {
+public:
+    explicit RecordLoaderHolder(QWidget* icon) : m_icon(icon) { icon->setParent(this); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const QSize icon = m_icon->sizeHint();
+        m_icon->setGeometry(
+            QRect(QPoint((width() - icon.width()) / 2, (height() - icon.height()) / 2), icon));
+    }
+
+private:
+    QWidget* m_icon;
+};
 
 }  // namespace
 
@@ -178,11 +196,9 @@ void RecordPage::showFace() {
 }
 
 QWidget* RecordPage::buildLoader() {
-    auto* holder = new QWidget;
-    holder->setObjectName(QStringLiteral("recordLoader"));
-    auto* layout = new QVBoxLayout(holder);
     const int size = int(getResponsiveLoaderSize(QSizeF(m_windowSize)));
-    layout->addWidget(new AnimatedDesktopIcon(std::max(size, 1)), 0, Qt::AlignCenter);
+    auto* holder = new RecordLoaderHolder(new AnimatedDesktopIcon(std::max(size, 1)));
+    holder->setObjectName(QStringLiteral("recordLoader"));
     return holder;
 }
 
@@ -192,7 +208,7 @@ QWidget* RecordPage::buildListFace() {
     rows->setContentsMargins(0, 0, 0, 16);
     rows->setSpacing(0);
 
-    auto* add = new AppNewButton([this] { return openCreate(); }, m_texts.newButton);
+    auto* add = new AppNewButton([this] { openCreate(); }, m_texts.newButton);
     add->button()->setObjectName(QStringLiteral("newRecordButton"));
     RevealOptions fade;
     fade.durationMs = kFadeInMs;
@@ -292,15 +308,18 @@ QWidget* RecordPage::centred(QWidget* column) {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
+    // The column takes the width up to its cap; the sides share the rest.
     row->addStretch(1);
-    row->addWidget(column);
+    row->addWidget(column, 1000);
     row->addStretch(1);
     return content;
 }
 
 void RecordPage::applyWidths() {
     if (m_column && m_windowSize.width() > 0) {
-        m_column->setFixedWidth(int(getSuitableWidth(m_windowSize.width())));
+        // A cap rather than a fixed width: the window must stay free to shrink.
+        m_column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_column->setMaximumWidth(int(getSuitableWidth(m_windowSize.width())));
     }
 }
 
@@ -314,9 +333,9 @@ void RecordPage::showErrorDialog(const QString& title, const QString& text) {
     AlertDialog::showMessage(this, title, text);
 }
 
-QCoro::Task<> RecordPage::openCreate() {
+void RecordPage::openCreate() {
     if (!canOpenForm()) {
-        co_return;
+        return;
     }
     startCreate();
     m_controller.pageMode.set(PageMode::Create);

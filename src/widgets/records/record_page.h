@@ -59,7 +59,7 @@ public:
     bool isFirstLoad() const { return m_firstLoad; }
 
     // The flows, as the buttons start them.
-    QCoro::Task<> openCreate();
+    void openCreate();
     QCoro::Task<> openRecord(QString id, PageMode mode);
     QCoro::Task<> submit();
     QCoro::Task<> returnToList();
