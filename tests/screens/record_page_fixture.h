@@ -20,6 +20,7 @@
 #include "widgets/app_form_field.h"
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
+#include "controllers/core/record_controller_base.h"
 #include "widgets/records/record_page.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_host.h"
@@ -40,6 +41,10 @@ protected:
     }
 
     void TearDown() override {
+        // The controller goes with the test: no load may still run into it.
+        if (page) {
+            EXPECT_TRUE(waitUntil([this] { return !page->controller().isLoading(); }));
+        }
         if (DialogHost* host = DialogHost::of(&window)) {
             for (OverlayDialog* dialog : host->dialogs()) {
                 delete dialog;

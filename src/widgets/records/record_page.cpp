@@ -323,12 +323,6 @@ void RecordPage::applyWidths() {
     }
 }
 
-void RecordPage::rebuildForm() {
-    if (m_face == Face::Form) {
-        showFace();
-    }
-}
-
 void RecordPage::showErrorDialog(const QString& title, const QString& text) {
     AlertDialog::showMessage(this, title, text);
 }

@@ -57,6 +57,7 @@ public:
     // The form of the form face; none on the other faces.
     AppForm* form() const;
     bool isFirstLoad() const { return m_firstLoad; }
+    RecordControllerBase& controller() const { return m_controller; }
 
     // The flows, as the buttons start them.
     void openCreate();
@@ -89,9 +90,6 @@ protected:
     TextController* formText();
     // The modal alert with "Tamam"; shown only while the page is there.
     void showErrorDialog(const QString& title, const QString& text);
-    // Builds the form face again (after a change of what it shows).
-    void rebuildForm();
-    RecordControllerBase& controller() const { return m_controller; }
     QSize windowSize() const { return m_windowSize; }
 
     void showEvent(QShowEvent* event) override;
