@@ -49,21 +49,6 @@ protected:
         corporations.selectedCorporationId.set(corporationId);
     }
 
-    QList<RecordCard*> cards() const { return shown<RecordCard>(QStringLiteral("recordCard")); }
-    QStringList cardNames() const {
-        QStringList names;
-        for (RecordCard* card : cards()) {
-            for (AppInfoRow* row : card->findChildren<AppInfoRow*>()) {
-                if (row->label() == QStringLiteral("Ad")) {
-                    names.append(row->shownValue());
-                }
-            }
-        }
-        return names;
-    }
-    RecordCard* cardNamed(const QString& name) const {
-        return cards().value(int(cardNames().indexOf(name)));
-    }
     QList<BusinessRevenueHourCard*> hourCards() const {
         return shown<BusinessRevenueHourCard>(QStringLiteral("revenueHourCard"));
     }

@@ -31,22 +31,7 @@ class CorporationPageTest : public RecordPageTest {
 protected:
     CorporationCrudPage* open() { return show(new CorporationCrudPage(controller)); }
 
-    QList<RecordCard*> cards() const { return shown<RecordCard>(QStringLiteral("recordCard")); }
-    QStringList cardNames() const {
-        QStringList names;
-        for (RecordCard* card : cards()) {
-            for (AppInfoRow* row : card->findChildren<AppInfoRow*>()) {
-                if (row->label() == QStringLiteral("Ad")) {
-                    names.append(row->shownValue());
-                }
-            }
-        }
-        return names;
-    }
     RecordCard* card(int index) const { return cards().value(index); }
-    RecordCard* cardNamed(const QString& name) const {
-        return cards().value(int(cardNames().indexOf(name)));
-    }
 
     // Types into the AI context of the form's AI panel.
     void typeAiContext(const QString& text) {

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "controllers/core/record_controller_base.h"
 #include "services/core/memory_settings_box.h"
 #include "services/core/sound_service.h"
 #include "support/offline_fixture.h"
@@ -18,9 +19,10 @@
 #include "widgets/alert_dialog.h"
 #include "widgets/animations/animation_time_scale.h"
 #include "widgets/app_form_field.h"
+#include "widgets/app_info_row.h"
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
-#include "controllers/core/record_controller_base.h"
+#include "widgets/records/record_card.h"
 #include "widgets/records/record_page.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_host.h"
@@ -81,6 +83,23 @@ protected:
             }
         }
         return visible;
+    }
+
+    QList<RecordCard*> cards() const { return shown<RecordCard>(QStringLiteral("recordCard")); }
+    // The "Ad" line of each card, in list order.
+    QStringList cardNames() const {
+        QStringList names;
+        for (RecordCard* card : cards()) {
+            for (AppInfoRow* row : card->findChildren<AppInfoRow*>()) {
+                if (row->label() == QStringLiteral("Ad")) {
+                    names.append(row->shownValue());
+                }
+            }
+        }
+        return names;
+    }
+    RecordCard* cardNamed(const QString& name) const {
+        return cards().value(int(cardNames().indexOf(name)));
     }
 
     // Presses the named button of the widget and lets the event loop run.

@@ -1,10 +1,13 @@
-// What a record page gets from the kit beyond the corporation and business
-// pages: an empty list's message.
+// What every record page gets from the kit: an empty list's message, a width
+// that follows the window, and faces redrawn for a new theme.
 
 #include "widgets/records/record_crud_page.h"
 
+#include "config/app_theme.h"
+#include "config/app_theme_installer.h"
 #include "controllers/admin/corporation_controller.h"
 #include "record_page_fixture.h"
+#include "screens/admin/corporation_crud_page.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/elided_label.h"
 
@@ -48,10 +51,6 @@ TEST_F(RecordPageKitTest, AnEmptyListShowsItsMessageUnderTheAddButton) {
     EXPECT_EQ(find(QStringLiteral("emptyState")), nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(RecordPageKitTest, TheListIsAsWideAsTheWindowAllowsAndLetsItShrink) {
     show(new KitListPage(controller));
     window.resize(1000, 700);
@@ -66,6 +65,19 @@ TEST_F(RecordPageKitTest, TheListIsAsWideAsTheWindowAllowsAndLetsItShrink) {
     EXPECT_LE(window.minimumSizeHint().width(), 420);
     EXPECT_EQ(window.width(), 420);
     EXPECT_NEAR(add->width(), 0.95 * 420 - 2 * 8, 2);
+}
+
+TEST_F(RecordPageKitTest, AThemeChangeRedrawsTheFormWithWhatWasTyped) {
+    show(new CorporationCrudPage(controller));
+    press(QStringLiteral("newRecordButton"));
+    field(QStringLiteral("Şirket Adı"))->setText(QStringLiteral("Yarım kalan"));
+    QWidget* before = page->faceWidget();
+    installAppTheme(getAppLightTheme());
+    QApplication::processEvents();
+    EXPECT_NE(page->faceWidget(), before);
+    EXPECT_EQ(page->face(), RecordPage::Face::Form);
+    EXPECT_EQ(field(QStringLiteral("Şirket Adı"))->text(), "Yarım kalan");
+    installAppTheme(getAppTheme());
 }
 
 }  // namespace
