@@ -1,9 +1,21 @@
 #include "app/screen_registration.h"
 
 #include "config/screen_keys.h"
+#include "screens/admin/business_crud_page.h"
+#include "screens/admin/corporation_crud_page.h"
+#include "screens/admin/maintenance_screen.h"
+#include "screens/admin/microservice_status_screen.h"
+#include "screens/admin/notification_admin_screen.h"
 #include "screens/core/pending_sync_screen.h"
 #include "screens/screen_factories.h"
 
 void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kPendingSyncScreen, [] { return new PendingSyncScreen; });
+    factories.add(ScreenKeys::kCorporationCrudPage, [] { return new CorporationCrudPage; });
+    factories.add(ScreenKeys::kBusinessCrudPage, [] { return new BusinessCrudPage; });
+    factories.add(ScreenKeys::kMaintenanceScreen, [] { return new MaintenanceScreen; });
+    factories.add(ScreenKeys::kMicroserviceStatusScreen,
+                  [] { return new MicroserviceStatusScreen; });
+    factories.add(ScreenKeys::kNotificationAdminScreen,
+                  [] { return new NotificationAdminScreen; });
 }

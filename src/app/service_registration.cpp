@@ -2,6 +2,14 @@
 
 #include "app/app_platform.h"
 #include "app/screen_registration.h"
+#include "controllers/admin/business_controller.h"
+#include "controllers/admin/corporation_controller.h"
+#include "controllers/admin/keycloak_backfill_controller.h"
+#include "controllers/admin/maintenance_log_controller.h"
+#include "controllers/admin/maintenance_task_controller.h"
+#include "services/admin/keycloak_backfill_service.h"
+#include "services/admin/maintenance_log_service.h"
+#include "services/admin/maintenance_task_service.h"
 #include "services/core/auth_service.h"
 #include "services/core/business_service.h"
 #include "services/core/connectivity_service.h"
@@ -79,10 +87,19 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
          }},
         {"PushNotificationService", [](AppPlatform&) { addPlain<PushNotificationService>(); }},
         {"CorporationService", [](AppPlatform&) { addPlain<CorporationService>(); }},
+        {"CorporationController", [](AppPlatform&) { addPlain<CorporationController>(); }},
         {"BusinessService", [](AppPlatform&) { addPlain<BusinessService>(); }},
         {"BusinessRevenueHourService",
          [](AppPlatform&) { addPlain<BusinessRevenueHourService>(); }},
+        {"BusinessController", [](AppPlatform&) { addPlain<BusinessController>(); }},
         {"UserService", [](AppPlatform&) { addPlain<UserService>(); }},
+        {"MaintenanceTaskService", [](AppPlatform&) { addPlain<MaintenanceTaskService>(); }},
+        {"MaintenanceTaskController", [](AppPlatform&) { addPlain<MaintenanceTaskController>(); }},
+        {"MaintenanceLogService", [](AppPlatform&) { addPlain<MaintenanceLogService>(); }},
+        {"MaintenanceLogController", [](AppPlatform&) { addPlain<MaintenanceLogController>(); }},
+        {"KeycloakBackfillService", [](AppPlatform&) { addPlain<KeycloakBackfillService>(); }},
+        {"KeycloakBackfillController",
+         [](AppPlatform&) { addPlain<KeycloakBackfillController>(); }},
         // Every screen the menu opens, keyed by its screen key.
         {"ScreenFactories",
          [](AppPlatform&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/field_validator.h"
+#include "widgets/text_controller.h"
 #include "widgets/validated_field.h"
 
 #include <QPointer>

@@ -43,8 +43,12 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "AuthService", "GlobalSyncService",
                                                "WidgetConfigService", "WidgetSyncService",
                                                "PushNotificationService", "CorporationService",
-                                               "BusinessService", "BusinessRevenueHourService",
-                                               "UserService", "ScreenFactories"}));
+                                               "CorporationController", "BusinessService",
+                                               "BusinessRevenueHourService", "BusinessController",
+                                               "UserService", "MaintenanceTaskService",
+                                               "MaintenanceTaskController", "MaintenanceLogService",
+                                               "MaintenanceLogController", "KeycloakBackfillService",
+                                               "KeycloakBackfillController", "ScreenFactories"}));
 }
 
 TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow) {

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "peers/corporation_screens_route.h"
 #include "peers/rest_routes.h"
 
 TestAppServer::TestAppServer(const std::string& host, int port) : ScriptedHttpServer(host, port) {
@@ -44,12 +45,12 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     } else {
         special = m_admin.answer(request, segments);
     }
-    if (special) {
-        response.status = special->status;
-        response.set_content(special->body, "application/json");
-        return;
+    if (!special) {
+        special = answerCorporationScreens(m_collections, request.method, segments, request.body);
     }
-    const RestAnswer rest = answerRest(m_collections, request.method, segments, request.body);
-    response.status = rest.status;
-    response.set_content(rest.body, "application/json");
+    if (!special) {
+        special = answerRest(m_collections, request.method, segments, request.body);
+    }
+    response.status = special->status;
+    response.set_content(special->body, "application/json");
 }

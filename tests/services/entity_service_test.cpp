@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "offline_fixture.h"
+#include "support/offline_fixture.h"
 #include "services/core/business_service.h"
 #include "services/core/corporation_service.h"
 #include "services/finance/business_revenue_hour_service.h"

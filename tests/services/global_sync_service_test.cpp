@@ -4,7 +4,7 @@
 
 #include <QNetworkAccessManager>
 
-#include "offline_fixture.h"
+#include "support/offline_fixture.h"
 #include "services/core/corporation_service.h"
 #include "services/core/sync_exception.h"
 #include "services/core/sync_registry.h"

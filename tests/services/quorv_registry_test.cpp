@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "models/core/local_command_adapter.h"
-#include "offline_fixture.h"
+#include "support/offline_fixture.h"
 #include "quorv/crc32.h"
 #include "quorv/quorv_aes_cipher.h"
 #include "services/core/quorv_settings_box.h"

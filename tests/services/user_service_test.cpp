@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "offline_fixture.h"
+#include "support/offline_fixture.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
 #include "util/http/api_exception.h"

@@ -75,6 +75,7 @@ AuthService& AuthService::registerIn(Registry& registry, std::unique_ptr<AuthSer
     AuthService& registered = registry.put<AuthService>(std::move(service));
     registry.alias<SessionContext, AuthService>();
     registry.alias<SessionScope, AuthService>();
+    registry.alias<SessionCorporations, AuthService>();
     return registered;
 }
 

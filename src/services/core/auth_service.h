@@ -29,6 +29,7 @@
 #include "services/core/auth_settings.h"
 #include "services/core/identity_client.h"
 #include "services/core/session_context_bridge.h"
+#include "services/core/session_corporations.h"
 #include "services/core/session_loader.h"
 #include "services/core/token_store.h"
 #include "util/clock_timer.h"
@@ -38,7 +39,10 @@
 #include "util/session_scope.h"
 #include "util/user_permissions.h"
 
-class AuthService : public QObject, public SessionContextBridge, public SessionScope {
+class AuthService : public QObject,
+                    public SessionContextBridge,
+                    public SessionScope,
+                    public SessionCorporations {
     Q_OBJECT
 
 public:
@@ -73,8 +77,13 @@ public:
     bool isAuthTimerActive() const { return m_authTimer.isActive(); }
     const AuthSettings& settings() const { return m_settings; }
 
-    // Registers the service under its own type, SessionContext and
-    // SessionScope; its hook then starts the stored-session check.
+    const RxList<Corporation>& observedCorporations() const override { return corporations; }
+    const Rx<std::optional<QString>>& observedSelectedCorporationId() const override {
+        return selectedCorporationId;
+    }
+
+    // Registers the service under its own type, SessionContext, SessionScope
+    // and SessionCorporations; its hook then starts the stored-session check.
     static AuthService& registerIn(Registry& registry, std::unique_ptr<AuthService> service);
     // The registration hook: starts checkLoginStatus() from the event loop, so
     // it runs after every registration of start-up.

@@ -10,7 +10,7 @@
 #include "controllers/admin/maintenance_task_controller.h"
 #include "services/admin/maintenance_log_service.h"
 #include "services/admin/maintenance_task_service.h"
-#include "services/offline_fixture.h"
+#include "support/offline_fixture.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
 #include "support/snack_bar_recorder.h"

@@ -16,7 +16,7 @@
 #include "services/admin/keycloak_backfill_service.h"
 #include "services/admin/maintenance_log_service.h"
 #include "services/admin/maintenance_task_service.h"
-#include "services/offline_fixture.h"
+#include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
 #include "support/snack_bar_recorder.h"
 #include "widgets/animations/animation_time_scale.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../offline_fixture.h"
+#include "support/offline_fixture.h"
 #include "services/admin/maintenance_log_service.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"

@@ -1,4 +1,4 @@
-#include "offline_fixture.h"
+#include "support/offline_fixture.h"
 
 #include "services/core/writes_in_flight.h"
 #include "support/run_coroutine.h"

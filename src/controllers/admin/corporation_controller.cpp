@@ -1,0 +1,18 @@
+#include "controllers/admin/corporation_controller.h"
+
+#include "util/registry.h"
+
+CorporationController::CorporationController()
+    : CorporationController(Registry::global().find<CorporationService>()) {}
+
+CorporationController::CorporationController(CorporationService& service)
+    : RecordController(service, QStringLiteral("Şirketler yüklenirken bir sorun oluştu."))
+    , m_corporations(service) {}
+
+RequestGrid CorporationController::listRequest() const {
+    return {.filters = std::vector<FilterParam>{{"passive", "equal", {Json(false)}}},
+            .page = 0,
+            .pageSize = 100,
+            .sortField = "name",
+            .sortOrder = 1};
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "controllers/core/record_controller_base.h"
+#include "services/core/entity_service.h"
+#include "util/grid/request_grid.h"
+#include "widgets/snack_bars.h"
+
+// The controller of a record page over one member of the entity-service
+// family: the list (`records`) loaded with the page's own request, and the
+// writes the form makes, passed to the service with their results and
+// exceptions unchanged. A subclass says which rows the list holds:
+//
+//     class CorporationController : public RecordController<Corporation> {
+//         RequestGrid listRequest() const override;   // filters, sort, page size
+//     };
+template <EntityRecord T>
+class RecordController : public RecordControllerBase {
+public:
+    RecordController(EntityService<T>& service, QString loadFailedText)
+        : m_service(service), m_loadFailedText(std::move(loadFailedText)) {}
+
+    RxList<T> records;
+
+    EntityService<T>& service() const { return m_service; }
+
+    // Overlapping loads may finish in any order: only the one started last
+    // sets the list, shows its error and ends the loading state, so a list
+    // never shows the answer to an older request.
+    QCoro::Task<> grid(QWidget* context) override {
+        const uint64_t generation = ++m_loadGeneration;
+        QPointer<QWidget> shownOver(context);
+        isLoading.set(true);
+        try {
+            std::vector<T> rows = co_await m_service.grid(listRequest());
+            if (generation == m_loadGeneration) {
+                records.replaceAll(std::move(rows));
+            }
+        } catch (...) {
+            if (generation == m_loadGeneration && shownOver) {
+                showApiError(shownOver, std::current_exception(), m_loadFailedText);
+            }
+        }
+        if (generation == m_loadGeneration) {
+            isLoading.set(false);
+        }
+    }
+
+    QCoro::Task<std::optional<T>> saveRecord(T record) {
+        record.passive = false;
+        std::optional<T> saved = co_await m_service.post(std::move(record));
+        co_return saved;
+    }
+    QCoro::Task<std::optional<T>> updateRecord(T record) {
+        record.passive = false;
+        std::optional<T> saved = co_await m_service.put(std::move(record));
+        co_return saved;
+    }
+    QCoro::Task<std::optional<T>> deleteRecord(QString id) {
+        std::optional<T> deleted = co_await m_service.deleteById(std::move(id));
+        co_return deleted;
+    }
+    QCoro::Task<std::optional<T>> getById(QString id) {
+        std::optional<T> record = co_await m_service.getById(std::move(id));
+        co_return record;
+    }
+
+    size_t recordCount() const override { return records.size(); }
+    QMetaObject::Connection subscribeRecords(QObject* receiver,
+                                             std::function<void()> onChange) const override {
+        return records.subscribe(receiver, std::move(onChange));
+    }
+
+protected:
+    // The request of a list load.
+    virtual RequestGrid listRequest() const = 0;
+
+private:
+    EntityService<T>& m_service;
+    QString m_loadFailedText;
+    uint64_t m_loadGeneration = 0;
+};

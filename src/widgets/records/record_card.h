@@ -1,0 +1,60 @@
+#pragma once
+
+#include "widgets/ai_info_panel.h"
+#include "widgets/app_card.h"
+#include "widgets/button_action.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+#include "util/date_time.h"
+
+class AppButton;
+class PendingTag;
+
+// What a record card shows, from the top: the pending tag, then a row with the
+// record's "label: value" lines at the left and its buttons stacked at the
+// right, then the read-only AI panel when the record has AI data.
+struct RecordCardContent {
+    using Line = QPair<QString, std::optional<QString>>;
+
+    PendingTag* pending = nullptr;
+    QList<Line> lines{};
+    // "Oluşturma Tarihi" and "Güncelleme Tarihi" follow the lines, each only
+    // when set, in the detailed date format.
+    std::optional<DateTime> createTime{};
+    std::optional<DateTime> updateTime{};
+    QList<QWidget*> actions{};
+    std::optional<AiInfoPanelOptions> ai{};
+};
+
+// The card of one record in a record list.
+class RecordCard : public AppCard {
+    Q_OBJECT
+
+public:
+    explicit RecordCard(RecordCardContent content, QWidget* parent = nullptr);
+
+    PendingTag* pendingTag() const { return m_pending; }
+    AiInfoPanel* aiPanel() const { return m_ai; }
+
+    // The AI panel of a record with AI data (a description or a comment that
+    // is not blank, or processed), read-only; none otherwise.
+    // The buttons most cards carry: "Sil" (danger, bin icon) and "Güncelle"
+    // (primary, pen icon).
+    static AppButton* deleteButton(ButtonAction onPressed);
+    static AppButton* editButton(ButtonAction onPressed);
+
+    static std::optional<AiInfoPanelOptions> aiData(const std::optional<QString>& description,
+                                                    const std::optional<QString>& comment,
+                                                    const std::optional<bool>& processed);
+
+private:
+    static QWidget* buildBody(const RecordCardContent& content);
+
+    PendingTag* m_pending = nullptr;
+    AiInfoPanel* m_ai = nullptr;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "controllers/core/record_controller.h"
+#include "widgets/records/record_page.h"
+
+#include <optional>
+
+// A record page over RecordController<T>: it keeps the record being edited
+// (the current record) and runs the record's part of the shared flows. A
+// record screen says what its cards and form show and how the form and the
+// record map onto each other:
+//
+//     class CorporationCrudPage : public RecordCrudPage<Corporation> {
+//         QWidget* buildCard(const Corporation& corporation) override;
+//         void buildForm(RecordFormBuilder& form) override;
+//         void fillForm(const Corporation& corporation) override;
+//         void applyForm(Corporation& corporation) override;
+//     };
+//
+// and may change how a record is sent (`send`) or fetched (`loadForEdit`).
+template <EntityRecord T>
+class RecordCrudPage : public RecordPage {
+public:
+    RecordCrudPage(RecordController<T>& controller, RecordPageTexts texts,
+                   QWidget* parent = nullptr)
+        : RecordPage(controller, std::move(texts), parent), m_records(controller) {}
+
+    const std::optional<T>& current() const { return m_current; }
+
+protected:
+    virtual QWidget* buildCard(const T& record) = 0;
+    // The form's texts from the record.
+    virtual void fillForm(const T& record) = 0;
+    // The form's texts into the record.
+    virtual void applyForm(T& record) = 0;
+
+    // Sends the record in `mode`; the service's result, errors raised.
+    virtual QCoro::Task<std::optional<T>> send(PageMode mode, T record) {
+        std::optional<T> result;
+        switch (mode) {
+            case PageMode::Create:
+                result = co_await m_records.saveRecord(std::move(record));
+                break;
+            case PageMode::Update:
+                result = co_await m_records.updateRecord(std::move(record));
+                break;
+            case PageMode::Delete:
+                result = co_await m_records.deleteRecord(record.id.value_or(QString()));
+                break;
+            case PageMode::List:
+                break;
+        }
+        co_return result;
+    }
+
+    QWidget* buildListRow(size_t index) override { return buildCard(m_records.records.at(index)); }
+
+    void startCreate() override {
+        m_current = T::create({});
+        fillForm(*m_current);
+    }
+
+    QCoro::Task<bool> loadForEdit(QString id, PageMode) override {
+        const std::optional<T> record = co_await m_records.getById(std::move(id));
+        if (!record || record->passive.value_or(false)) {
+            co_return false;
+        }
+        m_current = record;
+        fillForm(*record);
+        co_return true;
+    }
+
+    QCoro::Task<bool> submitRecord(PageMode mode) override {
+        // A page opened again in create mode has no current record.
+        T record = m_current ? *m_current : T::create({});
+        applyForm(record);
+        const std::optional<T> result = co_await send(mode, std::move(record));
+        co_return result.has_value();
+    }
+
+    void dropCurrent() override { m_current.reset(); }
+
+private:
+    RecordController<T>& m_records;
+    std::optional<T> m_current;
+};

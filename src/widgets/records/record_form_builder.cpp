@@ -1,0 +1,50 @@
+#include "widgets/records/record_form_builder.h"
+
+#include "widgets/ai_info_panel.h"
+#include "widgets/app_form_field.h"
+#include "widgets/text_controller.h"
+
+#include <QVBoxLayout>
+
+FieldValidator notEmpty(QString message) {
+    return [message = std::move(message)](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty()) {
+            return message;
+        }
+        return std::nullopt;
+    };
+}
+
+AppFormField* RecordFormBuilder::text(TextController* text, const QString& label,
+                                      FieldValidator validator, int maxLines) {
+    AppFormFieldOptions options;
+    options.readOnly = isDeleting();
+    options.maxLines = maxLines;
+    options.validator = std::move(validator);
+    auto* field = new AppFormField(text, label, options);
+    m_column->addWidget(field);
+    return field;
+}
+
+AiInfoPanel* RecordFormBuilder::aiPanel(TextController* context,
+                                        const std::optional<QString>& description,
+                                        const std::optional<QString>& comment,
+                                        const std::optional<bool>& processed) {
+    if (isDeleting() && !AiInfoPanel::isPresent(comment)) {
+        return nullptr;
+    }
+    AiInfoPanelOptions options;
+    options.aiDescription = description;
+    options.aiComment = comment;
+    options.aiProcessed = processed;
+    options.editable = !isDeleting();
+    options.descriptionController = isDeleting() ? nullptr : context;
+    auto* panel = new AiInfoPanel(options);
+    panel->setObjectName(QStringLiteral("formAiPanel"));
+    m_column->addWidget(panel);
+    return panel;
+}
+
+void RecordFormBuilder::add(QWidget* widget) {
+    m_column->addWidget(widget);
+}

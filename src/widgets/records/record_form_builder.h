@@ -1,0 +1,43 @@
+#pragma once
+
+#include "controllers/core/page_mode.h"
+#include "widgets/field_validator.h"
+
+#include <QString>
+
+#include <optional>
+
+class AiInfoPanel;
+class AppFormField;
+class QVBoxLayout;
+class QWidget;
+class TextController;
+
+// "message" when the text is empty; white space counts as text.
+FieldValidator notEmpty(QString message);
+
+// Puts a record page's inputs into its form, in order. In delete mode every
+// input is read-only.
+class RecordFormBuilder {
+public:
+    RecordFormBuilder(QVBoxLayout* column, PageMode mode) : m_column(column), m_mode(mode) {}
+
+    PageMode mode() const { return m_mode; }
+    bool isDeleting() const { return m_mode == PageMode::Delete; }
+
+    // A labelled text input bound to `text`, checked by `validator` on submit.
+    AppFormField* text(TextController* text, const QString& label, FieldValidator validator = {},
+                       int maxLines = 1);
+    // The record's AI panel: its context editable in `context`, except in
+    // delete mode, where the panel is read-only and shown only when the record
+    // has an AI comment. Returns the panel, or none when it is not shown.
+    AiInfoPanel* aiPanel(TextController* context, const std::optional<QString>& description,
+                         const std::optional<QString>& comment,
+                         const std::optional<bool>& processed);
+    // Any other part of the form.
+    void add(QWidget* widget);
+
+private:
+    QVBoxLayout* m_column;
+    PageMode m_mode;
+};

@@ -1,0 +1,412 @@
+#include "widgets/records/record_page.h"
+
+#include "config/app_icons.h"
+#include "config/app_text_theme.h"
+#include "config/app_tokens.h"
+#include "config/theme_resolver.h"
+#include "controllers/core/record_controller_base.h"
+#include "util/layout_sizes.h"
+#include "util/mount_guard.h"
+#include "widgets/alert_dialog.h"
+#include "widgets/animated_desktop_icon.h"
+#include "widgets/animations/reveal_in.h"
+#include "widgets/animations/staggered_list_item.h"
+#include "widgets/app_button.h"
+#include "widgets/app_card.h"
+#include "widgets/app_danger_button.h"
+#include "widgets/app_empty_state.h"
+#include "widgets/app_form.h"
+#include "widgets/app_help_button.h"
+#include "widgets/app_new_button.h"
+#include "widgets/app_primary_button.h"
+#include "widgets/app_screen_scaffold.h"
+#include "widgets/app_secondary_button.h"
+#include "widgets/dialog_host.h"
+#include "widgets/elided_label.h"
+#include "widgets/glyph_button.h"
+#include "widgets/records/record_form_builder.h"
+#include "widgets/snack_bars.h"
+#include "widgets/text_controller.h"
+#include "widgets/theme_events.h"
+#include "widgets/theme_toggle_button.h"
+#include "widgets/window_size_watcher.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kRecordChangedText =
+    QStringLiteral("Bu kayıt başka bir kullanıcı/işlem tarafından değiştirildi veya silindi.");
+const QString kSubmitFailedTitle = QStringLiteral("İşlem Başarısız");
+constexpr QRgb kRecordWarningColor = 0xFFF44336;
+// How far a new face rises into place, as a share of the page's height.
+constexpr qreal kRecordFaceRise = 0.03;
+
+QScrollArea* recordScroller(QWidget* content, const char* name) {
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QLatin1String(name));
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget turns it on
+    scroller->viewport()->setAutoFillBackground(false);
+    return scroller;
+}
+
+// Centres the loading icon without a layout: the icon's room for its glow
+// may be wider than a narrow window, which must stay free to shrink.
+class RecordLoaderHolder : public QWidget {
+public:
+    explicit RecordLoaderHolder(QWidget* icon) : m_icon(icon) { icon->setParent(this); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const QSize icon = m_icon->sizeHint();
+        m_icon->setGeometry(
+            QRect(QPoint((width() - icon.width()) / 2, (height() - icon.height()) / 2), icon));
+    }
+
+private:
+    QWidget* m_icon;
+};
+
+}  // namespace
+
+RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts, QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_texts(std::move(texts)) {
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("recordPageBody"));
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new AppScreenScaffold(m_texts.title, body);
+
+    auto* refresh = new GlyphButton(AppIcons::kRefresh, 22, AppTokens::textSecondary());
+    refresh->setObjectName(QStringLiteral("refreshButton"));
+    refresh->setToolTip(QStringLiteral("Yenile"));
+    connect(refresh, &QAbstractButton::clicked, this, [this] { reload(); });
+    m_scaffold->addBarAction(refresh);
+    m_scaffold->addBarAction(new AppHelpButton(m_texts.title, m_texts.tutorial));
+    m_scaffold->addBarAction(new ThemeToggleButton);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(m_scaffold);
+
+    WindowSizeWatcher::attach(this, [this](QSize window) {
+        m_windowSize = window;
+        if (m_face == Face::Loader) {
+            showFace();
+        }
+        applyWidths();
+    });
+}
+
+RecordPage::~RecordPage() = default;
+
+AppForm* RecordPage::form() const {
+    return m_form;
+}
+
+TextController* RecordPage::formText() {
+    auto* text = new TextController(QString(), this);
+    m_formTexts.push_back(text);
+    return text;
+}
+
+void RecordPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_started) {
+        start();
+    }
+}
+
+void RecordPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The faces take their colours from the theme when they are built.
+    if (m_started && isPaletteChange(event)) {
+        m_face = Face::None;
+        showFace();
+    }
+}
+
+void RecordPage::start() {
+    m_started = true;
+    const PageMode mode = m_controller.pageMode();
+    if (mode == PageMode::Update || mode == PageMode::Delete) {
+        // The record being edited is gone with the page that showed it.
+        m_controller.pageMode.set(PageMode::List);
+    }
+    m_controller.pageMode.subscribe(this, [this] { showFace(); });
+    m_controller.subscribeRecords(this, [this] {
+        if (m_face == Face::List) {
+            showFace();
+        }
+    });
+    m_firstLoad = m_controller.pageMode() == PageMode::List;
+    showFace();
+    if (m_firstLoad) {
+        firstLoad();
+    }
+}
+
+QCoro::Task<> RecordPage::firstLoad() {
+    MountGuard guard(this);
+    co_await m_controller.grid(this);
+    if (!guard) {
+        co_return;
+    }
+    m_firstLoad = false;
+    showFace();
+}
+
+RecordPage::Face RecordPage::wantedFace() const {
+    if (m_controller.pageMode() != PageMode::List) {
+        return Face::Form;
+    }
+    return m_firstLoad ? Face::Loader : Face::List;
+}
+
+void RecordPage::showFace() {
+    const Face face = wantedFace();
+    m_form = nullptr;
+    QWidget* widget = face == Face::Loader ? buildLoader()
+                      : face == Face::List ? buildListFace()
+                                           : buildFormFace();
+    if (m_faceWidget) {
+        // Later: the face may be going because one of its own buttons was pressed.
+        m_faceWidget->hide();
+        m_faceWidget->deleteLater();
+    }
+    m_faceWidget = widget;
+    m_body->addWidget(widget, 1);
+    widget->show();  // now, not when the layout gets round to it
+    if (face != m_face && m_face != Face::None) {
+        RevealOptions switchIn;
+        switchIn.durationMs = kSwitchMs;
+        switchIn.from = RevealFrom::Up;
+        switchIn.distance = height() * kRecordFaceRise;
+        RevealIn::attach(widget, switchIn);
+    }
+    m_face = face;
+    applyWidths();
+}
+
+QWidget* RecordPage::buildLoader() {
+    const int size = int(getResponsiveLoaderSize(QSizeF(m_windowSize)));
+    auto* holder = new RecordLoaderHolder(new AnimatedDesktopIcon(std::max(size, 1)));
+    holder->setObjectName(QStringLiteral("recordLoader"));
+    return holder;
+}
+
+QWidget* RecordPage::buildListFace() {
+    auto* column = new QWidget;
+    auto* rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 16);
+    rows->setSpacing(0);
+
+    auto* add = new AppNewButton([this] { openCreate(); }, m_texts.newButton);
+    add->button()->setObjectName(QStringLiteral("newRecordButton"));
+    RevealOptions fade;
+    fade.durationMs = kFadeInMs;
+    fade.from = RevealFrom::None;
+    RevealIn::attach(add, fade);
+    rows->addWidget(add);
+
+    const size_t count = m_controller.recordCount();
+    if (count == 0 && m_texts.emptyMessage) {
+        auto* empty = new AppEmptyState(*m_texts.emptyMessage, AppIcons::kSearch);
+        empty->setObjectName(QStringLiteral("emptyState"));
+        rows->addWidget(empty);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        QWidget* row = buildListRow(i);
+        StaggeredListItem::apply(row, int(i));
+        rows->addWidget(row);
+    }
+    rows->addStretch(1);
+    m_column = column;
+    return recordScroller(centred(column), "recordList");
+}
+
+QWidget* RecordPage::buildFormFace() {
+    const PageMode mode = m_controller.pageMode();
+    auto* form = new AppForm;
+    form->setObjectName(QStringLiteral("recordForm"));
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(8);
+
+    const AppTextTheme theme = AppTextTheme::build(isDarkNow());
+    const QString title = mode == PageMode::Create   ? m_texts.createTitle
+                          : mode == PageMode::Update ? m_texts.updateTitle
+                                                     : m_texts.deleteTitle;
+    auto* titleLabel = new ElidedLabel(title, theme.style(AppTextTheme::Role::HeadlineSmall), 0);
+    titleLabel->setObjectName(QStringLiteral("formTitle"));
+    titleLabel->setAlignment(Qt::AlignHCenter);
+    column->addWidget(titleLabel);
+    column->addSpacing(8);
+    if (mode == PageMode::Delete) {
+        auto* warning = new ElidedLabel(m_texts.deleteWarning,
+                                        theme.style(AppTextTheme::Role::BodyMedium)
+                                            .withColor(QColor::fromRgba(kRecordWarningColor)),
+                                        0);
+        warning->setObjectName(QStringLiteral("deleteWarning"));
+        warning->setAlignment(Qt::AlignHCenter);
+        column->addWidget(warning);
+        column->addSpacing(8);
+    }
+    RecordFormBuilder builder(column, mode);
+    buildForm(builder);
+    column->addSpacing(8);
+    column->addWidget(buildFormButtons(mode));
+
+    auto* card = new AppCard(form, AppCardOptions{});
+    card->setObjectName(QStringLiteral("recordFormCard"));
+    RevealOptions fade;
+    fade.durationMs = kFadeInMs;
+    fade.from = RevealFrom::None;
+    RevealIn::attach(card, fade);
+
+    auto* holder = new QWidget;
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 16);
+    holderLayout->addWidget(card);
+    holderLayout->addStretch(1);
+    m_column = holder;
+    m_form = form;
+    return recordScroller(centred(holder), "recordFormScroller");
+}
+
+QWidget* RecordPage::buildFormButtons(PageMode mode) {
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addStretch(1);
+    auto* cancel = new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt,
+                                          [this] { return returnToList(); });
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    row->addWidget(cancel);
+    const auto confirm = [this] { return submit(); };
+    AppButton* submitButton =
+        mode == PageMode::Delete
+            ? static_cast<AppButton*>(
+                  new AppDangerButton(QStringLiteral("Silmeyi Onayla"), std::nullopt, confirm))
+            : new AppPrimaryButton(
+                  mode == PageMode::Create ? QStringLiteral("Kaydet") : QStringLiteral("Güncelle"),
+                  std::nullopt, confirm);
+    submitButton->setObjectName(QStringLiteral("submitButton"));
+    row->addWidget(submitButton);
+    return buttons;
+}
+
+QWidget* RecordPage::centred(QWidget* column) {
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    // The column takes the width up to its cap; the sides share the rest.
+    row->addStretch(1);
+    row->addWidget(column, 1000);
+    row->addStretch(1);
+    return content;
+}
+
+void RecordPage::applyWidths() {
+    if (m_column && m_windowSize.width() > 0) {
+        // A cap rather than a fixed width: the window must stay free to shrink.
+        m_column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_column->setMaximumWidth(int(getSuitableWidth(m_windowSize.width())));
+    }
+}
+
+void RecordPage::showErrorDialog(const QString& title, const QString& text) {
+    AlertDialog::showMessage(this, title, text);
+}
+
+void RecordPage::openCreate() {
+    if (!canOpenForm()) {
+        return;
+    }
+    startCreate();
+    m_controller.pageMode.set(PageMode::Create);
+}
+
+QCoro::Task<> RecordPage::openRecord(QString id, PageMode mode) {
+    if (!canOpenForm()) {
+        co_return;
+    }
+    MountGuard guard(this);
+    bool found = false;
+    try {
+        found = co_await loadForEdit(id, mode);
+    } catch (...) {
+        if (guard) {
+            showApiError(this, std::current_exception());
+        }
+        co_return;
+    }
+    if (!guard) {
+        co_return;
+    }
+    if (found) {
+        m_controller.pageMode.set(mode);
+        co_return;
+    }
+    showErrorDialog(mode == PageMode::Update ? QStringLiteral("Düzenleme Başarısız")
+                                             : QStringLiteral("Silme İşlemi Başarısız"),
+                    kRecordChangedText);
+}
+
+QCoro::Task<> RecordPage::submit() {
+    MountGuard guard(this);
+    const PageMode mode = m_controller.pageMode();
+    if (mode == PageMode::List) {
+        co_return;
+    }
+    // A delete checks nothing: a record whose stored fields would fail the
+    // checks must still be deletable.
+    if (mode != PageMode::Delete && m_form && !m_form->validate()) {
+        co_return;
+    }
+    bool success = false;
+    std::optional<QString> error;
+    try {
+        success = co_await submitRecord(mode);
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    } catch (...) {
+        // Nothing to tell about it beyond the general message.
+    }
+    if (!guard) {
+        co_return;
+    }
+    if (error) {
+        showErrorDialog(kSubmitFailedTitle, QStringLiteral("Bir hata oluştu: ") + *error);
+    }
+    if (success) {
+        co_await returnToList();
+        co_return;
+    }
+    showErrorDialog(kSubmitFailedTitle,
+                    QStringLiteral("Bir hata oluştu. Daha sonra tekrar deneyin"));
+}
+
+QCoro::Task<> RecordPage::returnToList() {
+    if (m_form) {
+        m_form->clearValidation();
+    }
+    for (TextController* text : m_formTexts) {
+        text->clear();
+    }
+    dropCurrent();
+    m_controller.pageMode.set(PageMode::List);
+    co_await reload();
+}
+
+QCoro::Task<> RecordPage::reload() {
+    co_await m_controller.grid(this);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "controllers/core/page_mode.h"
+#include "widgets/records/record_page_texts.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <vector>
+
+class AppForm;
+class AppScreenScaffold;
+class QVBoxLayout;
+class RecordControllerBase;
+class RecordFormBuilder;
+class TextController;
+
+// The screen of one record type: a list of cards under a full-width add
+// button, and in its place a form to create, update or confirm the deletion
+// of one record. The mode lives in the page's controller, so a page opened
+// again shows the face it was left in (a create form starts empty; an update
+// or delete form, which would have no record, returns to the list).
+//
+// The frame carries the title and three actions: "Yenile" (reloads the list),
+// help (the page's tutorial) and the theme toggle. Until its first list load
+// ends the page shows the loading icon. Faces change with a 300 ms fade.
+//
+// The flows every record page shares:
+// - editing or deleting starts only after the record was fetched again and
+//   found active, otherwise "Düzenleme Başarısız" / "Silme İşlemi Başarısız";
+// - submitting validates the form (not in delete mode: a record must stay
+//   deletable whatever its stored fields hold), sends the record, and either
+//   returns to the reloaded list or shows "İşlem Başarısız" (twice after an
+//   error: its text under the general message);
+// - returning to the list clears the form's texts and reloads.
+//
+// A record screen derives from RecordCrudPage<T>, which implements the record
+// handling below for its controller; it adds its cards, fields and texts.
+class RecordPage : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Face { None, Loader, List, Form };
+
+    static constexpr int kSwitchMs = 300;
+    static constexpr int kFadeInMs = 340;
+
+    RecordPage(RecordControllerBase& controller, RecordPageTexts texts, QWidget* parent = nullptr);
+    ~RecordPage() override;
+
+    const RecordPageTexts& texts() const { return m_texts; }
+    AppScreenScaffold* scaffold() const { return m_scaffold; }
+    Face face() const { return m_face; }
+    QWidget* faceWidget() const { return m_faceWidget; }
+    // The form of the form face; none on the other faces.
+    AppForm* form() const;
+    bool isFirstLoad() const { return m_firstLoad; }
+    RecordControllerBase& controller() const { return m_controller; }
+
+    // The flows, as the buttons start them.
+    void openCreate();
+    QCoro::Task<> openRecord(QString id, PageMode mode);
+    QCoro::Task<> submit();
+    QCoro::Task<> returnToList();
+    QCoro::Task<> reload();
+
+protected:
+    // The card of the record at `index` of the controller's list.
+    virtual QWidget* buildListRow(size_t index) = 0;
+    // The inputs of the form, between the title and the buttons.
+    virtual void buildForm(RecordFormBuilder& form) = 0;
+    // A new current record, the texts filled from it.
+    virtual void startCreate() = 0;
+    // Fetches the record; when it is there and active, makes it the current
+    // one, fills the texts and answers true.
+    virtual QCoro::Task<bool> loadForEdit(QString id, PageMode mode) = 0;
+    // Sends the record made from the form in `mode`: true when the service
+    // gave a record back. Errors are raised.
+    virtual QCoro::Task<bool> submitRecord(PageMode mode) = 0;
+    // Forgets the current record.
+    virtual void dropCurrent() = 0;
+    // Asked before a form opens; false keeps the list (the page has told the
+    // user why).
+    virtual bool canOpenForm() { return true; }
+
+    // A text of the form, owned by the page and emptied when the page returns
+    // to the list.
+    TextController* formText();
+    // The modal alert with "Tamam"; shown only while the page is there.
+    void showErrorDialog(const QString& title, const QString& text);
+    QSize windowSize() const { return m_windowSize; }
+
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void start();
+    QCoro::Task<> firstLoad();
+    void showFace();
+    Face wantedFace() const;
+    QWidget* buildLoader();
+    QWidget* buildListFace();
+    QWidget* buildFormFace();
+    QWidget* buildFormButtons(PageMode mode);
+    QWidget* centred(QWidget* column);
+    void applyWidths();
+
+    RecordControllerBase& m_controller;
+    RecordPageTexts m_texts;
+    AppScreenScaffold* m_scaffold;
+    QVBoxLayout* m_body;
+    QPointer<QWidget> m_faceWidget;
+    QPointer<QWidget> m_column;  // the face's centred column, as wide as the window allows
+    QPointer<AppForm> m_form;
+    Face m_face = Face::None;
+    std::vector<TextController*> m_formTexts;
+    QSize m_windowSize;
+    bool m_started = false;
+    bool m_firstLoad = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "services/core/session_corporations.h"
+
+// The session's corporations and selection, set directly by a test.
+class FakeSessionCorporations : public SessionCorporations {
+public:
+    RxList<Corporation> corporations;
+    Rx<std::optional<QString>> selectedCorporationId;
+
+    const RxList<Corporation>& observedCorporations() const override { return corporations; }
+    const Rx<std::optional<QString>>& observedSelectedCorporationId() const override {
+        return selectedCorporationId;
+    }
+};

@@ -1,0 +1,101 @@
+// The pending tag follows its scope's journal, and the revenue-hour card edits
+// its hour in place.
+
+#include "widgets/records/pending_tag.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include "support/gtest_printers.h"
+#include "support/offline_fixture.h"
+#include "support/run_coroutine.h"
+#include "widgets/app_button.h"
+#include "widgets/app_form_field.h"
+#include "widgets/app_info_row.h"
+#include "widgets/finance/business_revenue_hour_card.h"
+
+namespace {
+
+class PendingTagTest : public OfflineFixture {
+protected:
+    void SetUp() override { signIn(); }
+
+    // A tag placed in a shown window, as cards place theirs.
+    PendingTag* placed(PendingTag* tag) {
+        window.layout()->addWidget(tag);
+        window.show();
+        return tag;
+    }
+    bool settlesTo(PendingTag* tag, bool pending) {
+        return waitUntil([tag, pending] { return tag->isHidden() != pending; });
+    }
+
+    QWidget window;
+    QVBoxLayout* column = new QVBoxLayout(&window);
+};
+
+TEST_F(PendingTagTest, ShowsWhileTheJournalHoldsACommandOfItsTypeForItsRecord) {
+    auto* tag = placed(new PendingTag(BoxScope::User, "Corporation", QStringLiteral("c1")));
+    EXPECT_EQ(tag->journalBoxName(), userBox("sync_journal"));
+    EXPECT_TRUE(tag->isHidden());
+
+    queue(userBox("sync_journal"), "Business", "UPDATE", "c1");
+    queue(userBox("sync_journal"), "Corporation", "DELETE", "c9");
+    QApplication::processEvents();
+    EXPECT_FALSE(tag->isPending());
+    const int64_t key = queue(userBox("sync_journal"), "Corporation", "DELETE", "c1");
+    ASSERT_TRUE(settlesTo(tag, true));
+    EXPECT_EQ(tag->text(), "Beklemede");
+
+    boxes->store().box<LocalCommand>(userBox("sync_journal").toStdString()).deleteKey(key);
+    ASSERT_TRUE(settlesTo(tag, false));
+}
+
+TEST_F(PendingTagTest, ABusinessScopedTagWatchesTheSelectedBusinesssJournal) {
+    auto* tag =
+        placed(new PendingTag(BoxScope::Business, "BusinessRevenueHour", QStringLiteral("h1")));
+    EXPECT_EQ(tag->journalBoxName(), businessBox("sync_journal", "b1"));
+    queue(userBox("sync_journal"), "BusinessRevenueHour", "UPDATE", "h1");
+    queue(businessBox("sync_journal", "b2"), "BusinessRevenueHour", "UPDATE", "h1");
+    QApplication::processEvents();
+    EXPECT_TRUE(tag->isHidden());
+    queue(businessBox("sync_journal", "b1"), "BusinessRevenueHour", "UPDATE", "h1");
+    ASSERT_TRUE(settlesTo(tag, true));
+}
+
+TEST_F(PendingTagTest, WithoutAnIdOrAnOpenJournalItStaysHidden) {
+    queue(userBox("sync_journal"), "Corporation", "CREATE", "");
+    EXPECT_TRUE(placed(new PendingTag(BoxScope::User, "Corporation", std::nullopt))->isHidden());
+    session.businessId = "b-unknown";  // no journal open for it
+    EXPECT_TRUE(
+        placed(new PendingTag(BoxScope::Business, "BusinessRevenueHour", QStringLiteral("h1")))
+            ->isHidden());
+}
+
+TEST_F(PendingTagTest, TheHourCardEditsItsHourInPlaceAndHandsItOverForRemoval) {
+    auto hour = std::make_shared<BusinessRevenueHour>();
+    hour->label = QStringLiteral("Sabah");
+    hour->hour = 8;
+    BusinessRevenueHourCard::HourRef removed;
+    auto* card = new BusinessRevenueHourCard(hour, [&removed](auto h) { removed = h; });
+    window.layout()->addWidget(card);
+    window.show();
+
+    QStringList lines;
+    for (AppInfoRow* row : card->findChildren<AppInfoRow*>()) {
+        lines.append(row->label() + "=" + row->shownValue());
+    }
+    EXPECT_EQ(lines, (QStringList{"Saat=8", "Dakika=?"}));  // no id: no "Id" line
+    EXPECT_EQ(card->labelField()->text(), "Sabah");
+    card->labelField()->setText(QStringLiteral("Öğle"));
+    EXPECT_EQ(hour->label, "Öğle");
+    card->labelField()->setText(QString());
+    EXPECT_EQ(hour->label, "");
+
+    card->removeButton()->click();
+    EXPECT_EQ(removed, hour);
+}
+
+}  // namespace

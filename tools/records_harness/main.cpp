@@ -1,0 +1,220 @@
+// The corporation and business pages against a test application server: an
+// in-process one seeded from tests/peers/dev_seed.json, or a running one
+// (scripts/dev-server). Interactive, or saved as a screenshot of one face.
+//
+//   velkora_records_harness [--page corporations|businesses]
+//                           [--face list|create|update|delete|screens]
+//                           [--theme dark|light] [--size 1280x800]
+//                           [--server http://127.0.0.1:8080] [--screenshot FILE]
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "config/app_config.h"
+#include "config/app_theme.h"
+#include "config/app_theme_installer.h"
+#include "controllers/admin/business_controller.h"
+#include "controllers/admin/corporation_controller.h"
+#include "harness_session.h"
+#include "peers/test_app_server.h"
+#include "platform/memory_secure_store.h"
+#include "screens/admin/business_crud_page.h"
+#include "screens/admin/corporation_crud_page.h"
+#include "services/core/memory_settings_box.h"
+#include "services/core/server_connectivity_service.h"
+#include "services/core/settings_keys.h"
+#include "services/core/sound_service.h"
+#include "services/core/theme_controller.h"
+#include "util/boxes/quorv_registry.h"
+#include "util/registry.h"
+#include "widgets/animations/animation_time_scale.h"
+#include "widgets/app_fonts.h"
+
+namespace {
+
+// Turns the event loop until `done` holds or `limitMs` passed.
+bool turnUntil(const std::function<bool()>& done, int limitMs = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+void settle() {
+    turnUntil([] { return false; }, 300);
+}
+
+QAbstractButton* firstButton(QWidget* root, const QString& name) {
+    for (auto* button : root->findChildren<QAbstractButton*>(name)) {
+        if (button->isVisibleTo(root)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// Presses the first shown button of that name; false when there is none.
+bool pressFirst(QWidget* root, const QString& name) {
+    QAbstractButton* button = firstButton(root, name);
+    if (!button) {
+        return false;
+    }
+    button->click();
+    settle();
+    return true;
+}
+
+QCoro::Task<> openHarnessBoxes(QuorvRegistry* boxes, bool* opened) {
+    co_await boxes->init();
+    co_await boxes->ensureUserScopedBoxesOpen(QStringLiteral("harness"));
+    const QStringList businesses{QStringLiteral("b-kadikoy")};
+    co_await boxes->ensureBusinessBoxesOpen(businesses);
+    *opened = true;
+}
+
+// The session's corporations, for the business page's drop-down.
+QCoro::Task<> listHarnessCorporations(CorporationService* service, HarnessSession* session,
+                                      bool* listed) {
+    std::vector<Corporation> all = co_await service->grid(RequestGrid{});
+    session->corporations.set(std::move(all));
+    *listed = true;
+}
+
+bool showFace(QWidget* window, RecordPage* page, const QString& face) {
+    turnUntil([page] { return page->face() == RecordPage::Face::List && !page->isFirstLoad(); });
+    settle();
+    if (face == QLatin1String("create")) {
+        return pressFirst(window, QStringLiteral("newRecordButton"));
+    }
+    if (face == QLatin1String("update")) {
+        return pressFirst(window, QStringLiteral("editButton"));
+    }
+    if (face == QLatin1String("delete")) {
+        return pressFirst(window, QStringLiteral("deleteButton"));
+    }
+    if (face == QLatin1String("screens")) {
+        return pressFirst(window, QStringLiteral("screenAccessButton"));
+    }
+    return face == QLatin1String("list");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velkora_records_harness"));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption pageOption(QStringLiteral("page"),
+                                        QStringLiteral("corporations or businesses."),
+                                        QStringLiteral("name"), QStringLiteral("corporations"));
+    const QCommandLineOption faceOption(QStringLiteral("face"),
+                                        QStringLiteral("list, create, update, delete or screens."),
+                                        QStringLiteral("face"), QStringLiteral("list"));
+    const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
+                                         QStringLiteral("mode"), QStringLiteral("dark"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size."),
+                                        QStringLiteral("WxH"), QStringLiteral("1280x800"));
+    const QCommandLineOption serverOption(QStringLiteral("server"),
+                                          QStringLiteral("A running application server."),
+                                          QStringLiteral("url"));
+    const QCommandLineOption shotOption(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save the window as a PNG and quit."),
+                                        QStringLiteral("file"));
+    parser.addOptions({pageOption, faceOption, themeOption, sizeOption, serverOption, shotOption});
+    parser.process(app);
+    AppFonts::ensureLoaded();
+
+    MemorySettingsBox settings;
+    settings.put(QString::fromLatin1(SettingsKeys::kIsDarkTheme),
+                 parser.value(themeOption) != QLatin1String("light"));
+    settings.put(QString::fromLatin1(SettingsKeys::kIsSoundMuted), true);
+    ThemeController theme(&settings);
+    theme.onInit();
+    SoundService sounds(&settings);
+    sounds.onInit();
+    installAppTheme(theme.isDark() ? getAppTheme() : getAppLightTheme());
+    const bool screenshot = parser.isSet(shotOption);
+    AnimationTimeScale::set(screenshot ? 0 : 1);
+
+    std::unique_ptr<TestAppServer> local;
+    if (parser.isSet(serverOption)) {
+        AppConfig::setBaseUrl(parser.value(serverOption));
+    } else {
+        local = std::make_unique<TestAppServer>();
+        QFile seed(QStringLiteral(VELKORA_DEV_SEED));
+        if (seed.open(QIODevice::ReadOnly)) {
+            local->seedAll(Json::parse(seed.readAll().toStdString()));
+        }
+        AppConfig::setBaseUrl(QString::fromStdString(local->baseUrl()));
+    }
+
+    Registry& registry = Registry::global();
+    auto* session = new HarnessSession;
+    session->selectedCorporation.set(QStringLiteral("c-anadolu"));
+    session->businessId = QStringLiteral("b-kadikoy");
+    registry.put<HarnessSession>(std::unique_ptr<HarnessSession>(session));
+    registry.alias<SessionContext, HarnessSession>();
+    registry.alias<SessionScope, HarnessSession>();
+    registry.alias<SessionCorporations, HarnessSession>();
+    registry.put<ServerConnectivityService>(std::make_unique<ServerConnectivityService>());
+
+    QTemporaryDir folder;
+    MemorySecureStore secureStore;
+    auto& boxes = registry.put<QuorvRegistry>(
+        std::make_unique<QuorvRegistry>(secureStore, folder.path().toStdString()));
+    bool opened = false;
+    openHarnessBoxes(&boxes, &opened);
+    turnUntil([&opened] { return opened; });
+
+    auto& corporationService =
+        registry.put<CorporationService>(std::make_unique<CorporationService>());
+    auto& businessService = registry.put<BusinessService>(std::make_unique<BusinessService>());
+    auto& hourService =
+        registry.put<BusinessRevenueHourService>(std::make_unique<BusinessRevenueHourService>());
+    auto& corporations = registry.put<CorporationController>(
+        std::make_unique<CorporationController>(corporationService));
+    auto& businesses = registry.put<BusinessController>(
+        std::make_unique<BusinessController>(businessService, hourService));
+    bool listed = false;
+    listHarnessCorporations(&corporationService, session, &listed);
+    turnUntil([&listed] { return listed; });
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Velkora: kayıt sayfaları"));
+    const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
+    window.resize(size.value(0).toInt(), size.value(1).toInt());
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RecordPage* page = parser.value(pageOption) == QLatin1String("businesses")
+                           ? static_cast<RecordPage*>(new BusinessCrudPage(businesses, *session))
+                           : new CorporationCrudPage(corporations);
+    layout->addWidget(page);
+    window.show();
+
+    if (!showFace(&window, page, parser.value(faceOption))) {
+        QTextStream(stderr) << "velkora_records_harness: cannot show that face\n";
+        return 2;
+    }
+    if (!screenshot) {
+        return app.exec();
+    }
+    settle();
+    if (!window.grab().save(parser.value(shotOption))) {
+        QTextStream(stderr) << "velkora_records_harness: cannot write the screenshot\n";
+        return 1;
+    }
+    delete page;
+    registry.clear();
+    return 0;
+}
