@@ -49,4 +49,31 @@ public:
     static constexpr char32_t kAdd = 0xE145;
     static constexpr char32_t kExpandMore = 0xE5CF;
     static constexpr char32_t kEdit = 0xE3C9;
+
+    // Glyphs of the screens.
+    static constexpr char32_t kCheckCircle = 0xE86C;
+    static constexpr char32_t kCancel = 0xE5C9;
+    static constexpr char32_t kDns = 0xE875;
+    static constexpr char32_t kMonitorHeart = 0xEAA2;
+    static constexpr char32_t kSend = 0xE163;
+    static constexpr char32_t kRemoveCircle = 0xE15C;
+    static constexpr char32_t kPlayArrow = 0xE037;
+    static constexpr char32_t kListAlt = 0xE0EE;
+    static constexpr char32_t kDelete = 0xE872;
+    static constexpr char32_t kInbox = 0xE156;
+    static constexpr char32_t kBuild = 0xE869;
+    static constexpr char32_t kPersonAdd = 0xE7FE;
+    static constexpr char32_t kSettings = 0xE8B8;
+    static constexpr char32_t kHub = 0xE9F4;
+    static constexpr char32_t kRocket = 0xEBA5;
+    static constexpr char32_t kSupportAgent = 0xF0E2;
+    static constexpr char32_t kCloudDone = 0xE2BF;
+    static constexpr char32_t kCloudUpload = 0xE2C3;
+    static constexpr char32_t kCloudOff = 0xE2C1;
+    static constexpr char32_t kWifiOff = 0xE648;
+    static constexpr char32_t kDeleteForever = 0xE92B;
+    static constexpr char32_t kVisibility = 0xE8F4;
+    static constexpr char32_t kVisibilityOff = 0xE8F5;
+    static constexpr char32_t kMarkEmailRead = 0xF18C;
+    static constexpr char32_t kRemoveCircleOutline = 0xE15D;
 };

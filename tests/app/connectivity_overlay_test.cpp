@@ -10,7 +10,7 @@
 #include "support/fake_connectivity.h"
 #include "support/gtest_printers.h"
 #include "widgets/core/pulsing_warning_icon.h"
-#include "widgets/core/shell_glyphs.h"
+#include "config/app_icons.h"
 
 namespace {
 
@@ -77,11 +77,11 @@ TEST_P(ConnectivityBadges, FollowBothFlagsWithNoNetworkFirst) {
 INSTANTIATE_TEST_SUITE_P(ConnectivityOverlay, ConnectivityBadges,
                          ::testing::Values(BadgeCase{"BothFine", true, true, 0, ""},
                                            BadgeCase{"NoNetwork", false, true,
-                                                     ShellGlyphs::kWifiOff, "İnternet erişimi yok"},
+                                                     AppIcons::kWifiOff, "İnternet erişimi yok"},
                                            BadgeCase{"ServerUnreachable", true, false,
-                                                     ShellGlyphs::kCloudOff, "Sunucu erişimi yok"},
+                                                     AppIcons::kCloudOff, "Sunucu erişimi yok"},
                                            BadgeCase{"NoNetworkWinsOverTheServer", false, false,
-                                                     ShellGlyphs::kWifiOff,
+                                                     AppIcons::kWifiOff,
                                                      "İnternet erişimi yok"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
@@ -97,7 +97,7 @@ TEST_F(ConnectivityOverlayTest, TurnsFromRedToOrangeWithoutABreakWhenTheNetworkR
     setNetwork(true);
     EXPECT_TRUE(eachChangeHadABadge);
     ASSERT_NE(overlay->badge(), nullptr);
-    EXPECT_EQ(overlay->badge()->glyph(), ShellGlyphs::kCloudOff);
+    EXPECT_EQ(overlay->badge()->glyph(), AppIcons::kCloudOff);
     EXPECT_EQ(overlay->badge()->palette().shade700, PulsingWarningIcon::orange().shade700);
 }
 
@@ -113,7 +113,7 @@ TEST_F(ConnectivityOverlayTest, AClickOnTheBadgeReachesTheControlUnderneath) {
 }
 
 TEST(PulsingWarningIcon, BreathesBetweenItsSmallestAndLargestScale) {
-    PulsingWarningIcon icon(ShellGlyphs::kWifiOff, PulsingWarningIcon::red(), u"x"_qs);
+    PulsingWarningIcon icon(AppIcons::kWifiOff, PulsingWarningIcon::red(), u"x"_qs);
     EXPECT_DOUBLE_EQ(icon.currentScale(), 0.92);
     EXPECT_DOUBLE_EQ(icon.currentGlow(), 0.35);
     icon.show();

@@ -9,7 +9,6 @@
 #include "util/mount_guard.h"
 #include "util/registry.h"
 #include "util/session_context.h"
-#include "widgets/admin/admin_icons.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/identity_repair_card.h"
 #include "widgets/admin/maintenance_logs_dialog.h"
@@ -37,7 +36,7 @@ namespace {
 
 QList<TutorialStep> maintenanceHelp() {
     return {
-        {AdminIcons::kBuild, QStringLiteral("Genel Bakış"),
+        {AppIcons::kBuild, QStringLiteral("Genel Bakış"),
          QStringLiteral("Bu ekranda sunucu bakım görevlerini (veritabanı yedekleme, yeniden "
                         "indeksleme, log temizliği, disk sağlığı vb.) tanımlar ve yönetirsiniz."),
          std::nullopt},
@@ -47,11 +46,11 @@ QList<TutorialStep> maintenanceHelp() {
              "aktif/pasif durumu ve JSON formatında konfigürasyon girerek yeni bir görev "
              "oluşturabilir, mevcut bir görevi düzenleyebilirsiniz."),
          std::nullopt},
-        {AdminIcons::kPlayArrow, QStringLiteral("Tetikleme ve Loglar"),
+        {AppIcons::kPlayArrow, QStringLiteral("Tetikleme ve Loglar"),
          QStringLiteral("Her görev kartındaki simgelerle görevi elle tetikleyebilir, geçmiş "
                         "çalıştırma loglarını (durum, süre, çıktı/hata) görüntüleyebilirsiniz."),
          std::nullopt},
-        {AdminIcons::kDelete, QStringLiteral("Silme ve Yenileme"),
+        {AppIcons::kDelete, QStringLiteral("Silme ve Yenileme"),
          QStringLiteral("Görevi silebilirsiniz; silme işlemi onay adımı gerektirir ve geri "
                         "alınamaz. Yenile düğmesi görev listesini sunucudan tekrar yükler."),
          std::nullopt},

@@ -9,7 +9,6 @@
 #include "util/registry.h"
 #include "util/session_context.h"
 #include "widgets/admin/add_sender_dialog.h"
-#include "widgets/admin/admin_icons.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/admin/counted_field.h"
@@ -108,7 +107,7 @@ QWidget* NotificationAdminScreen::buildCompose() {
     m_targetSection->setSpacing(8);
     column->addLayout(m_targetSection);
     m_sendButton = new AppPrimaryButton(
-        QStringLiteral("Gönder"), AdminIcons::kSend, [this]() -> QCoro::Task<> { return send(); },
+        QStringLiteral("Gönder"), AppIcons::kSend, [this]() -> QCoro::Task<> { return send(); },
         true);
     m_sendButton->setObjectName(QStringLiteral("notificationSend"));
     column->addWidget(m_sendButton);
@@ -129,10 +128,10 @@ QWidget* NotificationAdminScreen::buildAdministration() {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     auto* setup =
-        new AppSecondaryButton(QStringLiteral("Keycloak Kurulumunu Tamamla"), AdminIcons::kSettings,
+        new AppSecondaryButton(QStringLiteral("Keycloak Kurulumunu Tamamla"), AppIcons::kSettings,
                                [this]() -> QCoro::Task<> { return runSetup(); });
     setup->setObjectName(QStringLiteral("notificationSetup"));
-    auto* add = new AppSecondaryButton(QStringLiteral("Gönderici Ekle"), AdminIcons::kPersonAdd,
+    auto* add = new AppSecondaryButton(QStringLiteral("Gönderici Ekle"), AppIcons::kPersonAdd,
                                        [this]() -> QCoro::Task<> { return addSender(); });
     add->setObjectName(QStringLiteral("notificationAddSender"));
     buttons->addWidget(setup);
@@ -289,7 +288,7 @@ void NotificationAdminScreen::refreshSenders() {
             Qt::AlignVCenter);
         const QString id = NotificationTexts::idOf(sender);
         auto* remove = new AppIconAction(
-            AdminIcons::kRemoveCircle, QColor::fromRgba(AppColors::kDanger),
+            AppIcons::kRemoveCircle, QColor::fromRgba(AppColors::kDanger),
             [this, id] { setSender(id, false); }, QStringLiteral("Göndericilikten çıkar"));
         remove->setObjectName(QStringLiteral("senderRemove"));
         line->addWidget(remove);

@@ -17,7 +17,7 @@
 #include "widgets/app_success_button.h"
 #include "widgets/core/confirm_remove_dialog.h"
 #include "widgets/core/pending_command_tile.h"
-#include "widgets/core/shell_glyphs.h"
+#include "config/app_icons.h"
 #include "widgets/dialog_host.h"
 #include "widgets/snack_bars.h"
 #include "widgets/theme_toggle_button.h"
@@ -36,7 +36,7 @@ constexpr char32_t kPendingListGlyph = 0xE241;  // format_list_bulleted
 
 QList<TutorialStep> pendingTutorial() {
     return {
-        {ShellGlyphs::kCloudUpload, QStringLiteral("Genel Bakış"),
+        {AppIcons::kCloudUpload, QStringLiteral("Genel Bakış"),
          QStringLiteral("Bu ekran, internet bağlantısı olmadan yapılan işlemlerin bağlantı geri "
                         "geldiğinde sunucuya gönderilmeyi bekleyen kuyruğunu gösterir. Üstteki "
                         "sayaç toplam bekleyen kayıt sayısını gösterir."),
@@ -47,7 +47,7 @@ QList<TutorialStep> pendingTutorial() {
                         "zaman damgası ve işlem tipini (Yeni Kayıt/Güncelleme/Silme) gösteren "
                         "renkli bir etiket bulunur."),
          std::nullopt},
-        {ShellGlyphs::kDelete, QStringLiteral("Kaydı Kaldırma"),
+        {AppIcons::kDelete, QStringLiteral("Kaydı Kaldırma"),
          QStringLiteral("Sürekli reddedilen ya da artık geçerli olmayan bir kaydı, gönderilmeden "
                         "kuyruktan kaldırmak için satırdaki çöp kutusu simgesini "
                         "kullanabilirsiniz. Bu işlem yalnızca bekleyen kaydı kuyruktan kaldırır, "
@@ -145,7 +145,7 @@ void PendingSyncScreen::rebuild() {
         if (!m_empty) {
             m_empty = new AppEmptyState(
                 QStringLiteral("Bekleyen kayıt yok. Tüm veriler sunucuyla senkronize edilmiş."),
-                ShellGlyphs::kCloudDone);
+                AppIcons::kCloudDone);
             m_empty->setObjectName(QStringLiteral("pendingEmpty"));
             m_stack->addWidget(m_empty);
         }
@@ -180,7 +180,7 @@ void PendingSyncScreen::buildListFrame() {
         column->setFixedWidth(int(getSuitableWidth(window.width())));
     });
 
-    auto* button = new AppSuccessButton(QStringLiteral("Hepsini Gönder"), ShellGlyphs::kCloudUpload,
+    auto* button = new AppSuccessButton(QStringLiteral("Hepsini Gönder"), AppIcons::kCloudUpload,
                                         [this] { return sendAll(int(m_listed.size())); });
     button->setObjectName(QStringLiteral("pendingSendAll"));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -198,7 +198,7 @@ void PendingSyncScreen::fillList() {
     delete m_rows;
     auto* count =
         new AppMetricCard(QStringLiteral("Bekleyen Kayıt"), QString::number(m_listed.size()),
-                          QColor::fromRgba(AppColors::kAmber), ShellGlyphs::kCloudUpload);
+                          QColor::fromRgba(AppColors::kAmber), AppIcons::kCloudUpload);
     count->setObjectName(QStringLiteral("pendingCount"));
     m_count = count;
     m_listColumn->insertWidget(0, m_count);

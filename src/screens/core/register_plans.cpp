@@ -1,12 +1,12 @@
 #include "screens/core/register_plans.h"
 
-#include "widgets/core/shell_glyphs.h"
+#include "config/app_icons.h"
 
 QList<PlanInfo> registerPlans() {
     return {
         {QStringLiteral("Ücretsiz"),
          QStringLiteral("Küçük işletmeler için başlangıç"),
-         ShellGlyphs::kRocket,
+         AppIcons::kRocket,
          true,
          {{QStringLiteral("10 çalışana kadar"), true},
           {QStringLiteral("PDKS verisi 30 dakikada bir çekilir"), true},
@@ -15,7 +15,7 @@ QList<PlanInfo> registerPlans() {
           {QStringLiteral("Medya kütüphanesi"), false}}},
         {QStringLiteral("Destekli"),
          QStringLiteral("Büyüyen ekipler için"),
-         ShellGlyphs::kSupportAgent,
+         AppIcons::kSupportAgent,
          false,
          {{QStringLiteral("50 çalışana kadar"), true},
           {QStringLiteral("PDKS verisi 5 dakikada bir çekilir"), true},
@@ -24,7 +24,7 @@ QList<PlanInfo> registerPlans() {
           {QStringLiteral("Medya kütüphanesi"), false}}},
         {QStringLiteral("Barındırmalı"),
          QStringLiteral("Sınırsız kullanım"),
-         ShellGlyphs::kCloudDone,
+         AppIcons::kCloudDone,
          false,
          {{QStringLiteral("Sınırsız çalışan"), true},
           {QStringLiteral("PDKS verisi 5 dakikada bir çekilir"), true},

@@ -17,7 +17,7 @@
 #include "widgets/core/glyph_icon.h"
 #include "widgets/core/plan_panel.h"
 #include "widgets/core/register_success_view.h"
-#include "widgets/core/shell_glyphs.h"
+#include "config/app_icons.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/snack_bars.h"
 #include "widgets/text_controller.h"
@@ -56,7 +56,7 @@ QWidget* registerPlanPanels() {
 }
 
 QIcon registerEyeIcon(bool hidden) {
-    return glyphIcon(hidden ? ShellGlyphs::kVisibilityOff : ShellGlyphs::kVisibility,
+    return glyphIcon(hidden ? AppIcons::kVisibilityOff : AppIcons::kVisibility,
                      kRegisterIconSize, AppTokens::textSecondary());
 }
 

@@ -4,7 +4,7 @@
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "controllers/admin/keycloak_backfill_controller.h"
-#include "widgets/admin/admin_icons.h"
+#include "config/app_icons.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/app_card.h"
@@ -98,7 +98,7 @@ IdentityRepairCard::IdentityRepairCard(Kind kind, KeycloakBackfillController& co
     actionRow->addWidget(m_running);
     m_button = new AppWarningButton(
         groups ? QStringLiteral("Eksik Grupları Oluştur") : QStringLiteral("Eksik Rolleri Oluştur"),
-        AdminIcons::kBuild, ButtonAction());
+        AppIcons::kBuild, ButtonAction());
     m_button->setObjectName(QStringLiteral("repairStart"));
     actionRow->addWidget(m_button);
     column->addLayout(actionRow);

@@ -2,7 +2,7 @@
 #include "widgets/admin/transparent_scroll.h"
 
 #include "controllers/admin/maintenance_log_controller.h"
-#include "widgets/admin/admin_icons.h"
+#include "config/app_icons.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/maintenance_log_tile.h"
 #include "widgets/app_empty_state.h"
@@ -21,7 +21,7 @@ MaintenanceLogsDialog::MaintenanceLogsDialog(const QString& taskId, const QStrin
     setObjectName(QStringLiteral("maintenanceLogsDialog"));
     m_pages->addWidget(new AppLoader);
     m_pages->addWidget(new AppEmptyState(QStringLiteral("Bu görev için henüz log kaydı yok."),
-                                         AdminIcons::kInbox));
+                                         AppIcons::kInbox));
     auto* listHolder = new QWidget;
     listHolder->setAttribute(Qt::WA_TranslucentBackground);
     m_list = new QVBoxLayout(listHolder);

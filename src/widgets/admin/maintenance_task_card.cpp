@@ -4,7 +4,7 @@
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "util/date_format.h"
-#include "widgets/admin/admin_icons.h"
+#include "config/app_icons.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/app_card.h"
 #include "widgets/app_danger_button.h"
@@ -78,14 +78,14 @@ QWidget* MaintenanceTaskCard::buildButtons(bool triggering, MaintenanceTaskCardA
     auto* buttons = new FlowRow(8);
     m_trigger = new AppPrimaryButton(
         triggering ? QStringLiteral("Tetikleniyor...") : QStringLiteral("Şimdi Çalıştır"),
-        AdminIcons::kPlayArrow, triggering ? ButtonAction() : std::move(actions.onTrigger));
+        AppIcons::kPlayArrow, triggering ? ButtonAction() : std::move(actions.onTrigger));
     m_trigger->setObjectName(QStringLiteral("taskTrigger"));
-    m_logs = new AppSecondaryButton(QStringLiteral("Loglar"), AdminIcons::kListAlt,
+    m_logs = new AppSecondaryButton(QStringLiteral("Loglar"), AppIcons::kListAlt,
                                     std::move(actions.onLogs));
     m_logs->setObjectName(QStringLiteral("taskLogs"));
     m_edit = new AppSecondaryButton(QStringLiteral("Düzenle"), 0xE3C9, std::move(actions.onEdit));
     m_edit->setObjectName(QStringLiteral("taskEdit"));
-    m_delete = new AppDangerButton(QStringLiteral("Sil"), AdminIcons::kDelete,
+    m_delete = new AppDangerButton(QStringLiteral("Sil"), AppIcons::kDelete,
                                    std::move(actions.onDelete));
     m_delete->setObjectName(QStringLiteral("taskDelete"));
     for (AppButton* button : {m_trigger, m_logs, m_edit, m_delete}) {

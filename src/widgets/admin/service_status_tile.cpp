@@ -2,7 +2,7 @@
 
 #include "config/app_colors.h"
 #include "config/app_text_styles.h"
-#include "widgets/admin/admin_icons.h"
+#include "config/app_icons.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/admin/padded_card_options.h"
 #include "widgets/admin/service_figures.h"
@@ -51,7 +51,7 @@ QWidget* ServiceStatusTile::buildHeader() {
     row->setSpacing(10);
     const bool up = m_status.isUp();
     row->addWidget(
-        new GlyphView(up ? AdminIcons::kCheckCircle : AdminIcons::kCancel, 24,
+        new GlyphView(up ? AppIcons::kCheckCircle : AppIcons::kCancel, 24,
                       QColor::fromRgba(up ? ServiceFigures::kGreen : AppColors::kDanger)),
         0, Qt::AlignTop);
     auto* names = new QVBoxLayout;

@@ -2,7 +2,7 @@
 
 #include "config/app_colors.h"
 #include "config/app_tokens.h"
-#include "widgets/admin/admin_icons.h"
+#include "config/app_icons.h"
 #include "widgets/admin/service_figures.h"
 #include "widgets/animations/animated_count_text.h"
 #include "widgets/app_metric_card.h"
@@ -22,11 +22,11 @@ StatusSummaryRow::StatusSummaryRow(QWidget* parent) : QWidget(parent) {
     m_row->setContentsMargins(8, 0, 8, 0);
     m_row->setSpacing(12);
     m_total = makeCard(QStringLiteral("Toplam Servis"), 0, QColor::fromRgba(AppColors::kAccentCyan),
-                       AdminIcons::kDns, 0);
+                       AppIcons::kDns, 0);
     m_up = makeCard(QStringLiteral("Çalışıyor"), 0, QColor::fromRgba(ServiceFigures::kGreen),
-                    AdminIcons::kCheckCircle, 1);
+                    AppIcons::kCheckCircle, 1);
     m_troubled =
-        makeCard(QStringLiteral("Sorunlu"), 0, summaryTroubleColor(0), AdminIcons::kCancel, 2);
+        makeCard(QStringLiteral("Sorunlu"), 0, summaryTroubleColor(0), AppIcons::kCancel, 2);
     m_total->setObjectName(QStringLiteral("summaryTotal"));
     m_up->setObjectName(QStringLiteral("summaryUp"));
     m_troubled->setObjectName(QStringLiteral("summaryTroubled"));
@@ -61,7 +61,7 @@ void StatusSummaryRow::setCounts(int total, int up, int troubled) {
     if (m_troubled->color() != wanted) {
         // The tile's colour is fixed when it is made.
         AppMetricCard* replacement =
-            makeCard(QStringLiteral("Sorunlu"), troubled, wanted, AdminIcons::kCancel, 2);
+            makeCard(QStringLiteral("Sorunlu"), troubled, wanted, AppIcons::kCancel, 2);
         replacement->setObjectName(QStringLiteral("summaryTroubled"));
         m_row->replaceWidget(m_troubled, replacement);
         m_troubled->setObjectName(QString());

@@ -6,7 +6,7 @@
 #include "config/theme_resolver.h"
 #include "widgets/app_danger_button.h"
 #include "widgets/app_secondary_button.h"
-#include "widgets/core/shell_glyphs.h"
+#include "config/app_icons.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/surface_box.h"
@@ -31,7 +31,7 @@ ConfirmRemoveDialog::ConfirmRemoveDialog(const QString& title, const QString& me
     : OverlayDialog(parent)
     , m_cancel(
           new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt, [this] { dismiss(false); }))
-    , m_confirm(new AppDangerButton(QStringLiteral("Kaldır"), ShellGlyphs::kDelete,
+    , m_confirm(new AppDangerButton(QStringLiteral("Kaldır"), AppIcons::kDelete,
                                     [this] { dismiss(true); })) {
     setObjectName(QStringLiteral("confirmRemoveDialog"));
     setBarrierLabel(title);
@@ -43,7 +43,7 @@ ConfirmRemoveDialog::ConfirmRemoveDialog(const QString& title, const QString& me
     auto* heading = new QHBoxLayout;
     heading->setSpacing(10);
     heading->addWidget(
-        new GlyphView(ShellGlyphs::kDeleteForever, 24, QColor::fromRgba(AppColors::kDanger)));
+        new GlyphView(AppIcons::kDeleteForever, 24, QColor::fromRgba(AppColors::kDanger)));
     heading->addWidget(
         new ThemedLabel(
             title, [] { return confirmRemoveRole(AppTextTheme::Role::TitleLarge).withWeight(700); },

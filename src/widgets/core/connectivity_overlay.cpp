@@ -4,7 +4,7 @@
 #include "services/core/server_connectivity_service.h"
 #include "util/registry.h"
 #include "widgets/core/pulsing_warning_icon.h"
-#include "widgets/core/shell_glyphs.h"
+#include "config/app_icons.h"
 
 ConnectivityOverlay::ConnectivityOverlay(QWidget* child, QWidget* parent)
     : ConnectivityOverlay(child, Registry::global().find<ConnectivityService>(),
@@ -32,11 +32,11 @@ void ConnectivityOverlay::refresh() {
     PulsingWarningIcon::Palette palette;
     QString message;
     if (!m_network.isOnline()) {
-        glyph = ShellGlyphs::kWifiOff;
+        glyph = AppIcons::kWifiOff;
         palette = PulsingWarningIcon::red();
         message = QStringLiteral("İnternet erişimi yok");
     } else if (!m_server.reachable()) {
-        glyph = ShellGlyphs::kCloudOff;
+        glyph = AppIcons::kCloudOff;
         palette = PulsingWarningIcon::orange();
         message = QStringLiteral("Sunucu erişimi yok");
     }

@@ -2,7 +2,7 @@
 
 #include "config/app_colors.h"
 #include "config/app_tokens.h"
-#include "widgets/core/shell_glyphs.h"
+#include "config/app_icons.h"
 #include "widgets/icon_glyph_painter.h"
 #include "widgets/pulse_glow.h"
 #include "widgets/theme_events.h"
@@ -35,7 +35,7 @@ protected:
         painter.drawEllipse(box);
         QRectF icon(0, 0, LoginMedallion::kIconSize, LoginMedallion::kIconSize);
         icon.moveCenter(box.center());
-        IconGlyphPainter::paint(painter, icon, ShellGlyphs::kHub, accent);
+        IconGlyphPainter::paint(painter, icon, AppIcons::kHub, accent);
     }
 
     void changeEvent(QEvent* event) override {

@@ -6,7 +6,7 @@
 #include "widgets/app_card.h"
 #include "widgets/app_secondary_button.h"
 #include "widgets/app_tag_badge.h"
-#include "widgets/core/shell_glyphs.h"
+#include "config/app_icons.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/glyph_button.h"
 #include "widgets/theme_events.h"
@@ -82,8 +82,8 @@ PendingCommandTile::PendingCommandTile(Content content, ButtonAction onSend,
     : QWidget(parent)
     , m_content(std::move(content))
     , m_send(
-          new AppSecondaryButton(QStringLiteral("Gönder"), ShellGlyphs::kSend, std::move(onSend)))
-    , m_discard(new GlyphButton(ShellGlyphs::kDelete, 22, QColor::fromRgba(AppColors::kDanger))) {
+          new AppSecondaryButton(QStringLiteral("Gönder"), AppIcons::kSend, std::move(onSend)))
+    , m_discard(new GlyphButton(AppIcons::kDelete, 22, QColor::fromRgba(AppColors::kDanger))) {
     setObjectName(QStringLiteral("pendingTile"));
     m_send->setObjectName(QStringLiteral("pendingSend"));
     m_discard->setObjectName(QStringLiteral("pendingDiscard"));

@@ -5,7 +5,7 @@
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
 #include "widgets/app_tag_badge.h"
-#include "widgets/core/shell_glyphs.h"
+#include "config/app_icons.h"
 #include "widgets/core/themed_glyph.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/surface_box.h"
@@ -37,13 +37,13 @@ QWidget* planFeatureRow(const PlanFeature& feature) {
     ThemedGlyph* mark = nullptr;
     ThemedLabel* text = nullptr;
     if (feature.included) {
-        mark = new ThemedGlyph(ShellGlyphs::kCheckCircle, 16,
+        mark = new ThemedGlyph(AppIcons::kCheckCircle, 16,
                                [] { return QColor::fromRgba(AppColors::kSuccess); });
         text = new ThemedLabel(feature.text, [] {
             return AppTextStyles::bodySm().withColor(AppTokens::textPrimary());
         });
     } else {
-        mark = new ThemedGlyph(ShellGlyphs::kRemoveCircleOutline, 16,
+        mark = new ThemedGlyph(AppIcons::kRemoveCircleOutline, 16,
                                [] { return AppTokens::textSecondary(); });
         text = new ThemedLabel(feature.text, [] {
             AppTextStyle style = planMuted(AppTextStyles::bodySm());

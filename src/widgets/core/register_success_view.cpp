@@ -4,7 +4,7 @@
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
 #include "widgets/app_primary_button.h"
-#include "widgets/core/shell_glyphs.h"
+#include "config/app_icons.h"
 #include "widgets/core/themed_glyph.h"
 #include "widgets/core/themed_label.h"
 
@@ -40,7 +40,7 @@ RegisterSuccessView::RegisterSuccessView(const QString& email, std::function<voi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(new ThemedGlyph(ShellGlyphs::kMarkEmailRead, 64,
+    column->addWidget(new ThemedGlyph(AppIcons::kMarkEmailRead, 64,
                                       [] { return AppTokens::accentReadable(); }),
                       0, Qt::AlignHCenter);
     column->addWidget(title);
