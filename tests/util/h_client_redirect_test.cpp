@@ -60,7 +60,7 @@ TEST_F(Redirects, AreNotFollowedForWritesAndEndAfterFiveHops) {
 }
 
 TEST(RedirectRule, RefusesToLeaveHttpsForHttpAndComparesWholeOrigins) {
-    HttpRequestSpec sent{
+    OutgoingRequest sent{
         "GET", QUrl(u"https://api.example.com/a"_qs), {{"Authorization", "Bearer t"}}, {}, {}};
     HResponse downgrade{302, {{"Location", "http://api.example.com/b"}}, {}};
     EXPECT_THROW(RedirectRule::follow(sent, downgrade, sent.url, 0), NetworkException);

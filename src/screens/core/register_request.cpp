@@ -78,14 +78,14 @@ RegisterRequest::Answer RegisterRequest::read(int status, const QByteArray& body
 
 QCoro::Task<RegisterRequest::Answer> RegisterRequest::send(RegisterRequest request,
                                                            QString serverUrl) {
-    HttpRequestSpec spec{"POST", QUrl(serverUrl + QStringLiteral("/auth/register")),
+    OutgoingRequest outgoing{"POST", QUrl(serverUrl + QStringLiteral("/auth/register")),
                          HttpHeaders{{"Content-Type", "application/json"}},
                          JsonQt::serialize(request.body()), std::nullopt};
     RegisterWithoutSession nobody;
     HClient client(nobody);
     try {
         const HResponse response =
-            co_await client.sendExternal(std::move(spec), Timeouts::current().httpRequest);
+            co_await client.sendExternal(std::move(outgoing), Timeouts::current().httpRequest);
         co_return read(response.statusCode, response.body);
     } catch (const std::exception&) {
         co_return Answer{Outcome::ConnectionFailed,

@@ -36,8 +36,8 @@ QCoro::Task<HResponse> IdentityClient::postForm(QString url, FormFields fields,
                                                 std::chrono::milliseconds timeout) {
     HttpHeaders headers;
     headers.set("Content-Type", "application/x-www-form-urlencoded");
-    HttpRequestSpec spec{"POST", QUrl(url, QUrl::StrictMode), std::move(headers),
+    OutgoingRequest outgoing{"POST", QUrl(url, QUrl::StrictMode), std::move(headers),
                          FormUrlEncoding::encode(fields), std::nullopt};
-    HResponse response = co_await m_client.sendExternal(std::move(spec), timeout);
+    HResponse response = co_await m_client.sendExternal(std::move(outgoing), timeout);
     co_return response;
 }

@@ -30,15 +30,15 @@ void reportReachability(bool reachable) {
     }
 }
 
-QNetworkRequest makeRequest(const HttpRequestSpec& spec) {
-    QNetworkRequest request(spec.url);
+QNetworkRequest makeRequest(const OutgoingRequest& outgoing) {
+    QNetworkRequest request(outgoing.url);
     // Redirects are followed by RedirectRule, which keeps credentials at home.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
-    for (const auto& [name, value] : spec.headers.entries()) {
+    for (const auto& [name, value] : outgoing.headers.entries()) {
         request.setRawHeader(name, value);
     }
     return request;
@@ -137,28 +137,28 @@ QCoro::Task<HResponse> HClient::send(QByteArray method, QString path,
     // temporaries of a braced initializer alive across an await inside it.
     HttpHeaders headers = co_await getDefaultHeaders();
     headers.merge(extraHeaders);
-    HttpRequestSpec spec{std::move(method), urlFor(path), std::move(headers), std::move(body),
+    OutgoingRequest outgoing{std::move(method), urlFor(path), std::move(headers), std::move(body),
                          std::nullopt};
     const milliseconds limit = timeout.value_or(Timeouts::current().httpRequest);
-    HResponse response = co_await tracked(std::move(spec), limit, false);
+    HResponse response = co_await tracked(std::move(outgoing), limit, false);
     co_return response;
 }
 
 QCoro::Task<HResponse> HClient::postMultipart(QString path, QString filePath, QString fieldName) {
     HttpHeaders headers = co_await getDefaultHeadersWithoutContent();
-    HttpRequestSpec spec{"POST", urlFor(path), std::move(headers), std::nullopt,
+    OutgoingRequest outgoing{"POST", urlFor(path), std::move(headers), std::nullopt,
                          MultipartFile{std::move(fieldName), std::move(filePath)}};
-    HResponse response = co_await tracked(std::move(spec), Timeouts::current().httpRequest, true);
+    HResponse response = co_await tracked(std::move(outgoing), Timeouts::current().httpRequest, true);
     co_return response;
 }
 
-QCoro::Task<HResponse> HClient::sendExternal(HttpRequestSpec spec, milliseconds timeout) {
-    return exchange(std::move(spec), timeout, false);
+QCoro::Task<HResponse> HClient::sendExternal(OutgoingRequest outgoing, milliseconds timeout) {
+    return exchange(std::move(outgoing), timeout, false);
 }
 
-QCoro::Task<HResponse> HClient::tracked(HttpRequestSpec spec, milliseconds timeout, bool headOnly) {
+QCoro::Task<HResponse> HClient::tracked(OutgoingRequest outgoing, milliseconds timeout, bool headOnly) {
     try {
-        HResponse response = co_await exchange(std::move(spec), timeout, headOnly);
+        HResponse response = co_await exchange(std::move(outgoing), timeout, headOnly);
         reportReachability(true);  // any status is an answer
         co_return response;
     } catch (const NetworkException& failure) {
@@ -167,41 +167,41 @@ QCoro::Task<HResponse> HClient::tracked(HttpRequestSpec spec, milliseconds timeo
     }
 }
 
-QCoro::Task<HResponse> HClient::exchange(HttpRequestSpec spec, milliseconds timeout,
+QCoro::Task<HResponse> HClient::exchange(OutgoingRequest outgoing, milliseconds timeout,
                                          bool headOnly) {
     QElapsedTimer elapsed;
     elapsed.start();
-    const QUrl firstUrl = spec.url;
+    const QUrl firstUrl = outgoing.url;
     for (int redirects = 0;; ++redirects) {
         const milliseconds remaining = timeout - milliseconds(elapsed.elapsed());
         if (remaining <= milliseconds(0)) {
             throw NetworkException(NetworkException::Kind::Timeout,
                                    QStringLiteral("no answer within %1 ms").arg(timeout.count()));
         }
-        HResponse response = co_await sendOnce(spec, remaining, headOnly);
-        auto next = RedirectRule::follow(spec, response, firstUrl, redirects);
+        HResponse response = co_await sendOnce(outgoing, remaining, headOnly);
+        auto next = RedirectRule::follow(outgoing, response, firstUrl, redirects);
         if (!next) {
             co_return response;
         }
-        spec = std::move(*next);
+        outgoing = std::move(*next);
     }
 }
 
-QCoro::Task<HResponse> HClient::sendOnce(HttpRequestSpec spec, milliseconds limit, bool headOnly) {
+QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, milliseconds limit, bool headOnly) {
     QNetworkAccessManager& network = createHttpClientWithTrustedCert();
-    const QNetworkRequest request = makeRequest(spec);
+    const QNetworkRequest request = makeRequest(outgoing);
     std::unique_ptr<QNetworkReply, DeleteLater> reply;
-    if (spec.multipart) {
-        QHttpMultiPart* form = makeMultipartBody(*spec.multipart);
+    if (outgoing.multipart) {
+        QHttpMultiPart* form = makeMultipartBody(*outgoing.multipart);
         reply.reset(network.post(request, form));
         form->setParent(reply.get());
-    } else if (spec.body || spec.method == "POST" || spec.method == "PUT") {
+    } else if (outgoing.body || outgoing.method == "POST" || outgoing.method == "PUT") {
         // A write without a body still says so (Content-Length: 0), or the server
         // waits for one.
         reply.reset(
-            network.sendCustomRequest(request, spec.method, spec.body.value_or(QByteArray())));
+            network.sendCustomRequest(request, outgoing.method, outgoing.body.value_or(QByteArray())));
     } else {
-        reply.reset(network.sendCustomRequest(request, spec.method));
+        reply.reset(network.sendCustomRequest(request, outgoing.method));
     }
 
     // The abort is queued so that the reply finishes outside the timer's signal.

@@ -17,7 +17,7 @@
 #include "util/grid/request_grid.h"
 #include "util/http/h_response.h"
 #include "util/http/http_headers.h"
-#include "util/http/http_request_spec.h"
+#include "util/http/outgoing_request.h"
 #include "util/json.h"
 #include "util/session_context.h"
 
@@ -46,9 +46,10 @@ public:
     QCoro::Task<HResponse> postMultipart(QString path, QString filePath, QString fieldName);
 
     // A request to another server than the application server (the identity
-    // server): only the spec's own headers, and not counted for the application
+    // server): only the request's own headers, and not counted for the application
     // server's reachability.
-    QCoro::Task<HResponse> sendExternal(HttpRequestSpec spec, std::chrono::milliseconds timeout);
+    QCoro::Task<HResponse> sendExternal(OutgoingRequest outgoing,
+                                        std::chrono::milliseconds timeout);
 
     // In order: Content-Type, Authorization (only with a token), corporationId
     // (only with a selected corporation), businessId (only with a selected
@@ -69,11 +70,11 @@ private:
     QCoro::Task<HResponse> send(QByteArray method, QString path, std::optional<QByteArray> body,
                                 HttpHeaders extraHeaders,
                                 std::optional<std::chrono::milliseconds> timeout);
-    QCoro::Task<HResponse> tracked(HttpRequestSpec spec, std::chrono::milliseconds timeout,
+    QCoro::Task<HResponse> tracked(OutgoingRequest outgoing, std::chrono::milliseconds timeout,
                                    bool headOnly);
-    QCoro::Task<HResponse> exchange(HttpRequestSpec spec, std::chrono::milliseconds timeout,
+    QCoro::Task<HResponse> exchange(OutgoingRequest outgoing, std::chrono::milliseconds timeout,
                                     bool headOnly);
-    QCoro::Task<HResponse> sendOnce(HttpRequestSpec spec, std::chrono::milliseconds limit,
+    QCoro::Task<HResponse> sendOnce(OutgoingRequest outgoing, std::chrono::milliseconds limit,
                                     bool headOnly);
 
     static QUrl urlFor(const QString& path);

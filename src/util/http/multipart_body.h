@@ -2,7 +2,7 @@
 
 #include <QHttpMultiPart>
 
-#include "util/http/http_request_spec.h"
+#include "util/http/outgoing_request.h"
 
 // The multipart form of one file: a part named `fieldName` with the file's name
 // and content. Throws std::runtime_error when the file cannot be read.

@@ -19,7 +19,7 @@ bool RedirectRule::sameOrigin(const QUrl& a, const QUrl& b) {
            a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
-std::optional<HttpRequestSpec> RedirectRule::follow(const HttpRequestSpec& sent,
+std::optional<OutgoingRequest> RedirectRule::follow(const OutgoingRequest& sent,
                                                     const HResponse& response, const QUrl& firstUrl,
                                                     int redirectsSoFar) {
     if (!isRedirect(response.statusCode) || (sent.method != "GET" && sent.method != "HEAD")) {
@@ -43,7 +43,7 @@ std::optional<HttpRequestSpec> RedirectRule::follow(const HttpRequestSpec& sent,
         throw NetworkException(NetworkException::Kind::Protocol,
                                QStringLiteral("redirect from HTTPS to HTTP refused"));
     }
-    HttpRequestSpec next = sent;
+    OutgoingRequest next = sent;
     next.url = target;
     if (!sameOrigin(target, firstUrl)) {
         for (const QByteArray& name : kCredentialHeaders) {

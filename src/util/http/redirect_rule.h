@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "util/http/h_response.h"
-#include "util/http/http_request_spec.h"
+#include "util/http/outgoing_request.h"
 
 // Which redirects are followed, and with what. Only GET and HEAD follow (other
 // methods get the redirect answer itself), at most kMaxRedirects times, never
@@ -17,7 +17,7 @@ public:
 
     // The request to send next, or nothing when `response` is the final answer.
     // Throws NetworkException (Protocol) for a redirect that must not be followed.
-    static std::optional<HttpRequestSpec> follow(const HttpRequestSpec& sent,
+    static std::optional<OutgoingRequest> follow(const OutgoingRequest& sent,
                                                  const HResponse& response, const QUrl& firstUrl,
                                                  int redirectsSoFar);
 

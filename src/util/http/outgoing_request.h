@@ -15,7 +15,7 @@ struct MultipartFile {
 };
 
 // Everything needed to send one request (again, after a redirect).
-struct HttpRequestSpec {
+struct OutgoingRequest {
     QByteArray method;
     QUrl url;
     HttpHeaders headers;
