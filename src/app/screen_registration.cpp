@@ -3,6 +3,7 @@
 #include "config/screen_keys.h"
 #include "screens/admin/business_crud_page.h"
 #include "screens/admin/corporation_crud_page.h"
+#include "screens/admin/user_crud_page.h"
 #include "screens/admin/maintenance_screen.h"
 #include "screens/admin/microservice_status_screen.h"
 #include "screens/admin/notification_admin_screen.h"
@@ -13,6 +14,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kPendingSyncScreen, [] { return new PendingSyncScreen; });
     factories.add(ScreenKeys::kCorporationCrudPage, [] { return new CorporationCrudPage; });
     factories.add(ScreenKeys::kBusinessCrudPage, [] { return new BusinessCrudPage; });
+    factories.add(ScreenKeys::kUserCrudPage, [] { return new UserCrudPage; });
     factories.add(ScreenKeys::kMaintenanceScreen, [] { return new MaintenanceScreen; });
     factories.add(ScreenKeys::kMicroserviceStatusScreen,
                   [] { return new MicroserviceStatusScreen; });

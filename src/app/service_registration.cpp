@@ -7,6 +7,7 @@
 #include "controllers/admin/keycloak_backfill_controller.h"
 #include "controllers/admin/maintenance_log_controller.h"
 #include "controllers/admin/maintenance_task_controller.h"
+#include "controllers/admin/user_controller.h"
 #include "services/admin/keycloak_backfill_service.h"
 #include "services/admin/maintenance_log_service.h"
 #include "services/admin/maintenance_task_service.h"
@@ -93,6 +94,7 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
          [](AppPlatform&) { addPlain<BusinessRevenueHourService>(); }},
         {"BusinessController", [](AppPlatform&) { addPlain<BusinessController>(); }},
         {"UserService", [](AppPlatform&) { addPlain<UserService>(); }},
+        {"UserController", [](AppPlatform&) { addPlain<UserController>(); }},
         {"MaintenanceTaskService", [](AppPlatform&) { addPlain<MaintenanceTaskService>(); }},
         {"MaintenanceTaskController", [](AppPlatform&) { addPlain<MaintenanceTaskController>(); }},
         {"MaintenanceLogService", [](AppPlatform&) { addPlain<MaintenanceLogService>(); }},

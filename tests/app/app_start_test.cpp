@@ -7,6 +7,7 @@
 #include "app/my_app.h"
 #include "app/service_registration.h"
 #include "app/session_home.h"
+#include "controllers/admin/user_controller.h"
 #include "screens/core/login_screen.h"
 #include "services/core/auth_service.h"
 #include "services/core/business_service.h"
@@ -45,7 +46,8 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "PushNotificationService", "CorporationService",
                                                "CorporationController", "BusinessService",
                                                "BusinessRevenueHourService", "BusinessController",
-                                               "UserService", "MaintenanceTaskService",
+                                               "UserService", "UserController",
+                                               "MaintenanceTaskService",
                                                "MaintenanceTaskController", "MaintenanceLogService",
                                                "MaintenanceLogController", "KeycloakBackfillService",
                                                "KeycloakBackfillController", "ScreenFactories"}));
@@ -65,6 +67,7 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<BusinessService>());
     EXPECT_TRUE(registry.has<BusinessRevenueHourService>());
     EXPECT_TRUE(registry.has<UserService>());
+    EXPECT_TRUE(registry.has<UserController>());
     EXPECT_TRUE(registry.has<WidgetConfigService>());
     EXPECT_TRUE(registry.has<WidgetSyncService>());
     EXPECT_TRUE(registry.has<PushNotificationService>());

@@ -1,7 +1,18 @@
 #include "services/core/user_service.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include <QCoroSignal>
+
+#include "util/clock_timer.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
+#include "util/http/decode_list_json.h"
+#include "util/http/network_exception.h"
+#include "util/json_error.h"
+#include "util/json_qt.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 
@@ -11,6 +22,34 @@ std::optional<User> userOf(const std::optional<Json>& record) {
     return record ? std::optional<User>(User::fromJson(*record)) : std::nullopt;
 }
 
+QCoro::Task<> waitOnClock(std::chrono::milliseconds delay) {
+    ClockTimer timer;
+    timer.setSingleShot(true);
+    timer.start(delay);
+    co_await qCoro(&timer, &ClockTimer::timeout);
+}
+
+QStringList textsOf(const HResponse& answer) {
+    QStringList texts;
+    for (const Json& element : decodeListJson(answer.body)) {
+        texts.append(element.is_string() ? QString::fromStdString(element.get<std::string>())
+                                         : QString::fromStdString(element.dump()));
+    }
+    return texts;
+}
+
+const QByteArray kGet("GET");
+const QByteArray kPost("POST");
+const QByteArray kDelete("DELETE");
+
+bool worthRetrying(int status) {
+    return status == 429 || status >= 500;
+}
+
+bool worthRetrying(const NetworkException& error) {
+    return error.isTimeout() || error.isSocket() || error.kind() == NetworkException::Kind::Client;
+}
+
 }  // namespace
 
 UserService::UserService()
@@ -18,7 +57,8 @@ UserService::UserService()
                          .boxName = QStringLiteral("users"),
                          .scope = BoxScope::User,
                          .entityType = QStringLiteral("User")},
-                        userForms()) {}
+                        userForms())
+    , m_retryWait(waitOnClock) {}
 
 RecordForms UserService::userForms() {
     return {[](const Json& json) { return User::fromJson(json).toJson(); },
@@ -35,10 +75,10 @@ QCoro::Task<std::vector<User>> UserService::grid() {
     bool answered = false;
     try {
         const HResponse answer =
-            co_await request("GET", ApiPath(descriptor().path)
-                                        .query(QStringLiteral("page"), QStringLiteral("0"))
-                                        .query(QStringLiteral("size"), QString::number(kListSize))
-                                        .toString());
+            co_await request(kGet, ApiPath(descriptor().path)
+                                       .query(QStringLiteral("page"), QStringLiteral("0"))
+                                       .query(QStringLiteral("size"), QString::number(kListSize))
+                                       .toString());
         if (answer.statusCode != 200) {
             throw apiExceptionFromResponse(answer);
         }
@@ -146,4 +186,230 @@ EntityServiceBase::DeletePlan UserService::deletePlan() const {
     };
     plan.onQueued = [](const QString& id, const Json&) { return Json(id.toStdString()); };
     return plan;
+}
+
+QString UserService::userPath(const QString& id, const char* tail) const {
+    return ApiPath(descriptor().path).segment(id).segment(QString::fromLatin1(tail)).toString();
+}
+
+QString UserService::reportFolderRolePath(const QString& userId, const QString& folderId,
+                                          const QString& role) const {
+    return ApiPath(userPath(userId, "report-folders"))
+        .segment(folderId)
+        .segment(QStringLiteral("roles"))
+        .segment(role)
+        .toString();
+}
+
+QString UserService::businessModuleRolePath(const QString& userId, const QString& businessId,
+                                            const QString& module, const QString& role) const {
+    // An empty module is refused by ApiPath: such a role can't be sent.
+    return ApiPath(userPath(userId, "businesses"))
+        .segment(businessId)
+        .segment(QStringLiteral("modules"))
+        .segment(module)
+        .segment(QStringLiteral("roles"))
+        .segment(role)
+        .toString();
+}
+
+QCoro::Task<bool> UserService::sendFlag(QByteArray method, QString path, int alsoAccepted) {
+    try {
+        const HResponse answer = co_await request(std::move(method), std::move(path));
+        co_return answer.statusCode == 200 || answer.statusCode == alsoAccepted;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QCoro::Task<QStringList> UserService::readTexts(QString path) {
+    try {
+        const HResponse answer = co_await request(kGet, std::move(path));
+        if (answer.statusCode == 200) {
+            co_return textsOf(answer);
+        }
+    } catch (const std::exception&) {
+        // Empty, as for any other status.
+    }
+    co_return QStringList{};
+}
+
+QCoro::Task<Json> UserService::cloneFrom(QString sourceId, User newUser) {
+    const QString path = userPath(sourceId, "clone");
+    const HResponse answer = co_await request(kPost, path, newUser.toJson());
+    if (answer.statusCode != 200) {
+        throw apiExceptionFromResponse(answer);
+    }
+    Json body = JsonQt::parse(answer.body);
+    if (!body.is_object()) {
+        throw JsonError("a clone answer must be an object");
+    }
+    co_return body;
+}
+
+QCoro::Task<std::optional<bool>> UserService::isUsernameAvailable(QString username) {
+    try {
+        const QString path = ApiPath(descriptor().path + QStringLiteral("/username-available"))
+                                 .query(QStringLiteral("username"), username.trimmed())
+                                 .toString();
+        const HResponse answer = co_await request(kGet, path);
+        if (answer.statusCode == 200) {
+            const Json body = JsonQt::parse(answer.body);
+            const bool available = body.is_object() && body.value("available", Json()) == true;
+            co_return available;
+        }
+    } catch (const std::exception&) {
+        // Unknown.
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> UserService::deactivateUser(QString id) {
+    try {
+        const QString path = userPath(id, "deactivate");
+        const bool done = co_await sendFlag(kPost, path, 204);
+        co_return done;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> UserService::hasMobileAccess(QString id) {
+    try {
+        const HResponse answer = co_await request(kGet, userPath(id, "mobile-access"));
+        co_return answer.statusCode == 200 && JsonQt::parse(answer.body) == true;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> UserService::grantMobileAccess(QString id) {
+    try {
+        const QString path = userPath(id, "mobile-access");
+        const bool done = co_await sendFlag(kPost, path, 0);
+        co_return done;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> UserService::revokeMobileAccess(QString id) {
+    try {
+        const QString path = userPath(id, "mobile-access");
+        const bool done = co_await sendFlag(kDelete, path, 0);
+        co_return done;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QCoro::Task<QStringList> UserService::getUserCorporationIds(QString id) {
+    try {
+        const QString path = userPath(id, "corporations");
+        QStringList ids = co_await readTexts(path);
+        co_return ids;
+    } catch (const std::exception&) {
+        co_return QStringList{};
+    }
+}
+
+QCoro::Task<bool> UserService::assignCorporation(QString userId, QString corporationId) {
+    try {
+        const QString path =
+            ApiPath(userPath(userId, "corporations")).segment(corporationId).toString();
+        const bool done = co_await sendFlag(kPost, path, 0);
+        co_return done;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> UserService::removeCorporation(QString userId, QString corporationId) {
+    try {
+        const QString path =
+            ApiPath(userPath(userId, "corporations")).segment(corporationId).toString();
+        const bool done = co_await sendFlag(kDelete, path, 0);
+        co_return done;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QCoro::Task<QStringList> UserService::getUserGroupPaths(QString id) {
+    try {
+        const QString path = userPath(id, "group-paths");
+        QStringList paths = co_await readTexts(path);
+        co_return paths;
+    } catch (const std::exception&) {
+        co_return QStringList{};
+    }
+}
+
+QCoro::Task<QStringList> UserService::fetchUserGroupPathsOrThrow(QString id) {
+    const QString path = userPath(id, "group-paths");
+    for (int attempt = 1;; ++attempt) {
+        const bool lastTry = attempt >= kGroupPathTries;
+        std::optional<HResponse> answer;
+        try {
+            answer = co_await request(kGet, path);
+        } catch (const NetworkException& error) {
+            if (lastTry || !worthRetrying(error)) {
+                throw;
+            }
+        }
+        if (answer) {
+            if (answer->statusCode == 200) {
+                co_return textsOf(*answer);
+            }
+            if (lastTry || !worthRetrying(answer->statusCode)) {
+                throw std::runtime_error("group-paths HTTP " + std::to_string(answer->statusCode));
+            }
+        }
+        const RetryWait wait = m_retryWait;
+        co_await wait(kGroupPathRetryStep * attempt);
+    }
+}
+
+QCoro::Task<bool> UserService::assignReportFolderRole(QString userId, QString folderId,
+                                                      QString role) {
+    try {
+        const QString path = reportFolderRolePath(userId, folderId, role);
+        const bool done = co_await sendFlag(kPost, path, 0);
+        co_return done;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> UserService::removeReportFolderRole(QString userId, QString folderId,
+                                                      QString role) {
+    try {
+        const QString path = reportFolderRolePath(userId, folderId, role);
+        const bool done = co_await sendFlag(kDelete, path, 0);
+        co_return done;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> UserService::assignBusinessModuleRole(QString userId, QString businessId,
+                                                        QString module, QString role) {
+    try {
+        const QString path = businessModuleRolePath(userId, businessId, module, role);
+        const bool done = co_await sendFlag(kPost, path, 0);
+        co_return done;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> UserService::removeBusinessModuleRole(QString userId, QString businessId,
+                                                        QString module, QString role) {
+    try {
+        const QString path = businessModuleRolePath(userId, businessId, module, role);
+        const bool done = co_await sendFlag(kDelete, path, 0);
+        co_return done;
+    } catch (const std::exception&) {
+        co_return false;
+    }
 }

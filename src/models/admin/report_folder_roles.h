@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Report-folder roles in the order they were given: folder id to role, or to
+// nothing for no role. A folder appears at most once.
+using ReportFolderRoles = std::vector<std::pair<QString, std::optional<QString>>>;
+
+// Sets the folder's entry, appending it when the folder has none yet.
+inline void setFolderRole(ReportFolderRoles& roles, const QString& folderId,
+                          std::optional<QString> role) {
+    for (auto& [folder, held] : roles) {
+        if (folder == folderId) {
+            held = std::move(role);
+            return;
+        }
+    }
+    roles.emplace_back(folderId, std::move(role));
+}
+
+// The folder's entry: nothing when it has none or it maps to no role.
+inline std::optional<QString> folderRole(const ReportFolderRoles& roles, const QString& folderId) {
+    for (const auto& [folder, held] : roles) {
+        if (folder == folderId) {
+            return held;
+        }
+    }
+    return std::nullopt;
+}
