@@ -4,9 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include <QCoroSignal>
 
-#include "util/clock_timer.h"
+#include "util/clock_wait.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
 #include "util/http/decode_list_json.h"
@@ -22,12 +21,6 @@ std::optional<User> userOf(const std::optional<Json>& record) {
     return record ? std::optional<User>(User::fromJson(*record)) : std::nullopt;
 }
 
-QCoro::Task<> waitOnClock(std::chrono::milliseconds delay) {
-    ClockTimer timer;
-    timer.setSingleShot(true);
-    timer.start(delay);
-    co_await qCoro(&timer, &ClockTimer::timeout);
-}
 
 QStringList textsOf(const HResponse& answer) {
     QStringList texts;
