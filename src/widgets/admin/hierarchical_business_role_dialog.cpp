@@ -6,6 +6,7 @@
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
 #include "widgets/admin/role_chip_row.h"
+#include "widgets/admin/transparent_scroll.h"
 #include "widgets/app_divider.h"
 #include "widgets/app_expansion_tile.h"
 #include "widgets/apply_text_style.h"
@@ -146,15 +147,13 @@ QWidget* HierarchicalBusinessRoleDialog::buildRoles() {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    // The dialog's title is the heading; the icon marks it as administration.
     auto* headingRow = new QHBoxLayout;
-    headingRow->addWidget(new GlyphView(AppIcons::kSettings, 24, AppTokens::accentReadable()));
-    auto* heading = new QLabel(QStringLiteral("Hiyerarşik Yetki Yönetimi"));
-    applyTextStyle(heading, theme.style(AppTextTheme::Role::TitleMedium));
-    headingRow->addWidget(heading, 1);
-    column->addLayout(headingRow);
+    headingRow->addWidget(new GlyphView(AppIcons::kSettings, 22, AppTokens::accentReadable()));
     auto* line = new QLabel(QStringLiteral("İşletme, modül ve rol bazlı yetkilendirme yapın."));
     applyTextStyle(line, theme.style(AppTextTheme::Role::BodyMedium));
-    column->addWidget(line);
+    headingRow->addWidget(line, 1);
+    column->addLayout(headingRow);
     column->addWidget(new AppDivider);
 
     auto* list = new QWidget;
@@ -165,14 +164,13 @@ QWidget* HierarchicalBusinessRoleDialog::buildRoles() {
         rows->addWidget(buildTile(business));
     }
     rows->addStretch(1);
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = makeTransparentScroll(list);
     scroll->setObjectName(QStringLiteral("businessRoleList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(list);
     // At most 85 % of the window, the frame of the dialog included.
     if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
-        scroll->setMaximumHeight(std::max(120, int(host->height() * 0.85) - 220));
+        const int most = std::max(120, int(host->height() * 0.85) - 220);
+        scroll->setMaximumHeight(most);
+        scroll->setMinimumHeight(std::min(most, 360));
     }
     column->addWidget(scroll, 1);
     return body;
@@ -202,6 +200,7 @@ QWidget* HierarchicalBusinessRoleDialog::buildTile(const Business& business) {
     auto* subtitle = new QLabel;
     subtitle->setObjectName(QStringLiteral("businessSubtitle_") + id);
     subtitle->setContentsMargins(56, 0, 12, 0);
+    applyTextStyle(subtitle, AppTextTheme::build(isDarkNow()).style(AppTextTheme::Role::BodySmall));
     cardColumn->addWidget(subtitle);
     QMetaObject::invokeMethod(
         this, [this, id] { updateTileLook(id); }, Qt::QueuedConnection);
@@ -222,7 +221,7 @@ void HierarchicalBusinessRoleDialog::updateTileLook(const QString& businessId) {
     const bool held = hasAnyRole(businessId);
     subtitle->setText(held ? QStringLiteral("Aktif yetkiler mevcut")
                            : QStringLiteral("Yetki atanmamış"));
-    const QColor border = held ? AppTokens::accentReadable() : AppTokens::formBorder();
+    const QColor border = held ? AppTokens::accentReadable() : AppTokens::cardBorder();
     card->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 10px; }")
                             .arg(card->objectName(), border.name()));
 }

@@ -3,6 +3,7 @@
 #include "config/app_text_theme.h"
 #include "config/theme_resolver.h"
 #include "widgets/admin/role_chip_row.h"
+#include "widgets/admin/transparent_scroll.h"
 #include "widgets/apply_text_style.h"
 #include "widgets/dialog_host.h"
 
@@ -83,12 +84,11 @@ QWidget* ReportFolderRoleAssignmentDialog::buildRoles() {
         rows->addWidget(row);
     }
     rows->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(list);
+    QScrollArea* scroll = makeTransparentScroll(list);
     if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
-        scroll->setMaximumHeight(std::max(120, int(host->height() * 0.85) - 200));
+        const int most = std::max(120, int(host->height() * 0.85) - 200);
+        scroll->setMaximumHeight(most);
+        scroll->setMinimumHeight(std::min(most, 360));
     }
     column->addWidget(scroll, 1);
     return body;
