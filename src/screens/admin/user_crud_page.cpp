@@ -154,6 +154,12 @@ QWidget* UserCrudPage::buildListRow(size_t index) {
     });
     mobileLayout->addWidget(mobileSwitch);
     const QString id = user.id.value_or(QString());
+    auto* deactivate = new AppButton(AppButton::Variant::Warning, QStringLiteral("Pasife Al"),
+                                     std::nullopt, [this, user] { return deactivateUser(user); });
+    deactivate->setObjectName(QStringLiteral("deactivateButton"));
+    auto* clone = new AppButton(AppButton::Variant::Secondary, QStringLiteral("Yetkilerle Kopyala"),
+                                std::nullopt, [this, user] { openClone(user); });
+    clone->setObjectName(QStringLiteral("cloneButton"));
     RecordCardContent content{
         .pending = new PendingTag(BoxScope::User, QStringLiteral("User"), user.id),
         .lines = {{QStringLiteral("Id"), user.id},
@@ -163,12 +169,9 @@ QWidget* UserCrudPage::buildListRow(size_t index) {
         .actions = {mobileRow, RecordCard::deleteButton([this, id] {
                         return openRecord(id, PageMode::Delete);
                     }),
-                    new AppButton(AppButton::Variant::Warning, QStringLiteral("Pasife Al"),
-                                  std::nullopt, [this, user] { return deactivateUser(user); }),
+                    deactivate,
                     RecordCard::editButton([this, id] { return openRecord(id, PageMode::Update); }),
-                    new AppButton(AppButton::Variant::Secondary,
-                                  QStringLiteral("Yetkilerle Kopyala"), std::nullopt,
-                                  [this, user] { openClone(user); })},
+                    clone},
     };
     return new UserCard(std::move(content), user.picture.value_or(QString()));
 }
