@@ -454,17 +454,19 @@ TEST_F(UserPageTest, DeactivatesOnlyAfterConfirmation) {
     const std::vector<UserDeactivateCase> cases = {
         {"Cancelled", false, 204, std::nullopt},
         {"Done", true, 204, QStringLiteral("Kullanıcı pasife alındı.")},
-        {"Refused", true, 403, QStringLiteral("İşlem başarısız oldu.")},
+        {"Refused", true, 500, QStringLiteral("İşlem başarısız oldu.")},
     };
     seedUsers();
     open();
     for (const UserDeactivateCase& row : cases) {
         SCOPED_TRACE(row.name);
         server.clearLog();
-        server.script("POST", "/users/u1/deactivate", ScriptedResponse::json(row.status, {}));
+        if (row.confirm) {
+            server.script("POST", "/users/u1/deactivate", ScriptedResponse::json(row.status, {}));
+        }
         pressOnCard(QStringLiteral("u1"), QStringLiteral("deactivateButton"));
         ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("confirmText")); }));
-        EXPECT_EQ(find<QLabel>(QStringLiteral("confirmText"))->text(),
+        EXPECT_EQ(find<ElidedLabel>(QStringLiteral("confirmText"))->text(),
                   QStringLiteral("ayse giriş yapamaz hale gelecek. Kayıt silinmez."));
         press(row.confirm ? QStringLiteral("confirmAccept") : QStringLiteral("confirmCancel"));
         if (row.message) {
@@ -474,6 +476,11 @@ TEST_F(UserPageTest, DeactivatesOnlyAfterConfirmation) {
         EXPECT_TRUE(waitUntil([this] { return find(QStringLiteral("confirmText")) == nullptr; }));
         EXPECT_EQ(requestsTo("POST", "/users/u1/deactivate").size(), row.confirm ? 1U : 0U);
         EXPECT_EQ(userCardNames(), (QStringList{"u1", "u2", "u3"}));
+        // The button stays busy until its flow has ended.
+        EXPECT_TRUE(waitUntil([this] {
+            auto* button = find<QAbstractButton>(QStringLiteral("deactivateButton"));
+            return button && button->isEnabled();
+        }));
     }
 }
 
