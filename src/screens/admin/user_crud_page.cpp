@@ -8,11 +8,16 @@
 #include "config/app_icons.h"
 #include "models/admin/temporary_password.h"
 #include "services/core/user_service.h"
+#include "util/clock_timer.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/admin/generated_password_dialog.h"
+#include "widgets/admin/user_card.h"
+#include "widgets/admin/user_filter_bar.h"
+#include "widgets/admin/username_check_mark.h"
 #include "widgets/app_button.h"
+#include "widgets/app_form.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_switch.h"
 #include "widgets/records/pending_tag.h"
@@ -22,6 +27,21 @@
 #include "widgets/text_controller.h"
 
 namespace {
+
+const QString kUsernameTakenText = QStringLiteral("Bu kullanıcı adı kullanılıyor");
+
+QString normalisedUsername(const QString& text) {
+    return text.trimmed().toLower();
+}
+
+QLabel* userHelpText(const QString& text, const char* name) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setContentsMargins(AppFormField::kPaddingH, 0, 0, 0);
+    return label;
+}
 
 QString userQuoted(const char* text) {
     return QStringLiteral("\"") + QString::fromUtf8(text) + QStringLiteral("\"");
@@ -78,14 +98,47 @@ UserCrudPage::UserCrudPage(UserController& controller, QWidget* parent)
     , m_lastName(formText())
     , m_email(formText())
     , m_picture(formText())
-    , m_password(formText()) {
+    , m_password(formText())
+    , m_nameFilter(new TextController(QString(), this))
+    , m_usernameFilter(new TextController(QString(), this))
+    , m_emailFilter(new TextController(QString(), this))
+    , m_usernameTimer(new ClockTimer(this)) {
     setObjectName(QStringLiteral("userCrudPage"));
+    m_usernameTimer->setSingleShot(true);
+    connect(m_usernameTimer, &ClockTimer::timeout, this,
+            [this] { checkUsername(m_pendingUsername); });
+    connect(m_username, &TextController::textChanged, this, [this] { usernameChanged(); });
     // Every list load (the first one and each return to the list) asks again.
     controller.users.subscribe(this, [this] { refreshMobileAccessStates(); });
 }
 
+QWidget* UserCrudPage::buildListHeader() {
+    auto* bar = new UserFilterBar(m_nameFilter, m_usernameFilter, m_emailFilter);
+    connect(bar, &UserFilterBar::changed, this, [this] { refreshListRows(); });
+    return bar;
+}
+
+std::optional<QString> UserCrudPage::emptyListMessage() const {
+    const UserFilter filter{m_nameFilter->text(), m_usernameFilter->text(), m_emailFilter->text()};
+    return filter.isActive() ? QStringLiteral("Filtreye uyan kullanıcı bulunamadı.")
+                             : QStringLiteral("Kayıtlı kullanıcı bulunamadı.");
+}
+
+QString UserCrudPage::formTitle(PageMode mode) const {
+    if (mode == PageMode::Create && m_cloneSource) {
+        const QString source = m_cloneSource->name.value_or(
+            m_cloneSource->username.value_or(QStringLiteral("Kullanıcı")));
+        return source + QStringLiteral(" Yetkileriyle Yeni Kullanıcı");
+    }
+    return RecordPage::formTitle(mode);
+}
+
 QWidget* UserCrudPage::buildListRow(size_t index) {
     const User user = m_controller.users.at(index);
+    const UserFilter filter{m_nameFilter->text(), m_usernameFilter->text(), m_emailFilter->text()};
+    if (!filter.passes(user)) {
+        return nullptr;
+    }
     auto* mobileRow = new QWidget;
     auto* mobileLayout = new QHBoxLayout(mobileRow);
     mobileLayout->setContentsMargins(0, 0, 0, 0);
@@ -101,6 +154,12 @@ QWidget* UserCrudPage::buildListRow(size_t index) {
     });
     mobileLayout->addWidget(mobileSwitch);
     const QString id = user.id.value_or(QString());
+    auto* deactivate = new AppButton(AppButton::Variant::Warning, QStringLiteral("Pasife Al"),
+                                     std::nullopt, [this, user] { return deactivateUser(user); });
+    deactivate->setObjectName(QStringLiteral("deactivateButton"));
+    auto* clone = new AppButton(AppButton::Variant::Secondary, QStringLiteral("Yetkilerle Kopyala"),
+                                std::nullopt, [this, user] { openClone(user); });
+    clone->setObjectName(QStringLiteral("cloneButton"));
     RecordCardContent content{
         .pending = new PendingTag(BoxScope::User, QStringLiteral("User"), user.id),
         .lines = {{QStringLiteral("Id"), user.id},
@@ -110,14 +169,11 @@ QWidget* UserCrudPage::buildListRow(size_t index) {
         .actions = {mobileRow, RecordCard::deleteButton([this, id] {
                         return openRecord(id, PageMode::Delete);
                     }),
-                    new AppButton(AppButton::Variant::Warning, QStringLiteral("Pasife Al"),
-                                  std::nullopt, [this, user] { return deactivateUser(user); }),
+                    deactivate,
                     RecordCard::editButton([this, id] { return openRecord(id, PageMode::Update); }),
-                    new AppButton(AppButton::Variant::Secondary,
-                                  QStringLiteral("Yetkilerle Kopyala"), std::nullopt,
-                                  [this, user] { openClone(user); })},
+                    clone},
     };
-    return new RecordCard(std::move(content));
+    return new UserCard(std::move(content), user.picture.value_or(QString()));
 }
 
 void UserCrudPage::buildForm(RecordFormBuilder& form) {
@@ -133,17 +189,116 @@ void UserCrudPage::buildForm(RecordFormBuilder& form) {
     }
     form.text(m_firstName, QStringLiteral("Ad"), notEmpty(QStringLiteral("Ad Giriniz")));
     form.text(m_lastName, QStringLiteral("Soyad"), notEmpty(QStringLiteral("Soyad Giriniz")));
-    form.text(m_username, QStringLiteral("Kullanıcı Adı"),
-              notEmpty(QStringLiteral("Kullanıcı Adı Giriniz")));
+    AppFormField* username = form.text(m_username, QStringLiteral("Kullanıcı Adı"),
+                                       [this](const QString& text) { return usernameError(text); });
+    if (form.mode() == PageMode::Create) {
+        // The mark sits inside the field, at its end.
+        auto* markRow = new QHBoxLayout(username->lineEdit());
+        markRow->setContentsMargins(0, 0, 8, 0);
+        markRow->addStretch(1);
+        m_usernameMark = new UsernameCheckMark;
+        markRow->addWidget(m_usernameMark, 0, Qt::AlignVCenter);
+        username->lineEdit()->setTextMargins(0, 0, UsernameCheckMark::kSize + 8, 0);
+        m_usernameFree = userHelpText(QStringLiteral("Kullanıcı adı müsait"), "usernameFree");
+        form.add(m_usernameFree);
+        showUsernameCheck();
+    }
     form.text(m_email, QStringLiteral("Email"),
               form.isDeleting() ? FieldValidator{} : notEmpty(QStringLiteral("Email Giriniz")));
     form.text(m_picture, QStringLiteral("Profil Resim URL"));
     if (form.mode() == PageMode::Create) {
         AppFormField* password = form.text(m_password, QStringLiteral("Şifre"));
         password->lineEdit()->setEchoMode(QLineEdit::Password);
-        password->lineEdit()->setPlaceholderText(
-            QStringLiteral("Boş bırakılırsa rastgele geçici şifre üretilir"));
+        form.add(userHelpText(QStringLiteral("Boş bırakılırsa rastgele geçici şifre üretilir"),
+                              "passwordHelp"));
     }
+}
+
+std::optional<QString> UserCrudPage::usernameError(const QString& text) const {
+    if (text.isEmpty()) {
+        return QStringLiteral("Kullanıcı Adı Giriniz");
+    }
+    if (controller().pageMode() == PageMode::Create && m_usernameAnswer == false &&
+        m_checkedUsername == normalisedUsername(text)) {
+        return kUsernameTakenText;
+    }
+    return std::nullopt;
+}
+
+void UserCrudPage::usernameChanged() {
+    m_usernameTimer->stop();
+    const QString name = normalisedUsername(m_username->text());
+    if (controller().pageMode() != PageMode::Create || name.isEmpty()) {
+        forgetUsernameCheck();
+        return;
+    }
+    if (name == m_checkedUsername && m_usernameAnswer) {
+        return;
+    }
+    // Back at the name last asked for, but with its answer forgotten: asked again.
+    m_checkingUsername = true;
+    m_usernameAnswer.reset();
+    m_pendingUsername = name;
+    m_usernameTimer->start(kUsernameCheckDelay);
+    showUsernameCheck();
+}
+
+void UserCrudPage::forgetUsernameCheck() {
+    m_usernameTimer->stop();
+    m_checkingUsername = false;
+    m_pendingUsername.clear();
+    m_checkedUsername.reset();
+    m_usernameAnswer.reset();
+    showUsernameCheck();
+}
+
+void UserCrudPage::showUsernameCheck() {
+    if (m_usernameMark) {
+        m_usernameMark->setState(m_checkingUsername  ? UsernameCheckMark::State::Checking
+                                 : !m_usernameAnswer ? UsernameCheckMark::State::None
+                                 : *m_usernameAnswer ? UsernameCheckMark::State::Free
+                                                     : UsernameCheckMark::State::Taken);
+    }
+    if (m_usernameFree) {
+        m_usernameFree->setVisible(!m_checkingUsername && m_usernameAnswer == true);
+    }
+}
+
+QCoro::Task<std::optional<bool>> UserCrudPage::checkUsername(QString name) {
+    MountGuard guard(this);
+    const std::optional<bool> answer =
+        co_await m_controller.userService().isUsernameAvailable(name);
+    // An answer for a text the field no longer holds is dropped.
+    if (guard && normalisedUsername(m_username->text()) == name) {
+        m_checkingUsername = false;
+        m_checkedUsername = name;
+        m_usernameAnswer = answer;
+        showUsernameCheck();
+        if (form()) {
+            form()->validate();
+        }
+    }
+    co_return answer;
+}
+
+QCoro::Task<bool> UserCrudPage::readyToSubmit(PageMode mode) {
+    if (mode != PageMode::Create) {
+        co_return true;
+    }
+    MountGuard guard(this);
+    m_usernameTimer->stop();
+    const QString name = normalisedUsername(m_username->text());
+    std::optional<bool> answer = m_usernameAnswer;
+    if (name != m_checkedUsername || m_checkingUsername) {
+        answer = co_await checkUsername(name);
+    }
+    if (answer == false) {
+        if (guard) {
+            showCustomSnackBar(this, kUsernameTakenText + QLatin1Char('.'), true);
+        }
+        co_return false;
+    }
+    co_return true;
 }
 
 void UserCrudPage::fillForm(const User& user) {
@@ -155,6 +310,7 @@ void UserCrudPage::fillForm(const User& user) {
 }
 
 void UserCrudPage::startCreate() {
+    forgetUsernameCheck();
     m_current = User::create({});
     fillForm(*m_current);
 }
@@ -176,6 +332,7 @@ QCoro::Task<bool> UserCrudPage::loadForEdit(QString id, PageMode) {
 }
 
 void UserCrudPage::dropCurrent() {
+    forgetUsernameCheck();
     m_current.reset();
     m_cloneSource.reset();
 }

@@ -31,6 +31,10 @@ QCoro::Task<> GeneratedPasswordDialog::show(QWidget* context, QString password) 
     QObject::connect(copy, &QPushButton::clicked, copy,
                      [password] { QGuiApplication::clipboard()->setText(password); });
     dialog->addButton(copy);
-    dialog->addAction(new AppButton(AppButton::Variant::Primary, QStringLiteral("Tamam")), true);
+    // A design-system button without an action stays disabled: it closes the dialog itself.
+    auto* done = new AppButton(AppButton::Variant::Primary, QStringLiteral("Tamam"), std::nullopt,
+                               [dialog] { dialog->dismiss(true); });
+    done->setObjectName(QStringLiteral("generatedPasswordDone"));
+    dialog->addButton(done);
     co_await DialogHost::open(context, dialog);
 }

@@ -216,20 +216,59 @@ QWidget* RecordPage::buildListFace() {
     RevealIn::attach(add, fade);
     rows->addWidget(add);
 
-    const size_t count = m_controller.recordCount();
-    if (count == 0 && m_texts.emptyMessage) {
-        auto* empty = new AppEmptyState(*m_texts.emptyMessage, AppIcons::kSearch);
-        empty->setObjectName(QStringLiteral("emptyState"));
-        rows->addWidget(empty);
+    if (QWidget* header = buildListHeader()) {
+        rows->addWidget(header);
     }
-    for (size_t i = 0; i < count; ++i) {
-        QWidget* row = buildListRow(i);
-        StaggeredListItem::apply(row, int(i));
-        rows->addWidget(row);
-    }
+    auto* cards = new QWidget;
+    cards->setObjectName(QStringLiteral("recordListRows"));
+    auto* cardRows = new QVBoxLayout(cards);
+    cardRows->setContentsMargins(0, 0, 0, 0);
+    cardRows->setSpacing(0);
+    rows->addWidget(cards);
+    m_listRows = cards;
+    fillListRows();
     rows->addStretch(1);
     m_column = column;
     return recordScroller(centred(column), "recordList");
+}
+
+void RecordPage::fillListRows() {
+    auto* rows = qobject_cast<QVBoxLayout*>(m_listRows->layout());
+    int shown = 0;
+    const size_t count = m_controller.recordCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (QWidget* row = buildListRow(i)) {
+            StaggeredListItem::apply(row, shown++);
+            rows->addWidget(row);
+        }
+    }
+    const std::optional<QString> empty = shown == 0 ? emptyListMessage() : std::nullopt;
+    if (empty) {
+        auto* state = new AppEmptyState(*empty, AppIcons::kSearch);
+        state->setObjectName(QStringLiteral("emptyState"));
+        rows->addWidget(state);
+    }
+}
+
+void RecordPage::refreshListRows() {
+    if (m_face != Face::List || !m_listRows) {
+        return;
+    }
+    QLayout* rows = m_listRows->layout();
+    while (QLayoutItem* item = rows->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    fillListRows();
+}
+
+QString RecordPage::formTitle(PageMode mode) const {
+    return mode == PageMode::Create   ? m_texts.createTitle
+           : mode == PageMode::Update ? m_texts.updateTitle
+                                      : m_texts.deleteTitle;
 }
 
 QWidget* RecordPage::buildFormFace() {
@@ -241,9 +280,7 @@ QWidget* RecordPage::buildFormFace() {
     column->setSpacing(8);
 
     const AppTextTheme theme = AppTextTheme::build(isDarkNow());
-    const QString title = mode == PageMode::Create   ? m_texts.createTitle
-                          : mode == PageMode::Update ? m_texts.updateTitle
-                                                     : m_texts.deleteTitle;
+    const QString title = formTitle(mode);
     auto* titleLabel = new ElidedLabel(title, theme.style(AppTextTheme::Role::HeadlineSmall), 0);
     titleLabel->setObjectName(QStringLiteral("formTitle"));
     titleLabel->setAlignment(Qt::AlignHCenter);
@@ -370,6 +407,10 @@ QCoro::Task<> RecordPage::submit() {
     // A delete checks nothing: a record whose stored fields would fail the
     // checks must still be deletable.
     if (mode != PageMode::Delete && m_form && !m_form->validate()) {
+        co_return;
+    }
+    const bool ready = co_await readyToSubmit(mode);
+    if (!guard || !ready) {
         co_return;
     }
     bool success = false;

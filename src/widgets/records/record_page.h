@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class AppForm;
@@ -67,8 +68,15 @@ public:
     QCoro::Task<> reload();
 
 protected:
-    // The card of the record at `index` of the controller's list.
+    // The card of the record at `index` of the controller's list; none leaves
+    // the record out (a filter of the page).
     virtual QWidget* buildListRow(size_t index) = 0;
+    // Shown between the add button and the cards, built with each list face.
+    virtual QWidget* buildListHeader() { return nullptr; }
+    // Shown in place of the cards when none is shown.
+    virtual std::optional<QString> emptyListMessage() const { return m_texts.emptyMessage; }
+    // The title of the form in `mode`.
+    virtual QString formTitle(PageMode mode) const;
     // The inputs of the form, between the title and the buttons.
     virtual void buildForm(RecordFormBuilder& form) = 0;
     // A new current record, the texts filled from it.
@@ -79,6 +87,9 @@ protected:
     // Sends the record made from the form in `mode`: true when the service
     // gave a record back. Errors are raised.
     virtual QCoro::Task<bool> submitRecord(PageMode mode) = 0;
+    // Asked after the form's checks pass, before anything is sent; false
+    // stops the submit quietly (the page has told the user why).
+    virtual QCoro::Task<bool> readyToSubmit(PageMode) { co_return true; }
     // Forgets the current record.
     virtual void dropCurrent() = 0;
     // Asked before a form opens; false keeps the list (the page has told the
@@ -88,6 +99,8 @@ protected:
     // A text of the form, owned by the page and emptied when the page returns
     // to the list.
     TextController* formText();
+    // Builds the cards of the list face again, leaving the header as it is.
+    void refreshListRows();
     // The modal alert with "Tamam"; shown only while the page is there.
     void showErrorDialog(const QString& title, const QString& text);
     QSize windowSize() const { return m_windowSize; }
@@ -102,6 +115,7 @@ private:
     Face wantedFace() const;
     QWidget* buildLoader();
     QWidget* buildListFace();
+    void fillListRows();
     QWidget* buildFormFace();
     QWidget* buildFormButtons(PageMode mode);
     QWidget* centred(QWidget* column);
@@ -114,6 +128,7 @@ private:
     QPointer<QWidget> m_faceWidget;
     QPointer<QWidget> m_column;  // the face's centred column, as wide as the window allows
     QPointer<AppForm> m_form;
+    QPointer<QWidget> m_listRows;  // the cards of the list face
     Face m_face = Face::None;
     std::vector<TextController*> m_formTexts;
     QSize m_windowSize;
