@@ -13,8 +13,11 @@
 #include "util/registry.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/admin/generated_password_dialog.h"
+#include "widgets/admin/user_business_roles_dialog.h"
 #include "widgets/admin/user_card.h"
+#include "widgets/admin/user_corporations_dialog.h"
 #include "widgets/admin/user_filter_bar.h"
+#include "widgets/admin/user_report_folders_dialog.h"
 #include "widgets/admin/username_check_mark.h"
 #include "widgets/app_button.h"
 #include "widgets/app_form.h"
@@ -133,6 +136,24 @@ QString UserCrudPage::formTitle(PageMode mode) const {
     return RecordPage::formTitle(mode);
 }
 
+namespace {
+
+// The assignment flows say themselves how they ended.
+QCoro::Task<> userPageAssignCorporations(QWidget* page, User user) {
+    co_await showUserCorporationsDialog(page, user);
+}
+
+QCoro::Task<> userPageAssignBusinessRoles(QWidget* page, User user) {
+    co_await showUserBusinessRolesDialog(page, user);
+}
+
+QCoro::Task<> userPageAssignReportFolders(QWidget* page, User user) {
+    // Report folders come with the reporting screens; until then there are none to offer.
+    co_await showUserReportFoldersDialog(page, user, {});
+}
+
+}  // namespace
+
 QWidget* UserCrudPage::buildListRow(size_t index) {
     const User user = m_controller.users.at(index);
     const UserFilter filter{m_nameFilter->text(), m_usernameFilter->text(), m_emailFilter->text()};
@@ -160,6 +181,18 @@ QWidget* UserCrudPage::buildListRow(size_t index) {
     auto* clone = new AppButton(AppButton::Variant::Secondary, QStringLiteral("Yetkilerle Kopyala"),
                                 std::nullopt, [this, user] { openClone(user); });
     clone->setObjectName(QStringLiteral("cloneButton"));
+    auto* corporations =
+        new AppButton(AppButton::Variant::Danger, QStringLiteral("Şirket Yetkilendirme"),
+                      std::nullopt, [this, user] { return userPageAssignCorporations(this, user); });
+    corporations->setObjectName(QStringLiteral("corporationRolesButton"));
+    auto* businessRoles =
+        new AppButton(AppButton::Variant::Warning, QStringLiteral("İşletme Yetkileri"),
+                      std::nullopt, [this, user] { return userPageAssignBusinessRoles(this, user); });
+    businessRoles->setObjectName(QStringLiteral("businessRolesButton"));
+    auto* reportFolders =
+        new AppButton(AppButton::Variant::Warning, QStringLiteral("Rapor Klasörleri"),
+                      std::nullopt, [this, user] { return userPageAssignReportFolders(this, user); });
+    reportFolders->setObjectName(QStringLiteral("reportFolderRolesButton"));
     RecordCardContent content{
         .pending = new PendingTag(BoxScope::User, QStringLiteral("User"), user.id),
         .lines = {{QStringLiteral("Id"), user.id},
@@ -171,7 +204,7 @@ QWidget* UserCrudPage::buildListRow(size_t index) {
                     }),
                     deactivate,
                     RecordCard::editButton([this, id] { return openRecord(id, PageMode::Update); }),
-                    clone},
+                    clone, corporations, businessRoles, reportFolders},
     };
     return new UserCard(std::move(content), user.picture.value_or(QString()));
 }
