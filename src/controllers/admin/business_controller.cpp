@@ -22,21 +22,17 @@ BusinessController::BusinessController(BusinessService& businesses,
     , m_hours(hours) {}
 
 RequestGrid BusinessController::listRequest() const {
-    std::vector<FilterParam> filters{{"passive", "equal", {Json(false)}}};
+    std::vector<FilterParam> filters;
     const auto* session = Registry::global().tryFind<SessionContext>();
     if (const auto corporationId = session ? session->selectedCorporationId() : std::nullopt) {
         filters.push_back(businessEqual("corporationId", corporationId));
     }
-    return {.filters = std::move(filters),
-            .page = 0,
-            .pageSize = 100,
-            .sortField = "name",
-            .sortOrder = 1};
+    return RequestGrid::activeByName(100, std::move(filters));
 }
 
 RequestGrid BusinessController::hoursRequest(const Business& business) {
     return {
-        .filters = std::vector<FilterParam>{{"passive", "equal", {Json(false)}},
+        .filters = std::vector<FilterParam>{FilterParam::notPassive(),
                                             businessEqual("corporationId", business.corporationId),
                                             businessEqual("businessId", business.id)},
         .page = 0,

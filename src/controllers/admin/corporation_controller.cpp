@@ -10,9 +10,5 @@ CorporationController::CorporationController(CorporationService& service)
     , m_corporations(service) {}
 
 RequestGrid CorporationController::listRequest() const {
-    return {.filters = std::vector<FilterParam>{{"passive", "equal", {Json(false)}}},
-            .page = 0,
-            .pageSize = 100,
-            .sortField = "name",
-            .sortOrder = 1};
+    return RequestGrid::activeByName(100);
 }

@@ -7,13 +7,7 @@
 namespace {
 
 RequestGrid maintenanceListQuery() {
-    RequestGrid query;
-    query.filters = std::vector<FilterParam>{{"passive", "equal", {Json(false)}}};
-    query.page = 0;
-    query.pageSize = 200;
-    query.sortField = "name";
-    query.sortOrder = 1;
-    return query;
+    return RequestGrid::activeByName(200);
 }
 
 void maintenanceFailed(const QPointer<QWidget>& context, const QString& fallback) {

@@ -4,10 +4,6 @@
 
 namespace {
 
-FilterParam sessionListsNotPassive() {
-    return {"passive", "equal", {Json(false)}};
-}
-
 // Sorted, so that the same permissions always send the same body.
 FilterParam sessionListsIdIn(const QSet<QString>& ids) {
     QStringList sorted(ids.cbegin(), ids.cend());
@@ -34,15 +30,15 @@ RequestGrid sessionListsGrid(std::vector<FilterParam> filters, int64_t pageSize)
 
 RequestGrid SessionLists::corporationGrid(const UserPermissions& permissions, bool isAdmin) {
     if (isAdmin) {
-        return sessionListsGrid({sessionListsNotPassive()}, kAdminCorporationPageSize);
+        return sessionListsGrid({FilterParam::notPassive()}, kAdminCorporationPageSize);
     }
     const QSet<QString>& ids = permissions.corporationIds();
-    return sessionListsGrid({sessionListsNotPassive(), sessionListsIdIn(ids)},
+    return sessionListsGrid({FilterParam::notPassive(), sessionListsIdIn(ids)},
                             std::max<int64_t>(ids.size(), 1));
 }
 
 RequestGrid SessionLists::businessGrid(const UserPermissions& permissions, bool isAdmin) {
-    std::vector<FilterParam> filters{sessionListsNotPassive()};
+    std::vector<FilterParam> filters{FilterParam::notPassive()};
     if (!isAdmin) {
         filters.push_back(sessionListsIdIn(permissions.businessIds()));
     }

@@ -30,3 +30,7 @@ FilterParam FilterParam::fromJson(const Json& json) {
     }
     return filter;
 }
+
+FilterParam FilterParam::notPassive() {
+    return {"passive", "equal", {Json(false)}};
+}

@@ -17,4 +17,6 @@ struct FilterParam {
     // Throws GridError for a malformed filter. Only "isNull" and "isNotNull" may
     // come without their operand list.
     static FilterParam fromJson(const Json& json);
+    // "passive" equal to false: the records still in use.
+    static FilterParam notPassive();
 };

@@ -2,6 +2,8 @@
 
 #include "util/grid/grid_error.h"
 
+#include <iterator>
+
 namespace {
 
 template <typename T>
@@ -63,4 +65,15 @@ RequestGrid RequestGrid::fromJson(const Json& json) {
     grid.sortField = optionalField<std::string>(json, "sortField", &Json::is_string);
     grid.sortOrder = optionalField<int>(json, "sortOrder", &Json::is_number_integer);
     return grid;
+}
+
+RequestGrid RequestGrid::activeByName(int64_t pageSize, std::vector<FilterParam> more) {
+    std::vector<FilterParam> filters{FilterParam::notPassive()};
+    filters.insert(filters.end(), std::make_move_iterator(more.begin()),
+                   std::make_move_iterator(more.end()));
+    return {.filters = std::move(filters),
+            .page = 0,
+            .pageSize = pageSize,
+            .sortField = "name",
+            .sortOrder = 1};
 }

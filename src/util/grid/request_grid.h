@@ -20,4 +20,6 @@ struct RequestGrid {
     Json toJson() const;
     // Throws GridError for a body that is not a grid query.
     static RequestGrid fromJson(const Json& json);
+    // The first page of records still in use, by name, narrowed by `more`.
+    static RequestGrid activeByName(int64_t pageSize, std::vector<FilterParam> more = {});
 };

@@ -20,13 +20,7 @@ constexpr int kBusinessListTries = 3;
 constexpr std::chrono::milliseconds kBusinessListRetryStep{600};
 
 RequestGrid activeBusinessesByName() {
-    RequestGrid grid;
-    grid.filters = std::vector<FilterParam>{{"passive", "equal", {Json(false)}}};
-    grid.page = 0;
-    grid.pageSize = 500;
-    grid.sortField = "name";
-    grid.sortOrder = 1;
-    return grid;
+    return RequestGrid::activeByName(500);
 }
 
 // "<first name> <what>", or "Kullanıcının <what>" without a name.
