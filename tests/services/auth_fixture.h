@@ -25,16 +25,8 @@
 #include "util/clock.h"
 #include "util/console.h"
 #include "util/registry.h"
+#include "support/recording_url_opener.h"
 #include "widgets/external_url_opener.h"
-
-class RecordingUrlOpener : public ExternalUrlOpener {
-public:
-    std::vector<QUrl> opened;
-    bool open(const QUrl& url) override {
-        opened.push_back(url);
-        return true;
-    }
-};
 
 class AuthFixture : public ::testing::Test {
 protected:

@@ -28,7 +28,7 @@ TEST_F(RealProvider, SignsInRefreshesAndSignsOut) {
                  u"https://default.invalid"_qs});
 
     runCoroutine(auth->login());
-    ASSERT_EQ(opener.opened.size(), 1u);
+    ASSERT_EQ(opener.opened.size(), 1);
     BrowserSession browser(provider.options().username, provider.options().password);
     const QString link =
         runCoroutine(browser.signIn(opener.opened.front().toString(QUrl::FullyEncoded)));

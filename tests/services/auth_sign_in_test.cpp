@@ -21,7 +21,7 @@ std::optional<QString> storedEntry(MemorySecureStore& store, const char* key) {
 TEST_F(SignIn, OpensTheAuthorisationPageWithTheChallengeOfTheStoredVerifier) {
     runCoroutine(auth->login());
 
-    ASSERT_EQ(opener.opened.size(), 1u);
+    ASSERT_EQ(opener.opened.size(), 1);
     const auto verifier = storedEntry(secureStore, "pkce_code_verifier");
     const auto state = storedEntry(secureStore, "pkce_state");
     const auto nonce = storedEntry(secureStore, "pkce_nonce");

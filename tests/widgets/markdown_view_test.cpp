@@ -5,6 +5,7 @@
 #include "component_test_fixture.h"
 #include "peers/test_app_server.h"
 #include "util/registry.h"
+#include "support/recording_url_opener.h"
 #include "widgets/external_url_opener.h"
 
 #include <QImage>
@@ -14,16 +15,6 @@
 #include <QTextDocument>
 
 namespace {
-
-// Records the links the view sends out instead of opening them.
-class RecordingUrlOpener : public ExternalUrlOpener {
-public:
-    bool open(const QUrl& url) override {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 bool anyBold(const QTextDocument& document) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {

@@ -15,6 +15,7 @@
 #include "runner/plugins/inactive_push_kit_core.h"
 #include "runner/plugins/qt_file_dialogs.h"
 #include "support/run_coroutine.h"
+#include "support/recording_url_opener.h"
 #include "widgets/external_url_opener.h"
 
 namespace {
@@ -32,15 +33,6 @@ TEST(ForwardedDeepLinks, HandsTheInitialLinkOutOnceAndForwardsLaterOnes) {
 
     EXPECT_EQ(ForwardedDeepLinks(QString()).takeInitialLink(), std::nullopt);
 }
-
-class RecordingUrlOpener : public ExternalUrlOpener {
-public:
-    bool open(const QUrl& url) override {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 struct WebViewCase {
     const char* name;
