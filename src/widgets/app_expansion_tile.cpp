@@ -106,6 +106,13 @@ void AppExpansionTile::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void AppExpansionTile::setLeadingHighlighted(bool highlighted) {
+    if (m_leadingHighlighted != highlighted) {
+        m_leadingHighlighted = highlighted;
+        update();
+    }
+}
+
 void AppExpansionTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -121,7 +128,7 @@ void AppExpansionTile::paintEvent(QPaintEvent*) {
     if (m_leading) {
         IconGlyphPainter::paint(
             painter, QRectF(x, header.center().y() - kTileIcon / 2.0, kTileIcon, kTileIcon),
-            *m_leading, iconColor);
+            *m_leading, m_leadingHighlighted ? accent : iconColor);
         x += kTileIcon + 16;
     }
     painter.setFont(appFont(14, 500));

@@ -26,6 +26,9 @@ public:
     QWidget* content() const { return m_content; }
     // 0 closed, 1 open.
     double openness() const;
+    // A highlighted tile's leading icon takes the accent even when closed.
+    void setLeadingHighlighted(bool highlighted);
+    bool isLeadingHighlighted() const { return m_leadingHighlighted; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -48,5 +51,6 @@ private:
     QWidget* m_content;
     std::optional<char32_t> m_leading;
     bool m_expanded;
+    bool m_leadingHighlighted = false;
     ImplicitTween* m_open;
 };

@@ -1,9 +1,10 @@
-// The corporation and business pages against a test application server: an
-// in-process one seeded from tests/peers/dev_seed.json, or a running one
+// The corporation, business and user pages against a test application server:
+// an in-process one seeded from tests/peers/dev_seed.json, or a running one
 // (scripts/dev-server). Interactive, or saved as a screenshot of one face.
 //
-//   velkora_records_harness [--page corporations|businesses]
-//                           [--face list|create|update|delete|screens]
+//   velkora_records_harness [--page corporations|businesses|users]
+//                           [--face list|create|update|delete|screens|
+//                                   corporations|roles]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -23,19 +24,24 @@
 #include "config/app_theme_installer.h"
 #include "controllers/admin/business_controller.h"
 #include "controllers/admin/corporation_controller.h"
+#include "controllers/admin/user_admin_session.h"
+#include "controllers/admin/user_controller.h"
 #include "harness_session.h"
 #include "peers/test_app_server.h"
 #include "platform/memory_secure_store.h"
 #include "screens/admin/business_crud_page.h"
 #include "screens/admin/corporation_crud_page.h"
+#include "screens/admin/user_crud_page.h"
 #include "services/core/memory_settings_box.h"
 #include "services/core/server_connectivity_service.h"
 #include "services/core/settings_keys.h"
 #include "services/core/sound_service.h"
 #include "services/core/theme_controller.h"
+#include "services/core/user_service.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/registry.h"
 #include "widgets/animations/animation_time_scale.h"
+#include "widgets/app_expansion_tile.h"
 #include "widgets/app_fonts.h"
 
 namespace {
@@ -90,6 +96,15 @@ QCoro::Task<> listHarnessCorporations(CorporationService* service, HarnessSessio
     *listed = true;
 }
 
+// The harness's administrator; its own roles never change here.
+class HarnessAdmin : public UserAdminSession {
+public:
+    std::optional<User> signedInUser() const override {
+        return User{.id = QStringLiteral("harness"), .username = QStringLiteral("admin")};
+    }
+    QCoro::Task<bool> refreshSession() override { co_return true; }
+};
+
 bool showFace(QWidget* window, RecordPage* page, const QString& face) {
     turnUntil([page] { return page->face() == RecordPage::Face::List && !page->isFirstLoad(); });
     settle();
@@ -105,6 +120,26 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
     if (face == QLatin1String("screens")) {
         return pressFirst(window, QStringLiteral("screenAccessButton"));
     }
+    if (face == QLatin1String("corporations")) {
+        return pressFirst(window, QStringLiteral("corporationRolesButton"));
+    }
+    if (face == QLatin1String("roles")) {
+        if (!pressFirst(window, QStringLiteral("businessRolesButton"))) {
+            return false;
+        }
+        // The dialog reads the user's present roles before it shows them;
+        // the first business held is opened to show its modules.
+        AppExpansionTile* tile = nullptr;
+        turnUntil([&] {
+            tile = window->findChild<AppExpansionTile*>(QStringLiteral("businessTile_b-kadikoy"));
+            return tile != nullptr;
+        });
+        if (tile) {
+            tile->setExpanded(true);
+            settle();
+        }
+        return true;
+    }
     return face == QLatin1String("list");
 }
 
@@ -116,10 +151,10 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption pageOption(QStringLiteral("page"),
-                                        QStringLiteral("corporations or businesses."),
+                                        QStringLiteral("corporations, businesses or users."),
                                         QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(QStringLiteral("face"),
-                                        QStringLiteral("list, create, update, delete or screens."),
+                                        QStringLiteral("list, create, update, delete, screens, corporations or roles."),
                                         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -157,6 +192,12 @@ int main(int argc, char** argv) {
             local->seedAll(Json::parse(seed.readAll().toStdString()));
         }
         AppConfig::setBaseUrl(QString::fromStdString(local->baseUrl()));
+        // The first user's present roles, for the role dialogs.
+        local->script("GET", "/users/u-ayse/group-paths",
+                      ScriptedResponse::json(200, Json{"/BUSINESS_b-kadikoy/StockManager/Admin",
+                                                       "/BUSINESS_b-kadikoy/FinanceManager/Viewer",
+                                                       "/BUSINESS_b-bodrum/Admin"}),
+                      4);
     }
 
     Registry& registry = Registry::global();
@@ -186,6 +227,9 @@ int main(int argc, char** argv) {
         std::make_unique<CorporationController>(corporationService));
     auto& businesses = registry.put<BusinessController>(
         std::make_unique<BusinessController>(businessService, hourService));
+    auto& userService = registry.put<UserService>(std::make_unique<UserService>());
+    auto& users = registry.put<UserController>(
+        std::make_unique<UserController>(userService, std::make_unique<HarnessAdmin>()));
     bool listed = false;
     listHarnessCorporations(&corporationService, session, &listed);
     turnUntil([&listed] { return listed; });
@@ -196,9 +240,15 @@ int main(int argc, char** argv) {
     window.resize(size.value(0).toInt(), size.value(1).toInt());
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    RecordPage* page = parser.value(pageOption) == QLatin1String("businesses")
-                           ? static_cast<RecordPage*>(new BusinessCrudPage(businesses, *session))
-                           : new CorporationCrudPage(corporations);
+    const QString pageName = parser.value(pageOption);
+    RecordPage* page = nullptr;
+    if (pageName == QLatin1String("businesses")) {
+        page = new BusinessCrudPage(businesses, *session);
+    } else if (pageName == QLatin1String("users")) {
+        page = new UserCrudPage(users);
+    } else {
+        page = new CorporationCrudPage(corporations);
+    }
     layout->addWidget(page);
     window.show();
 

@@ -2,6 +2,7 @@
 
 #include "config/app_icons.h"
 #include "config/app_modules.h"
+#include "config/app_style_sheet.h"
 #include "config/app_text_theme.h"
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
@@ -215,15 +216,19 @@ void HierarchicalBusinessRoleDialog::updateTileLook(const QString& businessId) {
     auto* subtitle =
         panelWidget->findChild<QLabel*>(QStringLiteral("businessSubtitle_") + businessId);
     auto* card = panelWidget->findChild<QFrame*>(QStringLiteral("businessCard_") + businessId);
-    if (!subtitle || !card) {
+    auto* tile =
+        panelWidget->findChild<AppExpansionTile*>(QStringLiteral("businessTile_") + businessId);
+    if (!subtitle || !card || !tile) {
         return;
     }
     const bool held = hasAnyRole(businessId);
     subtitle->setText(held ? QStringLiteral("Aktif yetkiler mevcut")
                            : QStringLiteral("Yetki atanmamış"));
     const QColor border = held ? AppTokens::accentReadable() : AppTokens::cardBorder();
+    // The unassigned border is translucent; a plain colour name would drop that.
     card->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 10px; }")
-                            .arg(card->objectName(), border.name()));
+                            .arg(card->objectName(), AppStyleSheet::css(border)));
+    tile->setLeadingHighlighted(held);
 }
 
 QWidget* HierarchicalBusinessRoleDialog::buildModuleSection(const QString& businessId,

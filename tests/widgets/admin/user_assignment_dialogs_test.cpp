@@ -29,6 +29,7 @@
 #include "widgets/admin/user_report_folders_dialog.h"
 #include "widgets/animations/animation_time_scale.h"
 #include "widgets/app_choice_chip.h"
+#include "widgets/app_expansion_tile.h"
 #include "widgets/app_loader.h"
 #include "widgets/dialog_host.h"
 #include "widgets/overlay_dialog.h"
@@ -250,6 +251,12 @@ TEST_F(BusinessRolesTest, ShowsTheLoaderUntilThePresentRolesArrive) {
     waitForState(dialog, RoleAssignmentDialog::State::Loaded);
     EXPECT_EQ(dialog->findChild<AppLoader*>(), nullptr);
     EXPECT_EQ(subtitleOf(dialog, "B2"), "Yetki atanmamış");
+    auto* tile = dialog->findChild<AppExpansionTile*>("businessTile_B2");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FALSE(tile->isLeadingHighlighted());
+    dialog->onRoleChanged("B2", "StockManager", QStringLiteral("Viewer"));
+    EXPECT_EQ(subtitleOf(dialog, "B2"), "Aktif yetkiler mevcut");
+    EXPECT_TRUE(tile->isLeadingHighlighted());
     press(child(dialog, "roleDialogCancel"));
     finish(flow);
     EXPECT_TRUE(changes().empty());
