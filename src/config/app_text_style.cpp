@@ -1,5 +1,8 @@
 #include "config/app_text_style.h"
 
+#include "config/app_tokens.h"
+#include "config/theme_resolver.h"
+
 QFont appFont(int pixelSize, int weight, qreal letterSpacing) {
     QFont font(QString::fromLatin1(kAppFontFamily));
     font.setPixelSize(pixelSize);
@@ -11,9 +14,29 @@ QFont appFont(int pixelSize, int weight, qreal letterSpacing) {
     return font;
 }
 
+AppTextStyle AppTextStyle::toned(const QFont& font, AppTextTone tone,
+                                 std::optional<qreal> lineHeight) {
+    AppTextStyle style{font, QColor(), lineHeight, tone};
+    style.color = style.currentColor();
+    return style;
+}
+
+QColor AppTextStyle::currentColor() const {
+    switch (tone) {
+        case AppTextTone::Primary:
+            return AppTokens::textPrimary(isDarkNow());
+        case AppTextTone::Secondary:
+            return AppTokens::textSecondary(isDarkNow());
+        case AppTextTone::Own:
+            break;
+    }
+    return color;
+}
+
 AppTextStyle AppTextStyle::withColor(const QColor& c) const {
     AppTextStyle copy = *this;
     copy.color = c;
+    copy.tone = AppTextTone::Own;
     return copy;
 }
 

@@ -41,10 +41,12 @@ AppTextTheme AppTextTheme::build(bool dark) {
     AppTextTheme theme;
     for (const RoleLook& look : kLooks) {
         const auto index = std::size_t(look.role);
+        const AppTextTone tone = look.secondary ? AppTextTone::Secondary : AppTextTone::Primary;
         const QColor color =
             look.secondary ? AppTokens::textSecondary(dark) : AppTokens::textPrimary(dark);
+        // Built for one mode, the style still follows the theme once shown.
         theme.m_styles[index] =
-            AppTextStyle{appFont(kDefaultSizes[index], look.weight), color, std::nullopt};
+            AppTextStyle{appFont(kDefaultSizes[index], look.weight), color, std::nullopt, tone};
     }
     return theme;
 }

@@ -18,7 +18,7 @@ CountedTextArea::CountedTextArea(TextController* controller, int lines, int maxL
     , m_controller(controller)
     , m_editor(new QPlainTextEdit)
     , m_counter(new ElidedLabel(
-          QString(), AppTextStyle{appFont(12), AppTokens::textSecondary(), std::nullopt}, 1))
+          QString(), AppTextStyle::toned(appFont(12), AppTextTone::Secondary), 1))
     , m_maxLength(maxLength) {
     m_editor->setObjectName(QStringLiteral("countedTextEditor"));
     m_editor->setFont(appFont(14));

@@ -1,6 +1,7 @@
 #include "widgets/elided_label.h"
 
 #include "config/app_tokens.h"
+#include "widgets/theme_events.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -22,7 +23,7 @@ QString withLineSeparators(QString text) {
 }  // namespace
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
-    : ElidedLabel(text, AppTextStyle{appFont(14), AppTokens::textPrimary(), std::nullopt}, 1,
+    : ElidedLabel(text, AppTextStyle::toned(appFont(14), AppTextTone::Primary), 1,
                   parent) {}
 
 ElidedLabel::ElidedLabel(const QString& text, const AppTextStyle& style, int maximumLines,
@@ -52,8 +53,19 @@ void ElidedLabel::setTextStyle(const AppTextStyle& style) {
 }
 
 void ElidedLabel::setColor(const QColor& color) {
-    m_style.color = color;
+    m_style = m_style.withColor(color);
     update();
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (isPaletteChange(event)) {
+        const QColor now = m_style.currentColor();
+        if (now != m_style.color) {
+            m_style.color = now;
+            update();
+        }
+    }
 }
 
 void ElidedLabel::setMaximumLines(int lines) {

@@ -22,6 +22,7 @@ public:
 
     AppTextStyle textStyle() const { return m_style; }
     void setTextStyle(const AppTextStyle& style);
+    // A colour of its own, kept through theme switches.
     void setColor(const QColor& color);
 
     int maximumLines() const { return m_maximumLines; }
@@ -40,6 +41,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

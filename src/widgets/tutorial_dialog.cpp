@@ -80,7 +80,7 @@ QWidget* TutorialDialog::buildHeader(const QString& title) {
     const QColor secondary = AppTokens::textSecondary();
     row->addWidget(new GlyphView(AppIcons::kSchool, 18, secondary), 0, Qt::AlignVCenter);
     auto* heading =
-        new ElidedLabel(title, AppTextStyle{appFont(13, 600), secondary, std::nullopt}, 1);
+        new ElidedLabel(title, AppTextStyle::toned(appFont(13, 600), AppTextTone::Secondary), 1);
     heading->setObjectName(QStringLiteral("tutorialHeading"));
     row->addWidget(heading, 1, Qt::AlignVCenter);
     m_close = new GlyphButton(AppIcons::kClose, 22, secondary);
@@ -98,7 +98,7 @@ QLayout* TutorialDialog::buildButtons() {
                                     [this] { goToPage(m_page - 1); });
     m_back->setObjectName(QStringLiteral("tutorialBack"));
     m_counter = new ElidedLabel(
-        QString(), AppTextStyle{appFont(13), AppTokens::textSecondary(), std::nullopt}, 1);
+        QString(), AppTextStyle::toned(appFont(13), AppTextTone::Secondary), 1);
     m_counter->setObjectName(QStringLiteral("tutorialCounter"));
     m_next = new AppPrimaryButton(QStringLiteral("İleri"), AppIcons::kArrowForward,
                                   [this] { goToPage(m_page + 1); });

@@ -98,7 +98,7 @@ QWidget* SideMenu::buildHeader() {
     column->addWidget(m_avatar, 0, Qt::AlignHCenter);
     column->addSpacing(kSideMenuGap);
     m_name = new ElidedLabel(
-        QString(), AppTextStyle{appFont(16, 600), AppTokens::textPrimary(), std::nullopt}, 1);
+        QString(), AppTextStyle::toned(appFont(16, 600), AppTextTone::Primary), 1);
     m_name->setObjectName(QStringLiteral("sideMenuUserName"));
     m_name->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_name);
