@@ -17,8 +17,8 @@ CountedTextArea::CountedTextArea(TextController* controller, int lines, int maxL
     : QWidget(parent)
     , m_controller(controller)
     , m_editor(new QPlainTextEdit)
-    , m_counter(new ElidedLabel(
-          QString(), AppTextStyle::toned(appFont(12), AppTextTone::Secondary), 1))
+    , m_counter(
+          new ElidedLabel(QString(), AppTextStyle::toned(appFont(12), AppTextTone::Secondary), 1))
     , m_maxLength(maxLength) {
     m_editor->setObjectName(QStringLiteral("countedTextEditor"));
     m_editor->setFont(appFont(14));

@@ -23,8 +23,7 @@ QString withLineSeparators(QString text) {
 }  // namespace
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
-    : ElidedLabel(text, AppTextStyle::toned(appFont(14), AppTextTone::Primary), 1,
-                  parent) {}
+    : ElidedLabel(text, AppTextStyle::toned(appFont(14), AppTextTone::Primary), 1, parent) {}
 
 ElidedLabel::ElidedLabel(const QString& text, const AppTextStyle& style, int maximumLines,
                          QWidget* parent)

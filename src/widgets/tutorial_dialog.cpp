@@ -97,8 +97,8 @@ QLayout* TutorialDialog::buildButtons() {
     m_back = new AppSecondaryButton(QStringLiteral("Geri"), AppIcons::kArrowBack,
                                     [this] { goToPage(m_page - 1); });
     m_back->setObjectName(QStringLiteral("tutorialBack"));
-    m_counter = new ElidedLabel(
-        QString(), AppTextStyle::toned(appFont(13), AppTextTone::Secondary), 1);
+    m_counter =
+        new ElidedLabel(QString(), AppTextStyle::toned(appFont(13), AppTextTone::Secondary), 1);
     m_counter->setObjectName(QStringLiteral("tutorialCounter"));
     m_next = new AppPrimaryButton(QStringLiteral("İleri"), AppIcons::kArrowForward,
                                   [this] { goToPage(m_page + 1); });

@@ -72,16 +72,16 @@ TutorialPage::TutorialPage(const TutorialStep& step, QWidget* parent)
     column->addWidget(m_circle, 0, Qt::AlignHCenter);
     column->addSpacing(16);
 
-    m_title = new GlitchText(
-        step.title, AppTextStyle::toned(appFont(18, 700), AppTextTone::Primary));
+    m_title =
+        new GlitchText(step.title, AppTextStyle::toned(appFont(18, 700), AppTextTone::Primary));
     m_title->setObjectName(QStringLiteral("tutorial-title-") + step.title);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
     column->addSpacing(8);
 
-    m_body =
-        new ElidedLabel(step.body, AppTextStyle::toned(appFont(15), AppTextTone::Secondary, 1.5), 0);
+    m_body = new ElidedLabel(step.body,
+                             AppTextStyle::toned(appFont(15), AppTextTone::Secondary, 1.5), 0);
     m_body->setAlignment(Qt::AlignHCenter);
     m_body->setObjectName(QStringLiteral("tutorialBody"));
     column->addWidget(m_body);

@@ -153,9 +153,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption pageOption(QStringLiteral("page"),
                                         QStringLiteral("corporations, businesses or users."),
                                         QStringLiteral("name"), QStringLiteral("corporations"));
-    const QCommandLineOption faceOption(QStringLiteral("face"),
-                                        QStringLiteral("list, create, update, delete, screens, corporations or roles."),
-                                        QStringLiteral("face"), QStringLiteral("list"));
+    const QCommandLineOption faceOption(
+        QStringLiteral("face"),
+        QStringLiteral("list, create, update, delete, screens, corporations or roles."),
+        QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
     const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size."),

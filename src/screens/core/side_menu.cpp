@@ -97,8 +97,8 @@ QWidget* SideMenu::buildHeader() {
     m_avatar = new UserAvatar;
     column->addWidget(m_avatar, 0, Qt::AlignHCenter);
     column->addSpacing(kSideMenuGap);
-    m_name = new ElidedLabel(
-        QString(), AppTextStyle::toned(appFont(16, 600), AppTextTone::Primary), 1);
+    m_name =
+        new ElidedLabel(QString(), AppTextStyle::toned(appFont(16, 600), AppTextTone::Primary), 1);
     m_name->setObjectName(QStringLiteral("sideMenuUserName"));
     m_name->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_name);

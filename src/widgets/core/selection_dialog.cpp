@@ -20,8 +20,8 @@ SelectionDialog::SelectionDialog(const QString& title, const QStringList& rows, 
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(8, 20, 8, 12);
     column->setSpacing(8);
-    auto* heading = new ElidedLabel(
-        title, AppTextStyle::toned(appFont(18, 600), AppTextTone::Primary), 1);
+    auto* heading =
+        new ElidedLabel(title, AppTextStyle::toned(appFont(18, 600), AppTextTone::Primary), 1);
     heading->setObjectName(QStringLiteral("selectionDialogTitle"));
     heading->setContentsMargins(16, 0, 16, 0);
     column->addWidget(heading);
