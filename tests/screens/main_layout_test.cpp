@@ -4,7 +4,11 @@
 
 #include <QTest>
 
+#include "config/app_theme.h"
+#include "config/app_theme_installer.h"
+#include "config/app_tokens.h"
 #include "config/screen_keys.h"
+#include "config/theme_resolver.h"
 #include "layout_fixture.h"
 #include "screens/core/main_panel.h"
 #include "screens/core/side_menu.h"
@@ -290,3 +294,23 @@ TEST_F(MainLayoutTest, NotificationsArriveAsBannersWhileTheLayoutLives) {
 }
 
 }  // namespace
+
+TEST_F(MainLayoutTest, ASwitchToLightRecoloursTheDashboardBar) {
+    signIn({}, {u"admin"_qs});
+    MainLayout* layout = showLayout();
+    auto* panel = qobject_cast<MainPanel*>(layout->currentScreen());
+    ASSERT_NE(panel, nullptr);
+    auto* signOut = panel->findChild<GlyphButton*>(u"mainPanelSignOut"_qs);
+    ASSERT_NE(signOut, nullptr);
+    EXPECT_EQ(signOut->color(), AppTokens::textPrimary(true));
+
+    setThemeResolver([] { return false; });
+    installAppTheme(getAppLightTheme());
+    settle();
+    EXPECT_EQ(signOut->color(), AppTokens::textPrimary(false));
+    EXPECT_EQ(panel->scaffold()->titleWidget()->palette().color(QPalette::WindowText),
+              AppTokens::textPrimary(false));
+    resetThemeResolver();
+    installAppTheme(getAppTheme());
+    settle();
+}

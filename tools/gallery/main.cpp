@@ -3,6 +3,7 @@
 //
 //   velkora_gallery [--page NAME] [--theme dark|light] [--screenshot FILE]
 //                   [--crop X,Y,W,H] [--size WxH] [--time-scale X] [--list]
+//                   [--switch-theme]
 //
 // Screenshots run every animation instantly; use the offscreen platform
 // (QT_QPA_PLATFORM=offscreen) where there is no display.
@@ -23,19 +24,26 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
-int saveScreenshot(const GalleryPage& page, const QString& file, const QRect& crop,
-                   const QSize& size) {
-    std::unique_ptr<QWidget> widget(page.build());
-    widget->resize(size.isValid() ? size : widget->sizeHint().expandedTo(page.size));
-    widget->show();
+// Turns the event loop a few times so that posted work lands.
+void settleGallery() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// `beforeGrab` runs once the page is ready (a theme switch, say).
+int saveScreenshot(const GalleryPage& page, const QString& file, const QRect& crop,
+                   const QSize& size, const std::function<void()>& beforeGrab) {
+    std::unique_ptr<QWidget> widget(page.build());
+    widget->resize(size.isValid() ? size : widget->sizeHint().expandedTo(page.size));
+    widget->show();
+    settleGallery();
     // A page that loads is given up to ten seconds.
     QElapsedTimer waited;
     waited.start();
@@ -43,9 +51,10 @@ int saveScreenshot(const GalleryPage& page, const QString& file, const QRect& cr
     while (ready && !ready(widget.get()) && waited.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+    settleGallery();
+    if (beforeGrab) {
+        beforeGrab();
+        settleGallery();
     }
     if (!widget->grab(crop.isValid() ? crop : QRect(QPoint(0, 0), QSize(-1, -1))).save(file)) {
         QTextStream(stderr) << "velkora_gallery: cannot write " << file << "\n";
@@ -78,10 +87,13 @@ int main(int argc, char** argv) {
                                         QStringLiteral("Save only this part of the page."),
                                         QStringLiteral("x,y,w,h"));
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("List the pages."));
+    const QCommandLineOption switchOption(
+        QStringLiteral("switch-theme"),
+        QStringLiteral("Switch to the other theme before the screenshot, to see the page follow."));
     const QCommandLineOption sizeOption(
         QStringLiteral("size"), QStringLiteral("Screenshot at this size."), QStringLiteral("WxH"));
-    parser.addOptions(
-        {pageOption, themeOption, shotOption, cropOption, scaleOption, listOption, sizeOption});
+    parser.addOptions({pageOption, themeOption, shotOption, cropOption, scaleOption, listOption,
+                       sizeOption, switchOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -131,7 +143,11 @@ int main(int argc, char** argv) {
                 size = QSize(parts[0].toInt(), parts[1].toInt());
             }
         }
-        return saveScreenshot(*page, parser.value(shotOption), crop, size);
+        std::function<void()> beforeGrab;
+        if (parser.isSet(switchOption)) {
+            beforeGrab = [&theme] { theme.toggleTheme(); };
+        }
+        return saveScreenshot(*page, parser.value(shotOption), crop, size, beforeGrab);
     }
     AnimationTimeScale::set(parser.value(scaleOption).toDouble());
     GalleryWindow window(pageName);

@@ -8,6 +8,7 @@
 #include "services/core/auth_service.h"
 #include "services/core/sound_service.h"
 #include "widgets/app_danger_button.h"
+#include "widgets/app_divider.h"
 #include "widgets/box_decoration_painter.h"
 #include "widgets/core/menu_group_tile.h"
 #include "widgets/core/menu_tile.h"
@@ -33,21 +34,8 @@ constexpr int kSideMenuGap = 10;
 constexpr int kSideMenuDividerHeight = 32;
 
 QWidget* sideMenuDivider() {
-    auto* divider = new QWidget;
-    divider->setFixedHeight(kSideMenuDividerHeight);
+    auto* divider = new AppDivider(kSideMenuDividerHeight);
     divider->setObjectName(QStringLiteral("sideMenuDivider"));
-    auto* line = new QFrame(divider);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AppTokens::border());
-    line->setPalette(palette);
-    auto* column = new QVBoxLayout(divider);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addStretch(1);
-    column->addWidget(line);
-    column->addStretch(1);
     return divider;
 }
 
