@@ -176,6 +176,17 @@ TEST_F(UserAdminCallsTest, GroupPathsRaiseTheThirdTimeOut) {
     server.releaseHeld();
 }
 
+TEST_F(UserAdminCallsTest, GroupPathsWithoutAConnectionAreTriedThreeTimes) {
+    server.stop();
+    try {
+        runCoroutine(users.fetchUserGroupPathsOrThrow("u1"));
+        FAIL() << "expected a connection failure";
+    } catch (const NetworkException& error) {
+        EXPECT_TRUE(error.isSocket());
+    }
+    EXPECT_EQ(waits, (std::vector<int>{600, 1200}));
+}
+
 TEST_F(UserAdminCallsTest, AnUnreadableGroupPathAnswerIsRaisedAtOnce) {
     server.script("GET", "/users/u1/group-paths", ScriptedResponse::text(200, "not json"));
     EXPECT_ANY_THROW(runCoroutine(users.fetchUserGroupPathsOrThrow("u1")));
