@@ -163,18 +163,39 @@ TEST_F(UserAdminCallsTest, GroupPathsRaiseAnotherStatusAtOnceAndTheThirdBusyAnsw
     EXPECT_EQ(waits, (std::vector<int>{600, 1200}));
 }
 
-TEST_F(UserAdminCallsTest, GroupPathsRaiseTheThirdTimeOut) {
+struct GroupPathOutageRow {
+    std::string name;
+    std::function<void(TestAppServer&)> cause;
+    NetworkException::Kind kind;
+};
+
+class GroupPathOutages : public UserAdminCallsTest,
+                         public ::testing::WithParamInterface<GroupPathOutageRow> {};
+
+TEST_P(GroupPathOutages, AreTriedThreeTimesAndTheLastFailureRaised) {
     ScopedTimeouts quick(Timeouts{.httpRequest = kShortTimeout});
-    server.script("GET", "/users/u1/group-paths", ScriptedResponse::hang(), 3);
+    GetParam().cause(server);
     try {
         runCoroutine(users.fetchUserGroupPathsOrThrow("u1"));
-        FAIL() << "expected a time-out";
+        FAIL() << "expected a network failure";
     } catch (const NetworkException& error) {
-        EXPECT_TRUE(error.isTimeout());
+        EXPECT_EQ(error.kind(), GetParam().kind);
     }
     EXPECT_EQ(waits, (std::vector<int>{600, 1200}));
     server.releaseHeld();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , GroupPathOutages,
+    ::testing::Values(GroupPathOutageRow{"TimeOuts",
+                                         [](TestAppServer& s) {
+                                             s.script("GET", "/users/u1/group-paths",
+                                                      ScriptedResponse::hang(), 3);
+                                         },
+                                         NetworkException::Kind::Timeout},
+                      GroupPathOutageRow{"Refused", [](TestAppServer& s) { s.stop(); },
+                                         NetworkException::Kind::Socket}),
+    [](const auto& row) { return row.param.name; });
 
 TEST_F(UserAdminCallsTest, AnUnreadableGroupPathAnswerIsRaisedAtOnce) {
     server.script("GET", "/users/u1/group-paths", ScriptedResponse::text(200, "not json"));

@@ -50,10 +50,15 @@ QCoro::Task<bool> KeycloakBackfillController::run(Kind kind, QPointer<QWidget> c
     try {
         const KeycloakBackfillResult result = co_await (m_service.*kind.call)();
         kind.last.set(result);
-        showCustomSnackBar(context.data(), summary(QString::fromUtf16(kind.done), result),
-                           result.failed > 0);
+        // A screen closed meanwhile gets neither the message nor its sound.
+        if (context) {
+            showCustomSnackBar(context.data(), summary(QString::fromUtf16(kind.done), result),
+                               result.failed > 0);
+        }
     } catch (const std::exception&) {
-        showApiError(context.data(), std::current_exception(), QString::fromUtf16(kind.failed));
+        if (context) {
+            showApiError(context.data(), std::current_exception(), QString::fromUtf16(kind.failed));
+        }
         kind.running.set(false);
         co_return false;
     }

@@ -68,18 +68,20 @@ QCoro::Task<> UserController::grid(QWidget* context) {
     try {
         const std::vector<User> listed = co_await m_service.grid();
         const std::optional<User> self = m_session->signedInUser();
-        const std::optional<QString> server =
-            self ? std::optional<QString>(normalizeServer(self->baseUrl)) : std::nullopt;
+        // Nobody signed in counts as the default server, as a user without one does.
+        const QString server = normalizeServer(self ? self->baseUrl : std::nullopt);
         std::vector<User> shown;
         for (const User& user : listed) {
-            if (server && normalizeServer(user.baseUrl) == *server) {
+            if (normalizeServer(user.baseUrl) == server) {
                 shown.push_back(user);
             }
         }
         users.replaceAll(std::move(shown));
     } catch (...) {
-        showApiError(shownOver.data(), std::current_exception(),
-                     QStringLiteral("Kullanıcılar yüklenirken bir sorun oluştu."));
+        if (shownOver) {
+            showApiError(shownOver.data(), std::current_exception(),
+                         QStringLiteral("Kullanıcılar yüklenirken bir sorun oluştu."));
+        }
     }
     isLoading.set(false);
 }
@@ -124,11 +126,13 @@ QCoro::Task<bool> UserController::updateUserRoles(QPointer<QWidget> context, QSt
             co_await m_service.assignCorporation(userId, corporation.id.value_or(QString()));
         allAccepted = allAccepted && done;
     }
-    if (allAccepted) {
-        showCustomSnackBar(context.data(), QStringLiteral("Kullanıcı yetkileri güncellendi."));
-    } else {
+    // A screen closed meanwhile gets neither the message nor its sound.
+    if (context) {
         showCustomSnackBar(context.data(),
-                           QStringLiteral("Yetkiler güncellenirken bir sorun oluştu."), true);
+                           allAccepted
+                               ? QStringLiteral("Kullanıcı yetkileri güncellendi.")
+                               : QStringLiteral("Yetkiler güncellenirken bir sorun oluştu."),
+                           !allAccepted);
     }
     isLoading.set(false);
     co_return allAccepted;

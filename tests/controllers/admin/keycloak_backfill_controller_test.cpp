@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "counted_sounds.h"
+
 #include <QWidget>
 
 #include "services/admin/keycloak_backfill_service.h"
@@ -119,5 +121,44 @@ TEST_F(KeycloakBackfillControllerTest, AFailedRunKeepsThePreviousResultAndSaysWh
     EXPECT_EQ(controller.lastCorporationResult.get(), (KeycloakBackfillResult{2, 0, 0}));
     EXPECT_FALSE(controller.corporationRunning.get());
 }
+
+struct BackfillClosedRow {
+    std::string name;
+    ScriptedResponse answer;
+    std::optional<KeycloakBackfillResult> last;
+};
+
+class BackfillAfterTheScreenClosed : public KeycloakBackfillControllerTest,
+                                     public ::testing::WithParamInterface<BackfillClosedRow> {};
+
+TEST_P(BackfillAfterTheScreenClosed, KeepsTheOutcomeButShowsAndSoundsNothing) {
+    const BackfillClosedRow& row = GetParam();
+    CountedSounds sounds;
+    ASSERT_TRUE(sounds.isActive());
+    server.script("POST", kCorporationRepair, ScriptedResponse::held(row.answer));
+    QPointer<QWidget> screen(new QWidget(&window));
+    bool finished = true;
+    [](KeycloakBackfillController* c, QPointer<QWidget> ctx, bool* out) -> QCoro::Task<> {
+        *out = co_await c->backfillCorporations(ctx);
+    }(&controller, screen, &finished);
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    delete screen.data();
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([this] { return !controller.corporationRunning.get(); }));
+    EXPECT_EQ(finished, row.last.has_value());
+    EXPECT_EQ(controller.lastCorporationResult.get(), row.last);
+    EXPECT_TRUE(bars.messages().isEmpty());
+    EXPECT_EQ(sounds.total(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , BackfillAfterTheScreenClosed,
+    ::testing::Values(
+        BackfillClosedRow{"Finished",
+                          ScriptedResponse::json(200, Json{{"created", 1}, {"failed", 2}}),
+                          KeycloakBackfillResult{1, 0, 2}},
+        BackfillClosedRow{"Refused", ScriptedResponse::json(403, Json{{"message", "Yetkisiz."}}),
+                          std::nullopt}),
+    [](const auto& row) { return row.param.name; });
 
 }  // namespace

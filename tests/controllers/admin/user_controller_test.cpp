@@ -10,6 +10,7 @@
 
 #include "config/app_config.h"
 #include "controllers/admin/user_admin_session.h"
+#include "counted_sounds.h"
 #include "services/core/user_service.h"
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
@@ -23,10 +24,14 @@ class FakeUserAdminSession : public UserAdminSession {
 public:
     std::optional<User> self;
     int refreshes = 0;
+    bool refreshRaises = false;
 
     std::optional<User> signedInUser() const override { return self; }
     QCoro::Task<bool> refreshSession() override {
         ++refreshes;
+        if (refreshRaises) {
+            throw std::runtime_error("token endpoint unreachable");
+        }
         co_return true;
     }
 };
@@ -181,6 +186,28 @@ TEST_F(UserControllerTest, ChangingOnesOwnRolesRefreshesTheSession) {
     EXPECT_EQ(session->refreshes, 0);
     runCoroutine(controller->updateHierarchicalBusinessRoles({}, "admin"));
     EXPECT_EQ(session->refreshes, 1);
+    holdPaths("admin", Json::array());
+    runCoroutine(controller->updateReportFolderRoles({}, "admin"));
+    EXPECT_EQ(session->refreshes, 2);
+}
+
+TEST_F(UserControllerTest, ARefreshThatRaisesFailsTheChangeAfterItWasSent) {
+    server.script("GET", "/users/admin/group-paths",
+                  ScriptedResponse::json(
+                      200, Json{"/BUSINESS_B1/FinanceManager/Viewer", "/REPORTFOLDER_F1/Editor"}),
+                  2);
+    server.script("DELETE", "/users/admin/businesses/B1/modules/FinanceManager/roles/Viewer",
+                  ScriptedResponse::json(200, {}));
+    server.script("DELETE", "/users/admin/report-folders/F1/roles/Editor",
+                  ScriptedResponse::json(200, {}));
+    session->refreshRaises = true;
+    ScopedConsoleCapture console;
+    EXPECT_FALSE(runCoroutine(controller->updateHierarchicalBusinessRoles({}, "admin")));
+    EXPECT_EQ(console.lines(), QStringList{"Yetki güncelleme hatası: token endpoint unreachable"});
+    EXPECT_FALSE(runCoroutine(controller->updateReportFolderRoles({}, "admin")));
+    EXPECT_EQ(console.lines().size(), 1) << "the report-folder change writes no line";
+    EXPECT_EQ(changes().size(), 2u);
+    EXPECT_FALSE(controller->isLoading.get());
 }
 
 TEST_F(UserControllerTest, CorporationChangesSucceedOnlyWhenEveryCallWasAccepted) {
@@ -239,6 +266,80 @@ TEST_F(UserControllerTest, TheListHoldsTheUsersOfOnesOwnServer) {
     EXPECT_EQ(controller->users.size(), 2u);
     EXPECT_EQ(bars.messages(), QStringList{"Bu işlem için yetkiniz bulunmuyor."});
     EXPECT_FALSE(controller->isLoading.get());
+}
+
+TEST_F(UserControllerTest, CachedUsersKeepTheirServerOffline) {
+    session->self->baseUrl = "https://a.example";
+    const auto attributes = [](const char* home) {
+        return Json{{"baseUrl", Json::array({home})}, {"picture", Json::array({"p.png"})}};
+    };
+    server.script(
+        "GET", "/users",
+        ScriptedResponse::json(
+            200, Json{Json{{"id", "a"},
+                           {"firstName", "Ali"},
+                           {"attributes", attributes("https://a.example")}},
+                      Json{{"id", "b"}, {"attributes", attributes("https://b.example")}}}));
+    runCoroutine(controller->grid(&window));
+    server.stop();
+    controller->users.replaceAll({});
+    runCoroutine(controller->grid(&window));
+    ASSERT_EQ(controller->users.size(), 1u);
+    EXPECT_EQ(controller->users.at(0).id, "a");
+    EXPECT_EQ(controller->users.at(0).name, "Ali");
+    EXPECT_EQ(controller->users.at(0).picture, "p.png");
+}
+
+TEST_F(UserControllerTest, WithNobodySignedInTheDefaultServersUsersAreListed) {
+    session->self.reset();
+    server.script(
+        "GET", "/users",
+        ScriptedResponse::json(
+            200, Json{Json{{"id", "a"}, {"baseUrl", "https://a.example"}},
+                      Json{{"id", "d"},
+                           {"baseUrl", QString(AppConfig::defaultServerUrl() + "/").toStdString()}},
+                      Json{{"id", "n"}}}));
+    runCoroutine(controller->grid(&window));
+    ASSERT_EQ(controller->users.size(), 2u);
+    EXPECT_EQ(controller->users.at(0).id, "d");
+    EXPECT_EQ(controller->users.at(1).id, "n");
+}
+
+// Starts the call, closes its screen while the server holds the answer, then
+// lets the answer go and waits for the call to end.
+class UserControllerClosedScreen : public UserControllerTest {
+protected:
+    template <typename Call>
+    void closeScreenDuring(Call call) {
+        QPointer<QWidget> screen(new QWidget(&window));
+        bool ended = false;
+        [](Call run, QPointer<QWidget> ctx, bool* out) -> QCoro::Task<> {
+            co_await run(ctx);
+            *out = true;
+        }(call, screen, &ended);
+        ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+        delete screen.data();
+        server.releaseHeld();
+        ASSERT_TRUE(waitUntil([&ended] { return ended; }));
+    }
+};
+
+TEST_F(UserControllerClosedScreen, FailuresAndOutcomesAreNeitherShownNorSounded) {
+    CountedSounds sounds;
+    ASSERT_TRUE(sounds.isActive());
+    server.script("GET", "/users", ScriptedResponse::held(ScriptedResponse::json(403, {})));
+    UserController* users = controller.get();
+    closeScreenDuring([users](QPointer<QWidget> ctx) { return users->grid(ctx.data()); });
+    EXPECT_FALSE(controller->isLoading.get());
+
+    server.script("DELETE", "/users/u1/corporations/c1",
+                  ScriptedResponse::held(ScriptedResponse::json(403, {})));
+    closeScreenDuring([users](QPointer<QWidget> ctx) {
+        return users->updateUserRoles(ctx, "u1", {}, {Corporation{.id = "c1"}});
+    });
+    EXPECT_FALSE(controller->isLoading.get());
+    EXPECT_TRUE(bars.messages().isEmpty());
+    EXPECT_EQ(sounds.total(), 0);
 }
 
 }  // namespace
