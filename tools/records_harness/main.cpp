@@ -238,6 +238,8 @@ int main(int argc, char** argv) {
                                                        "/BUSINESS_b-kadikoy/FinanceManager/Viewer",
                                                        "/BUSINESS_b-bodrum/Admin"}),
                       4);
+        // The server answers a new user with its id alone.
+        local->script("POST", "/users", ScriptedResponse::text(200, "u-yeni"));
     }
 
     Registry& registry = Registry::global();
