@@ -668,7 +668,8 @@ TEST_F(UserPageTest, ACreateWithoutTheServerIsJournaledAndItsPasswordStillShown)
     ASSERT_EQ(queued.size(), 1U);
     EXPECT_EQ(queued[0]->entityType(), "User");
     EXPECT_EQ(queued[0]->action(), "CREATE");
-    ASSERT_EQ(cards().size(), 1);
+    // The list comes from the box once the reload has given up on the server.
+    ASSERT_TRUE(waitUntil([this] { return cards().size() == 1; }));
     ASSERT_TRUE(waitUntil([this] { return !cards()[0]->pendingTag()->isHidden(); }));
     EXPECT_EQ(cards()[0]->pendingTag()->text(), QStringLiteral("Beklemede"));
 }
