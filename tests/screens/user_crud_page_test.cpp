@@ -8,28 +8,36 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QWheelEvent>
 
 #include "config/app_config.h"
 #include "controllers/admin/user_admin_session.h"
 #include "models/admin/temporary_password.h"
 #include "record_page_fixture.h"
 #include "services/core/user_service.h"
+#include "support/fake_session_corporations.h"
 #include "support/gtest_printers.h"
 #include "support/snack_bar_recorder.h"
 #include "util/clock.h"
 #include "widgets/admin/confirm_dialog.h"
+#include "widgets/admin/corporation_assignment_dialog.h"
+#include "widgets/admin/pull_to_refresh.h"
 #include "widgets/admin/user_card.h"
 #include "widgets/admin/username_check_mark.h"
+#include "widgets/app_button.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/app_switch.h"
 #include "widgets/network_image.h"
+#include "widgets/records/pending_tag.h"
 
 namespace {
 
 class UserPageSession : public UserAdminSession {
 public:
     std::optional<User> signedInUser() const override {
-        return User{.id = "admin", .baseUrl = AppConfig::defaultServerUrl()};
+        return User{.id = "admin", .baseUrl = AppConfig::baseUrl()};
     }
     QCoro::Task<bool> refreshSession() override { co_return true; }
 };
@@ -40,7 +48,7 @@ Json userPageRow(const char* id, const char* username, const char* first, const 
              {"username", username},
              {"lastName", last},
              {"email", email},
-             {"baseUrl", AppConfig::defaultServerUrl().toStdString()}};
+             {"baseUrl", AppConfig::baseUrl().toStdString()}};
     if (first) {
         row["name"] = first;
     }
@@ -148,6 +156,25 @@ protected:
             }
         }
         ADD_FAILURE() << "no button " << label.toStdString();
+    }
+
+    size_t mobileAccessAsks() const {
+        size_t asks = 0;
+        for (const RecordedRequest& request : server.requests()) {
+            asks += request.method == "GET" && request.path.ends_with("/mobile-access") ? 1 : 0;
+        }
+        return asks;
+    }
+
+    // The requests that change something, as "METHOD path".
+    std::vector<std::string> changes() const {
+        std::vector<std::string> sent;
+        for (const RecordedRequest& request : server.requests()) {
+            if (request.method != "GET" && !request.path.ends_with("/grid")) {
+                sent.push_back(request.method + " " + request.path);
+            }
+        }
+        return sent;
     }
 
     AppSwitch* mobileSwitch(const QString& id) const {
@@ -468,6 +495,8 @@ TEST_F(UserPageTest, DeactivatesOnlyAfterConfirmation) {
         ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("confirmText")); }));
         EXPECT_EQ(find<ElidedLabel>(QStringLiteral("confirmText"))->text(),
                   QStringLiteral("ayse giriş yapamaz hale gelecek. Kayıt silinmez."));
+        EXPECT_EQ(find<AppButton>(QStringLiteral("confirmAccept"))->variant(),
+                  AppButton::Variant::Warning);
         press(row.confirm ? QStringLiteral("confirmAccept") : QStringLiteral("confirmCancel"));
         if (row.message) {
             ASSERT_TRUE(waitUntil([this, &row] { return bars.contains(*row.message); }));
@@ -518,6 +547,131 @@ TEST_F(UserPageTest, CardsShowAPictureOnlyForAnAddressAndLoadOnlyOverHttp) {
                 [card, &row = cases[i]] { return card->picture()->state() == row.settled; }));
         }
     }
+}
+
+struct UserReloadCase {
+    std::string name;
+    std::function<void()> reload;
+};
+
+TEST_F(UserPageTest, TheLoaderWaitsForMobileAccessWhichOnlyAReturnToTheListAsksAgain) {
+    seedUsers();
+    server.script("GET", "/users/u1/mobile-access",
+                  ScriptedResponse::held(ScriptedResponse::json(200, true)), 1);
+    page = new UserCrudPage(controller);
+    window.layout()->addWidget(page);
+    window.show();
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    EXPECT_EQ(page->face(), RecordPage::Face::Loader);
+    server.releaseHeld();
+    ASSERT_TRUE(waitForList());
+    ASSERT_NE(mobileSwitch("u1"), nullptr);
+    EXPECT_TRUE(mobileSwitch("u1")->isChecked());
+
+    const std::vector<UserReloadCase> reloads = {
+        {"Yenile", [this] { press(QStringLiteral("refreshButton")); }},
+        {"PullDown",
+         [this] {
+             auto* list = find<QScrollArea>(QStringLiteral("recordList"));
+             ASSERT_NE(list, nullptr);
+             for (int notch = 0; notch < PullToRefresh::kPullDistance / 120; ++notch) {
+                 QWheelEvent wheel(QPointF(10, 10), list->viewport()->mapToGlobal(QPointF(10, 10)),
+                                   QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                   Qt::NoScrollPhase, false);
+                 QApplication::sendEvent(list->viewport(), &wheel);
+             }
+         }},
+    };
+    for (const UserReloadCase& row : reloads) {
+        SCOPED_TRACE(row.name);
+        server.clearLog();
+        row.reload();
+        ASSERT_TRUE(waitUntil(
+            [this] { return !requestsTo("GET", "/users").empty() && !controller.isLoading(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(mobileAccessAsks(), 0U);
+    }
+
+    server.clearLog();
+    press(QStringLiteral("newRecordButton"));
+    press(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(waitUntil([this] { return mobileAccessAsks() == 3U; }));
+}
+
+struct UserCorporationFlowCase {
+    std::string name;
+    std::function<void(CorporationAssignmentDialog*)> leave;
+    std::vector<std::string> changes;
+};
+
+TEST_F(UserPageTest, TheCorporationFlowShowsTheLoaderUntilItEnds) {
+    FakeSessionCorporations corporations;
+    corporations.corporations.set(
+        {Corporation{.id = "c1", .name = "Alfa"}, Corporation{.id = "c3", .name = "Gama"}});
+    Registry::ScopedOverride<SessionCorporations> corporationsOverride{corporations};
+    Registry::ScopedOverride<UserController> controllerOverride{controller};
+    const std::vector<UserCorporationFlowCase> cases = {
+        {"Saved",
+         [](CorporationAssignmentDialog* dialog) {
+             dialog->checkBoxFor("c3")->click();
+             press(dialog, QStringLiteral("corporationAssignmentSave"));
+         },
+         {"POST /users/u1/corporations/c3"}},
+        {"Cancelled",
+         [](CorporationAssignmentDialog* dialog) {
+             dialog->checkBoxFor("c3")->click();
+             press(dialog, QStringLiteral("corporationAssignmentCancel"));
+         },
+         {}},
+        {"TapOutside",
+         [](CorporationAssignmentDialog* dialog) {
+             dialog->checkBoxFor("c3")->click();
+             QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
+         },
+         {}},
+    };
+    seedUsers();
+    open();
+    for (const UserCorporationFlowCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        server.clearLog();
+        server.script("GET", "/users/u1/corporations", ScriptedResponse::json(200, Json{"c1"}));
+        server.script("POST", "/users/u1/corporations/c3", ScriptedResponse::json(200, {}));
+        pressOnCard(QStringLiteral("u1"), QStringLiteral("corporationRolesButton"));
+        CorporationAssignmentDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([this, &dialog] {
+            DialogHost* host = DialogHost::of(&window);
+            dialog = host ? qobject_cast<CorporationAssignmentDialog*>(host->top()) : nullptr;
+            return dialog != nullptr;
+        }));
+        EXPECT_EQ(page->face(), RecordPage::Face::Loader);
+        EXPECT_TRUE(cards().isEmpty());
+        row.leave(dialog);
+        ASSERT_TRUE(waitForList());
+        EXPECT_EQ(userCardNames(), (QStringList{"u1", "u2", "u3"}));
+        EXPECT_EQ(changes(), row.changes);
+    }
+}
+
+TEST_F(UserPageTest, ACreateWithoutTheServerIsJournaledAndItsPasswordStillShown) {
+    open();
+    press(QStringLiteral("newRecordButton"));
+    fillNewUser(QStringLiteral("deniz"));
+    server.stop();
+    press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("generatedPassword")); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("generatedPassword"))->text().size(), 12);
+    pressLabelled(QStringLiteral("Tamam"));
+    ASSERT_TRUE(waitForList());
+    EXPECT_TRUE(dialogs().isEmpty());
+    const auto queued = commands(userBox("sync_journal"));
+    ASSERT_EQ(queued.size(), 1U);
+    EXPECT_EQ(queued[0]->entityType(), "User");
+    EXPECT_EQ(queued[0]->action(), "CREATE");
+    // The list comes from the box once the reload has given up on the server.
+    ASSERT_TRUE(waitUntil([this] { return cards().size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return !cards()[0]->pendingTag()->isHidden(); }));
+    EXPECT_EQ(cards()[0]->pendingTag()->text(), QStringLiteral("Beklemede"));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //
 //   velkora_records_harness [--page corporations|businesses|users]
 //                           [--face list|create|update|delete|screens|
-//                                   corporations|roles]
+//                                   corporations|roles|clone|password|
+//                                   deactivate|folders]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -43,6 +44,7 @@
 #include "widgets/animations/animation_time_scale.h"
 #include "widgets/app_expansion_tile.h"
 #include "widgets/app_fonts.h"
+#include "widgets/app_form_field.h"
 
 namespace {
 
@@ -105,6 +107,30 @@ public:
     QCoro::Task<bool> refreshSession() override { co_return true; }
 };
 
+// A new user with no password typed, saved: the generated one is shown.
+bool showGeneratedPassword(QWidget* window) {
+    if (!pressFirst(window, QStringLiteral("newRecordButton"))) {
+        return false;
+    }
+    const std::pair<const char*, const char*> typed[] = {{"Ad", "Deniz"},
+                                                         {"Soyad", "Ak"},
+                                                         {"Kullanıcı Adı", "deniz.ak"},
+                                                         {"Email", "deniz@ornek.com"}};
+    for (const auto& [label, text] : typed) {
+        for (AppFormField* field : window->findChildren<AppFormField*>()) {
+            if (field->isVisibleTo(window) && field->label() == QString::fromUtf8(label)) {
+                field->setText(QString::fromUtf8(text));
+            }
+        }
+    }
+    if (!pressFirst(window, QStringLiteral("submitButton"))) {
+        return false;
+    }
+    return turnUntil([window] {
+        return window->findChild<QWidget*>(QStringLiteral("generatedPassword")) != nullptr;
+    });
+}
+
 bool showFace(QWidget* window, RecordPage* page, const QString& face) {
     turnUntil([page] { return page->face() == RecordPage::Face::List && !page->isFirstLoad(); });
     settle();
@@ -122,6 +148,18 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
     }
     if (face == QLatin1String("corporations")) {
         return pressFirst(window, QStringLiteral("corporationRolesButton"));
+    }
+    if (face == QLatin1String("clone")) {
+        return pressFirst(window, QStringLiteral("cloneButton"));
+    }
+    if (face == QLatin1String("deactivate")) {
+        return pressFirst(window, QStringLiteral("deactivateButton"));
+    }
+    if (face == QLatin1String("folders")) {
+        return pressFirst(window, QStringLiteral("reportFolderRolesButton"));
+    }
+    if (face == QLatin1String("password")) {
+        return showGeneratedPassword(window);
     }
     if (face == QLatin1String("roles")) {
         if (!pressFirst(window, QStringLiteral("businessRolesButton"))) {
@@ -155,7 +193,8 @@ int main(int argc, char** argv) {
                                         QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
-        QStringLiteral("list, create, update, delete, screens, corporations or roles."),
+        QStringLiteral("list, create, update, delete, screens, corporations, roles, "
+                       "clone, password, deactivate or folders."),
         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -199,6 +238,8 @@ int main(int argc, char** argv) {
                                                        "/BUSINESS_b-kadikoy/FinanceManager/Viewer",
                                                        "/BUSINESS_b-bodrum/Admin"}),
                       4);
+        // The server answers a new user with its id alone.
+        local->script("POST", "/users", ScriptedResponse::text(200, "u-yeni"));
     }
 
     Registry& registry = Registry::global();

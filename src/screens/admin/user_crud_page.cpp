@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include "config/app_config.h"
 #include "config/app_icons.h"
@@ -13,6 +14,7 @@
 #include "util/registry.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/admin/generated_password_dialog.h"
+#include "widgets/admin/pull_to_refresh.h"
 #include "widgets/admin/user_business_roles_dialog.h"
 #include "widgets/admin/user_card.h"
 #include "widgets/admin/user_corporations_dialog.h"
@@ -111,8 +113,16 @@ UserCrudPage::UserCrudPage(UserController& controller, QWidget* parent)
     connect(m_usernameTimer, &ClockTimer::timeout, this,
             [this] { checkUsername(m_pendingUsername); });
     connect(m_username, &TextController::textChanged, this, [this] { usernameChanged(); });
-    // Every list load (the first one and each return to the list) asks again.
-    controller.users.subscribe(this, [this] { refreshMobileAccessStates(); });
+}
+
+QCoro::Task<> UserCrudPage::loadListExtras() {
+    co_await refreshMobileAccessStates();
+}
+
+void UserCrudPage::listFaceBuilt(QScrollArea* scroller) {
+    // Pulling the list down reloads the users only, like "Yenile".
+    connect(PullToRefresh::attach(scroller), &PullToRefresh::refreshRequested, this,
+            [this] { reload(); });
 }
 
 QWidget* UserCrudPage::buildListHeader() {
@@ -139,10 +149,6 @@ QString UserCrudPage::formTitle(PageMode mode) const {
 namespace {
 
 // The assignment flows say themselves how they ended.
-QCoro::Task<> userPageAssignCorporations(QWidget* page, User user) {
-    co_await showUserCorporationsDialog(page, user);
-}
-
 QCoro::Task<> userPageAssignBusinessRoles(QWidget* page, User user) {
     co_await showUserBusinessRolesDialog(page, user);
 }
@@ -183,15 +189,15 @@ QWidget* UserCrudPage::buildListRow(size_t index) {
     clone->setObjectName(QStringLiteral("cloneButton"));
     auto* corporations =
         new AppButton(AppButton::Variant::Danger, QStringLiteral("Şirket Yetkilendirme"),
-                      std::nullopt, [this, user] { return userPageAssignCorporations(this, user); });
+                      std::nullopt, [this, user] { return assignCorporations(user); });
     corporations->setObjectName(QStringLiteral("corporationRolesButton"));
-    auto* businessRoles =
-        new AppButton(AppButton::Variant::Warning, QStringLiteral("İşletme Yetkileri"),
-                      std::nullopt, [this, user] { return userPageAssignBusinessRoles(this, user); });
+    auto* businessRoles = new AppButton(
+        AppButton::Variant::Warning, QStringLiteral("İşletme Yetkileri"), std::nullopt,
+        [this, user] { return userPageAssignBusinessRoles(this, user); });
     businessRoles->setObjectName(QStringLiteral("businessRolesButton"));
     auto* reportFolders =
-        new AppButton(AppButton::Variant::Warning, QStringLiteral("Rapor Klasörleri"),
-                      std::nullopt, [this, user] { return userPageAssignReportFolders(this, user); });
+        new AppButton(AppButton::Variant::Warning, QStringLiteral("Rapor Klasörleri"), std::nullopt,
+                      [this, user] { return userPageAssignReportFolders(this, user); });
     reportFolders->setObjectName(QStringLiteral("reportFolderRolesButton"));
     RecordCardContent content{
         .pending = new PendingTag(BoxScope::User, QStringLiteral("User"), user.id),
@@ -436,6 +442,15 @@ QCoro::Task<bool> UserCrudPage::sendClone(User user) {
     co_return true;
 }
 
+QCoro::Task<> UserCrudPage::assignCorporations(User user) {
+    MountGuard guard(this);
+    setBusy(true);
+    co_await showUserCorporationsDialog(this, user);
+    if (guard) {
+        setBusy(false);
+    }
+}
+
 QCoro::Task<> UserCrudPage::refreshMobileAccessStates() {
     MountGuard guard(this);
     std::vector<QString> ids;
@@ -488,7 +503,8 @@ QCoro::Task<> UserCrudPage::deactivateUser(User user) {
         this,
         new ConfirmDialog(QStringLiteral("Kullanıcıyı pasife al"),
                           who + QStringLiteral(" giriş yapamaz hale gelecek. Kayıt silinmez."),
-                          QStringLiteral("Vazgeç"), QStringLiteral("Pasife Al")));
+                          QStringLiteral("Vazgeç"), QStringLiteral("Pasife Al"), 420, nullptr,
+                          AppButton::Variant::Warning));
     if (!guard || !confirmed) {
         co_return;
     }

@@ -50,6 +50,8 @@ protected:
     QCoro::Task<bool> loadForEdit(QString id, PageMode mode) override;
     QCoro::Task<bool> submitRecord(PageMode mode) override;
     void dropCurrent() override;
+    QCoro::Task<> loadListExtras() override;
+    void listFaceBuilt(QScrollArea* scroller) override;
 
 private:
     void fillForm(const User& user);
@@ -58,6 +60,8 @@ private:
     void showUsernameCheck();
     std::optional<QString> usernameError(const QString& text) const;
     QCoro::Task<bool> sendClone(User user);
+    // The corporation flow; the list gives way to the loader while it runs.
+    QCoro::Task<> assignCorporations(User user);
 
     UserController& m_controller;
     TextController* m_username;

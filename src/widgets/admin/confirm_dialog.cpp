@@ -10,7 +10,8 @@
 #include <QVBoxLayout>
 
 ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QString& cancelLabel,
-                             const QString& confirmLabel, int width, QWidget* parent)
+                             const QString& confirmLabel, int width, QWidget* parent,
+                             AppButton::Variant confirmVariant)
     : AdminDialog(title, width, false, parent) {
     setObjectName(QStringLiteral("confirmDialog"));
     m_text = new ElidedLabel(text, AppTextStyles::bodyMd(), 0);
@@ -18,7 +19,10 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QS
     content()->addWidget(m_text);
     m_cancel = new AppSecondaryButton(cancelLabel, std::nullopt, [this] { dismiss(false); });
     m_cancel->setObjectName(QStringLiteral("confirmCancel"));
-    m_confirm = new AppPrimaryButton(confirmLabel, std::nullopt, [this] { dismiss(true); });
+    m_confirm =
+        confirmVariant == AppButton::Variant::Primary
+            ? new AppPrimaryButton(confirmLabel, std::nullopt, [this] { dismiss(true); })
+            : new AppButton(confirmVariant, confirmLabel, std::nullopt, [this] { dismiss(true); });
     m_confirm->setObjectName(QStringLiteral("confirmAccept"));
     actions()->addWidget(m_cancel);
     actions()->addWidget(m_confirm);

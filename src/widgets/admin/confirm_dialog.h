@@ -1,10 +1,10 @@
 #pragma once
 
 #include "widgets/admin/admin_dialog.h"
+#include "widgets/app_button.h"
 
 #include <QCoroTask>
 
-class AppButton;
 class ElidedLabel;
 
 // A question with two answers: the cancelling button first, then the one
@@ -15,7 +15,8 @@ class ConfirmDialog : public AdminDialog {
 
 public:
     ConfirmDialog(const QString& title, const QString& text, const QString& cancelLabel,
-                  const QString& confirmLabel, int width = 420, QWidget* parent = nullptr);
+                  const QString& confirmLabel, int width = 420, QWidget* parent = nullptr,
+                  AppButton::Variant confirmVariant = AppButton::Variant::Primary);
 
     ElidedLabel* textLabel() const { return m_text; }
     AppButton* cancelButton() const { return m_cancel; }

@@ -159,6 +159,10 @@ QCoro::Task<> RecordPage::firstLoad() {
     if (!guard) {
         co_return;
     }
+    co_await loadListExtras();
+    if (!guard) {
+        co_return;
+    }
     m_firstLoad = false;
     showFace();
 }
@@ -167,7 +171,17 @@ RecordPage::Face RecordPage::wantedFace() const {
     if (m_controller.pageMode() != PageMode::List) {
         return Face::Form;
     }
-    return m_firstLoad ? Face::Loader : Face::List;
+    return m_firstLoad || m_busy ? Face::Loader : Face::List;
+}
+
+void RecordPage::setBusy(bool busy) {
+    if (busy == m_busy) {
+        return;
+    }
+    m_busy = busy;
+    if (m_started && m_controller.pageMode() == PageMode::List) {
+        showFace();
+    }
 }
 
 void RecordPage::showFace() {
@@ -229,7 +243,9 @@ QWidget* RecordPage::buildListFace() {
     fillListRows();
     rows->addStretch(1);
     m_column = column;
-    return recordScroller(centred(column), "recordList");
+    QScrollArea* scroller = recordScroller(centred(column), "recordList");
+    listFaceBuilt(scroller);
+    return scroller;
 }
 
 void RecordPage::fillListRows() {
@@ -437,6 +453,7 @@ QCoro::Task<> RecordPage::submit() {
 }
 
 QCoro::Task<> RecordPage::returnToList() {
+    MountGuard guard(this);
     if (m_form) {
         m_form->clearValidation();
     }
@@ -446,6 +463,9 @@ QCoro::Task<> RecordPage::returnToList() {
     dropCurrent();
     m_controller.pageMode.set(PageMode::List);
     co_await reload();
+    if (guard) {
+        co_await loadListExtras();
+    }
 }
 
 QCoro::Task<> RecordPage::reload() {

@@ -13,6 +13,7 @@
 
 class AppForm;
 class AppScreenScaffold;
+class QScrollArea;
 class QVBoxLayout;
 class RecordControllerBase;
 class RecordFormBuilder;
@@ -95,6 +96,15 @@ protected:
     // Asked before a form opens; false keeps the list (the page has told the
     // user why).
     virtual bool canOpenForm() { return true; }
+    // What the list shows besides the records, loaded after them when the
+    // page first opens (the loading icon stays meanwhile) and on each return
+    // to the list; "Yenile" reloads only the records.
+    virtual QCoro::Task<> loadListExtras() { co_return; }
+    // Called with the list face's scroller each time the list face is built.
+    virtual void listFaceBuilt(QScrollArea* /*scroller*/) {}
+    // While set, the loading icon stands in place of the list face.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
 
     // A text of the form, owned by the page and emptied when the page returns
     // to the list.
@@ -134,4 +144,5 @@ private:
     QSize m_windowSize;
     bool m_started = false;
     bool m_firstLoad = false;
+    bool m_busy = false;
 };
