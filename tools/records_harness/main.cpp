@@ -134,29 +134,21 @@ bool showGeneratedPassword(QWidget* window) {
 bool showFace(QWidget* window, RecordPage* page, const QString& face) {
     turnUntil([page] { return page->face() == RecordPage::Face::List && !page->isFirstLoad(); });
     settle();
-    if (face == QLatin1String("create")) {
-        return pressFirst(window, QStringLiteral("newRecordButton"));
-    }
-    if (face == QLatin1String("update")) {
-        return pressFirst(window, QStringLiteral("editButton"));
-    }
-    if (face == QLatin1String("delete")) {
-        return pressFirst(window, QStringLiteral("deleteButton"));
-    }
-    if (face == QLatin1String("screens")) {
-        return pressFirst(window, QStringLiteral("screenAccessButton"));
-    }
-    if (face == QLatin1String("corporations")) {
-        return pressFirst(window, QStringLiteral("corporationRolesButton"));
-    }
-    if (face == QLatin1String("clone")) {
-        return pressFirst(window, QStringLiteral("cloneButton"));
-    }
-    if (face == QLatin1String("deactivate")) {
-        return pressFirst(window, QStringLiteral("deactivateButton"));
-    }
-    if (face == QLatin1String("folders")) {
-        return pressFirst(window, QStringLiteral("reportFolderRolesButton"));
+    // Faces opened by pressing the first shown button of that name.
+    static const std::pair<const char*, const char*> kPressed[] = {
+        {"create", "newRecordButton"},
+        {"update", "editButton"},
+        {"delete", "deleteButton"},
+        {"screens", "screenAccessButton"},
+        {"corporations", "corporationRolesButton"},
+        {"clone", "cloneButton"},
+        {"deactivate", "deactivateButton"},
+        {"folders", "reportFolderRolesButton"},
+    };
+    for (const auto& [name, button] : kPressed) {
+        if (face == QLatin1String(name)) {
+            return pressFirst(window, QString::fromLatin1(button));
+        }
     }
     if (face == QLatin1String("password")) {
         return showGeneratedPassword(window);
