@@ -298,15 +298,17 @@ void NotificationAdminScreen::refreshSenders() {
 
 QCoro::Task<> NotificationAdminScreen::searchCandidates() {
     MountGuard guard(this);
-    const bool users = m_target == NotificationTarget::Users;
+    const NotificationTarget target = m_target;
     try {
         std::vector<Json> found;
-        if (users) {
+        if (target == NotificationTarget::Users) {
             found = co_await m_service.searchUsers(m_search->text());
         } else {
             found = co_await m_service.searchGroups(m_search->text());
         }
-        if (!guard) {
+        // Users found for one target must not become rows of another: a
+        // ticked row would land in the other target's choices.
+        if (!guard || m_target != target) {
             co_return;
         }
         m_candidates = std::move(found);

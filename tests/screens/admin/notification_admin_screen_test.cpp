@@ -165,6 +165,21 @@ TEST_F(NotificationConsoleTest, TheCandidateRowsAreTickedByTheCurrentTargetsChoi
     EXPECT_TRUE(bars.contains(u"Sunucu hatası oluştu. Lütfen daha sonra tekrar deneyin."_qs));
 }
 
+TEST_F(NotificationConsoleTest, AUserSearchAnsweredAfterSwitchingToGroupsAddsNoRows) {
+    NotificationAdminScreen* screen = open();
+    screen->setTarget(NotificationTarget::Users);
+    server.script("GET", "/notifications/recipients",
+                  ScriptedResponse::held(ScriptedResponse::json(
+                      200, Json::array({Json{{"id", "u1"}, {"username", "ayse"}}}))));
+    QCoro::Task<> search = screen->searchCandidates();
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    screen->setTarget(NotificationTarget::Groups);
+    server.releaseHeld();
+    runCoroutine(std::move(search));
+    EXPECT_TRUE(screen->candidates().empty());
+    EXPECT_EQ(screen->findChild<QCheckBox*>(QStringLiteral("candidateRow")), nullptr);
+}
+
 struct ConsoleInvalidRow {
     std::string name;
     QString title;
