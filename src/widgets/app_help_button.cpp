@@ -3,6 +3,7 @@
 #include "config/app_icons.h"
 #include "config/app_tokens.h"
 #include "widgets/show_screen_tutorial.h"
+#include "widgets/theme_events.h"
 
 AppHelpButton::AppHelpButton(const QString& title, QList<TutorialStep> steps, QWidget* parent)
     : GlyphButton(AppIcons::kHelpOutline, 22, AppTokens::textSecondary(), parent)
@@ -12,4 +13,11 @@ AppHelpButton::AppHelpButton(const QString& title, QList<TutorialStep> steps, QW
     setToolTip(QStringLiteral("Yardım"));
     connect(this, &QAbstractButton::clicked, this,
             [this] { showScreenTutorial(this, m_title, m_steps); });
+}
+
+void AppHelpButton::changeEvent(QEvent* event) {
+    GlyphButton::changeEvent(event);
+    if (isPaletteChange(event)) {
+        setColor(AppTokens::textSecondary());
+    }
 }

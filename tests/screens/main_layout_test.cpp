@@ -303,11 +303,15 @@ TEST_F(MainLayoutTest, ASwitchToLightRecoloursTheDashboardBar) {
     auto* signOut = panel->findChild<GlyphButton*>(u"mainPanelSignOut"_qs);
     ASSERT_NE(signOut, nullptr);
     EXPECT_EQ(signOut->color(), AppTokens::textPrimary(true));
+    auto* help = panel->findChild<GlyphButton*>(u"mainPanelHelp"_qs);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->color(), AppTokens::textSecondary(true));
 
     setThemeResolver([] { return false; });
     installAppTheme(getAppLightTheme());
     settle();
     EXPECT_EQ(signOut->color(), AppTokens::textPrimary(false));
+    EXPECT_EQ(help->color(), AppTokens::textSecondary(false));
     EXPECT_EQ(panel->scaffold()->titleWidget()->palette().color(QPalette::WindowText),
               AppTokens::textPrimary(false));
     resetThemeResolver();

@@ -173,6 +173,9 @@ protected:
                          {{"complianceStatus", "ON_TIME"}},
                          {{"complianceStatus", "ABSENT"}},
                          {{"complianceStatus", "ON_TIME"}, {"hasIncompletePunches", true}},
+                         // Members of another kind are no problem, and
+                         // leave the other rows counted.
+                         {{"complianceStatus", 2}, {"hasIncompletePunches", "true"}},
                      })),
             -1);
         server.script("GET", "/ivd/debt-status",

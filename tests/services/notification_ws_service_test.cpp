@@ -7,6 +7,7 @@
 #include <QWebSocket>
 
 #include "config/app_config.h"
+#include "platform/secure_store.h"
 #include "support/fake_session.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
@@ -29,6 +30,21 @@ public:
 
     QCoro::Task<QString> accessToken() override {
         co_await gate.wait();
+        QString current = token;
+        co_return current;
+    }
+};
+
+// A session whose secure store cannot be read the first `failures` times.
+class UnreadableSession : public FakeSession {
+public:
+    int failures = 1;
+
+    QCoro::Task<QString> accessToken() override {
+        if (failures > 0) {
+            --failures;
+            throw SecureStoreError(u"the secure store is locked"_qs);
+        }
         QString current = token;
         co_return current;
     }
@@ -172,6 +188,20 @@ TEST_F(NotificationSocket, WaitsForASessionThatHasAToken) {
     ASSERT_TRUE(waitUntil([&] { return server.acceptedHandshakes().size() == 1; }));
     EXPECT_EQ(server.acceptedHandshakes()[0].authorization, u"Bearer token-2");
     EXPECT_EQ(server.handshakeAttempts(), 1) << "no handshake without a token";
+}
+
+TEST_F(NotificationSocket, AnUnreadableTokenIsRetriedLikeAMissingOne) {
+    UnreadableSession locked;
+    locked.token = u"token-3"_qs;
+    NotificationWsService client(locked);
+    client.start();
+    EXPECT_EQ(client.state(), State::WaitingToRetry);
+    EXPECT_EQ(client.retryDelay(), 10s);
+    ASSERT_EQ(console.linesStartingWith(u"WS hata: "_qs).size(), 1);
+    advance(10s);
+    ASSERT_TRUE(waitUntil([&] { return client.state() == State::Open; }));
+    EXPECT_EQ(server.acceptedHandshakes().value(0).authorization, u"Bearer token-3");
+    client.stop();
 }
 
 TEST_F(NotificationSocket, StopClosesTheSocketAndDisarmsEveryTimer) {

@@ -6,6 +6,7 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "config/app_config.h"
@@ -74,7 +75,16 @@ QCoro::Task<> NotificationWsService::connectSocket() {
     setState(State::Connecting);
     const uint64_t round = m_connectRound;
     QPointer<NotificationWsService> self(this);
-    const QString token = co_await m_session.accessToken();
+    QString token;
+    try {
+        token = co_await m_session.accessToken();
+    } catch (const std::exception& error) {
+        // An unreadable secure store is retried like a missing token; left
+        // to escape, it would end the client for the rest of the session.
+        if (self && m_running && m_connectRound == round) {
+            AppConsole::line(u"WS hata: "_qs + QString::fromUtf8(error.what()));
+        }
+    }
     if (!self || !m_running || m_connectRound != round) {
         co_return;
     }

@@ -175,10 +175,14 @@ QCoro::Task<int> WidgetDataFetcher::attendanceProblems(Target target) {
         const Json rows = answer->json();
         int problems = 0;
         for (const Json& row : rows) {
-            const std::optional<QString> status = JsonFields::text(row, "complianceStatus");
+            // A row counts by what it holds; a member of another kind is no
+            // problem and must not void the other rows.
+            const Json* status = JsonFields::find(row, "complianceStatus");
+            const Json* incomplete = JsonFields::find(row, "hasIncompletePunches");
             const bool lateOrAbsent =
-                status == u"LATE" || status == u"LATE_AND_EARLY_EXIT" || status == u"ABSENT";
-            if (lateOrAbsent || JsonFields::flag(row, "hasIncompletePunches") == true) {
+                status &&
+                (*status == "LATE" || *status == "LATE_AND_EARLY_EXIT" || *status == "ABSENT");
+            if (lateOrAbsent || (incomplete && *incomplete == true)) {
                 ++problems;
             }
         }

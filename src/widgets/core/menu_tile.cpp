@@ -56,6 +56,10 @@ double MenuTile::hoverProgress() const {
     return m_hover->value();
 }
 
+double MenuTile::washProgress() const {
+    return m_title->value();
+}
+
 qreal MenuTile::barWidth() const {
     return kBarWidth * m_hover->value();
 }
@@ -111,13 +115,16 @@ void MenuTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double t = m_hover->value();
+    const double w = m_title->value();
     const QColor accent = AppTokens::accentReadable();
 
-    if (t > 0) {
+    if (w > 0) {
         QLinearGradient wash(0, 0, width(), 0);
-        wash.setColorAt(0, AppColors::withOpacity(accent, 0.10 * t));
+        wash.setColorAt(0, AppColors::withOpacity(accent, 0.10 * w));
         wash.setColorAt(1, AppColors::withOpacity(accent, 0.0));
         painter.fillRect(rect(), wash);
+    }
+    if (t > 0) {
         const QRectF bar(0, (height() - kBarHeight) / 2.0, barWidth(), kBarHeight);
         ShadowPainter::paint(painter, bar, 0, AppDepth::glow(accent, 0.4 * t));
         painter.fillRect(bar, accent);
@@ -131,7 +138,6 @@ void MenuTile::paintEvent(QPaintEvent*) {
         painter, iconBox, m_item.icon,
         AppColorIcon::brushFor(AppIconPalette::forSeed(m_item.title), style, iconBox));
 
-    const double w = m_title->value();
     painter.setFont(appFont(kTitleSize, w >= 0.5 ? 600 : 400));
     painter.setPen(AppColors::lerp(AppTokens::textPrimary(), accent, w));
     const qreal textX = m_leftPadding + kIconSize + kMenuTileIconGap;

@@ -31,8 +31,10 @@ public:
     const MenuItem& item() const { return m_item; }
     int leftPadding() const { return m_leftPadding; }
     bool isHovered() const { return m_hovered; }
-    // 0 at rest, 1 fully hovered.
+    // 0 at rest, 1 fully hovered: the bar and the icon (ease-out quint).
     double hoverProgress() const;
+    // The same for the accent wash and the title (ease-out cubic).
+    double washProgress() const;
     // The accent bar's width and the icon's scale drawn now.
     qreal barWidth() const;
     qreal iconScale() const;
@@ -58,8 +60,8 @@ private:
     int m_leftPadding;
     bool m_hovered = false;
     bool m_pressedInside = false;
-    ImplicitTween* m_hover;  // bar, icon and wash
-    ImplicitTween* m_title;  // title weight and colour
+    ImplicitTween* m_hover;  // bar and icon
+    ImplicitTween* m_title;  // wash, title weight and colour
     PressScale* m_press;
     ThemeController* m_theme;
 };

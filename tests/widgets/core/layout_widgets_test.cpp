@@ -5,6 +5,7 @@
 
 #include "../component_test_fixture.h"
 #include "config/app_colors.h"
+#include "config/app_curves.h"
 #include "config/app_tokens.h"
 #include "support/run_coroutine.h"
 #include "widgets/core/menu_group_tile.h"
@@ -36,6 +37,9 @@ TEST_F(LayoutWidgets, AMenuTileLightsUpUnderThePointerAndGoesBackWhenItLeaves) {
     clock.advanceBy(100);
     EXPECT_GT(tile->barWidth(), 0);
     EXPECT_LT(tile->barWidth(), MenuTile::kBarWidth);
+    // Bar and icon run on ease-out quint, the wash on ease-out cubic.
+    EXPECT_NEAR(tile->hoverProgress(), AppCurves::easeOutQuint().valueForProgress(0.5), 0.03);
+    EXPECT_NEAR(tile->washProgress(), AppCurves::easeOutCubic().valueForProgress(0.5), 0.03);
     clock.advanceBy(MenuTile::kHoverMs);
     EXPECT_EQ(tile->barWidth(), MenuTile::kBarWidth);
     EXPECT_DOUBLE_EQ(tile->iconScale(), MenuTile::kHoveredIconScale);
