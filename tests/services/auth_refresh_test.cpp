@@ -56,6 +56,7 @@ struct RefreshOutcomeCase {
     int answerTimes;
     bool staysSignedIn;
     const char* consoleLine;  // a prefix
+    std::chrono::milliseconds refreshLimit = 15s;
 };
 
 class RefreshOutcomes : public AuthFixture,
@@ -64,6 +65,9 @@ class RefreshOutcomes : public AuthFixture,
 TEST_P(RefreshOutcomes, OnlyARejectedRefreshTokenEndsTheSession) {
     const RefreshOutcomeCase& c = GetParam();
     identity.setLifetimes(50s, 1800s);  // every check refreshes
+    AuthSettings limited = settings();
+    limited.limits.refresh = c.refreshLimit;
+    restartWith(limited);
     ASSERT_TRUE(signIn());
     const QString refreshToken = secureStore.entries().value(u"refresh_token"_qs);
     const QString accessToken = secureStore.entries().value(u"access_token"_qs);
@@ -110,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "Token yenileme geçici olarak başarısız (HTTP 500)."},
         RefreshOutcomeCase{"no_connection", ScriptedResponse::closeConnection(), 2, true,
                            "Token yenileme sırasında hata (çevrimdışı olabilir): "},
+        // The limit also covers the retry at the next check, which must answer in time.
+        RefreshOutcomeCase{"no_answer_in_time", ScriptedResponse::hang(), 1, true,
+                           "Token yenileme sırasında hata (çevrimdışı olabilir): ", 1500ms},
         RefreshOutcomeCase{"garbled_answer", ScriptedResponse::text(200, "{"), 1, true,
                            "Token yenileme sırasında hata (çevrimdışı olabilir): "},
         RefreshOutcomeCase{"rejected_400",
@@ -118,6 +125,55 @@ INSTANTIATE_TEST_SUITE_P(
         RefreshOutcomeCase{"rejected_401", ScriptedResponse::json(401, {{"error", "unauthorized"}}),
                            1, false,
                            "Refresh token geçersiz veya süresi dolmuş. Oturum sonlandırılıyor."}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A refresh answer without one of the three tokens: the store forgets that
+// one (the next check then goes on from what is left).
+struct PartialAnswerCase {
+    const char* name;
+    const char* missing;
+    bool refreshed;
+};
+
+class PartialRefreshAnswers : public AuthFixture,
+                              public ::testing::WithParamInterface<PartialAnswerCase> {};
+
+TEST_P(PartialRefreshAnswers, DeleteTheMissingTokenFromTheStore) {
+    const PartialAnswerCase& c = GetParam();
+    ASSERT_TRUE(signIn());
+    const TestIdentityServer::TokenSet fresh = identity.issueTokens();
+    Json answer{{"access_token", fresh.accessToken},
+                {"refresh_token", fresh.refreshToken},
+                {"id_token", fresh.idToken}};
+    answer.erase(c.missing);
+    identity.script("POST", identity.tokenPath(), ScriptedResponse::json(200, answer));
+
+    EXPECT_EQ(runCoroutine(auth->refreshToken()), c.refreshed);
+
+    EXPECT_FALSE(secureStore.entries().contains(QLatin1String(c.missing)));
+    EXPECT_EQ(runCoroutine(auth->getToken()).has_value(),
+              std::string_view(c.missing) != "access_token");
+    for (const auto& [key, value] : answer.items()) {
+        EXPECT_EQ(secureStore.entries().value(QString::fromStdString(key)).toStdString(),
+                  value.get<std::string>())
+            << key;
+    }
+    EXPECT_EQ(auth->refreshFailedTransiently(), !c.refreshed);
+    EXPECT_TRUE(auth->isLoggedIn());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refresh, PartialRefreshAnswers,
+    ::testing::Values(
+        // The next refresh finds no refresh token and ends the session.
+        PartialAnswerCase{"without_refresh_token", "refresh_token", true},
+        // The session cannot be opened again; the next check finds no access token.
+        PartialAnswerCase{"without_access_token", "access_token", false},
+        PartialAnswerCase{"without_identity_token", "id_token", false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -110,6 +110,33 @@ INSTANTIATE_TEST_SUITE_P(
                                  "tamamlandı): "}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+using SignOutBound = AuthFixture;
+
+TEST_F(SignOutBound, DoesNotWaitForAReplayThatHangs) {
+    using namespace std::chrono_literals;
+    seedTenant();
+    AuthSettings quick = settings();
+    quick.limits.signOutReplay = 200ms;
+    restartWith(quick);
+    ASSERT_TRUE(signIn());
+    queueUserCommand(u"offline-1"_qs);
+    server.script("POST", "/corporation", ScriptedResponse::hang());
+    bool replayEnded = false;
+    QObject::connect(sync.get(), &GlobalSyncService::runFinished, [&] { replayEnded = true; });
+
+    runCoroutine(auth->logout());
+
+    EXPECT_FALSE(replayEnded) << "the sign-out went on without it";
+    EXPECT_EQ(server.heldCount(), 1u);
+    EXPECT_FALSE(auth->isLoggedIn());
+    EXPECT_EQ(secureStore.entries().keys(), QStringList{u"quorv_financial_box_key"_qs});
+    EXPECT_EQ(identityRequests(identity.logoutPath()).size(), 1u);
+
+    server.releaseHeld();  // the server answers 503 at last
+    ASSERT_TRUE(waitUntil([&] { return replayEnded; }));
+    EXPECT_EQ(userCommandCount(), 1u) << "the write waits for the next sign-in";
+}
+
 using SignOutAgain = AuthFixture;
 
 TEST_F(SignOutAgain, WithoutARefreshTokenSendsNothingToTheIdentityServer) {

@@ -103,6 +103,8 @@ struct OfflineStartCase {
     const char* name;
     std::chrono::seconds sinceSignIn;
     bool resumes;
+    // Changes the stored tokens after the sign-in (none: leaves them).
+    void (*alterStore)(MemorySecureStore& store) = nullptr;
 };
 
 class OfflineStart : public AuthFixture, public ::testing::WithParamInterface<OfflineStartCase> {};
@@ -113,6 +115,9 @@ TEST_P(OfflineStart, OpensFromTheBoxesWhileTheRefreshTokenIsValid) {
     seedTenant();
     ASSERT_TRUE(signIn());
     const std::string selectedBusiness = auth->selectedBusinessId()->toStdString();
+    if (c.alterStore) {
+        c.alterStore(secureStore);
+    }
     advance(c.sinceSignIn);
     identity.stop();
     server.stop();
@@ -138,10 +143,25 @@ TEST_P(OfflineStart, OpensFromTheBoxesWhileTheRefreshTokenIsValid) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Start, OfflineStart,
-                         ::testing::Values(OfflineStartCase{"refresh_token_valid", 600s, true},
-                                           OfflineStartCase{"refresh_token_expired", 2000s, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Start, OfflineStart,
+    ::testing::Values(OfflineStartCase{"refresh_token_valid", 600s, true},
+                      OfflineStartCase{"refresh_token_expired", 2000s, false},
+                      // Only the identity server knows when an opaque one runs out.
+                      OfflineStartCase{"refresh_token_opaque", 2000s, true,
+                                       [](MemorySecureStore& store) {
+                                           runCoroutine(store.write(u"refresh_token"_qs,
+                                                                    u"opaque-refresh"_qs));
+                                       }},
+                      OfflineStartCase{"refresh_token_empty", 600s, false,
+                                       [](MemorySecureStore& store) {
+                                           runCoroutine(store.write(u"refresh_token"_qs, u""_qs));
+                                       }},
+                      OfflineStartCase{"no_identity_token", 600s, false,
+                                       [](MemorySecureStore& store) {
+                                           runCoroutine(store.remove(u"id_token"_qs));
+                                       }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 using StartRegistration = AuthFixture;
 

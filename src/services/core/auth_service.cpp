@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr std::chrono::seconds kSignOutReplayLimit{8};
-constexpr std::chrono::seconds kPushUnregisterLimit{5};
-
 QString authErrorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
@@ -45,13 +42,13 @@ QCoro::Task<bool> authUnregisterPush(PushNotificationService* push) {
     co_return true;
 }
 
-QCoro::Task<> authUnregisterPushBeforeSignOut() {
+QCoro::Task<> authUnregisterPushBeforeSignOut(std::chrono::milliseconds limit) {
     PushNotificationService* push = Registry::global().tryFind<PushNotificationService>();
     if (!push) {
         co_return;
     }
     try {
-        co_await awaitWithDeadline(authUnregisterPush(push), kPushUnregisterLimit);
+        co_await awaitWithDeadline(authUnregisterPush(push), limit);
     } catch (const std::exception&) {
         // The device stays registered; sign-out goes on.
     }
@@ -362,7 +359,7 @@ QCoro::Task<std::optional<QString>> AuthService::getToken() {
 
 QCoro::Task<> AuthService::logout() {
     cancelAuthTimer();
-    co_await authUnregisterPushBeforeSignOut();
+    co_await authUnregisterPushBeforeSignOut(m_settings.limits.pushUnregister);
     co_await replayJournalBeforeSignOut();
     std::optional<QString> refresh;
     try {
@@ -384,7 +381,7 @@ QCoro::Task<> AuthService::replayJournalBeforeSignOut() {
         co_return;
     }
     try {
-        co_await awaitWithDeadline(authReplayJournal(sync), kSignOutReplayLimit);
+        co_await awaitWithDeadline(authReplayJournal(sync), m_settings.limits.signOutReplay);
     } catch (const std::exception&) {
         // What did not go out stays in the journal.
     }

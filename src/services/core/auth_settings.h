@@ -7,11 +7,24 @@
 
 #include <QString>
 
+#include <chrono>
+
+// How long the session waits for the identity server's answers and for the
+// steps of a sign-out that may not hold it up.
+struct SessionTimeLimits {
+    std::chrono::milliseconds exchange{20000};
+    std::chrono::milliseconds refresh{15000};
+    std::chrono::milliseconds revoke{8000};
+    std::chrono::milliseconds pushUnregister{5000};
+    std::chrono::milliseconds signOutReplay{8000};
+};
+
 struct AuthSettings {
     QString identityServerUrl;
     QString realm;
     QString clientId;
     QString defaultServerUrl;
+    SessionTimeLimits limits{};
 
     // The redirect URI registered for the client; callbacks come back on it.
     static QString redirectUri() { return QStringLiteral("velkora://callback"); }

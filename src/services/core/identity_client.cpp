@@ -5,6 +5,7 @@
 IdentityClient::IdentityClient(SessionContext& session, const AuthSettings& settings)
     : m_endpoints(settings.identityServerUrl, settings.realm)
     , m_clientId(settings.clientId)
+    , m_limits(settings.limits)
     , m_client(session) {}
 
 QCoro::Task<HResponse> IdentityClient::exchangeCode(QString code, QString verifier) {
@@ -14,7 +15,7 @@ QCoro::Task<HResponse> IdentityClient::exchangeCode(QString code, QString verifi
                      {QStringLiteral("redirect_uri"), AuthSettings::redirectUri()},
                      {QStringLiteral("client_id"), m_clientId},
                      {QStringLiteral("code_verifier"), verifier}},
-                    kExchangeTimeout);
+                    m_limits.exchange);
 }
 
 QCoro::Task<HResponse> IdentityClient::refresh(QString refreshToken) {
@@ -22,14 +23,14 @@ QCoro::Task<HResponse> IdentityClient::refresh(QString refreshToken) {
                     {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
                      {QStringLiteral("refresh_token"), refreshToken},
                      {QStringLiteral("client_id"), m_clientId}},
-                    kRefreshTimeout);
+                    m_limits.refresh);
 }
 
 QCoro::Task<HResponse> IdentityClient::logout(QString refreshToken) {
     return postForm(m_endpoints.logout(),
                     {{QStringLiteral("client_id"), m_clientId},
                      {QStringLiteral("refresh_token"), refreshToken}},
-                    kLogoutTimeout);
+                    m_limits.revoke);
 }
 
 QCoro::Task<HResponse> IdentityClient::postForm(QString url, FormFields fields,

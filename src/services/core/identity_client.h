@@ -15,10 +15,6 @@
 
 class IdentityClient {
 public:
-    static constexpr std::chrono::seconds kExchangeTimeout{20};
-    static constexpr std::chrono::seconds kRefreshTimeout{15};
-    static constexpr std::chrono::seconds kLogoutTimeout{8};
-
     IdentityClient(SessionContext& session, const AuthSettings& settings);
 
     const IdentityEndpoints& endpoints() const { return m_endpoints; }
@@ -33,5 +29,6 @@ private:
 
     IdentityEndpoints m_endpoints;
     QString m_clientId;
+    SessionTimeLimits m_limits;
     HClient m_client;
 };

@@ -17,8 +17,9 @@ QCoro::Task<std::optional<QString>> TokenStore::read(QString key) {
         std::optional<QString> value = *copy;
         co_return value;
     }
+    const quint64 changesBefore = m_changes;
     std::optional<QString> value = co_await m_store.read(key);
-    if (isCached(key)) {
+    if (isCached(key) && changesBefore == m_changes) {
         m_copies.insert(key, value);
     }
     co_return value;
@@ -26,13 +27,14 @@ QCoro::Task<std::optional<QString>> TokenStore::read(QString key) {
 
 QCoro::Task<> TokenStore::write(QString key, std::optional<QString> value) {
     // A failed write leaves the store in an unknown state: the next read asks it.
+    const quint64 change = ++m_changes;
     m_copies.remove(key);
     if (value) {
         co_await m_store.write(key, *value);
     } else {
         co_await m_store.remove(key);
     }
-    if (isCached(key)) {
+    if (isCached(key) && change == m_changes) {
         m_copies.insert(key, value);
     }
 }
@@ -44,6 +46,7 @@ QCoro::Task<> TokenStore::deleteSignIn() {
 }
 
 QCoro::Task<> TokenStore::deleteAll(QStringList keep) {
+    ++m_changes;
     m_copies.clear();
     co_await m_store.deleteAll(std::move(keep));
 }

@@ -2,8 +2,10 @@
 // sign-in under way keeps for its callback (the PKCE verifier, the state and
 // the nonce). Reads of those entries are answered from a copy kept in memory,
 // which every write and deletion through this store updates, so the bearer
-// header of every request does not cost a keyring round trip. Nothing here is
-// ever logged.
+// header of every request does not cost a keyring round trip. An answer is
+// copied only when nothing was written or wiped since it was asked for: an
+// older answer that arrives late never stands in for what the store holds.
+// Nothing here is ever logged.
 #pragma once
 
 #include <QCoroTask>
@@ -39,4 +41,6 @@ private:
 
     SecureStore& m_store;
     QHash<QString, std::optional<QString>> m_copies;
+    // Counts the writes and wipes asked for.
+    quint64 m_changes = 0;
 };
