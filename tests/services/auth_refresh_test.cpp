@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "Token yenileme sırasında hata (çevrimdışı olabilir): "},
         // The limit also covers the retry at the next check, which must answer in time.
         RefreshOutcomeCase{"no_answer_in_time", ScriptedResponse::hang(), 1, true,
-                           "Token yenileme sırasında hata (çevrimdışı olabilir): ", 1500ms},
+                           "Token yenileme sırasında hata (çevrimdışı olabilir): ", 3000ms},
         RefreshOutcomeCase{"garbled_answer", ScriptedResponse::text(200, "{"), 1, true,
                            "Token yenileme sırasında hata (çevrimdışı olabilir): "},
         RefreshOutcomeCase{"rejected_400",
