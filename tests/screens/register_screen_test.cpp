@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "config/app_theme.h"
+#include "config/app_theme_installer.h"
+#include "config/app_tokens.h"
+#include "config/theme_resolver.h"
 #include "peers/test_app_server.h"
 #include "screens/core/register_request.h"
 #include "support/gtest_printers.h"
@@ -251,6 +256,35 @@ TEST_F(RegisterScreenTest, TheEyeShowsAndHidesBothPasswordsTogether) {
     screen->revealAction()->trigger();
     EXPECT_EQ(repeat->echoMode(), QLineEdit::Password);
     EXPECT_EQ(screen->fields()[3]->lineEdit()->echoMode(), QLineEdit::Normal);
+}
+
+// The colour of the fully opaque pixels of an icon's drawing.
+QColor registerIconInk(const QIcon& icon) {
+    const QImage image = icon.pixmap(QSize(20, 20)).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() == 255) {
+                return pixel;
+            }
+        }
+    }
+    return {};
+}
+
+TEST_F(RegisterScreenTest, TheEyeTakesTheMutedColourOfTheThemeShown) {
+    EXPECT_EQ(registerIconInk(screen->revealAction()->icon()), AppTokens::textSecondary(true));
+    setThemeResolver([] { return false; });
+    installAppTheme(getAppLightTheme());
+    QCoreApplication::processEvents();
+    const QColor light = registerIconInk(screen->revealAction()->icon());
+    screen->revealAction()->trigger();
+    const QColor shownLight = registerIconInk(screen->revealAction()->icon());
+    resetThemeResolver();
+    installAppTheme(getAppTheme());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(light, AppTokens::textSecondary(false));
+    EXPECT_EQ(shownLight, AppTokens::textSecondary(false));
+    EXPECT_EQ(registerIconInk(screen->revealAction()->icon()), AppTokens::textSecondary(true));
 }
 
 }  // namespace
