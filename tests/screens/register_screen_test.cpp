@@ -23,6 +23,7 @@
 #include "widgets/app_navigator.h"
 #include "widgets/app_page_route.h"
 #include "widgets/app_primary_button.h"
+#include "widgets/app_tag_badge.h"
 #include "widgets/busy_guard.h"
 #include "widgets/core/register_success_view.h"
 #include "widgets/core/themed_label.h"
@@ -271,20 +272,32 @@ QColor registerIconInk(const QIcon& icon) {
     return {};
 }
 
-TEST_F(RegisterScreenTest, TheEyeTakesTheMutedColourOfTheThemeShown) {
+TEST_F(RegisterScreenTest, TheEyeAndTheStarterTagTakeTheColoursOfTheThemeShown) {
+    const auto starterTag = [this] {
+        for (auto* tag : screen->findChildren<AppTagBadge*>(QStringLiteral("planStarterBadge"))) {
+            if (!tag->isHidden()) {
+                return tag->color();
+            }
+        }
+        return QColor();
+    };
     EXPECT_EQ(registerIconInk(screen->revealAction()->icon()), AppTokens::textSecondary(true));
+    EXPECT_EQ(starterTag(), AppTokens::accentReadable(true));
     setThemeResolver([] { return false; });
     installAppTheme(getAppLightTheme());
     QCoreApplication::processEvents();
     const QColor light = registerIconInk(screen->revealAction()->icon());
+    const QColor lightTag = starterTag();
     screen->revealAction()->trigger();
     const QColor shownLight = registerIconInk(screen->revealAction()->icon());
     resetThemeResolver();
     installAppTheme(getAppTheme());
     QCoreApplication::processEvents();
     EXPECT_EQ(light, AppTokens::textSecondary(false));
+    EXPECT_EQ(lightTag, AppTokens::accentReadable(false));
     EXPECT_EQ(shownLight, AppTokens::textSecondary(false));
     EXPECT_EQ(registerIconInk(screen->revealAction()->icon()), AppTokens::textSecondary(true));
+    EXPECT_EQ(starterTag(), AppTokens::accentReadable(true));
 }
 
 }  // namespace
