@@ -57,6 +57,7 @@ MyApp* makeFrame(AppPlatform& platform, AppStartOptions& options, QWidget* root)
         [&sync] { runDetached(sync.synchronize()); },
         {[&widgetSync] { runDetached(widgetSync.refreshNow()); },
          [&push] { runDetached(push.registerDevice()); }},
+        {[&widgetSync] { runDetached(widgetSync.refreshNow()); }},
     };
     MyApp::Pages pages{[] { return new LoginScreen; }, &AppStart::signedInHome};
     MyApp::Links links{

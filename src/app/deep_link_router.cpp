@@ -33,14 +33,16 @@ std::optional<QString> DeepLinkRouter::callbackCode(const QString& link) {
     if (!link.startsWith(QLatin1String(kCallbackPrefix))) {
         return std::nullopt;
     }
-    const qsizetype question = link.indexOf(u'?');
+    // A "?" after the "#" belongs to the fragment, not to a query.
+    QStringView beforeFragment(link);
+    if (const qsizetype hash = beforeFragment.indexOf(u'#'); hash >= 0) {
+        beforeFragment = beforeFragment.left(hash);
+    }
+    const qsizetype question = beforeFragment.indexOf(u'?');
     if (question < 0) {
         return std::nullopt;
     }
-    QStringView query = QStringView(link).mid(question + 1);
-    if (const qsizetype hash = query.indexOf(u'#'); hash >= 0) {
-        query = query.left(hash);
-    }
+    const QStringView query = beforeFragment.mid(question + 1);
     for (QStringView pair : query.split(u'&')) {
         const qsizetype equals = pair.indexOf(u'=');
         const QStringView key = equals < 0 ? pair : pair.left(equals);

@@ -5,6 +5,7 @@
 #include "util/layout_sizes.h"
 #include "widgets/animated_desktop_icon.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -49,4 +50,13 @@ void LoadingLayer::mouseReleaseEvent(QMouseEvent* event) {
 
 void LoadingLayer::wheelEvent(QWheelEvent* event) {
     event->accept();
+}
+
+void LoadingLayer::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
+
+bool LoadingLayer::focusNextPrevChild(bool) {
+    // Tab would otherwise reach the controls beneath.
+    return true;
 }

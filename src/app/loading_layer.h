@@ -6,8 +6,8 @@ class AnimatedDesktopIcon;
 
 // The layer over the whole window while a sign-in's code exchange runs: the
 // page colour at 92 % and the animated application icon in the middle, at
-// the loader size of the window. It takes every click, so nothing beneath
-// can be used meanwhile.
+// the loader size of the window. It takes every click and keeps the keyboard
+// focus, so nothing beneath can be used meanwhile.
 class LoadingLayer : public QWidget {
     Q_OBJECT
 
@@ -24,6 +24,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void placeIcon();

@@ -30,6 +30,7 @@ MyApp::MyApp(Session session, Pages pages, Links links, std::chrono::millisecond
     initDeepLinks(std::move(links));
     m_sync = new SessionSync(session.isLoggedIn, std::move(session.replay),
                              std::move(session.onSignIn), syncInterval, this);
+    m_sync->setOnResume(std::move(session.onResume));
 
     m_home = new SessionHome(session.isLoggedIn, session.isLoading, std::move(pages.signInScreen),
                              std::move(pages.signedInHome));

@@ -36,6 +36,8 @@ public:
         SessionSync::Work replay;
         // What else each sign-in starts.
         std::vector<SessionSync::Work> onSignIn;
+        // What a return to the application starts while signed in.
+        std::vector<SessionSync::Work> onResume;
     };
 
     struct Pages {

@@ -1,5 +1,7 @@
 #include "app/session_sync.h"
 
+#include <QGuiApplication>
+
 SessionSync::SessionSync(const Rx<bool>& isLoggedIn, Work replay, std::vector<Work> onSignIn,
                          std::chrono::milliseconds interval, QObject* parent)
     : QObject(parent)
@@ -9,6 +11,19 @@ SessionSync::SessionSync(const Rx<bool>& isLoggedIn, Work replay, std::vector<Wo
     connect(&m_timer, &ClockTimer::timeout, this, &SessionSync::tick);
     m_timer.start(interval);
     isLoggedIn.subscribe(this, [this](bool signedIn) { signedInChanged(signedIn); });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, this,
+                &SessionSync::applicationStateChanged);
+    }
+}
+
+void SessionSync::applicationStateChanged(Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive || !m_isLoggedIn()) {
+        return;
+    }
+    for (const Work& work : m_onResume) {
+        work();
+    }
 }
 
 void SessionSync::tick() {

@@ -13,7 +13,8 @@
 // every interval while signed in, the journal replay and the other sign-in
 // work start, none of them waited for and none of their failures reported
 // here (they stay in the journal). The first periodic run comes one interval
-// after start, not at start; the timer is never stopped.
+// after start, not at start; the timer is never stopped. A return to the
+// application while signed in starts the resume work.
 class SessionSync : public QObject {
     Q_OBJECT
 
@@ -29,6 +30,11 @@ public:
 
     std::chrono::milliseconds interval() const { return m_timer.interval(); }
 
+    // What a return to the application starts while signed in.
+    void setOnResume(std::vector<Work> work) { m_onResume = std::move(work); }
+    // Follows the application's state; only becoming active does anything.
+    void applicationStateChanged(Qt::ApplicationState state);
+
 private:
     void tick();
     void signedInChanged(bool signedIn);
@@ -36,5 +42,6 @@ private:
     const Rx<bool>& m_isLoggedIn;
     Work m_replay;
     std::vector<Work> m_onSignIn;
+    std::vector<Work> m_onResume;
     ClockTimer m_timer;
 };

@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         CallbackCase{"PercentEncodedCode", "velkora://callback?code=a%2Fb%20c", "a/b c"},
         CallbackCase{"PlusIsASpace", "velkora://callback?code=a+b", "a b"},
         CallbackCase{"FragmentIsNotPartOfTheQuery", "velkora://callback?x=1#code=9", std::nullopt},
+        CallbackCase{"QuestionMarkInsideTheFragmentStartsNoQuery",
+                     "velkora://callback#done?code=9", std::nullopt},
         CallbackCase{"FurtherCharactersBeforeTheQueryStillCount", "velkora://callback/extra?code=z",
                      "z"},
         CallbackCase{"EmptyCodeIsStillACode", "velkora://callback?code=", ""},

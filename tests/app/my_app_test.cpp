@@ -41,6 +41,7 @@ protected:
                                isLoading,
                                [this](const QString&, const QString& code) { codes << code; },
                                [this] { ++replays; },
+                               {},
                                {}};
         MyApp::Pages pages{[] { return new QWidget; }, [] { return new QWidget; }};
         MyApp::Links links{source,

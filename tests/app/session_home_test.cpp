@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -63,6 +64,24 @@ TEST_F(SessionHomeTest, AnExchangeCoversTheSameSignInScreenWithALayerThatTakesTh
     QTest::mouseClick(home.get()->childAt(signIn->geometry().center()), Qt::LeftButton);
     EXPECT_EQ(signInClicks, 1);
     EXPECT_EQ(signInScreensMade, 1);
+}
+
+TEST_F(SessionHomeTest, TheKeyboardCannotReachTheSignInScreenUnderTheLayer) {
+    // Keys move focus only in the active window.
+    QApplication::setActiveWindow(home.get());
+    QWidget* signIn = home->content();
+    signIn->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), signIn);
+    isLoading.set(true);
+    LoadingLayer* layer = home->loadingLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), layer);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), layer);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
+    EXPECT_EQ(signInClicks, 0);
 }
 
 TEST_F(SessionHomeTest, SigningInShowsTheSignedInHomeAndSigningOutAFreshSignInScreen) {

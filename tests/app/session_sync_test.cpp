@@ -4,6 +4,8 @@
 
 #include "util/clock.h"
 
+#include <QGuiApplication>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -64,6 +66,23 @@ TEST_F(SessionSyncTest, EachSignInStartsTheReplayThenTheOtherWorkAndSignOutNothi
     isLoggedIn.set(true);
     EXPECT_EQ(replays, 2);
     EXPECT_EQ(signInWork.size(), 4u);
+}
+
+TEST_F(SessionSyncTest, ReturningToTheApplicationStartsTheResumeWorkOnlyWhileSignedIn) {
+    start(false);
+    int resumes = 0;
+    sync->setOnResume({[&resumes] { ++resumes; }});
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(resumes, 0);
+    isLoggedIn.set(true);
+    for (const Qt::ApplicationState state :
+         {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended}) {
+        Q_EMIT qGuiApp->applicationStateChanged(state);
+    }
+    EXPECT_EQ(resumes, 0);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(replays, 1);  // the sign-in's; a return starts no replay
 }
 
 TEST(SessionSync, ReplaysEveryFiveMinutesUnlessToldOtherwise) {

@@ -4,6 +4,10 @@
 
 #include <QVBoxLayout>
 
+#include "config/app_theme.h"
+#include "config/app_theme_installer.h"
+#include "config/app_tokens.h"
+#include "config/theme_resolver.h"
 #include "pending_sync_fixture.h"
 #include "screens/core/pending_command_text.h"
 #include "support/gtest_printers.h"
@@ -149,6 +153,24 @@ TEST_F(PendingSyncScreenTest, ListsTheUserAndBothBusinessJournalsByTimeNumberedF
                           u"4 Customer | Ali | 15.03.2024 10:20:30 | Yeni Kayıt"_qs,
                       }));
     EXPECT_EQ(shownCount(), u"4"_qs);
+}
+
+TEST_F(PendingSyncScreenTest, AnUnknownActionsBadgeTakesTheMutedColourOfTheThemeShown) {
+    signIn();
+    queue(journal(u"b1"_qs), u"Customer"_qs, u"ASSIGN"_qs, u"k1"_qs, 1, Json{{"name", "Ali"}});
+    show();
+    ASSERT_NE(tileAt(1), nullptr);
+    EXPECT_EQ(tileAt(1)->content().badgeColor, AppTokens::textSecondary(true));
+    setThemeResolver([] { return false; });
+    installAppTheme(getAppLightTheme());
+    settle();
+    const QColor light = tileAt(1) ? tileAt(1)->content().badgeColor : QColor();
+    resetThemeResolver();
+    installAppTheme(getAppTheme());
+    settle();
+    EXPECT_EQ(light, AppTokens::textSecondary(false));
+    ASSERT_NE(tileAt(1), nullptr);
+    EXPECT_EQ(tileAt(1)->content().badgeColor, AppTokens::textSecondary(true));
 }
 
 TEST_F(PendingSyncScreenTest, AWriteJournaledElsewhereAppearsByItself) {

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "config/app_theme.h"
+#include "config/app_theme_installer.h"
+#include "config/app_tokens.h"
+#include "config/theme_resolver.h"
 #include "peers/test_app_server.h"
 #include "screens/core/register_request.h"
 #include "support/gtest_printers.h"
@@ -18,6 +23,7 @@
 #include "widgets/app_navigator.h"
 #include "widgets/app_page_route.h"
 #include "widgets/app_primary_button.h"
+#include "widgets/app_tag_badge.h"
 #include "widgets/busy_guard.h"
 #include "widgets/core/register_success_view.h"
 #include "widgets/core/themed_label.h"
@@ -251,6 +257,47 @@ TEST_F(RegisterScreenTest, TheEyeShowsAndHidesBothPasswordsTogether) {
     screen->revealAction()->trigger();
     EXPECT_EQ(repeat->echoMode(), QLineEdit::Password);
     EXPECT_EQ(screen->fields()[3]->lineEdit()->echoMode(), QLineEdit::Normal);
+}
+
+// The colour of the fully opaque pixels of an icon's drawing.
+QColor registerIconInk(const QIcon& icon) {
+    const QImage image = icon.pixmap(QSize(20, 20)).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() == 255) {
+                return pixel;
+            }
+        }
+    }
+    return {};
+}
+
+TEST_F(RegisterScreenTest, TheEyeAndTheStarterTagTakeTheColoursOfTheThemeShown) {
+    const auto starterTag = [this] {
+        for (auto* tag : screen->findChildren<AppTagBadge*>(QStringLiteral("planStarterBadge"))) {
+            if (!tag->isHidden()) {
+                return tag->color();
+            }
+        }
+        return QColor();
+    };
+    EXPECT_EQ(registerIconInk(screen->revealAction()->icon()), AppTokens::textSecondary(true));
+    EXPECT_EQ(starterTag(), AppTokens::accentReadable(true));
+    setThemeResolver([] { return false; });
+    installAppTheme(getAppLightTheme());
+    QCoreApplication::processEvents();
+    const QColor light = registerIconInk(screen->revealAction()->icon());
+    const QColor lightTag = starterTag();
+    screen->revealAction()->trigger();
+    const QColor shownLight = registerIconInk(screen->revealAction()->icon());
+    resetThemeResolver();
+    installAppTheme(getAppTheme());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(light, AppTokens::textSecondary(false));
+    EXPECT_EQ(lightTag, AppTokens::accentReadable(false));
+    EXPECT_EQ(shownLight, AppTokens::textSecondary(false));
+    EXPECT_EQ(registerIconInk(screen->revealAction()->icon()), AppTokens::textSecondary(true));
+    EXPECT_EQ(starterTag(), AppTokens::accentReadable(true));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "config/app_icons.h"
 #include "widgets/dialog_host.h"
 #include "widgets/snack_bars.h"
+#include "widgets/theme_events.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/window_size_watcher.h"
 
@@ -102,6 +103,15 @@ std::vector<QueuedCommandRef> PendingSyncScreen::collect(const GlobalSyncService
 QList<PendingCommandTile*> PendingSyncScreen::tiles() const {
     return m_rows && !m_listed.empty() ? m_rows->findChildren<PendingCommandTile*>()
                                        : QList<PendingCommandTile*>();
+}
+
+void PendingSyncScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A badge of an unknown action is drawn in the muted colour of the
+    // theme its row was made in.
+    if (isPaletteChange(event)) {
+        scheduleRebuild();
+    }
 }
 
 void PendingSyncScreen::scheduleRebuild() {

@@ -46,6 +46,9 @@ public:
     // equal times keep the journals' order).
     static std::vector<QueuedCommandRef> collect(const GlobalSyncService& sync);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void scheduleRebuild();
     void rebuild();

@@ -21,6 +21,7 @@
 #include "widgets/core/themed_label.h"
 #include "widgets/snack_bars.h"
 #include "widgets/text_controller.h"
+#include "widgets/theme_events.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -179,6 +180,14 @@ void RegisterScreen::linkReturnKeys() {
                 edit->clearFocus();
             }
         });
+    }
+}
+
+void RegisterScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The eye was drawn in the muted colour of the theme it was made in.
+    if (isPaletteChange(event) && m_reveal) {
+        m_reveal->setIcon(registerEyeIcon(m_hidePasswords));
     }
 }
 

@@ -35,6 +35,9 @@ public:
     // The success view once the account was created.
     QWidget* successView() const { return m_success; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     enum Field { FirstName, LastName, Username, Email, Password, Repeat, Corporation, FieldCount };
 

@@ -9,6 +9,7 @@
 #include "widgets/core/themed_glyph.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/surface_box.h"
+#include "widgets/theme_events.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,6 +23,13 @@ BoxDecoration planDecoration(bool starter) {
                                     AppColors::withOpacity(accent, 0.6), 1.5, PlanPanel::kRadius);
     }
     return SurfaceBox::outlined(AppTokens::raisedBg(), AppTokens::border(), 1, PlanPanel::kRadius);
+}
+
+AppTagBadge* planStarterBadge() {
+    auto* badge =
+        new AppTagBadge(QStringLiteral("Başlangıç planınız"), AppTokens::accentReadable());
+    badge->setObjectName(QStringLiteral("planStarterBadge"));
+    return badge;
 }
 
 AppTextStyle planMuted(AppTextStyle style) {
@@ -70,6 +78,7 @@ PlanPanel::PlanPanel(PlanInfo plan, QWidget* parent)
     outer->addWidget(m_surface);
 
     auto* heading = new QHBoxLayout;
+    m_heading = heading;
     heading->setSpacing(8);
     const bool starter = m_plan.starter;
     heading->addWidget(new ThemedGlyph(m_plan.symbol, 18, [starter] {
@@ -79,10 +88,8 @@ PlanPanel::PlanPanel(PlanInfo plan, QWidget* parent)
     name->setObjectName(QStringLiteral("planName"));
     heading->addWidget(name);
     if (starter) {
-        auto* badge =
-            new AppTagBadge(QStringLiteral("Başlangıç planınız"), AppTokens::accentReadable());
-        badge->setObjectName(QStringLiteral("planStarterBadge"));
-        heading->addWidget(badge);
+        m_starterBadge = planStarterBadge();
+        heading->addWidget(m_starterBadge);
     }
     heading->addStretch(1);
 
@@ -96,5 +103,19 @@ PlanPanel::PlanPanel(PlanInfo plan, QWidget* parent)
     column->addSpacing(8);
     for (const PlanFeature& feature : m_plan.features) {
         column->addWidget(planFeatureRow(feature));
+    }
+}
+
+void PlanPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The tag keeps the colour it was made with; the accent differs by theme.
+    if (isPaletteChange(event) && m_starterBadge &&
+        m_starterBadge->color() != AppTokens::accentReadable()) {
+        AppTagBadge* badge = planStarterBadge();
+        m_heading->replaceWidget(m_starterBadge, badge);
+        // Later: the theme switch is still telling every widget.
+        m_starterBadge->hide();
+        m_starterBadge->deleteLater();
+        m_starterBadge = badge;
     }
 }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class AppTagBadge;
+class QHBoxLayout;
 class SurfaceBox;
 
 // One plan: its symbol and name (and, for the starter plan, the tag
@@ -21,7 +23,12 @@ public:
     const PlanInfo& plan() const { return m_plan; }
     SurfaceBox* surface() const { return m_surface; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     PlanInfo m_plan;
     SurfaceBox* m_surface;
+    QHBoxLayout* m_heading = nullptr;
+    AppTagBadge* m_starterBadge = nullptr;
 };
