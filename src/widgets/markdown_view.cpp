@@ -6,6 +6,7 @@
 #include "widgets/theme_events.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -114,7 +115,11 @@ bool MarkdownView::buildDocument(QTextDocument& document, const QString& markdow
 void MarkdownView::changeEvent(QEvent* event) {
     QTextBrowser::changeEvent(event);
     if (isPaletteChange(event)) {
-        colourTableGrids(*document());
+        // Link colours are fixed in the document when it is built: build it
+        // again in the new colours, where the reader was.
+        const int position = verticalScrollBar()->value();
+        rebuild();
+        verticalScrollBar()->setValue(position);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "widgets/markdown_view.h"
 #include "widgets/tutorial_dialog.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -93,7 +94,29 @@ QColor markdownTableGrid(QWidget& window) {
     return QColor();
 }
 
+QColor markdownLink(QWidget& window) {
+    const MarkdownView* view = themeChild<MarkdownView>(window, "markdownView");
+    if (!view) {
+        return QColor();
+    }
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isAnchor()) {
+                return it.fragment().charFormat().foreground().color();
+            }
+        }
+    }
+    ADD_FAILURE() << "no link in the document";
+    return QColor();
+}
+
 const ThemeFollowRow kThemeFollowRows[] = {
+    {"markdownLink",
+     [](QWidget& w) {
+         addToWindow(w, new MarkdownView(QStringLiteral("Bkz. [sayfa](https://example.com)")));
+     },
+     [](QWidget& w) { return markdownLink(w); },
+     [] { return AppTokens::accentReadable(false); }},
     {"markdownTableGrid",
      [](QWidget& w) {
          addToWindow(w, new MarkdownView(QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |\n")));
