@@ -8,6 +8,7 @@
 #include "widgets/app_switch.h"
 #include "widgets/elided_label.h"
 #include "widgets/icon_glyph_painter.h"
+#include "widgets/theme_events.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -35,6 +36,7 @@ AiEditPostToggle::AiEditPostToggle(bool value, std::function<void(bool)> onChang
     , m_explanation(new ElidedLabel(QString(), AppTextStyles::bodySm(), 0)) {
     setObjectName(QStringLiteral("aiEditPostToggle"));
     m_iconSlot->setFixedSize(kIconBox, kIconBox);
+    m_label->setObjectName(QStringLiteral("aiEditPostLabel"));
     m_switch->setObjectName(QStringLiteral("aiEditPostSwitch"));
     m_switch->setThumbColor(violet());
     m_switch->setTrackOutlineColor(AppColors::withOpacity(violet(), 0.35));
@@ -83,6 +85,13 @@ void AiEditPostToggle::refresh() {
     m_label->setColor(m_value ? violet() : AppTokens::textPrimary());
     m_explanation->setText(explanationFor(m_value));
     update();
+}
+
+void AiEditPostToggle::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (isPaletteChange(event)) {
+        refresh();
+    }
 }
 
 QRectF AiEditPostToggle::iconBox() const {

@@ -27,6 +27,7 @@ public:
     static QString explanationFor(bool on);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -7,6 +7,8 @@
 #include "config/theme_resolver.h"
 #include "widgets/ai_edit_post_toggle.h"
 #include "widgets/ai_status_chip.h"
+#include "widgets/core/themed_glyph.h"
+#include "widgets/core/themed_label.h"
 #include "widgets/counted_text_area.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_button.h"
@@ -81,18 +83,25 @@ QWidget* AiInfoPanel::buildHeader() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(12, 8, 8, 8);
     row->setSpacing(8);
-    const QColor color = processed ? successColor() : AppTokens::accentReadable();
-    auto* robot = new GlyphView(AppIcons::kSmartToy, 18, color);
+    // Until the analysis has run the header takes the theme's accent.
+    const auto color = [processed] {
+        return processed ? successColor() : AppTokens::accentReadable();
+    };
+    auto* robot = new ThemedGlyph(AppIcons::kSmartToy, 18, color);
     robot->setObjectName(QStringLiteral("aiRobot"));
     robot->setOutlined(!processed);
     row->addWidget(robot, 0, Qt::AlignVCenter);
-    AppTextStyle titleStyle = AppTextStyles::bodySm().withWeight(600).withColor(color);
-    titleStyle.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    m_title = new ElidedLabel(title(), titleStyle, 1);
+    const auto titleStyle = [color] {
+        AppTextStyle style = AppTextStyles::bodySm().withWeight(600).withColor(color());
+        style.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+        return style;
+    };
+    m_title = new ThemedLabel(title(), titleStyle, 1);
     m_title->setObjectName(QStringLiteral("aiTitle"));
     row->addWidget(m_title, 1, Qt::AlignVCenter);
     if (m_options.onRequeue) {
         m_requeue = new GlyphButton(AppIcons::kRefresh, 18, AppTokens::textSecondary());
+        m_requeue->setColorSource([] { return AppTokens::textSecondary(); });
         m_requeue->setObjectName(QStringLiteral("aiRequeue"));
         m_requeue->setPadding(4);
         m_requeue->setToolTip(QStringLiteral("AI yorumunu yeniden kuyruğa gönder"));
@@ -146,7 +155,8 @@ void AiInfoPanel::addComment(QVBoxLayout* body) {
     body->addWidget(panelRule());
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    heading->addWidget(new GlyphView(AppIcons::kComment, 16, AppTokens::textSecondary()));
+    heading->addWidget(
+        new ThemedGlyph(AppIcons::kComment, 16, [] { return AppTokens::textSecondary(); }));
     heading->addWidget(new ElidedLabel(QStringLiteral("AI Yorumu:"), panelLabelStyle(), 1), 1);
     body->addLayout(heading);
 

@@ -3,6 +3,7 @@
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/theme_resolver.h"
+#include "widgets/core/themed_label.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/surface_box.h"
@@ -24,10 +25,14 @@ AppAlertBox::AppAlertBox(const QString& message, const QColor& color, QWidget* p
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
     row->addWidget(new GlyphView(AppIcons::kWarningAmber, 18, color), 0, Qt::AlignTop);
-    AppTextStyle style = AppTextStyles::bodySm().withColor(
-        isDarkNow() ? color : AppColors::withOpacity(color, 0.85));
-    style.font.setItalic(true);
-    m_message = new ElidedLabel(message, style, 0);
+    // The text is softened in light mode; the mode is asked for on every switch.
+    const auto style = [color] {
+        AppTextStyle s = AppTextStyles::bodySm().withColor(
+            isDarkNow() ? color : AppColors::withOpacity(color, 0.85));
+        s.font.setItalic(true);
+        return s;
+    };
+    m_message = new ThemedLabel(message, style, 0);
     m_message->setObjectName(QStringLiteral("alertMessage"));
     row->addWidget(m_message, 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -42,12 +42,16 @@ private:
     char32_t m_glyph;
 };
 
+// The body text in the theme's secondary colour, following a switch.
+AppTextStyle emptyStateMessageStyle() {
+    const AppTextStyle body = AppTextStyles::bodyMd();
+    return AppTextStyle::toned(body.font, AppTextTone::Secondary, body.lineHeight);
+}
+
 }  // namespace
 
 AppEmptyState::AppEmptyState(const QString& message, char32_t icon, QWidget* parent)
-    : QWidget(parent)
-    , m_message(new ElidedLabel(message,
-                                AppTextStyles::bodyMd().withColor(AppTokens::textSecondary()), 0)) {
+    : QWidget(parent), m_message(new ElidedLabel(message, emptyStateMessageStyle(), 0)) {
     m_message->setAlignment(Qt::AlignHCenter);
     m_message->setObjectName(QStringLiteral("emptyStateMessage"));
     auto* column = new QVBoxLayout(this);

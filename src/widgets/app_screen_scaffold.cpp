@@ -116,6 +116,7 @@ void AppScreenScaffold::refreshLeading() {
     const bool back = wanted == Leading::Back;
     m_leadingButton = new GlyphButton(back ? AppIcons::kArrowBack : AppIcons::kMenu,
                                       kLeadingIconSize, AppTokens::textPrimary());
+    m_leadingButton->setColorSource([] { return AppTokens::textPrimary(); });
     m_leadingButton->setObjectName(QStringLiteral("scaffoldLeading"));
     m_leadingButton->setToolTip(back ? QStringLiteral("Geri") : QStringLiteral("Menü"));
     connect(m_leadingButton, &QAbstractButton::clicked, this,

@@ -3,6 +3,7 @@
 #include "config/app_colors.h"
 #include "config/app_tokens.h"
 #include "widgets/icon_glyph_painter.h"
+#include "widgets/theme_events.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -23,6 +24,13 @@ void GlyphButton::setGlyph(char32_t glyph) {
 void GlyphButton::setColor(const QColor& color) {
     m_color = color;
     update();
+}
+
+void GlyphButton::setColorSource(std::function<QColor()> source) {
+    m_colorSource = std::move(source);
+    if (m_colorSource) {
+        setColor(m_colorSource());
+    }
 }
 
 void GlyphButton::setPadding(int padding) {
@@ -55,6 +63,13 @@ bool GlyphButton::event(QEvent* event) {
         update();
     }
     return QAbstractButton::event(event);
+}
+
+void GlyphButton::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (m_colorSource && isPaletteChange(event)) {
+        setColor(m_colorSource());
+    }
 }
 
 void GlyphButton::focusInEvent(QFocusEvent* event) {

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QColor>
 
+#include <functional>
+
 // A round icon button: one glyph of the icon font, a soft circle under the
 // mouse and a stronger one while pressed, both in the glyph's colour unless
 // set. Disabled, the glyph is drawn in the disabled text colour.
@@ -18,6 +20,9 @@ public:
 
     void setGlyph(char32_t glyph);
     void setColor(const QColor& color);
+    // A colour asked for now and again whenever the theme changes (for
+    // colours taken from the theme's tokens).
+    void setColorSource(std::function<QColor()> source);
     // Space between the glyph and the button's edge.
     void setPadding(int padding);
     // The smallest width and height of the button.
@@ -31,6 +36,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -38,6 +44,7 @@ private:
     char32_t m_glyph;
     int m_glyphSize;
     QColor m_color;
+    std::function<QColor()> m_colorSource;
     QColor m_hoverColor;
     QColor m_pressColor;
     int m_padding = 8;

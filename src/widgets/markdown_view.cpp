@@ -3,8 +3,10 @@
 #include "config/app_text_style.h"
 #include "config/app_tokens.h"
 #include "widgets/external_url_opener.h"
+#include "widgets/theme_events.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +20,17 @@ constexpr int kMarkdownTextSize = 14;
 
 // Space between paragraphs and a light grid for tables: the converter leaves
 // both at nothing.
+// The grid of the tables in the theme's border colour.
+void colourTableGrids(QTextDocument& document) {
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setBorderBrush(AppTokens::border());
+            table->setFormat(format);
+        }
+    }
+}
+
 void styleBlocks(QTextDocument& document) {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
@@ -39,7 +52,6 @@ void styleBlocks(QTextDocument& document) {
         if (auto* table = qobject_cast<QTextTable*>(frame)) {
             QTextTableFormat format = table->format();
             format.setBorder(1);
-            format.setBorderBrush(AppTokens::border());
             format.setBorderCollapse(true);
             format.setCellSpacing(0);
             format.setCellPadding(6);
@@ -47,6 +59,7 @@ void styleBlocks(QTextDocument& document) {
             table->setFormat(format);
         }
     }
+    colourTableGrids(document);
     cursor.endEditBlock();
 }
 
@@ -97,6 +110,17 @@ bool MarkdownView::buildDocument(QTextDocument& document, const QString& markdow
     }
     styleBlocks(document);
     return true;
+}
+
+void MarkdownView::changeEvent(QEvent* event) {
+    QTextBrowser::changeEvent(event);
+    if (isPaletteChange(event)) {
+        // Link colours are fixed in the document when it is built: build it
+        // again in the new colours, where the reader was.
+        const int position = verticalScrollBar()->value();
+        rebuild();
+        verticalScrollBar()->setValue(position);
+    }
 }
 
 QVariant MarkdownView::loadResource(int type, const QUrl&) {

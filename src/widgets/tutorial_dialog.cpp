@@ -9,6 +9,7 @@
 #include "widgets/app_primary_button.h"
 #include "widgets/app_secondary_button.h"
 #include "widgets/app_success_button.h"
+#include "widgets/core/themed_glyph.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_button.h"
 #include "widgets/glyph_view.h"
@@ -78,12 +79,16 @@ QWidget* TutorialDialog::buildHeader(const QString& title) {
     row->setContentsMargins(16, 8, 8, 0);
     row->setSpacing(4);
     const QColor secondary = AppTokens::textSecondary();
-    row->addWidget(new GlyphView(AppIcons::kSchool, 18, secondary), 0, Qt::AlignVCenter);
+    auto* school =
+        new ThemedGlyph(AppIcons::kSchool, 18, [] { return AppTokens::textSecondary(); });
+    school->setObjectName(QStringLiteral("tutorialSchool"));
+    row->addWidget(school, 0, Qt::AlignVCenter);
     auto* heading =
         new ElidedLabel(title, AppTextStyle::toned(appFont(13, 600), AppTextTone::Secondary), 1);
     heading->setObjectName(QStringLiteral("tutorialHeading"));
     row->addWidget(heading, 1, Qt::AlignVCenter);
     m_close = new GlyphButton(AppIcons::kClose, 22, secondary);
+    m_close->setColorSource([] { return AppTokens::textSecondary(); });
     m_close->setObjectName(QStringLiteral("tutorialClose"));
     m_close->setToolTip(QStringLiteral("Kapat"));
     connect(m_close, &QAbstractButton::clicked, this, [this] { dismiss(); });
