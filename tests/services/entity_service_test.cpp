@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/offline_fixture.h"
 #include "services/core/business_service.h"
 #include "services/core/corporation_service.h"
 #include "services/finance/business_revenue_hour_service.h"
 #include "support/gtest_printers.h"
+#include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
 #include "util/clock.h"
 #include "util/console.h"
@@ -182,6 +182,45 @@ TEST_F(EntityServices, ALateAnswerOtherThanSuccessLeavesTheCommandForTheReplay) 
     ASSERT_EQ(commands(userJournal()).size(), 1u);
     EXPECT_EQ(commands(userJournal())[0]->action(), "UPDATE");
 }
+
+struct LateSuccess {
+    const char* name;
+    const char* action;
+    std::optional<const char*> boxedName;  // nothing: the record left the box
+};
+
+class LateSuccesses : public EntityServices, public ::testing::WithParamInterface<LateSuccess> {};
+
+TEST_P(LateSuccesses, TakeTheirCommandOutOfTheJournal) {
+    const LateSuccess& row = GetParam();
+    ScopedTimeouts quick(Timeouts{.entityWrite = kShortDeadline});
+    putStored(corporationsBox(), {corporationJson("c1", "Alfa")});
+    const ScriptedResponse answer =
+        late(ScriptedResponse::json(200, corporationJson("c1", "Alfa (sunucu)")));
+    if (row.action == std::string(LocalCommand::kUpdate)) {
+        server.script("PUT", "/corporation", answer);
+        runCoroutine(corporations.put(Corporation{.id = "c1", .name = "Alfa 2"}));
+    } else {
+        server.script("DELETE", "/corporation/c1", answer);
+        runCoroutine(corporations.deleteById("c1"));
+    }
+    ASSERT_EQ(commands(userJournal()).size(), 1u);
+    EXPECT_EQ(commands(userJournal())[0]->action(), row.action);
+
+    answerLate();
+    EXPECT_TRUE(commands(userJournal()).empty());
+    const std::optional<Json> boxed = stored(corporationsBox(), "c1");
+    ASSERT_EQ(boxed.has_value(), row.boxedName.has_value());
+    if (boxed) {
+        EXPECT_EQ((*boxed)["name"], *row.boxedName);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntityService, LateSuccesses,
+    ::testing::Values(LateSuccess{"Update", LocalCommand::kUpdate, "Alfa (sunucu)"},
+                      LateSuccess{"Delete", LocalCommand::kDelete, std::nullopt}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct RefusedWrite {
     const char* name;

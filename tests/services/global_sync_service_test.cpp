@@ -4,12 +4,12 @@
 
 #include <QNetworkAccessManager>
 
-#include "support/offline_fixture.h"
 #include "services/core/corporation_service.h"
 #include "services/core/sync_exception.h"
 #include "services/core/sync_registry.h"
 #include "services/finance/business_revenue_hour_service.h"
 #include "support/gtest_printers.h"
+#include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
 #include "util/boxes/quorv_json.h"
 
@@ -127,6 +127,21 @@ TEST_F(JournalReplay, ACommandTheServerRejectsMovesToTheErrorsBox) {
                           R"("data":{"id":"a1","name":"Fırın"}})"));
     EXPECT_EQ(QuorvJson::toJson(errors->get("a2"))["error"], "geçersiz");
     EXPECT_EQ(sync.pendingCount(), 0);
+}
+
+TEST_F(JournalReplay, ARejectedCommandStaysWhileItsErrorsBoxCannotTakeIt) {
+    queue(journal(), "Asset", LocalCommand::kCreate, "a1", Json{{"id", "a1"}});
+    boxes->store().box(businessBox("sync_errors").toStdString())->close();
+    secureStore.setReachable(false);  // the errors box cannot be opened again
+    server.script("POST", "/asset", replayAnswer(422));
+    replay();
+    EXPECT_EQ(queuedIds(journal()), std::vector<QString>{"CREATE a1"});
+
+    secureStore.setReachable(true);
+    server.script("POST", "/asset", replayAnswer(422));
+    replay();
+    EXPECT_TRUE(commands(journal()).empty());
+    EXPECT_TRUE(boxes->store().box(businessBox("sync_errors").toStdString())->containsKey("a1"));
 }
 
 struct PathCase {

@@ -6,11 +6,11 @@
 #include <QFile>
 
 #include "models/core/local_command_adapter.h"
-#include "support/offline_fixture.h"
 #include "quorv/crc32.h"
 #include "quorv/quorv_aes_cipher.h"
 #include "services/core/quorv_settings_box.h"
 #include "support/gtest_printers.h"
+#include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
 #include "util/boxes/box_catalog.h"
 #include "util/boxes/box_file_probe.h"
@@ -321,6 +321,16 @@ TEST_F(PrunedBusinesses, ABusinessWithAnEmptyJournalIsSimplyDeleted) {
     EXPECT_EQ(boxes->store().box(userBox("sync_errors").toStdString())->length(), 0u);
 }
 
+// Commands saved from a pruned business are only kept if the key that reads
+// their errors box survives the sign-out.
+TEST_F(PrunedBusinesses, TheSavedCommandsOutliveASignOut) {
+    runCoroutine(boxes->closeBoxesForBusinessesNotIn({{"b1", "b2"}, true}));
+    EXPECT_EQ(boxes->secureStoreKeysToKeepAtSignOut(), QStringList{"quorv_financial_box_key"});
+    runCoroutine(secureStore.deleteAll(boxes->secureStoreKeysToKeepAtSignOut()));
+    restart();
+    EXPECT_EQ(boxes->store().box(userBox("sync_errors").toStdString())->length(), 2u);
+}
+
 TEST_F(BoxRegistry, ClearingTenantDataLeavesAnEmptySettingsBox) {
     signIn();
     boxes->store().box("settings")->put("is_dark_theme", true);
@@ -349,6 +359,43 @@ TEST_F(BoxRegistry, SignOutKeepsTheBoxKeyWhileAJournalHoldsCommands) {
             {.id = "b", .entityType = "Asset", .action = "CREATE", .timestamp = DateTime::now()}));
     boxes->store().box<LocalCommand>(businessBox("sync_journal", "b2").toStdString()).close();
     EXPECT_EQ(boxes->secureStoreKeysToKeepAtSignOut(), QStringList{"quorv_financial_box_key"});
+}
+
+TEST_F(BoxRegistry, SignOutKeepsTheBoxKeyWhileAnErrorsBoxHoldsEntries) {
+    signIn();
+    const QString errors = businessBox("sync_errors", "b2");
+    boxes->store().box(errors.toStdString())->put("a", "reddedildi");
+    EXPECT_EQ(boxes->secureStoreKeysToKeepAtSignOut(), QStringList{"quorv_financial_box_key"});
+    boxes->store().box(errors.toStdString())->deleteKey("a");
+    EXPECT_EQ(boxes->secureStoreKeysToKeepAtSignOut(), QStringList());
+    // One that is not open now counts too.
+    boxes->store().box(errors.toStdString())->put("b", "reddedildi");
+    boxes->store().box(errors.toStdString())->close();
+    EXPECT_EQ(boxes->secureStoreKeysToKeepAtSignOut(), QStringList{"quorv_financial_box_key"});
+}
+
+TEST_F(BoxRegistry, AnOldJournalThatCouldNotBeMovedIsTriedAgainAtTheNextStart) {
+    boxes->store().box("settings")->close();
+    QFile::remove(folder.filePath("settings.quorv"));  // a first start of this version
+    {
+        quorv::Quorv old;
+        old.init(folder.path().toStdString());
+        old.registerAdapter(std::make_shared<LocalCommandAdapter>());
+        old.openBox<LocalCommand>("sync_journal")
+            .add(LocalCommand::create({.id = "r1",
+                                       .entityType = "Asset",
+                                       .action = LocalCommand::kCreate,
+                                       .timestamp = DateTime::now()}));
+    }
+    secureStore.setReachable(false);  // no key for the errors box at this start
+    makeRegistry();
+    EXPECT_TRUE(QFile::exists(folder.filePath("sync_journal.quorv")));
+    secureStore.setReachable(true);
+    restart();
+    EXPECT_FALSE(QFile::exists(folder.filePath("sync_journal.quorv")));
+    EXPECT_EQ(boxes->store().box("sync_errors")->keys(), std::vector<quorv::Key>{"r1"});
+    EXPECT_EQ(boxes->store().box("settings")->get("_tenant_cache_hygiene_version"),
+              quorv::Value(2));
 }
 
 TEST_F(BoxRegistry, ChangeEventsArriveThroughTheEventLoop) {

@@ -65,9 +65,10 @@ protected:
     FakeSessionScope scope;
     std::unique_ptr<QuorvRegistry> boxes;
 
-private:
+    // A new registry on the same folder (as a start does), opening no scope.
     void makeRegistry();
 
+private:
     std::unique_ptr<Registry::ScopedOverride<QuorvRegistry>> m_boxesOverride;
     Registry::ScopedOverride<SessionScope> m_scopeOverride{scope};
 };

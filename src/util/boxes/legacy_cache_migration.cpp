@@ -23,9 +23,12 @@ QCoro::Task<> LegacyCacheMigration::run() {
     }
     if (version < kVersion) {
         deleteLegacyGlobalDomainBoxes();
-        co_await migrateLegacyGlobalSyncJournal();
-        m_store.box(BoxCatalog::kSettings)
-            ->put(BoxCatalog::kMigrationVersionKey, int64_t{kVersion});
+        // An old journal that could not be moved (no key at this start, say)
+        // is tried again at the next start rather than left behind for good.
+        if (co_await migrateLegacyGlobalSyncJournal()) {
+            m_store.box(BoxCatalog::kSettings)
+                ->put(BoxCatalog::kMigrationVersionKey, int64_t{kVersion});
+        }
     }
 }
 
@@ -52,7 +55,7 @@ void LegacyCacheMigration::deleteLegacyGlobalDomainBoxes() {
     remove(BoxCatalog::kErrors);
 }
 
-QCoro::Task<> LegacyCacheMigration::migrateLegacyGlobalSyncJournal() {
+QCoro::Task<bool> LegacyCacheMigration::migrateLegacyGlobalSyncJournal() {
     try {
         m_opener.openPlainJournal(QLatin1String(BoxCatalog::kJournal));
         quorv::TypedBox<LocalCommand> journal = m_store.box<LocalCommand>(BoxCatalog::kJournal);
@@ -69,6 +72,7 @@ QCoro::Task<> LegacyCacheMigration::migrateLegacyGlobalSyncJournal() {
                                   QString::fromUtf8(kLegacyJournalNote));
         }
         m_store.deleteBoxFromDisk(BoxCatalog::kJournal);
+        co_return true;
     } catch (const std::exception&) {
         // The step ends silently and leaves the old file alone; closed, so an
         // unscoped name never reaches it.
@@ -80,4 +84,5 @@ QCoro::Task<> LegacyCacheMigration::migrateLegacyGlobalSyncJournal() {
             // Nothing more to do.
         }
     }
+    co_return false;
 }

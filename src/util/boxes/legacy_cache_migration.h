@@ -22,7 +22,8 @@ public:
 private:
     int storedVersion() const;
     void deleteLegacyGlobalDomainBoxes();
-    QCoro::Task<> migrateLegacyGlobalSyncJournal();
+    // True when no old journal is left behind.
+    QCoro::Task<bool> migrateLegacyGlobalSyncJournal();
 
     quorv::Quorv& m_store;
     BoxOpener& m_opener;

@@ -315,12 +315,13 @@ QCoro::Task<> QuorvRegistry::ensureErrorsBoxOpen(QString name) {
     m_opener.openErrors(name, key);
 }
 
-bool QuorvRegistry::journalsMayHoldCommands() const {
+bool QuorvRegistry::boxesMayHoldEntries(
+    const char* base, const std::function<bool(const std::string&)>& openHoldsEntries) const {
     const std::optional<std::filesystem::path>& folder = m_store->homeFolder();
     if (!folder || !std::filesystem::exists(*folder)) {
         return false;
     }
-    const std::string prefix = BoxCatalog::kJournal;
+    const std::string prefix = base;
     for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
         const std::filesystem::path& path = entry.path();
         const std::string stem = path.stem().string();
@@ -329,11 +330,11 @@ bool QuorvRegistry::journalsMayHoldCommands() const {
         }
         if (m_store->isBoxOpen(stem)) {
             try {
-                if (m_store->box<LocalCommand>(stem).isNotEmpty()) {
+                if (openHoldsEntries(stem)) {
                     return true;
                 }
             } catch (const std::exception&) {
-                return true;  // open in another way: count it as holding commands
+                return true;  // open in another way: count it as holding entries
             }
         } else if (entry.is_regular_file() && entry.file_size() > 0) {
             return true;
@@ -342,8 +343,23 @@ bool QuorvRegistry::journalsMayHoldCommands() const {
     return false;
 }
 
+bool QuorvRegistry::journalsMayHoldCommands() const {
+    return boxesMayHoldEntries(BoxCatalog::kJournal, [this](const std::string& name) {
+        return m_store->box<LocalCommand>(name).isNotEmpty();
+    });
+}
+
+bool QuorvRegistry::errorsBoxesMayHoldEntries() const {
+    return boxesMayHoldEntries(BoxCatalog::kErrors, [this](const std::string& name) {
+        return m_store->box(name)->isNotEmpty();
+    });
+}
+
 QStringList QuorvRegistry::secureStoreKeysToKeepAtSignOut() const {
-    if (journalsMayHoldCommands()) {
+    // The errors boxes keep commands that were never delivered (rejected ones,
+    // those of pruned businesses and of old versions): without the key they
+    // would be emptied at their next opening.
+    if (journalsMayHoldCommands() || errorsBoxesMayHoldEntries()) {
         return {QLatin1String(BoxCatalog::kBoxKeyEntry)};
     }
     return {};

@@ -77,14 +77,20 @@ public:
     // Whether any journal on this machine may still hold commands: open ones are
     // counted, others count when their file is not empty.
     bool journalsMayHoldCommands() const;
+    // The same for the errors boxes.
+    bool errorsBoxesMayHoldEntries() const;
     // The secure-store entries sign-out must keep: the box key while a journal
-    // may hold commands, so nothing pending becomes unreadable.
+    // or an errors box may hold entries, so none of them becomes unreadable.
     QStringList secureStoreKeysToKeepAtSignOut() const;
 
     QStringList knownBusinessIds() const;
 
 private:
     void storeKnownBusinessIds(const QStringList& ids);
+    // Whether boxes whose names begin with `base` may hold entries: open ones
+    // are asked, others count when their file is not empty.
+    bool boxesMayHoldEntries(const char* base,
+                             const std::function<bool(const std::string&)>& openHoldsEntries) const;
     QCoro::Task<bool> moveUnsentCommandsToUser(QString businessId);
     // Record boxes, journal, errors box and their staging copies of one scope.
     void deleteScopedBoxes(const QStringList& recordBases,
