@@ -18,6 +18,16 @@ namespace {
 
 constexpr double kMonitorBytesPerMb = 1048576.0;
 
+int monitorChecksRunning = 0;
+
+// Counts a check from its start to its end, however it ends.
+struct MonitorCheckCount {
+    MonitorCheckCount() { ++monitorChecksRunning; }
+    ~MonitorCheckCount() { --monitorChecksRunning; }
+    MonitorCheckCount(const MonitorCheckCount&) = delete;
+    MonitorCheckCount& operator=(const MonitorCheckCount&) = delete;
+};
+
 struct MonitorStream {
     MicroserviceMonitorService::StatusSink sink;
     bool stopped = false;
@@ -115,7 +125,12 @@ QCoro::Task<> MicroserviceMonitorService::fetchStream(StatusSink sink) const {
     }
 }
 
+int MicroserviceMonitorService::checksRunning() {
+    return monitorChecksRunning;
+}
+
 QCoro::Task<MicroserviceStatus> MicroserviceMonitorService::fetchOne(ServiceDef service) {
+    const MonitorCheckCount counted;
     const std::chrono::milliseconds limit = Timeouts::current().serviceCheck;
     HClient client(Registry::global().find<SessionContext>());
     const QString prefix = managementPrefix(service);

@@ -37,4 +37,8 @@ public:
     // answer can't be read, otherwise up or down as its health says, with the
     // figures it reported. Never fails.
     static QCoro::Task<MicroserviceStatus> fetchOne(ServiceDef service);
+
+    // How many service checks are running now, their owner gone or not: they
+    // use the session, which must outlive them.
+    static int checksRunning();
 };

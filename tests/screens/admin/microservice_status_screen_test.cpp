@@ -13,6 +13,7 @@
 
 #include "admin_screen_fixture.h"
 #include "config/app_tokens.h"
+#include "services/admin/microservice_monitor_service.h"
 #include "support/gtest_printers.h"
 #include "widgets/admin/service_charts_panel.h"
 #include "widgets/admin/service_figures.h"
@@ -29,6 +30,13 @@ namespace {
 
 class StatusBoardTest : public AdminScreenTest {
 protected:
+    // Checks of a screen that is gone still finish; the session they use goes
+    // with the test.
+    ~StatusBoardTest() override {
+        server.releaseHeld();
+        waitUntil([] { return MicroserviceMonitorService::checksRunning() == 0; });
+    }
+
     MicroserviceStatusScreen* open() { return show(new MicroserviceStatusScreen); }
 
     static bool loaded(MicroserviceStatusScreen* screen) {
