@@ -7,6 +7,7 @@
 #include "config/theme_resolver.h"
 #include "design_test_fixture.h"
 #include "services/core/theme_controller.h"
+#include "widgets/admin/removable_chip.h"
 #include "widgets/ai_edit_post_toggle.h"
 #include "widgets/ai_info_panel.h"
 #include "widgets/app_alert_box.h"
@@ -115,8 +116,7 @@ const ThemeFollowRow kThemeFollowRows[] = {
      [](QWidget& w) {
          addToWindow(w, new MarkdownView(QStringLiteral("Bkz. [sayfa](https://example.com)")));
      },
-     [](QWidget& w) { return markdownLink(w); },
-     [] { return AppTokens::accentReadable(false); }},
+     [](QWidget& w) { return markdownLink(w); }, [] { return AppTokens::accentReadable(false); }},
     {"markdownTableGrid",
      [](QWidget& w) {
          addToWindow(w, new MarkdownView(QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |\n")));
@@ -139,6 +139,14 @@ const ThemeFollowRow kThemeFollowRows[] = {
      },
      [](QWidget& w) { return glyphButtonColor(w, "scaffoldLeading"); },
      [] { return AppTokens::textPrimary(false); }},
+    {"removableChipRemove",
+     [](QWidget& w) {
+         auto* chip = new RemovableChip(QStringLiteral("Etiket"), [] {});
+         chip->removeButton()->setObjectName(QStringLiteral("chipRemove"));
+         addToWindow(w, chip);
+     },
+     [](QWidget& w) { return glyphButtonColor(w, "chipRemove"); },
+     [] { return AppTokens::textSecondary(false); }},
     {"aiWaitingTitle", [](QWidget& w) { addToWindow(w, waitingPanel()); },
      [](QWidget& w) { return labelColor(w, "aiTitle"); },
      [] { return AppTokens::accentReadable(false); }},

@@ -57,6 +57,7 @@ AdminDialog::AdminDialog(const QString& title, int width, bool closeIcon, QWidge
     header->addWidget(m_title, 1);
     if (closeIcon) {
         m_close = new GlyphButton(AppIcons::kClose, 22, AppTokens::textSecondary());
+        m_close->setColorSource([] { return AppTokens::textSecondary(); });
         m_close->setObjectName(QStringLiteral("dialogClose"));
         m_close->setToolTip(QStringLiteral("Kapat"));
         connect(m_close, &QAbstractButton::clicked, this, [this] { dismiss(); });

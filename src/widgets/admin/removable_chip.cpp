@@ -20,6 +20,7 @@ RemovableChip::RemovableChip(const QString& label, std::function<void()> onRemov
     row->setSpacing(2);
     row->addWidget(new ElidedLabel(label, AppTextStyles::bodySm(), 1));
     m_remove = new GlyphButton(AppIcons::kClose, 14, AppTokens::textSecondary());
+    m_remove->setColorSource([] { return AppTokens::textSecondary(); });
     m_remove->setPadding(4);
     m_remove->setToolTip(QStringLiteral("Kaldır"));
     connect(m_remove, &QAbstractButton::clicked, this,

@@ -85,6 +85,7 @@ RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts, 
     m_scaffold = new AppScreenScaffold(m_texts.title, body);
 
     auto* refresh = new GlyphButton(AppIcons::kRefresh, 22, AppTokens::textSecondary());
+    refresh->setColorSource([] { return AppTokens::textSecondary(); });
     refresh->setObjectName(QStringLiteral("refreshButton"));
     refresh->setToolTip(QStringLiteral("Yenile"));
     connect(refresh, &QAbstractButton::clicked, this, [this] { reload(); });
