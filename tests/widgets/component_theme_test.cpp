@@ -30,6 +30,12 @@
 
 namespace {
 
+TutorialDialog* oneStepTutorial() {
+    return new TutorialDialog(
+        QStringLiteral("Yardım"),
+        {TutorialStep{AppIcons::kInbox, QStringLiteral("Bir"), QStringLiteral("Açıklama"), {}}});
+}
+
 struct ThemeFollowRow {
     const char* name;
     // Builds the component inside the window.
@@ -159,24 +165,10 @@ const ThemeFollowRow kThemeFollowRows[] = {
     {"aiEditPostLabelOff", [](QWidget& w) { addToWindow(w, waitingPanel()); },
      [](QWidget& w) { return labelColor(w, "aiEditPostLabel"); },
      [] { return AppTokens::textPrimary(false); }},
-    {"tutorialClose",
-     [](QWidget& w) {
-         addToWindow(
-             w, new TutorialDialog(
-                    QStringLiteral("Yardım"),
-                    {TutorialStep{
-                        AppIcons::kInbox, QStringLiteral("Bir"), QStringLiteral("Açıklama"), {}}}));
-     },
+    {"tutorialClose", [](QWidget& w) { addToWindow(w, oneStepTutorial()); },
      [](QWidget& w) { return glyphButtonColor(w, "tutorialClose"); },
      [] { return AppTokens::textSecondary(false); }},
-    {"tutorialSchoolIcon",
-     [](QWidget& w) {
-         addToWindow(
-             w, new TutorialDialog(
-                    QStringLiteral("Yardım"),
-                    {TutorialStep{
-                        AppIcons::kInbox, QStringLiteral("Bir"), QStringLiteral("Açıklama"), {}}}));
-     },
+    {"tutorialSchoolIcon", [](QWidget& w) { addToWindow(w, oneStepTutorial()); },
      [](QWidget& w) { return glyphColor(w, "tutorialSchool"); },
      [] { return AppTokens::textSecondary(false); }},
 };
