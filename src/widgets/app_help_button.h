@@ -15,9 +15,6 @@ public:
     QString title() const { return m_title; }
     const QList<TutorialStep>& steps() const { return m_steps; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QString m_title;
     QList<TutorialStep> m_steps;

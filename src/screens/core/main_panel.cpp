@@ -14,7 +14,6 @@
 #include "widgets/app_section_header.h"
 #include "widgets/core/full_width_slot.h"
 #include "widgets/glyph_button.h"
-#include "widgets/theme_events.h"
 #include "widgets/theme_toggle_button.h"
 
 #include <QHBoxLayout>
@@ -73,13 +72,14 @@ MainPanel::MainPanel(AuthService& session, const ScreenFactories& factories, QWi
     help->setObjectName(QStringLiteral("mainPanelHelp"));
     m_scaffold->addBarAction(help);
     m_scaffold->addBarAction(new ThemeToggleButton);
-    m_signOut =
+    auto* signOut =
         new GlyphButton(AppIcons::glyph(u"logout").value_or(0), 22, AppTokens::textPrimary());
-    m_signOut->setObjectName(QStringLiteral("mainPanelSignOut"));
-    m_signOut->setToolTip(QStringLiteral("Çıkış Yap"));
+    signOut->setColorSource([] { return AppTokens::textPrimary(); });
+    signOut->setObjectName(QStringLiteral("mainPanelSignOut"));
+    signOut->setToolTip(QStringLiteral("Çıkış Yap"));
     AuthService* target = &m_session;
-    connect(m_signOut, &QAbstractButton::clicked, this, [target] { target->logout(); });
-    m_scaffold->addBarAction(m_signOut);
+    connect(signOut, &QAbstractButton::clicked, this, [target] { target->logout(); });
+    m_scaffold->addBarAction(signOut);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -146,11 +146,4 @@ QWidget* MainPanel::buildBody(const ScreenFactories& factories) {
     centred->setAutoFillBackground(false);
     scroll->setWidget(centred);
     return scroll;
-}
-
-void MainPanel::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (isPaletteChange(event) && m_signOut) {
-        m_signOut->setColor(AppTokens::textPrimary());
-    }
 }

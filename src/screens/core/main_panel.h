@@ -5,7 +5,6 @@
 
 class AppScreenScaffold;
 class AuthService;
-class GlyphButton;
 class ScreenFactories;
 
 // The dashboard ("Ana Panel"): the start screen of a signed-in session. A
@@ -32,15 +31,11 @@ public:
     // The panels the frame holds, in order (those registered so far).
     QList<QWidget*> panels() const { return m_panels; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QWidget* buildBody(const ScreenFactories& factories);
     void showTitle();
 
     AuthService& m_session;
     AppScreenScaffold* m_scaffold;
-    GlyphButton* m_signOut = nullptr;
     QList<QWidget*> m_panels;
 };
