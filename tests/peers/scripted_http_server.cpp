@@ -73,6 +73,17 @@ std::vector<RecordedRequest> ScriptedHttpServer::requests() const {
     return m_log;
 }
 
+std::vector<RecordedRequest> ScriptedHttpServer::requestsTo(const std::string& method,
+                                                            const std::string& path) const {
+    std::vector<RecordedRequest> found;
+    for (const RecordedRequest& request : requests()) {
+        if (request.method == method && request.path == path) {
+            found.push_back(request);
+        }
+    }
+    return found;
+}
+
 RecordedRequest ScriptedHttpServer::lastRequest() const {
     std::lock_guard lock(m_mutex);
     if (m_log.empty()) {

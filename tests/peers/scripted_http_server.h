@@ -2,8 +2,8 @@
 // free port, a log of every request, scripted answers that take the place of
 // the usual one for a test (any status and body, a delay, a hang until
 // released, an answer held back until released, a dropped connection), and a
-// stop after which connections are refused. A server derives from it, gives its usual answers in `answer`, and
-// calls start() at the end of its constructor and stop() first thing in its
+// stop after which connections are refused. A server derives from it, gives its usual answers in
+// `answer`, and calls start() at the end of its constructor and stop() first thing in its
 // destructor, so no request reaches a half-built or half-destroyed server.
 #pragma once
 
@@ -40,6 +40,9 @@ public:
                 int times = 1);
 
     std::vector<RecordedRequest> requests() const;
+    // The requests received with this method and path, oldest first.
+    std::vector<RecordedRequest> requestsTo(const std::string& method,
+                                            const std::string& path) const;
     RecordedRequest lastRequest() const;  // throws when there was none
     size_t requestCount() const;
     void clearLog();

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-
 #include "util/clock_wait.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
@@ -20,7 +19,6 @@ namespace {
 std::optional<User> userOf(const std::optional<Json>& record) {
     return record ? std::optional<User>(User::fromJson(*record)) : std::nullopt;
 }
-
 
 QStringList textsOf(const HResponse& answer) {
     QStringList texts;
@@ -206,18 +204,18 @@ QString UserService::businessModuleRolePath(const QString& userId, const QString
         .toString();
 }
 
-QCoro::Task<bool> UserService::sendFlag(QByteArray method, QString path, int alsoAccepted) {
+QCoro::Task<bool> UserService::sendFlag(QByteArray method, PathFn path, int alsoAccepted) {
     try {
-        const HResponse answer = co_await request(std::move(method), std::move(path));
+        const HResponse answer = co_await request(std::move(method), path());
         co_return answer.statusCode == 200 || answer.statusCode == alsoAccepted;
     } catch (const std::exception&) {
         co_return false;
     }
 }
 
-QCoro::Task<QStringList> UserService::readTexts(QString path) {
+QCoro::Task<QStringList> UserService::readTexts(PathFn path) {
     try {
-        const HResponse answer = co_await request(kGet, std::move(path));
+        const HResponse answer = co_await request(kGet, path());
         if (answer.statusCode == 200) {
             co_return textsOf(answer);
         }
@@ -258,13 +256,9 @@ QCoro::Task<std::optional<bool>> UserService::isUsernameAvailable(QString userna
 }
 
 QCoro::Task<bool> UserService::deactivateUser(QString id) {
-    try {
-        const QString path = userPath(id, "deactivate");
-        const bool done = co_await sendFlag(kPost, path, 204);
-        co_return done;
-    } catch (const std::exception&) {
-        co_return false;
-    }
+    const PathFn path = [=, this] { return userPath(id, "deactivate"); };
+    const bool done = co_await sendFlag(kPost, path, 204);
+    co_return done;
 }
 
 QCoro::Task<bool> UserService::hasMobileAccess(QString id) {
@@ -277,65 +271,43 @@ QCoro::Task<bool> UserService::hasMobileAccess(QString id) {
 }
 
 QCoro::Task<bool> UserService::grantMobileAccess(QString id) {
-    try {
-        const QString path = userPath(id, "mobile-access");
-        const bool done = co_await sendFlag(kPost, path, 0);
-        co_return done;
-    } catch (const std::exception&) {
-        co_return false;
-    }
+    const PathFn path = [=, this] { return userPath(id, "mobile-access"); };
+    const bool done = co_await sendFlag(kPost, path, 0);
+    co_return done;
 }
 
 QCoro::Task<bool> UserService::revokeMobileAccess(QString id) {
-    try {
-        const QString path = userPath(id, "mobile-access");
-        const bool done = co_await sendFlag(kDelete, path, 0);
-        co_return done;
-    } catch (const std::exception&) {
-        co_return false;
-    }
+    const PathFn path = [=, this] { return userPath(id, "mobile-access"); };
+    const bool done = co_await sendFlag(kDelete, path, 0);
+    co_return done;
 }
 
 QCoro::Task<QStringList> UserService::getUserCorporationIds(QString id) {
-    try {
-        const QString path = userPath(id, "corporations");
-        QStringList ids = co_await readTexts(path);
-        co_return ids;
-    } catch (const std::exception&) {
-        co_return QStringList{};
-    }
+    const PathFn path = [=, this] { return userPath(id, "corporations"); };
+    QStringList ids = co_await readTexts(path);
+    co_return ids;
 }
 
 QCoro::Task<bool> UserService::assignCorporation(QString userId, QString corporationId) {
-    try {
-        const QString path =
-            ApiPath(userPath(userId, "corporations")).segment(corporationId).toString();
-        const bool done = co_await sendFlag(kPost, path, 0);
-        co_return done;
-    } catch (const std::exception&) {
-        co_return false;
-    }
+    const PathFn path = [=, this] {
+        return ApiPath(userPath(userId, "corporations")).segment(corporationId).toString();
+    };
+    const bool done = co_await sendFlag(kPost, path, 0);
+    co_return done;
 }
 
 QCoro::Task<bool> UserService::removeCorporation(QString userId, QString corporationId) {
-    try {
-        const QString path =
-            ApiPath(userPath(userId, "corporations")).segment(corporationId).toString();
-        const bool done = co_await sendFlag(kDelete, path, 0);
-        co_return done;
-    } catch (const std::exception&) {
-        co_return false;
-    }
+    const PathFn path = [=, this] {
+        return ApiPath(userPath(userId, "corporations")).segment(corporationId).toString();
+    };
+    const bool done = co_await sendFlag(kDelete, path, 0);
+    co_return done;
 }
 
 QCoro::Task<QStringList> UserService::getUserGroupPaths(QString id) {
-    try {
-        const QString path = userPath(id, "group-paths");
-        QStringList paths = co_await readTexts(path);
-        co_return paths;
-    } catch (const std::exception&) {
-        co_return QStringList{};
-    }
+    const PathFn path = [=, this] { return userPath(id, "group-paths"); };
+    QStringList paths = co_await readTexts(path);
+    co_return paths;
 }
 
 QCoro::Task<QStringList> UserService::fetchUserGroupPathsOrThrow(QString id) {
@@ -365,44 +337,32 @@ QCoro::Task<QStringList> UserService::fetchUserGroupPathsOrThrow(QString id) {
 
 QCoro::Task<bool> UserService::assignReportFolderRole(QString userId, QString folderId,
                                                       QString role) {
-    try {
-        const QString path = reportFolderRolePath(userId, folderId, role);
-        const bool done = co_await sendFlag(kPost, path, 0);
-        co_return done;
-    } catch (const std::exception&) {
-        co_return false;
-    }
+    const PathFn path = [=, this] { return reportFolderRolePath(userId, folderId, role); };
+    const bool done = co_await sendFlag(kPost, path, 0);
+    co_return done;
 }
 
 QCoro::Task<bool> UserService::removeReportFolderRole(QString userId, QString folderId,
                                                       QString role) {
-    try {
-        const QString path = reportFolderRolePath(userId, folderId, role);
-        const bool done = co_await sendFlag(kDelete, path, 0);
-        co_return done;
-    } catch (const std::exception&) {
-        co_return false;
-    }
+    const PathFn path = [=, this] { return reportFolderRolePath(userId, folderId, role); };
+    const bool done = co_await sendFlag(kDelete, path, 0);
+    co_return done;
 }
 
 QCoro::Task<bool> UserService::assignBusinessModuleRole(QString userId, QString businessId,
                                                         QString module, QString role) {
-    try {
-        const QString path = businessModuleRolePath(userId, businessId, module, role);
-        const bool done = co_await sendFlag(kPost, path, 0);
-        co_return done;
-    } catch (const std::exception&) {
-        co_return false;
-    }
+    const PathFn path = [=, this] {
+        return businessModuleRolePath(userId, businessId, module, role);
+    };
+    const bool done = co_await sendFlag(kPost, path, 0);
+    co_return done;
 }
 
 QCoro::Task<bool> UserService::removeBusinessModuleRole(QString userId, QString businessId,
                                                         QString module, QString role) {
-    try {
-        const QString path = businessModuleRolePath(userId, businessId, module, role);
-        const bool done = co_await sendFlag(kDelete, path, 0);
-        co_return done;
-    } catch (const std::exception&) {
-        co_return false;
-    }
+    const PathFn path = [=, this] {
+        return businessModuleRolePath(userId, businessId, module, role);
+    };
+    const bool done = co_await sendFlag(kDelete, path, 0);
+    co_return done;
 }

@@ -77,9 +77,13 @@ public:
     static RecordForms userForms();
 
 private:
-    // True on 200 (or `alsoAccepted`); false on another status or any failure.
-    static QCoro::Task<bool> sendFlag(QByteArray method, QString path, int alsoAccepted);
-    static QCoro::Task<QStringList> readTexts(QString path);
+    // Builds a request path; throws for an id that cannot stand in one.
+    using PathFn = std::function<QString()>;
+    // True on 200 (or `alsoAccepted`); false on another status or any failure,
+    // a path that cannot be built included.
+    static QCoro::Task<bool> sendFlag(QByteArray method, PathFn path, int alsoAccepted);
+    // The texts of a 200 answer; empty on anything else.
+    static QCoro::Task<QStringList> readTexts(PathFn path);
     QString userPath(const QString& id, const char* tail) const;
     QString reportFolderRolePath(const QString& userId, const QString& folderId,
                                  const QString& role) const;

@@ -69,11 +69,7 @@ protected:
     }
 
     size_t requestsTo(const std::string& method, const std::string& path) const {
-        size_t count = 0;
-        for (const RecordedRequest& request : server.requests()) {
-            count += request.method == method && request.path == path ? 1 : 0;
-        }
-        return count;
+        return server.requestsTo(method, path).size();
     }
 
     QWidget window;
