@@ -58,4 +58,36 @@ void BackendManager::deleteBox(const std::string& name,
     lock->releaseAndRemove();
 }
 
+std::filesystem::path BackendManager::moveAside(const std::string& name,
+                                                const std::optional<std::filesystem::path>& folder,
+                                                const std::string& tag) {
+    if (!folder) {
+        throw QuorvError("You need to initialize Quorv or provide a path to store the box.");
+    }
+    for (const char c : tag) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) {
+            throw std::invalid_argument("tag: only a-z, 0-9 and \"-\".");
+        }
+    }
+    const StorageBackend::Paths paths = pathsOf(*folder, name);
+    std::unique_ptr<FileLock> lock = m_fileSystem.lock(paths.lock);
+    std::filesystem::path target;
+    for (int n = 1;; ++n) {
+        const std::string suffix = n == 1 ? tag : tag + "-" + std::to_string(n);
+        target = *folder / (name + "." + suffix + std::string(format::kDataExtension));
+        if (!m_fileSystem.exists(target)) {
+            break;
+        }
+    }
+    if (m_fileSystem.exists(paths.data)) {
+        m_fileSystem.rename(paths.data, target);
+    } else if (m_fileSystem.exists(paths.compaction)) {
+        m_fileSystem.rename(paths.compaction, target);
+    }
+    m_fileSystem.remove(paths.compaction);
+    m_fileSystem.syncDirectory(*folder);
+    lock->releaseAndRemove();
+    return target;
+}
+
 }  // namespace quorv

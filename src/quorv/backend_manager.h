@@ -29,6 +29,15 @@ public:
     // (the lock error is thrown).
     void deleteBox(const std::string& name, const std::optional<std::filesystem::path>& folder);
 
+    // Renames the data file of a box that is not open here to
+    // name.<tag>.quorv (name.<tag>-2.quorv, ... when taken), under its lock,
+    // and removes a leftover compaction file; returns the new path. The box
+    // then opens empty. A name with a dot is never a box the store opens by
+    // its registry names, so the file stays out of the way until read by hand.
+    std::filesystem::path moveAside(const std::string& name,
+                                    const std::optional<std::filesystem::path>& folder,
+                                    const std::string& tag);
+
     static StorageBackend::Paths pathsOf(const std::filesystem::path& folder,
                                          const std::string& name);
 

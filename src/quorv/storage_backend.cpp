@@ -33,6 +33,10 @@ void StorageBackend::initialize(const TypeRegistry& registry, Keystore& keystore
     const auto image = std::make_unique_for_overwrite<std::uint8_t[]>(m_writeOffset);
     const std::size_t imageSize =
         m_file->readAt(0, std::span<std::uint8_t>(image.get(), m_writeOffset));
+    if (m_recovery == Recovery::Salvage) {
+        loadSalvaging(std::span<const std::uint8_t>(image.get(), imageSize), keystore);
+        return;
+    }
     const std::int64_t end = FrameHelper::framesFromBytes(
         std::span<const std::uint8_t>(image.get(), imageSize), keystore, registry, m_cipher.get());
     if (end != -1) {

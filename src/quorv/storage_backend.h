@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "quorv/binary_writer_impl.h"
+#include "quorv/box_options.h"
 #include "quorv/console_sink.h"
 #include "quorv/file.h"
 #include "quorv/file_lock.h"
 #include "quorv/file_system.h"
 #include "quorv/frame.h"
+#include "quorv/frame_helper.h"
 #include "quorv/quorv_cipher.h"
 #include "quorv/type_registry.h"
 
@@ -45,9 +47,14 @@ public:
     StorageBackend(const StorageBackend&) = delete;
     StorageBackend& operator=(const StorageBackend&) = delete;
 
+    // Set before initialize(); CutTail by default.
+    void setRecovery(Recovery recovery) { m_recovery = recovery; }
     // Takes the lock (throws when another process holds it), loads every
-    // frame into the keystore and cuts a damaged tail off.
+    // frame into the keystore and cuts a damaged tail off, or with
+    // Recovery::Salvage keeps the damaged bytes aside and every intact frame.
     void initialize(const TypeRegistry& registry, Keystore& keystore);
+    // What the salvage at opening found (empty: nothing).
+    const std::vector<FrameHelper::Damage>& salvaged() const { return m_salvaged; }
 
     // Encodes a batch completely, before anything is written; sets each
     // frame's length. Throws for a value without an encoding.
@@ -83,6 +90,8 @@ public:
 
 private:
     void copyLiveFrames(const std::vector<FramePtr>& frames, File& target) const;
+    void loadSalvaging(std::span<const std::uint8_t> image, Keystore& keystore);
+    std::filesystem::path keepDamagedBytes(std::span<const std::uint8_t> image);
 
     FileSystem& m_fileSystem;
     Paths m_paths;
@@ -95,6 +104,8 @@ private:
     std::uint64_t m_writeOffset = 0;
     std::uint64_t m_generation = 0;
     bool m_compactionRunning = false;
+    Recovery m_recovery = Recovery::CutTail;
+    std::vector<FrameHelper::Damage> m_salvaged;
 };
 
 }  // namespace quorv

@@ -1,8 +1,11 @@
 #include "services/core/entity_service_base.h"
 
 #include "services/core/command_journal.h"
+#include "services/core/delivery_answer.h"
 #include "services/core/late_write.h"
+#include "services/core/record_box_index.h"
 #include "util/boxes/quorv_registry.h"
+#include "util/console.h"
 #include "util/deadline.h"
 #include "util/grid/grid_evaluator.h"
 #include "util/http/api_exception.h"
@@ -23,7 +26,9 @@ QuorvRegistry& entityBoxes() {
 }  // namespace
 
 EntityServiceBase::EntityServiceBase(EntityDescriptor descriptor, RecordForms forms)
-    : m_descriptor(std::move(descriptor)), m_forms(forms) {}
+    : m_descriptor(std::move(descriptor)), m_forms(forms) {
+    RecordBoxIndex::remember(m_descriptor.entityType, m_descriptor.boxName);
+}
 
 QString EntityServiceBase::scoped(const QString& base) const {
     QuorvRegistry& boxes = entityBoxes();
@@ -146,8 +151,8 @@ QueuedCommandRef EntityServiceBase::journal(const Json& record, const QString& a
 }
 
 QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
-    QByteArray method, QString path, std::optional<Json> body) {
-    std::pair<std::shared_ptr<LateWrite>, LateHandler<HResponse>> late = LateWrite::make();
+    QByteArray method, QString path, std::optional<Json> body, DeliveryAnswer::Expect expect) {
+    std::pair<std::shared_ptr<LateWrite>, LateHandler<HResponse>> late = LateWrite::make(expect);
     WriteAttempt attempt;
     try {
         attempt.answer =
@@ -162,6 +167,11 @@ QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
     if (attempt.answer && attempt.answer->statusCode != 200) {
         throw apiExceptionFromResponse(*attempt.answer);
     }
+    if (attempt.answer && DeliveryAnswer::isForeign(*attempt.answer, expect)) {
+        // Not the server's answer (a proxy's page): the write waits in the journal.
+        AppConsole::line(DeliveryAnswer::keptLine(*attempt.answer));
+        attempt.answer.reset();
+    }
     co_return attempt;
 }
 
@@ -169,7 +179,7 @@ QCoro::Task<EntityServiceBase::WriteResult> EntityServiceBase::sendWrite(WritePl
                                                                          Json record) {
     const RecordBox box = recordBox();
     const QString journalName = journalBoxName();
-    const WriteAttempt attempt = co_await attemptWrite(plan.method, plan.path, record);
+    const WriteAttempt attempt = co_await attemptWrite(plan.method, plan.path, record, plan.answer);
     if (attempt.answer) {
         co_return plan.onAnswer(record, *attempt.answer, box);
     }
@@ -193,7 +203,8 @@ QCoro::Task<std::optional<Json>> EntityServiceBase::sendDelete(QString id, Delet
     }
     const RecordBox box = recordBox();
     const QString journalName = journalBoxName();
-    const WriteAttempt attempt = co_await attemptWrite("DELETE", recordPath(id), std::nullopt);
+    const WriteAttempt attempt =
+        co_await attemptWrite("DELETE", recordPath(id), std::nullopt, plan.answer);
     if (attempt.answer) {
         co_return plan.onAnswer(id, *attempt.answer, box);
     }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "services/core/delivery_answer.h"
 #include "services/core/entity_descriptor.h"
 #include "services/core/queued_command_ref.h"
 #include "services/core/record_box.h"
@@ -49,6 +50,8 @@ protected:
         QString action;     // the journal action
         QByteArray method;  // "POST" or "PUT"
         QString path;
+        // A success whose body is not this delivers nothing: it is journaled.
+        DeliveryAnswer::Expect answer = DeliveryAnswer::Expect::JsonBody;
         // A 200 within the deadline.
         std::function<WriteResult(const Json& sent, const HResponse& answer, const RecordBox& box)>
             onAnswer;
@@ -57,6 +60,7 @@ protected:
             onLateAnswer;
     };
     struct DeletePlan {
+        DeliveryAnswer::Expect answer = DeliveryAnswer::Expect::JsonBody;
         // A 200 within the deadline: the result.
         std::function<std::optional<Json>(const QString& id, const HResponse& answer,
                                           const RecordBox& box)>
@@ -100,7 +104,8 @@ private:
         std::shared_ptr<LateWrite> late;
     };
     static QCoro::Task<WriteAttempt> attemptWrite(QByteArray method, QString path,
-                                                  std::optional<Json> body);
+                                                  std::optional<Json> body,
+                                                  DeliveryAnswer::Expect expect);
 
     QString scoped(const QString& base) const;
     QueuedCommandRef journal(const Json& record, const QString& action,
