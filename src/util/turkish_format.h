@@ -7,9 +7,13 @@
 class TurkishFormat {
 public:
     // 1234.5 with 2 decimals gives "1.234,50"; rounds half away from zero.
+    // The rounding works on the binary double, so a decimal half that the double
+    // holds just below itself rounds down: 1.005 to two places gives "1,00",
+    // not "1,01". Exact money amounts need a decimal type, not this function.
     static QString number(double value, int decimals);
     // The number with `decimals` places, a space and the currency sign or code:
-    // "1.234,50 ₺", "-50,00 ₺", "1.000,00 TRY".
+    // "1.234,50 ₺", "-50,00 ₺", "1.000,00 TRY". Rounds as number() does, with
+    // the same limit.
     static QString money(double value, const QString& currency = QStringLiteral("₺"),
                          int decimals = 2);
 };
