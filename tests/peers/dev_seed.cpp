@@ -25,7 +25,8 @@ void mergeCollections(Json& into, const Json& collections, const std::filesystem
     }
     for (const auto& [path, records] : collections.items()) {
         if (!records.is_array() || path.empty() || path.front() != '/') {
-            throw std::runtime_error(file.string() + ": \"" + path + "\" must be a path holding a list");
+            throw std::runtime_error(file.string() + ": \"" + path +
+                                     "\" must be a path holding a list");
         }
         Json& merged = into[path];
         if (merged.is_null()) {

@@ -20,6 +20,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QPalette>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -69,7 +70,7 @@ void probeLine(const QString& text) {
     std::cout << "velkora_demo_probe: " << text.toStdString() << std::endl;
 }
 
-QCoro::Task<> pause(std::chrono::milliseconds duration) {
+QCoro::Task<> probePause(std::chrono::milliseconds duration) {
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(duration);
@@ -96,7 +97,7 @@ QCoro::Task<QWidget*> waitForWidget(QString what, std::function<bool(QWidget*)> 
                 }
             }
         }
-        co_await pause(std::chrono::milliseconds(50));
+        co_await probePause(std::chrono::milliseconds(50));
     }
     throw std::runtime_error("not shown: " + what.toStdString());
 }
@@ -119,20 +120,22 @@ QCoro::Task<> handOver(QString link) {
     QProcess handler;
     handler.setProcessChannelMode(QProcess::ForwardedChannels);
     const QString program = qEnvironmentVariable("VELKORA_DEMO_BUILD") + u"/velkora2";
-    co_await qCoro(handler).start(program, {link});
+    const QStringList arguments{link};
+    co_await qCoro(handler).start(program, arguments);
     co_await qCoro(handler).waitForFinished(kProbeWait);
     if (handler.exitStatus() != QProcess::NormalExit || handler.exitCode() != 0) {
         throw std::runtime_error("the link handler's start of velkora2 failed");
     }
 }
 
-QCoro::Task<> expectHome(const ProbeOptions& options) {
+QCoro::Task<> expectHome(ProbeOptions options) {
     const QString firstCorporation = options.expectedCorporations.value(0);
-    co_await waitForWidget(u"the selected corporation "_qs + firstCorporation,
-                           [firstCorporation](QWidget* widget) {
-                               return widget->objectName() == u"sideMenuCorporation" &&
-                                      textOf(widget) == firstCorporation;
-                           });
+    const std::function<bool(QWidget*)> selectedFirst = [firstCorporation](QWidget* widget) {
+        return widget->objectName() == u"sideMenuCorporation" && textOf(widget) == firstCorporation;
+    };
+    QCoro::Task<QWidget*> shown =
+        waitForWidget(u"the selected corporation "_qs + firstCorporation, selectedFirst);
+    co_await shown;
     QWidget* user = co_await waitForNamed(u"sideMenuUserName"_qs);
     if (textOf(user) != options.expectedUser) {
         throw std::runtime_error("the home greets " + textOf(user).toStdString());
@@ -169,12 +172,16 @@ QCoro::Task<> openMenuEntry(QString title) {
                 co_return;
             }
         }
-        co_await pause(std::chrono::milliseconds(50));
+        co_await probePause(std::chrono::milliseconds(50));
     }
     throw std::runtime_error("no menu entry " + title.toStdString());
 }
 
-QCoro::Task<> saveScreenshots(const ProbeOptions& options) {
+bool darkTheme() {
+    return mainWindow()->palette().color(QPalette::Window).lightness() < 128;
+}
+
+QCoro::Task<> saveScreenshots(ProbeOptions options) {
     const QDir folder(options.screenshots);
     QDir().mkpath(folder.path());
     const QList<std::pair<QString, QString>> screens{
@@ -184,10 +191,13 @@ QCoro::Task<> saveScreenshots(const ProbeOptions& options) {
         {u"users"_qs, u"Kullanıcı Yönetimi"_qs},
         {u"status"_qs, u"Mikroservis Durumu"_qs},
     };
-    for (const QString& theme : {u"first"_qs, u"second"_qs}) {
-        for (const auto& [file, title] : screens) {
-            co_await openMenuEntry(title);
-            co_await pause(std::chrono::duration_cast<std::chrono::milliseconds>(kProbeSettle));
+    for (int pass = 0; pass < 2; ++pass) {
+        const QString theme = darkTheme() ? u"dark"_qs : u"light"_qs;
+        for (qsizetype i = 0; i < screens.size(); ++i) {
+            const QString file = screens[i].first;
+            co_await openMenuEntry(screens[i].second);
+            co_await probePause(
+                std::chrono::duration_cast<std::chrono::milliseconds>(kProbeSettle));
             const QString path = folder.filePath(file + u"-" + theme + u".png");
             mainWindow()->grab().save(path);
             probeLine(u"saved "_qs + path);

@@ -54,7 +54,8 @@ TEST(DemoRun, SignsInThroughTheBrowserAndLeavesNothingRunning) {
     Json administrator;
     for (const Json& account : DevSeed::loadAccounts(DevSeed::folder())) {
         const Json& roles = account["claims"]["roles"];
-        if (administrator.is_null() && std::find(roles.begin(), roles.end(), "admin") != roles.end()) {
+        if (administrator.is_null() &&
+            std::find(roles.begin(), roles.end(), "admin") != roles.end()) {
             administrator = account;
         }
     }
@@ -90,7 +91,8 @@ TEST(DemoRun, SignsInThroughTheBrowserAndLeavesNothingRunning) {
     environment.insert(QString::fromLatin1(marker.left(marker.indexOf('='))),
                        QString::fromLatin1(marker.mid(marker.indexOf('=') + 1)));
 
-    QStringList arguments{QStringLiteral(VELKORA_SOURCE_DIR "/scripts/run"), u"--with"_qs,
+    QStringList arguments{QStringLiteral(VELKORA_SOURCE_DIR "/scripts/run"),
+                          u"--with"_qs,
                           QStringLiteral(VELKORA_DEMO_PROBE),
                           u"--username"_qs,
                           QString::fromStdString(administrator["claims"]["preferred_username"]),
