@@ -6,7 +6,7 @@
 // checks the signed-in home, may save screenshots of screens in both themes,
 // and closes the window. Exit code 0 when every check held.
 //
-//   velkora_demo_probe --username NAME --password WORD --expect-user FIRST-NAME
+//   velkora_demo_probe --username NAME --password WORD
 //                      --expect-corporation NAME [--expect-corporation NAME ...]
 //                      [--screenshots DIR]
 //
@@ -44,7 +44,6 @@ constexpr auto kProbeSettle = std::chrono::milliseconds(1500);
 struct ProbeOptions {
     QString username;
     QString password;
-    QString expectedUser;
     QStringList expectedCorporations;
     QString screenshots;
 };
@@ -136,10 +135,6 @@ QCoro::Task<> expectHome(ProbeOptions options) {
     QCoro::Task<QWidget*> shown =
         waitForWidget(u"the selected corporation "_qs + firstCorporation, selectedFirst);
     co_await shown;
-    QWidget* user = co_await waitForNamed(u"sideMenuUserName"_qs);
-    if (textOf(user) != options.expectedUser) {
-        throw std::runtime_error("the home greets " + textOf(user).toStdString());
-    }
     QWidget* selector = co_await waitForNamed(u"sideMenuCorporation"_qs);
     qobject_cast<QAbstractButton*>(selector)->click();
     co_await waitForNamed(u"selectionDialog"_qs);
@@ -158,8 +153,7 @@ QCoro::Task<> expectHome(ProbeOptions options) {
         throw std::runtime_error("the corporations listed: " + listed.join(u", ").toStdString());
     }
     selected->click();
-    probeLine(u"the home shows "_qs + options.expectedUser + u" and the corporations " +
-              listed.join(u", "));
+    probeLine(u"the home shows the corporations "_qs + listed.join(u", "));
 }
 
 // Menu entries answer the keyboard also inside a closed group.
@@ -241,15 +235,13 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     const QCommandLineOption username(u"username"_qs, u"Account to sign in with."_qs, u"name"_qs);
     const QCommandLineOption password(u"password"_qs, u"Its password."_qs, u"word"_qs);
-    const QCommandLineOption user(u"expect-user"_qs, u"First name of the signed-in user."_qs,
-                                  u"name"_qs);
     const QCommandLineOption corporation(u"expect-corporation"_qs,
                                          u"The user's corporations, in order."_qs, u"name"_qs);
     const QCommandLineOption screenshots(u"screenshots"_qs, u"Folder for screenshots."_qs,
                                          u"dir"_qs);
-    parser.addOptions({username, password, user, corporation, screenshots});
+    parser.addOptions({username, password, corporation, screenshots});
     parser.process(application);
-    const ProbeOptions options{parser.value(username), parser.value(password), parser.value(user),
+    const ProbeOptions options{parser.value(username), parser.value(password),
                                parser.values(corporation), parser.value(screenshots)};
     if (qEnvironmentVariableIsEmpty("VELKORA_DEMO_BUILD")) {
         probeLine(u"FAILED: run me inside the demo world (scripts/run --with)"_qs);

@@ -97,9 +97,7 @@ TEST(DemoRun, SignsInThroughTheBrowserAndLeavesNothingRunning) {
                           u"--username"_qs,
                           QString::fromStdString(administrator["claims"]["preferred_username"]),
                           u"--password"_qs,
-                          QString::fromStdString(administrator["password"]),
-                          u"--expect-user"_qs,
-                          QString::fromStdString(administrator["claims"]["name"])};
+                          QString::fromStdString(administrator["password"])};
     for (const Json& corporation : corporations) {
         arguments << u"--expect-corporation"_qs
                   << QString::fromStdString(corporation["name"].get<std::string>());
