@@ -115,7 +115,7 @@ TEST(DemoRun, SignsInThroughTheBrowserAndLeavesNothingRunning) {
     EXPECT_EQ(run.exitCode(), 0) << output;
     EXPECT_NE(output.find("velkora_demo_probe: passed"), std::string::npos) << output;
     EXPECT_NE(output.find("the demo world stopped"), std::string::npos) << output;
-    EXPECT_EQ(processesMarked(marker), QStringList()) << output;
+    EXPECT_EQ(processesMarked(marker).join(u'\n').toStdString(), "") << output;
     EXPECT_FALSE(listening(kDemoTestAppPort));
     EXPECT_FALSE(listening(kDemoTestIdentityPort));
 }
