@@ -25,6 +25,15 @@ public:
     static QCoro::Task<std::optional<QDate>> pick(QWidget* context, QDate initial, QDate firstDate,
                                                   QDate lastDate);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The calendar in the theme's colours (read again when the theme changes).
+    void applyTheme();
+    // Days of the shown page outside the range look disabled (the calendar
+    // itself only refuses them).
+    void markUnavailableDays();
+
     QCalendarWidget* m_calendar;
 };
