@@ -36,12 +36,10 @@ void AuthFixture::restart() {
 
 void AuthFixture::restartWith(AuthSettings authSettings) {
     m_syncOverride.reset();
-    m_scopeOverride.reset();
-    m_contextOverride.reset();
+    m_authRegistration.reset();
     sync.reset();
     auth = std::make_unique<AuthService>(secureStore, preferences, std::move(authSettings));
-    m_contextOverride = std::make_unique<Registry::ScopedOverride<SessionContext>>(*auth);
-    m_scopeOverride = std::make_unique<Registry::ScopedOverride<SessionScope>>(*auth);
+    m_authRegistration = std::make_unique<ScopedAuthRegistration>(*auth);
     sync = std::make_unique<GlobalSyncService>(*auth);
     m_syncOverride = std::make_unique<Registry::ScopedOverride<GlobalSyncService>>(*sync);
 }
@@ -49,8 +47,7 @@ void AuthFixture::restartWith(AuthSettings authSettings) {
 void AuthFixture::endProgram() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_syncOverride.reset();
-    m_scopeOverride.reset();
-    m_contextOverride.reset();
+    m_authRegistration.reset();
     sync.reset();
     auth.reset();
     m_boxesOverride.reset();
