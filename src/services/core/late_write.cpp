@@ -19,11 +19,16 @@ void LateWrite::arm(QueuedCommandRef ref, Reconcile reconcile) {
     m_reconcile = std::move(reconcile);
 }
 
+void LateWrite::armInFlightOnly(QueuedCommandRef ref) {
+    arm(std::move(ref), {});
+    m_dropsCommand = false;
+}
+
 void LateWrite::settle(LateOutcome<HResponse> outcome) {
     if (!m_ref) {
         return;  // not journaled: nothing waits for this answer
     }
-    if (outcome.value && outcome.value->statusCode == 200) {
+    if (m_dropsCommand && outcome.value && outcome.value->statusCode == 200) {
         try {
             if (m_reconcile) {
                 m_reconcile(*outcome.value);

@@ -23,10 +23,14 @@ public:
 
     // The write was journaled as `ref`; `reconcile` runs on a late 200.
     void arm(QueuedCommandRef ref, Reconcile reconcile);
+    // The write was journaled as `ref`, and its late answer changes nothing:
+    // the command only counts as in flight until that answer is in.
+    void armInFlightOnly(QueuedCommandRef ref);
 
 private:
     void settle(LateOutcome<HResponse> outcome);
 
     std::optional<QueuedCommandRef> m_ref;
     Reconcile m_reconcile;
+    bool m_dropsCommand = true;
 };
