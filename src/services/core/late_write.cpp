@@ -23,6 +23,11 @@ void LateWrite::arm(QueuedCommandRef ref, Reconcile reconcile) {
     m_reconcile = std::move(reconcile);
 }
 
+void LateWrite::armInFlightOnly(QueuedCommandRef ref) {
+    arm(std::move(ref), {});
+    m_dropsCommand = false;
+}
+
 void LateWrite::settle(LateOutcome<HResponse> outcome) {
     if (!m_ref) {
         return;  // not journaled: nothing waits for this answer
@@ -31,7 +36,7 @@ void LateWrite::settle(LateOutcome<HResponse> outcome) {
     if (foreign) {
         AppConsole::line(DeliveryAnswer::keptLine(*outcome.value));
     }
-    if (outcome.value && outcome.value->statusCode == 200 && !foreign) {
+    if (m_dropsCommand && outcome.value && outcome.value->statusCode == 200 && !foreign) {
         try {
             if (m_reconcile) {
                 m_reconcile(*outcome.value);

@@ -26,6 +26,9 @@ public:
 
     // The write was journaled as `ref`; `reconcile` runs on a late 200.
     void arm(QueuedCommandRef ref, Reconcile reconcile);
+    // The write was journaled as `ref`, and its late answer changes nothing:
+    // the command only counts as in flight until that answer is in.
+    void armInFlightOnly(QueuedCommandRef ref);
 
 private:
     void settle(LateOutcome<HResponse> outcome);
@@ -33,4 +36,5 @@ private:
     DeliveryAnswer::Expect m_expect = DeliveryAnswer::Expect::JsonBody;
     std::optional<QueuedCommandRef> m_ref;
     Reconcile m_reconcile;
+    bool m_dropsCommand = true;
 };

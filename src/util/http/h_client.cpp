@@ -8,7 +8,9 @@
 #include <QTimer>
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "config/app_config.h"
@@ -24,6 +26,53 @@
 using std::chrono::milliseconds;
 
 namespace {
+
+// Takes a reply's body as it comes, a bounded piece per turn of the event
+// loop, so that a large answer never holds the loop for one long copy.
+class BodyReader : public QObject {
+public:
+    static constexpr qint64 kPiece = qint64(256) << 10;
+    // Room made up front for the announced length, at most this much (a
+    // length is the server's word, not a promise).
+    static constexpr qint64 kReservedLimit = qint64(256) << 20;
+
+    explicit BodyReader(QNetworkReply& reply) : m_reply(reply) {
+        connect(&reply, &QNetworkReply::metaDataChanged, this, [this] {
+            const qint64 length =
+                m_reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            m_body.reserve(qsizetype(std::clamp<qint64>(length, 0, kReservedLimit)));
+        });
+        connect(&reply, &QIODevice::readyRead, this, &BodyReader::readOnTurns);
+    }
+
+    // Appends one piece; true when more is waiting.
+    bool readPiece() {
+        const qint64 wanted = std::min(m_reply.bytesAvailable(), kPiece);
+        if (wanted > 0) {
+            const qsizetype at = m_body.size();
+            m_body.resize(at + qsizetype(wanted));
+            const qint64 read = m_reply.read(m_body.data() + at, wanted);
+            m_body.resize(at + qsizetype(std::max<qint64>(read, 0)));
+        }
+        return m_reply.bytesAvailable() > 0;
+    }
+    QByteArray take() { return std::move(m_body); }
+
+private:
+    void readOnTurns() {
+        if (!m_scheduled && readPiece()) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, [this] {
+                m_scheduled = false;
+                readOnTurns();
+            });
+        }
+    }
+
+    QNetworkReply& m_reply;
+    QByteArray m_body;
+    bool m_scheduled = false;
+};
 
 void reportReachability(bool reachable) {
     if (auto* service = Registry::global().tryFind<ServerConnectivityService>()) {
@@ -273,11 +322,15 @@ QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit li
                              }
                          });
     }
+    BodyReader body(*reply);
     timer.start();
     if (!reply->isFinished()) {
         co_await qCoro(target, &QNetworkReply::finished);
     }
     timer.stop();
+    while (body.readPiece()) {
+        co_await QCoro::sleepFor(milliseconds(0));
+    }
 
     if (head) {
         co_return std::move(*head);
@@ -299,5 +352,5 @@ QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit li
         throw NetworkException(networkFailureKind(reply->error()), reply->errorString());
     }
     co_return HResponse{status.toInt(), reply->rawHeaderPairs(),
-                        reading == Reading::HeadOnly ? QByteArray() : reply->readAll()};
+                        reading == Reading::HeadOnly ? QByteArray() : body.take()};
 }
