@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <filesystem>
 
 #include "quorv/quorv_error.h"
@@ -301,16 +302,25 @@ TEST_F(StorageBackendTest, RunningOutOfDescriptorsNamesTheLimit) {
     rlimit low = saved;
     low.rlim_cur = static_cast<rlim_t>(openDescriptors() + 8);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    std::string message;
+    std::exception_ptr failure;
     std::vector<std::shared_ptr<Box>> boxes;
-    for (int i = 0; i < 64 && message.empty(); ++i) {
+    for (int i = 0; i < 64 && !failure; ++i) {
         try {
             boxes.push_back(store->openBox("box" + std::to_string(i)));
-        } catch (const std::filesystem::filesystem_error& error) {
-            message = error.what();
+        } catch (...) {
+            failure = std::current_exception();
         }
     }
+    // Nothing else until the limit is back: the sanitizers' own checks need
+    // descriptors too.
     ::setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(failure);
+    std::string message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::filesystem::filesystem_error& error) {
+        message = error.what();
+    }
     EXPECT_NE(message.find("open-file limit of " + std::to_string(low.rlim_cur)), std::string::npos)
         << message;
 }
