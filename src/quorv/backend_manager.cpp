@@ -52,10 +52,11 @@ void BackendManager::deleteBox(const std::string& name,
         return;
     }
     const StorageBackend::Paths paths = pathsOf(*folder, name);
-    std::unique_ptr<FileLock> lock = m_fileSystem.lock(paths.lock);
-    m_fileSystem.remove(paths.data);
+    // Fails while another process has the box open; the files go while locked.
+    const std::unique_ptr<File> locked = m_fileSystem.openLocked(paths.data);
     m_fileSystem.remove(paths.compaction);
-    lock->releaseAndRemove();
+    m_fileSystem.remove(paths.lock);
+    m_fileSystem.remove(paths.data);
 }
 
 std::filesystem::path BackendManager::moveAside(const std::string& name,

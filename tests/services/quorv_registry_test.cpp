@@ -485,9 +485,10 @@ TEST_F(BoxRegistry, TheSettingsBoxServesThePreferences) {
     EXPECT_EQ(settings.get("is_sound_muted"), std::nullopt);
     EXPECT_THROW(settings.put("x", QVariant(QStringList{"a"})), std::invalid_argument);
     restart();
-    EXPECT_EQ(QuorvSettingsBox(*boxes).get("is_dark_theme"), QVariant(true));
+    const QuorvSettingsBox reopened(*boxes);
+    EXPECT_EQ(reopened.get("is_dark_theme"), QVariant(true));
     boxes->store().box("settings")->close();
-    EXPECT_THROW(QuorvSettingsBox(*boxes).get("is_dark_theme"), quorv::QuorvError);
+    EXPECT_THROW(reopened.get("is_dark_theme"), quorv::QuorvError);
 }
 
 }  // namespace

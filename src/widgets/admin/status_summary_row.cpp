@@ -63,7 +63,7 @@ void StatusSummaryRow::setCounts(int total, int up, int troubled) {
         AppMetricCard* replacement =
             makeCard(QStringLiteral("Sorunlu"), troubled, wanted, AppIcons::kCancel, 2);
         replacement->setObjectName(QStringLiteral("summaryTroubled"));
-        m_row->replaceWidget(m_troubled, replacement);
+        delete m_row->replaceWidget(m_troubled, replacement);  // the old tile's layout item
         m_troubled->setObjectName(QString());
         m_troubled->hide();
         m_troubled->deleteLater();

@@ -112,7 +112,7 @@ void PlanPanel::changeEvent(QEvent* event) {
     if (isPaletteChange(event) && m_starterBadge &&
         m_starterBadge->color() != AppTokens::accentReadable()) {
         AppTagBadge* badge = planStarterBadge();
-        m_heading->replaceWidget(m_starterBadge, badge);
+        delete m_heading->replaceWidget(m_starterBadge, badge);  // the old tag's layout item
         // Later: the theme switch is still telling every widget.
         m_starterBadge->hide();
         m_starterBadge->deleteLater();
