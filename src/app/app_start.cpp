@@ -14,12 +14,13 @@
 #include "services/core/auth_service.h"
 #include "services/core/global_sync_service.h"
 #include "services/core/push_notification_service.h"
-#include "services/core/widget_sync_service.h"
 #include "services/core/quorv_settings_box.h"
 #include "services/core/theme_controller.h"
+#include "services/core/widget_sync_service.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/registry.h"
 #include "widgets/external_url_opener.h"
+#include "widgets/form_wheel_guard.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -101,6 +102,7 @@ QCoro::Task<> startUp(AppHost host, AppStartOptions options,
         ServiceRegistration::registerAll(platform);
         const bool dark = startRegistry().find<ThemeController>().isDark();
         installAppTheme(dark ? getAppTheme() : getAppLightTheme());
+        FormWheelGuard::install();
         MyApp* frame = makeFrame(platform, options, host.root);
         FirstFrameWatcher::attach(frame, host.firstFrameDrawn);
     } catch (const std::exception& error) {

@@ -2,6 +2,10 @@
 
 #include "widgets/overlay_dialog.h"
 
+#include <QColor>
+
+#include <functional>
+
 class ElidedLabel;
 class GlyphButton;
 class QHBoxLayout;
@@ -21,9 +25,14 @@ public:
     ElidedLabel* titleLabel() const { return m_title; }
     GlyphButton* closeButton() const { return m_close; }
     int panelWidth() const { return m_width; }
+    // Puts an icon before the title, in a colour asked for again whenever the
+    // theme changes.
+    void setTitleIcon(char32_t glyph, std::function<QColor()> color);
 
 private:
     int m_width;
+    QHBoxLayout* m_header;
+    QWidget* m_titleIcon = nullptr;
     ElidedLabel* m_title;
     GlyphButton* m_close = nullptr;
     QVBoxLayout* m_content;
