@@ -6,10 +6,13 @@
 
 class TurkishFormat {
 public:
-    // 1234.5 with 2 decimals gives "1.234,50"; rounds half away from zero.
+    // 1234.5 with 2 decimals gives "1.234,50"; rounds the value's shortest
+    // decimal text half away from zero (1.005 gives "1,01"). Throws
+    // DecimalRangeError where Decimal::fromDouble does.
     static QString number(double value, int decimals);
     // The number with `decimals` places, a space and the currency sign or code:
-    // "1.234,50 ₺", "-50,00 ₺", "1.000,00 TRY".
+    // "1.234,50 ₺", "-50,00 ₺", "1.000,00 TRY". Rounds as number() does, with
+    // the same limit.
     static QString money(double value, const QString& currency = QStringLiteral("₺"),
                          int decimals = 2);
 };

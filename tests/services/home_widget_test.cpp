@@ -87,6 +87,10 @@ TEST(WidgetSnapshot, WritesEveryKeyInOrderWithDashesForMissingFigures) {
                           {u"velkora_pending_sync_count"_qs, u"5"_qs},
                           {u"velkora_generated_at_millis"_qs, u"1742284800123"_qs}}));
 
+    WidgetSnapshot half;
+    half.monthlyIncome = 2.5;
+    EXPECT_EQ(half.toWidgetData()[1].second, u"₺3");
+
     WidgetSnapshot empty;
     empty.generatedAt = QDateTime::fromMSecsSinceEpoch(0);
     const WidgetData data = empty.toWidgetData();
@@ -237,6 +241,20 @@ TEST_F(WidgetFetching, WithRevenueHoursOnlyTheLatestIncomeOfADayCounts) {
     const WidgetSnapshot snapshot = fetch({u"FinanceManager"_qs});
     EXPECT_EQ(snapshot.monthlyIncome, 320);
     EXPECT_EQ(snapshot.monthlyExpense, 40);
+}
+
+TEST_F(WidgetFetching, MonthlySumsAreExactDecimals) {
+    std::vector<Json> ledger;
+    for (int i = 0; i < 10; ++i) {
+        ledger.push_back(widgetLedger(("i" + std::to_string(i)).c_str(), widgetIso(17, i), "Gelir",
+                                      0.1));
+    }
+    ledger.push_back(widgetLedger("e1", widgetIso(17, 9), "Gider", 0.1));
+    ledger.push_back(widgetLedger("e2", widgetIso(17, 9), "Gider", 0.2));
+    server.seed("/business-revenue-tracking", ledger);
+    const WidgetSnapshot snapshot = fetch({u"FinanceManager"_qs});
+    EXPECT_EQ(snapshot.monthlyIncome, 1.0);
+    EXPECT_EQ(snapshot.monthlyExpense, 0.3);
 }
 
 TEST_F(WidgetFetching, ModulesLeaveTheirFiguresOutAndTheDeviceNeedsPdks) {

@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{-50, 2, "-50,00"}, NumberCase{1000000, 2, "1.000.000,00"},
                       NumberCase{999.995, 2, "1.000,00"}, NumberCase{-0.001, 2, "0,00"},
                       NumberCase{1234567.891, 0, "1.234.568"}, NumberCase{12.25, 1, "12,3"},
-                      NumberCase{-1234.5, 2, "-1.234,50"}, NumberCase{100, 0, "100"}));
+                      NumberCase{-1234.5, 2, "-1.234,50"}, NumberCase{100, 0, "100"},
+                      NumberCase{1.005, 2, "1,01"}, NumberCase{2.675, 2, "2,68"}));
 
 TEST(TurkishFormat, MoneyPutsTheSignAfterTheNumberAndNegativesNeverInParentheses) {
     EXPECT_EQ(TurkishFormat::money(1234.5), u"1.234,50 ₺");

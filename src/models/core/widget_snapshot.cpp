@@ -1,6 +1,6 @@
 #include "models/core/widget_snapshot.h"
 
-#include <cmath>
+#include "util/number_text.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ QString lira(const std::optional<double>& amount) {
     if (!amount) {
         return kWidgetNone;
     }
-    return u"₺" + QString::number(*amount, 'f', 0);
+    return u"₺" + NumberText::fixedWithPoint(*amount, 0);
 }
 
 QString count(const std::optional<int>& value) {

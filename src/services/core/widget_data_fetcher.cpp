@@ -11,6 +11,7 @@
 #include "models/core/widget_aggregate_business.h"
 #include "services/core/widget_http.h"
 #include "util/date_time.h"
+#include "util/decimal.h"
 #include "util/finance/income_per_day.h"
 #include "util/http/api_path.h"
 #include "util/json_error.h"
@@ -144,18 +145,18 @@ QCoro::Task<std::pair<double, double>> WidgetDataFetcher::monthlyTotals(Target t
                 records, [](const Json& r) { return JsonFields::dateTimeOfAnyKind(r, "date"); },
                 [](const Json& r) { return isIncomeTypeName(JsonFields::text(r, "type")); });
         }
-        double income = 0;
-        double expense = 0;
+        Decimal income;
+        Decimal expense;
         for (const Json& record : records) {
             const std::optional<QString> type = JsonFields::text(record, "type");
-            const double amount = widgetNumber(record, "amount").value_or(0);
+            const Decimal amount = Decimal::fromDouble(widgetNumber(record, "amount").value_or(0));
             if (isIncomeTypeName(type)) {
                 income += amount;
             } else if (type == u"Gider") {
                 expense += amount;
             }
         }
-        co_return std::pair<double, double>{income, expense};
+        co_return std::pair<double, double>{income.toDouble(), expense.toDouble()};
     } catch (const std::exception&) {
         co_return std::pair<double, double>{0, 0};
     }
@@ -311,19 +312,24 @@ QCoro::Task<WidgetSnapshot> WidgetDataFetcher::fetchAggregateSnapshot(
     WidgetSnapshot total;
     total.businessName = u"Tüm İşletmeler (%1)"_qs.arg(businesses.size());
     total.pendingSyncCount = pendingSyncCount;
+    std::optional<Decimal> income;
+    Decimal expense;
     for (const WidgetAggregateBusiness& business : businesses) {
         const WidgetSnapshot one =
             co_await fetchSnapshot(token, business.accessibleModules, baseUrl, business.id,
                                    business.name, business.corporationId, 0);
         if (one.monthlyIncome) {
-            total.monthlyIncome = total.monthlyIncome.value_or(0) + *one.monthlyIncome;
-            total.monthlyExpense =
-                total.monthlyExpense.value_or(0) + one.monthlyExpense.value_or(0);
+            income = income.value_or(Decimal()) + Decimal::fromDouble(*one.monthlyIncome);
+            expense += Decimal::fromDouble(one.monthlyExpense.value_or(0));
         }
         widgetAdd(total.attendanceProblemCount, one.attendanceProblemCount);
         widgetAdd(total.businessDebtCount, one.businessDebtCount);
         widgetAdd(total.activeAssetFaultCount, one.activeAssetFaultCount);
         widgetAdd(total.activeMaterialRequestCount, one.activeMaterialRequestCount);
+    }
+    if (income) {
+        total.monthlyIncome = income->toDouble();
+        total.monthlyExpense = expense.toDouble();
     }
     total.generatedAt = DateTime::now().toLocal().toQDateTime();
     co_return total;

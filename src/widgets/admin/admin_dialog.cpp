@@ -52,7 +52,6 @@ AdminDialog::AdminDialog(const QString& title, int width, bool closeIcon, QWidge
     column->setSpacing(16);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(10);
     m_header = header;
     const AppTextTheme theme = AppTextTheme::build(isDarkNow());
     m_title = new ElidedLabel(title, theme.style(AppTextTheme::Role::TitleLarge), 2);
@@ -79,8 +78,8 @@ AdminDialog::AdminDialog(const QString& title, int width, bool closeIcon, QWidge
 
 void AdminDialog::setTitleIcon(char32_t glyph, std::function<QColor()> color) {
     delete m_titleIcon;
-    auto* icon = new ThemedGlyph(glyph, 24, std::move(color));
-    m_titleIcon = icon;
-    icon->setObjectName(QStringLiteral("dialogTitleIcon"));
-    m_header->insertWidget(0, icon, 0, Qt::AlignVCenter);
+    m_titleIcon = new ThemedGlyph(glyph, 24, std::move(color));
+    m_titleIcon->setObjectName(QStringLiteral("dialogTitleIcon"));
+    m_header->insertWidget(0, m_titleIcon, 0, Qt::AlignVCenter);
+    m_header->setSpacing(10);
 }

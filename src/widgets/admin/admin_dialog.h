@@ -8,12 +8,14 @@
 
 class ElidedLabel;
 class GlyphButton;
+class ThemedGlyph;
 class QHBoxLayout;
 class QVBoxLayout;
 
 // The frame of the administration screens' dialogs: a raised panel of the
 // given width (narrower only when the window is), its title at the top with
-// an optional close icon, the content, and the buttons at the bottom right.
+// an optional icon before it and an optional close icon, the content, and the
+// buttons at the bottom right.
 class AdminDialog : public OverlayDialog {
     Q_OBJECT
 
@@ -23,17 +25,18 @@ public:
     QVBoxLayout* content() const { return m_content; }
     QHBoxLayout* actions() const { return m_actions; }
     ElidedLabel* titleLabel() const { return m_title; }
+    // Puts `glyph` before the title (replacing one set before), its colour asked
+    // for again on every theme change.
+    void setTitleIcon(char32_t glyph, std::function<QColor()> color);
+    ThemedGlyph* titleIcon() const { return m_titleIcon; }
     GlyphButton* closeButton() const { return m_close; }
     int panelWidth() const { return m_width; }
-    // Puts an icon before the title, in a colour asked for again whenever the
-    // theme changes.
-    void setTitleIcon(char32_t glyph, std::function<QColor()> color);
 
 private:
     int m_width;
-    QHBoxLayout* m_header;
-    QWidget* m_titleIcon = nullptr;
     ElidedLabel* m_title;
+    ThemedGlyph* m_titleIcon = nullptr;
+    QHBoxLayout* m_header;
     GlyphButton* m_close = nullptr;
     QVBoxLayout* m_content;
     QHBoxLayout* m_actions;

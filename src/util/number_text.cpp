@@ -1,0 +1,60 @@
+#include "util/number_text.h"
+
+#include <charconv>
+#include <string>
+
+#include "util/decimal.h"
+
+std::optional<double> NumberText::readPoint(QStringView text) {
+    const QString trimmed = text.trimmed().toString();
+    qsizetype at = 0;
+    if (at < trimmed.size() && (trimmed[at] == u'-' || trimmed[at] == u'+')) {
+        ++at;
+    }
+    const qsizetype start = at;
+    int digits = 0;
+    bool point = false;
+    for (; at < trimmed.size(); ++at) {
+        const QChar c = trimmed[at];
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    const std::string plain = trimmed.mid(start).toStdString();
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != plain.data() + plain.size()) {
+        return std::nullopt;  // too large for a double
+    }
+    return trimmed[0] == u'-' ? -value : value;
+}
+
+std::optional<double> NumberText::readCommaAsPoint(QStringView text) {
+    return readPoint(text.toString().replace(u',', u'.'));
+}
+
+std::optional<double> NumberText::readNumberOrPointText(const Json* value) {
+    if (value && value->is_number()) {
+        return value->get<double>();
+    }
+    if (value && value->is_string()) {
+        return readPoint(QString::fromStdString(value->get<std::string>()));
+    }
+    return std::nullopt;
+}
+
+QString NumberText::fixedWithPoint(double value, int decimals) {
+    return Decimal::fromDouble(value).toPointText(decimals);
+}
+
+QString NumberText::turkishUpTo(double value, int maxDecimals) {
+    return Decimal::fromDouble(value).toTurkishText(maxDecimals);
+}

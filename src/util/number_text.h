@@ -1,0 +1,30 @@
+// The shared readers and writers of numbers in text. Amounts are doubles in
+// records and on the wire; every rounding for display goes through Decimal.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+#include "util/json.h"
+
+class NumberText {
+public:
+    // A plain decimal with a point as its mark ("12.5", "-3", ".5"; blanks
+    // around it allowed); grouping, a comma or an exponent give nothing.
+    static std::optional<double> readPoint(QStringView text);
+    // readPoint after every "," became "." ("12,5" gives 12.5, "1.500,50" nothing).
+    static std::optional<double> readCommaAsPoint(QStringView text);
+    // A JSON number as it is, or a text read by readPoint; no value (as
+    // JsonFields::find gives for absent and null), another text or another
+    // kind gives nothing.
+    static std::optional<double> readNumberOrPointText(const Json* value);
+
+    // "1234.50": rounded half away from zero to exactly `decimals` decimals
+    // after a point, no grouping.
+    static QString fixedWithPoint(double value, int decimals);
+    // "2.734,5": rounded half away from zero to at most `maxDecimals`
+    // decimals, "." between thousands and "," before decimals.
+    static QString turkishUpTo(double value, int maxDecimals);
+};
