@@ -22,6 +22,7 @@
 #include "util/boxes/quorv_registry.h"
 #include "util/registry.h"
 #include "widgets/external_url_opener.h"
+#include "widgets/form_wheel_guard.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -106,6 +107,7 @@ QCoro::Task<> startUp(AppHost host, AppStartOptions options,
         ServiceRegistration::registerAll(platform);
         const bool dark = startRegistry().find<ThemeController>().isDark();
         installAppTheme(dark ? getAppTheme() : getAppLightTheme());
+        FormWheelGuard::install();
         MyApp* frame = makeFrame(platform, options, host.root);
         FirstFrameWatcher::attach(frame, host.firstFrameDrawn);
     } catch (const std::exception& error) {

@@ -23,6 +23,7 @@ public:
     QColor color() const { return m_color; }
     // Holds the picture at `progress` (for still pictures).
     void showProgress(double progress);
+    bool isRunning() const { return m_controller.isAnimating(); }
 
     QSize sizeHint() const override { return QSize(m_size, m_size); }
 

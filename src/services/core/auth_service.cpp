@@ -191,6 +191,9 @@ QCoro::Task<> AuthService::checkLoginStatus() {
     std::optional<QString> failure;
     try {
         accessToken = co_await m_tokens.read(TokenStore::kAccessToken);
+    } catch (const SecureStoreError& error) {
+        failure = authErrorText(error);
+        secureStoreUnreachable.set(true);
     } catch (const std::exception& error) {
         failure = authErrorText(error);
     }

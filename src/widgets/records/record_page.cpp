@@ -1,5 +1,7 @@
 #include "widgets/records/record_page.h"
 
+#include "widgets/centred_view.h"
+
 #include "config/app_icons.h"
 #include "config/app_text_theme.h"
 #include "config/app_tokens.h"
@@ -52,24 +54,6 @@ QScrollArea* recordScroller(QWidget* content, const char* name) {
     scroller->viewport()->setAutoFillBackground(false);
     return scroller;
 }
-
-// Centres the loading icon without a layout: the icon's room for its glow
-// may be wider than a narrow window, which must stay free to shrink.
-class RecordLoaderHolder : public QWidget {
-public:
-    explicit RecordLoaderHolder(QWidget* icon) : m_icon(icon) { icon->setParent(this); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        const QSize icon = m_icon->sizeHint();
-        m_icon->setGeometry(
-            QRect(QPoint((width() - icon.width()) / 2, (height() - icon.height()) / 2), icon));
-    }
-
-private:
-    QWidget* m_icon;
-};
 
 }  // namespace
 
@@ -219,7 +203,8 @@ void RecordPage::showFace() {
 
 QWidget* RecordPage::buildLoader() {
     const int size = int(getResponsiveLoaderSize(QSizeF(m_windowSize)));
-    auto* holder = new RecordLoaderHolder(new AnimatedDesktopIcon(std::max(size, 1)));
+    // The icon's room for its glow may be wider than a narrow window.
+    auto* holder = new CentredView(new AnimatedDesktopIcon(std::max(size, 1)));
     holder->setObjectName(QStringLiteral("recordLoader"));
     return holder;
 }
