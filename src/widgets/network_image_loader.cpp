@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "util/web_address.h"
+
 namespace {
 
 constexpr qint64 kDiskCacheBytes = 100 * 1024 * 1024;
@@ -54,9 +56,7 @@ void NetworkImageLoader::clearMemoryCache() {
 }
 
 bool NetworkImageLoader::isLoadable(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return isWebAddress(url);
 }
 
 QCoro::Task<QImage> NetworkImageLoader::load(QUrl url) {
