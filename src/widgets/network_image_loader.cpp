@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/private_files.h"
+#include "util/web_address.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ void NetworkImageLoader::clearMemoryCache() {
 }
 
 bool NetworkImageLoader::isLoadable(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return isWebAddress(url);
 }
 
 QCoro::Task<QImage> NetworkImageLoader::load(QUrl url) {

@@ -152,6 +152,18 @@ TEST_F(AmbientTest, LoaderTakesTheReadableAccentOfTheMode) {
     EXPECT_EQ(light.color().rgba(), 0xFF007A8Cu);
 }
 
+TEST_F(AmbientTest, LoaderTurnsWhileShown) {
+    OrbitLoader loader;
+    loader.setGeometry(400, 400, 44, 44);
+    EXPECT_FALSE(loader.isTurning());
+    loader.show();
+    EXPECT_TRUE(loader.isTurning());
+    clock.advanceBy(OrbitLoader::kCycleMs / 4);
+    EXPECT_NEAR(loader.progress(), 0.25, 0.02);
+    loader.hide();
+    EXPECT_FALSE(loader.isTurning());
+}
+
 TEST_F(AmbientTest, GlowBreathesBetweenItsBounds) {
     EXPECT_DOUBLE_EQ(PulseGlow::intensityFor(0), 0.3);
     EXPECT_DOUBLE_EQ(PulseGlow::intensityFor(1), 0.8);

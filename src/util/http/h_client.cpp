@@ -164,8 +164,18 @@ QCoro::Task<HResponse> HClient::put(QString path, std::optional<Json> object) {
     return send("PUT", std::move(path), std::move(body), {}, std::nullopt);
 }
 
-QCoro::Task<HResponse> HClient::del(QString path, HttpHeaders headers) {
-    return send("DELETE", std::move(path), std::nullopt, std::move(headers), std::nullopt);
+QCoro::Task<HResponse> HClient::patch(QString path, std::optional<Json> object,
+                                      std::optional<HTimeLimit> timeout) {
+    std::optional<QByteArray> body;
+    if (object) {
+        body = JsonQt::serialize(*object);
+    }
+    return send("PATCH", std::move(path), std::move(body), {}, timeout);
+}
+
+QCoro::Task<HResponse> HClient::del(QString path, HttpHeaders headers,
+                                    std::optional<HTimeLimit> timeout) {
+    return send("DELETE", std::move(path), std::nullopt, std::move(headers), timeout);
 }
 
 QCoro::Task<HResponse> HClient::postAsString(QString path, QByteArray body, HttpHeaders headers) {
@@ -265,13 +275,16 @@ QCoro::Task<HClient::Landed> HClient::exchange(OutgoingRequest outgoing, HTimeLi
 QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit limit,
                                          Reading reading) {
     QNetworkAccessManager& network = createHttpClientWithTrustedCert();
-    const QNetworkRequest request = makeRequest(outgoing);
+    QNetworkRequest request = makeRequest(outgoing);
     std::unique_ptr<QNetworkReply, DeleteLater> reply;
     if (outgoing.multipart) {
         QHttpMultiPart* form = makeMultipartBody(*outgoing.multipart);
+        // Qt would quote the boundary; the server is told it bare.
+        request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + form->boundary());
         reply.reset(network.post(request, form));
         form->setParent(reply.get());
-    } else if (outgoing.body || outgoing.method == "POST" || outgoing.method == "PUT") {
+    } else if (outgoing.body || outgoing.method == "POST" || outgoing.method == "PUT" ||
+               outgoing.method == "PATCH") {
         // A write without a body still says so (Content-Length: 0), or the server
         // waits for one.
         reply.reset(
