@@ -71,7 +71,12 @@ std::filesystem::path BackendManager::moveAside(const std::string& name,
         }
     }
     const StorageBackend::Paths paths = pathsOf(*folder, name);
-    std::unique_ptr<FileLock> lock = m_fileSystem.lock(paths.lock);
+    // The box's lock is its data file's: held across the rename, so no other
+    // process opens the box meanwhile (the lock moves with the file).
+    std::unique_ptr<File> locked;
+    if (m_fileSystem.exists(paths.data)) {
+        locked = m_fileSystem.openLocked(paths.data);
+    }
     std::filesystem::path target;
     for (int n = 1;; ++n) {
         const std::string suffix = n == 1 ? tag : tag + "-" + std::to_string(n);
@@ -86,8 +91,8 @@ std::filesystem::path BackendManager::moveAside(const std::string& name,
         m_fileSystem.rename(paths.compaction, target);
     }
     m_fileSystem.remove(paths.compaction);
+    m_fileSystem.remove(paths.lock);  // left by older versions
     m_fileSystem.syncDirectory(*folder);
-    lock->releaseAndRemove();
     return target;
 }
 

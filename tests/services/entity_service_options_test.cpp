@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    ScriptedResponse::json(200, optionsRow("c1", "Sunucunun")), true,
                                    QStringLiteral("Sunucunun")},
                       DeleteAnswer{"StandardWithAnUnreadableBody", DeletePlanName::Standard,
-                                   ScriptedResponse::text(200, "<html>silindi</html>"), false,
+                                   ScriptedResponse::text(200, "silindi{", "application/json"), false,
                                    std::nullopt},
                       DeleteAnswer{"IdOnlyReadsNothing", DeletePlanName::IdOnly,
                                    ScriptedResponse::json(200, optionsRow("c1", "Sunucunun")), true,

@@ -135,12 +135,13 @@ TEST_F(JournalReplay, ARejectedCommandStaysWhileItsErrorsBoxCannotTakeIt) {
     boxes->store().box(businessBox("sync_errors").toStdString())->close();
     // Another process holds the errors box: it cannot be opened again.
     quorv::PosixFileSystem files;
-    auto held = files.lock(folder.filePath(businessBox("sync_errors") + u".lock"_qs).toStdString());
+    auto held =
+        files.openLocked(folder.filePath(businessBox("sync_errors") + u".quorv"_qs).toStdString());
     server.script("POST", "/asset", replayAnswer(422));
     replay();
     EXPECT_EQ(queuedIds(journal()), std::vector<QString>{"CREATE a1"});
 
-    held->releaseAndRemove();
+    held.reset();
     server.script("POST", "/asset", replayAnswer(422));
     replay();
     EXPECT_TRUE(commands(journal()).empty());

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "models/core/local_command_adapter.h"
 #include "quorv/crc32.h"
 #include "quorv/quorv_aes_cipher.h"
 #include "services/core/corporation_service.h"
