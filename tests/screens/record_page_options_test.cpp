@@ -233,7 +233,9 @@ TEST_F(RecordPageOptionsTest, TheCheckBeforeASubmitIsNotAskedInDeleteMode) {
     press(QStringLiteral("submitButton"));
     ASSERT_TRUE(waitUntil([this] { return cards().isEmpty(); }));
     EXPECT_EQ(kitPage()->readinessAsked, 1);
-    EXPECT_EQ(server.requestsTo("DELETE", "/corporation/c1").size(), 1u);
+    // A slow answer leaves the card once the write is journaled; the request still goes.
+    EXPECT_TRUE(
+        waitUntil([this] { return server.requestsTo("DELETE", "/corporation/c1").size() == 1u; }));
 }
 
 }  // namespace
