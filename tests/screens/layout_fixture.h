@@ -8,6 +8,7 @@
 
 #include "config/app_config.h"
 #include "config/app_modules.h"
+#include "controllers/media/media_controller.h"
 #include "models/core/business.h"
 #include "models/core/corporation.h"
 #include "platform/memory_secure_store.h"
@@ -50,6 +51,8 @@ protected:
         AppConfig::setBaseUrl(notifications.baseUrl());
     }
     void TearDown() override {
+        // The layout registers a library controller over this test's session.
+        Registry::global().remove<MediaController>();
         AppConfig::setBaseUrl(m_previousBaseUrl);
         ComponentTest::TearDown();
     }

@@ -9,6 +9,7 @@
 #include "config/app_tokens.h"
 #include "config/screen_keys.h"
 #include "config/theme_resolver.h"
+#include "controllers/media/media_controller.h"
 #include "layout_fixture.h"
 #include "screens/core/main_panel.h"
 #include "screens/core/side_menu.h"
@@ -344,4 +345,17 @@ TEST_F(MainLayoutTest, ASwitchToLightRecoloursTheDashboardBar) {
     resetThemeResolver();
     installAppTheme(getAppTheme());
     settle();
+}
+
+TEST_F(MainLayoutTest, TheFirstLayoutRegistersTheLibraryControllerAndLaterOnesKeepIt) {
+    signIn({}, {u"admin"_qs});
+    ASSERT_FALSE(Registry::global().has<MediaController>());
+    delete showLayout();
+    MediaController* first = Registry::global().tryFind<MediaController>();
+    ASSERT_NE(first, nullptr);
+    first->query.set(u"rapor"_qs);
+    delete showLayout();
+    EXPECT_EQ(Registry::global().tryFind<MediaController>(), first);
+    EXPECT_EQ(first->query.get(), u"rapor"_qs);
+    EXPECT_TRUE(first->files.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "config/app_tokens.h"
 #include "config/menu_tree.h"
 #include "config/screen_keys.h"
+#include "controllers/media/media_controller.h"
 #include "screens/core/main_panel.h"
 #include "screens/core/side_menu.h"
 #include "screens/screen_factories.h"
@@ -43,6 +44,10 @@ MainLayout::MainLayout(AuthService& session, const ScreenFactories& factories, Q
     , m_scrim(new QWidget(this))
     , m_notifications(new NotificationWsService(session, this)) {
     setObjectName(QStringLiteral("mainLayout"));
+    // The library's state outlives its screen; the first one registered stays.
+    if (!Registry::global().has<MediaController>()) {
+        Registry::global().put<MediaController>(std::make_unique<MediaController>(session));
+    }
     m_switcher->setObjectName(QStringLiteral("mainLayoutScreen"));
     m_scrim->setObjectName(QStringLiteral("mainLayoutScrim"));
     m_scrim->setAttribute(Qt::WA_StyledBackground);
