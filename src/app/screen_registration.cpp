@@ -8,6 +8,7 @@
 #include "screens/admin/microservice_status_screen.h"
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/core/pending_sync_screen.h"
+#include "screens/media/media_library_screen.h"
 #include "screens/screen_factories.h"
 
 void registerScreens(ScreenFactories& factories) {
@@ -20,4 +21,5 @@ void registerScreens(ScreenFactories& factories) {
                   [] { return new MicroserviceStatusScreen; });
     factories.add(ScreenKeys::kNotificationAdminScreen,
                   [] { return new NotificationAdminScreen; });
+    factories.add(ScreenKeys::kMediaLibraryScreen, [] { return new MediaLibraryScreen; });
 }

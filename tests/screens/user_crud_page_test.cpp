@@ -4,6 +4,7 @@
 
 #include "screens/admin/user_crud_page.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>

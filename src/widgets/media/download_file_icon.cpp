@@ -48,6 +48,12 @@ void DownloadFileIcon::setFile(const QString& fileName, const QColor& otherColor
     update();
 }
 
+void DownloadFileIcon::setGlyph(char32_t glyph, const QColor& color) {
+    m_glyph = glyph;
+    m_color = color;
+    update();
+}
+
 QString DownloadFileIcon::extension(const QString& fileName) {
     const qsizetype slash =
         std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));

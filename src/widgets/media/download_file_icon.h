@@ -26,6 +26,8 @@ public:
     explicit DownloadFileIcon(QWidget* parent = nullptr);
 
     void setFile(const QString& fileName, const QColor& otherColor);
+    // A glyph and colour chosen by the caller (a stored file's type group).
+    void setGlyph(char32_t glyph, const QColor& color);
 
     char32_t glyph() const { return m_glyph; }
     QColor color() const { return m_color; }

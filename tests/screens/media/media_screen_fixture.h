@@ -1,0 +1,69 @@
+// The file screens against the test server: a session with a corporation
+// and a business selected, the library's controller registered, opened links
+// caught, every message bar logged and motion instant.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QWidget>
+
+#include "controllers/media/media_controller.h"
+#include "support/recording_url_opener.h"
+#include "support/run_coroutine.h"
+#include "support/snack_bar_log.h"
+#include "support/test_server_fixture.h"
+#include "widgets/animations/animation_time_scale.h"
+#include "widgets/dialog_host.h"
+#include "widgets/overlay_dialog.h"
+
+inline Json mediaFileJson(const QString& id, const QString& name,
+                          const QString& visibility = QStringLiteral("PRIVATE")) {
+    return {{"id", id.toStdString()},
+            {"originalName", name.toStdString()},
+            {"seafilePath", QString(QStringLiteral("/c1/") + name).toStdString()},
+            {"fileSize", 1536},
+            {"visibility", visibility.toStdString()}};
+}
+
+class MediaScreenTest : public TestServerFixture {
+protected:
+    MediaScreenTest() {
+        AnimationTimeScale::set(0);
+        session.token = QStringLiteral("t0k");
+        session.corporationId = QStringLiteral("c1");
+        session.businessId = QStringLiteral("b1");
+        window.resize(1100, 800);
+        window.show();
+    }
+    ~MediaScreenTest() override {
+        window.hide();
+        AnimationTimeScale::set(1.0);
+    }
+
+    template <typename Screen>
+    Screen* show(Screen* screen) {
+        screen->setParent(&window);
+        screen->setGeometry(window.rect());
+        screen->show();
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    template <typename Dialog>
+    Dialog* waitForDialog() {
+        Dialog* found = nullptr;
+        waitUntil([&] {
+            DialogHost* host = DialogHost::of(&window);
+            return host && (found = qobject_cast<Dialog*>(host->top())) != nullptr;
+        });
+        return found;
+    }
+
+    QStringList bars() { return snackBarLog(&window); }
+
+    QWidget window;
+    MediaController controller{session};
+    Registry::ScopedOverride<MediaController> controllerOverride{controller};
+    RecordingUrlOpener opener;
+    Registry::ScopedOverride<ExternalUrlOpener> openerOverride{opener};
+};
