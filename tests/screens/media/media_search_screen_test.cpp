@@ -152,9 +152,10 @@ TEST_F(MediaSearchScreenTest, TheStorageCheckShowsItsCountsAndOneAlertPerProblem
         for (AppAlertBox* box : screen->findChildren<AppAlertBox*>(u"mediaIntegrityProblem"_qs)) {
             alerts.append(box->messageLabel()->text());
         }
-        EXPECT_EQ(alerts, withProblems ? QStringList{u"f9\nMISSING: "_qs,
-                                                     u"rapor.pdf\nCHECKSUM: özet tutmuyor"_qs}
-                                       : QStringList{});
+        const QStringList expected =
+            withProblems ? QStringList{u"f9\nMISSING: "_qs, u"rapor.pdf\nCHECKSUM: özet tutmuyor"_qs}
+                         : QStringList{};
+        EXPECT_EQ(alerts, expected);
         delete screen;
     }
 }

@@ -103,7 +103,7 @@ TEST_F(UploadDialogTest, ARunInWhichEveryFileFailsStaysOpenAndCanRunAgain) {
     EXPECT_EQ(dialog->pickedFiles().size(), 1);
 }
 
-struct AddressRow {
+struct UploadAddressRow {
     std::string name;
     QString address;
     QString fileName;
@@ -111,10 +111,10 @@ struct AddressRow {
     std::optional<std::string> body;  // none: nothing is sent
 };
 
-class AddressTab : public UploadDialogTest, public ::testing::WithParamInterface<AddressRow> {};
+class AddressTab : public UploadDialogTest, public ::testing::WithParamInterface<UploadAddressRow> {};
 
 TEST_P(AddressTab, SendsTheTrimmedAddressWithTheQualityAndANameOnlyWhenOneIsGiven) {
-    const AddressRow& row = GetParam();
+    const UploadAddressRow& row = GetParam();
     server.script("POST", "/media/downloads",
                   ScriptedResponse::json(201, {{"id", "j1"}, {"status", "QUEUED"}}));
     UploadDialog* dialog = open();
@@ -138,14 +138,14 @@ TEST_P(AddressTab, SendsTheTrimmedAddressWithTheQualityAndANameOnlyWhenOneIsGive
 INSTANTIATE_TEST_SUITE_P(
     , AddressTab,
     ::testing::Values(
-        AddressRow{"Blank", u"   "_qs, u""_qs, -1, std::nullopt},
-        AddressRow{"DefaultQualityNoName", u" https://v.example/w "_qs, u"  "_qs, -1,
+        UploadAddressRow{"Blank", u"   "_qs, u""_qs, -1, std::nullopt},
+        UploadAddressRow{"DefaultQualityNoName", u" https://v.example/w "_qs, u"  "_qs, -1,
                    R"({"url":"https://v.example/w","visibility":"PRIVATE","engine":"AUTO","quality":"Q1080"})"},
-        AddressRow{"Medium", u"https://v.example/w"_qs, u" klip.mp4 "_qs, 2,
+        UploadAddressRow{"Medium", u"https://v.example/w"_qs, u" klip.mp4 "_qs, 2,
                    R"({"url":"https://v.example/w","visibility":"PRIVATE","engine":"AUTO","quality":"Q720","fileName":"klip.mp4"})"},
-        AddressRow{"Best", u"https://v.example/w"_qs, u""_qs, 0,
+        UploadAddressRow{"Best", u"https://v.example/w"_qs, u""_qs, 0,
                    R"({"url":"https://v.example/w","visibility":"PRIVATE","engine":"AUTO","quality":"BEST"})"},
-        AddressRow{"AudioOnly", u"https://v.example/w"_qs, u""_qs, 4,
+        UploadAddressRow{"AudioOnly", u"https://v.example/w"_qs, u""_qs, 4,
                    R"({"url":"https://v.example/w","visibility":"PRIVATE","engine":"AUTO","quality":"AUDIO_ONLY"})"}),
     [](const auto& row) { return row.param.name; });
 
