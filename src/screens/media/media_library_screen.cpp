@@ -36,6 +36,7 @@
 #include "widgets/snack_bars.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/transparent_scroll.h"
+#include "widgets/media/media_glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,11 +51,6 @@
 namespace {
 
 constexpr char32_t kFolder = 0xE2C7;
-constexpr char32_t kUpload = 0xE2C6;
-constexpr char32_t kMoreVert = 0xE5D4;
-constexpr char32_t kDownload = 0xE2C4;
-constexpr char32_t kStore = 0xE8D1;
-constexpr char32_t kCorporation = 0xF1D0;
 constexpr char32_t kPerson = 0xE7FD;
 constexpr char32_t kFindInPage = 0xE880;
 // How close to the end of the list a further page is asked for.
@@ -72,12 +68,12 @@ QList<TutorialStep> libraryHelp() {
                         "çipleriyle dosya tipini (video, ses, fotoğraf, PDF, belge, tablo) "
                         "daraltabilirsiniz."),
          std::nullopt},
-        {kUpload, QStringLiteral("Yükleme"),
+        {MediaGlyphs::kUpload, QStringLiteral("Yükleme"),
          QStringLiteral("Sağ alttaki 'Yükle' butonuyla cihazınızdan dosya yükleyebilir, 'URL "
                         "İndir' butonuyla bir bağlantıdan (ör. video) dosya indirip kütüphaneye "
                         "ekleyebilirsiniz."),
          std::nullopt},
-        {kMoreVert, QStringLiteral("Dosya İşlemleri"),
+        {MediaGlyphs::kMoreVert, QStringLiteral("Dosya İşlemleri"),
          QStringLiteral("Her dosya satırındaki menüden dosyayı indirebilir, görünürlüğünü "
                         "(kimlerin görebileceğini) değiştirebilir veya silebilirsiniz; silme "
                         "işlemi onay ister ve geri alınamaz."),
@@ -115,7 +111,7 @@ MediaLibraryScreen::MediaLibraryScreen(QWidget* parent)
     hint->setWordWrap(true);
     emptyColumn->addWidget(hint);
     auto* emptyUpload = new AppButton(AppButton::Variant::Primary, QStringLiteral("Dosya Yükle"),
-                                      kUpload, [this] { openUpload(); });
+                                      MediaGlyphs::kUpload, [this] { openUpload(); });
     emptyUpload->setObjectName(QStringLiteral("mediaEmptyUpload"));
     emptyColumn->addWidget(emptyUpload, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
@@ -172,7 +168,7 @@ MediaLibraryScreen::MediaLibraryScreen(QWidget* parent)
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(12);
     m_downloads = new AppButton(AppButton::Variant::Secondary, QStringLiteral("URL İndir"),
-                                kDownload, [this] { openDownloads(); });
+                                MediaGlyphs::kDownload, [this] { openDownloads(); });
     m_downloads->setObjectName(QStringLiteral("mediaOpenDownloads"));
     m_upload = new AppButton(AppButton::Variant::Primary, QStringLiteral("Yükle"),
                              AppIcons::kAdd, [this] { openUpload(); });

@@ -15,6 +15,7 @@
 #include "widgets/menu_entry.h"
 #include "widgets/snack_bars.h"
 #include "widgets/theme_events.h"
+#include "widgets/media/media_glyphs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,7 +31,6 @@ namespace {
 
 constexpr char32_t kReplay = 0xE042;
 constexpr char32_t kExpandLess = 0xE5CE;
-constexpr char32_t kMoreVert = 0xE5D4;
 constexpr char32_t kPause = 0xE034;
 constexpr char32_t kStop = 0xE047;
 constexpr char32_t kFolderOpen = 0xE2C8;
@@ -167,7 +167,7 @@ QWidget* DownloadJobItem::buildHeader() {
     m_partsToggle = new AppIconAction(AppIcons::kExpandMore, muted(), [this] { toggleExpanded(); });
     m_partsToggle->setObjectName(QStringLiteral("jobPartsToggle"));
     m_partsToggle->setColorSource(muted);
-    m_menuButton = new AppIconAction(kMoreVert, muted(), [this] { openMenu(); },
+    m_menuButton = new AppIconAction(MediaGlyphs::kMoreVert, muted(), [this] { openMenu(); },
                                      QStringLiteral("Menüyü göster"));
     m_menuButton->setObjectName(QStringLiteral("jobMenu"));
     m_menuButton->setColorSource(muted);

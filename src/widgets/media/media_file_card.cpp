@@ -13,6 +13,7 @@
 #include "widgets/media/download_file_icon.h"
 #include "widgets/menu_entry.h"
 #include "widgets/theme_events.h"
+#include "widgets/media/media_glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,11 +31,7 @@ constexpr char32_t kSheetFile = 0xE265;
 constexpr char32_t kSlidesFile = 0xE41B;
 constexpr char32_t kPlainFile = 0xE24D;
 constexpr char32_t kGlobe = 0xE80B;
-constexpr char32_t kCorporation = 0xF1D0;
-constexpr char32_t kStore = 0xE8D1;
 constexpr char32_t kLock = 0xE897;
-constexpr char32_t kMoreVert = 0xE5D4;
-constexpr char32_t kDownload = 0xE2C4;
 
 }  // namespace
 
@@ -80,7 +77,7 @@ MediaFileCard::MediaFileCard(MediaFile file, MediaFileCardActions actions, QWidg
     column->addLayout(details);
     row->addLayout(column, 1);
     const auto muted = [] { return AppTokens::textSecondary(); };
-    m_menuButton = new AppIconAction(kMoreVert, muted(), [this] { openMenu(); },
+    m_menuButton = new AppIconAction(MediaGlyphs::kMoreVert, muted(), [this] { openMenu(); },
                                      QStringLiteral("Menüyü göster"));
     m_menuButton->setObjectName(QStringLiteral("mediaFileMenu"));
     m_menuButton->setColorSource(muted);
@@ -145,8 +142,8 @@ QColor MediaFileCard::typeColor(const QString& group) {
 
 char32_t MediaFileCard::visibilityGlyph(const QString& visibility) {
     if (visibility == MediaVisibility::kPublic) return kGlobe;
-    if (visibility == MediaVisibility::kCorporation) return kCorporation;
-    if (visibility == MediaVisibility::kBusiness) return kStore;
+    if (visibility == MediaVisibility::kCorporation) return MediaGlyphs::kCorporation;
+    if (visibility == MediaVisibility::kBusiness) return MediaGlyphs::kStore;
     return kLock;
 }
 
@@ -170,7 +167,7 @@ QMenu* MediaFileCard::openMenu() {
         char32_t glyph;
         bool destructive;
     } rows[] = {
-        {"download", "İndir", kDownload, false},
+        {"download", "İndir", MediaGlyphs::kDownload, false},
         {"visibility", "Görünürlük Değiştir", AppIcons::kVisibility, false},
         {"delete", "Sil", AppIcons::kDelete, true},
     };

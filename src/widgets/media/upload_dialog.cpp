@@ -14,6 +14,7 @@
 #include "widgets/snack_bars.h"
 #include "widgets/theme_events.h"
 #include "widgets/transparent_scroll.h"
+#include "widgets/media/media_glyphs.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr char32_t kUpload = 0xE2C6;
 constexpr char32_t kCloudDownload = 0xE2C0;
 constexpr char32_t kWaiting = 0xE836;   // empty circle
 constexpr char32_t kBusy = 0xE863;      // autorenew
@@ -164,7 +164,7 @@ QWidget* UploadDialog::buildFileTab() {
     m_fileVisibility = visibilityChoice(tab);
     m_fileVisibility->setObjectName(QStringLiteral("uploadFileVisibility"));
     column->addWidget(labelled(QStringLiteral("Görünürlük"), m_fileVisibility));
-    m_uploadButton = new AppButton(AppButton::Variant::Primary, QStringLiteral("Yükle"), kUpload,
+    m_uploadButton = new AppButton(AppButton::Variant::Primary, QStringLiteral("Yükle"), MediaGlyphs::kUpload,
                                    [this] { uploadAll(); });
     m_uploadButton->setObjectName(QStringLiteral("uploadStart"));
     column->addWidget(m_uploadButton);
