@@ -27,6 +27,7 @@
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
 #include "util/boxes/quorv_registry.h"
+#include "controllers/personnel/employee_controller.h"
 #include "util/console.h"
 #include "util/session_context.h"
 #include "util/session_scope.h"
@@ -47,6 +48,7 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "CorporationController", "BusinessService",
                                                "BusinessRevenueHourService", "BusinessController",
                                                "UserService", "UserController",
+                                               "EmployeeService", "EmployeeController",
                                                "MaintenanceTaskService",
                                                "MaintenanceTaskController", "MaintenanceLogService",
                                                "MaintenanceLogController", "KeycloakBackfillService",
@@ -73,6 +75,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<PushNotificationService>());
     ASSERT_TRUE(registry.has<ScreenFactories>());
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kPendingSyncScreen));
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kEmployeeCrudPage));
+    EXPECT_TRUE(registry.has<EmployeeController>());
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));
     EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&session));

@@ -1,11 +1,11 @@
-// The corporation, business and user pages against a test application server:
+// The corporation, business, user and employee pages against a test application server:
 // an in-process one seeded from tests/peers/dev_seed.json, or a running one
 // (scripts/dev-server). Interactive, or saved as a screenshot of one face.
 //
-//   velkora_records_harness [--page corporations|businesses|users]
+//   velkora_records_harness [--page corporations|businesses|users|employees]
 //                           [--face list|create|update|delete|screens|
 //                                   corporations|roles|clone|password|
-//                                   deactivate|folders]
+//                                   deactivate|folders|terminate]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -27,12 +27,14 @@
 #include "controllers/admin/corporation_controller.h"
 #include "controllers/admin/user_admin_session.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/personnel/employee_controller.h"
 #include "harness_session.h"
 #include "peers/test_app_server.h"
 #include "platform/memory_secure_store.h"
 #include "screens/admin/business_crud_page.h"
 #include "screens/admin/corporation_crud_page.h"
 #include "screens/admin/user_crud_page.h"
+#include "screens/personnel/employee_crud_page.h"
 #include "services/core/memory_settings_box.h"
 #include "services/core/server_connectivity_service.h"
 #include "services/core/settings_keys.h"
@@ -95,6 +97,9 @@ QCoro::Task<> listHarnessCorporations(CorporationService* service, HarnessSessio
                                       bool* listed) {
     std::vector<Corporation> all = co_await service->grid(RequestGrid{});
     session->corporations.set(std::move(all));
+    BusinessService businesses;
+    std::vector<Business> held = co_await businesses.grid(RequestGrid{});
+    session->businesses.set(std::move(held));
     *listed = true;
 }
 
@@ -144,6 +149,7 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         {"clone", "cloneButton"},
         {"deactivate", "deactivateButton"},
         {"folders", "reportFolderRolesButton"},
+        {"terminate", "terminateButton"},
     };
     for (const auto& [name, button] : kPressed) {
         if (face == QLatin1String(name)) {
@@ -181,12 +187,12 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption pageOption(QStringLiteral("page"),
-                                        QStringLiteral("corporations, businesses or users."),
+                                        QStringLiteral("corporations, businesses, users or employees."),
                                         QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
         QStringLiteral("list, create, update, delete, screens, corporations, roles, "
-                       "clone, password, deactivate or folders."),
+                       "clone, password, deactivate, folders or terminate."),
         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -264,6 +270,9 @@ int main(int argc, char** argv) {
     auto& userService = registry.put<UserService>(std::make_unique<UserService>());
     auto& users = registry.put<UserController>(
         std::make_unique<UserController>(userService, std::make_unique<HarnessAdmin>()));
+    auto& employeeService = registry.put<EmployeeService>(std::make_unique<EmployeeService>());
+    auto& employees = registry.put<EmployeeController>(
+        std::make_unique<EmployeeController>(employeeService));
     bool listed = false;
     listHarnessCorporations(&corporationService, session, &listed);
     turnUntil([&listed] { return listed; });
@@ -278,6 +287,8 @@ int main(int argc, char** argv) {
     RecordPage* page = nullptr;
     if (pageName == QLatin1String("businesses")) {
         page = new BusinessCrudPage(businesses, *session);
+    } else if (pageName == QLatin1String("employees")) {
+        page = new EmployeeCrudPage(employees, *session);
     } else if (pageName == QLatin1String("users")) {
         page = new UserCrudPage(users);
     } else {

@@ -25,6 +25,9 @@ QWidget* RecordCard::buildBody(const RecordCardContent& content) {
     if (content.pending) {
         column->addWidget(content.pending, 0, Qt::AlignLeft);
     }
+    if (content.header) {
+        column->addWidget(content.header);
+    }
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(AppInfoRow::kSpacing * 2);
@@ -38,7 +41,10 @@ QWidget* RecordCard::buildBody(const RecordCardContent& content) {
                       dateFormatDetailed().format(*content.updateTime)});
     }
     for (const auto& [label, value] : shown) {
-        lines->addWidget(new AppInfoRow(label, value));
+        const auto color = content.valueColors.constFind(label);
+        lines->addWidget(new AppInfoRow(
+            label, value,
+            color == content.valueColors.cend() ? std::nullopt : std::optional<QColor>(*color)));
     }
     lines->addStretch(1);
 

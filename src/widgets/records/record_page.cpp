@@ -223,13 +223,15 @@ QWidget* RecordPage::buildListFace() {
     rows->setContentsMargins(0, 0, 0, 16);
     rows->setSpacing(0);
 
-    auto* add = new AppNewButton([this] { openCreate(); }, m_texts.newButton);
-    add->button()->setObjectName(QStringLiteral("newRecordButton"));
-    RevealOptions fade;
-    fade.durationMs = kFadeInMs;
-    fade.from = RevealFrom::None;
-    RevealIn::attach(add, fade);
-    rows->addWidget(add);
+    if (offersCreate()) {
+        auto* add = new AppNewButton([this] { openCreate(); }, m_texts.newButton);
+        add->button()->setObjectName(QStringLiteral("newRecordButton"));
+        RevealOptions fade;
+        fade.durationMs = kFadeInMs;
+        fade.from = RevealFrom::None;
+        RevealIn::attach(add, fade);
+        rows->addWidget(add);
+    }
 
     if (QWidget* header = buildListHeader()) {
         rows->addWidget(header);
