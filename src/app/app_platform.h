@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class DeepLinkSource;
 class ExternalUrlOpener;
+class FileDialogs;
 class NetworkConnectivity;
 class Preferences;
 class SecureStore;
@@ -14,8 +17,9 @@ struct AppHost;
 
 // The platform plug-ins the application works with: those the program gave,
 // and the library's own for those it left out (the system keyring, Qt's
-// network information, the desktop's URL handler, and a deep-link source
-// that knows only the launch's arguments). Lives until the process ends.
+// network information, the desktop's URL handler, Qt's file dialogs over the
+// program's window, and a deep-link source that knows only the launch's
+// arguments). Lives until the process ends.
 class AppPlatform {
 public:
     // `preferencesFile` empty: the platform's settings store.
@@ -32,6 +36,8 @@ public:
     // A source for the connectivity service to own, following the program's
     // plug-in when it gave one.
     std::unique_ptr<NetworkConnectivity> makeConnectivitySource() const;
+    // File dialogs for the registry to own, using the program's when it gave them.
+    std::unique_ptr<FileDialogs> makeFileDialogs() const;
     const std::function<void()>& bringToFront() const { return m_bringToFront; }
 
 private:
@@ -42,5 +48,7 @@ private:
     DeepLinkSource* m_deepLinks;
     ExternalUrlOpener* m_hostOpener;
     NetworkConnectivity* m_hostConnectivity;
+    FileDialogs* m_hostFileDialogs;
+    QPointer<QWidget> m_root;
     std::function<void()> m_bringToFront;
 };

@@ -9,6 +9,7 @@
 #include "config/app_theme.h"
 #include "config/app_theme_installer.h"
 #include "platform/app_host.h"
+#include "platform/file_dialogs.h"
 #include "screens/core/login_screen.h"
 #include "screens/core/main_layout.h"
 #include "services/core/auth_service.h"
@@ -98,6 +99,7 @@ QCoro::Task<> startUp(AppHost host, AppStartOptions options,
         startRegistry().put<SettingsBox>(
             std::make_unique<QuorvSettingsBox>(startRegistry().find<QuorvRegistry>()));
         startRegistry().put<ExternalUrlOpener>(platform.makeUrlOpener());
+        startRegistry().put<FileDialogs>(platform.makeFileDialogs());
         ServiceRegistration::registerAll(platform);
         const bool dark = startRegistry().find<ThemeController>().isDark();
         installAppTheme(dark ? getAppTheme() : getAppLightTheme());

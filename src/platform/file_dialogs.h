@@ -9,13 +9,13 @@
 #include <optional>
 
 struct FileDialogOptions {
-    QString title;
+    QString title{};
     // Qt name filters such as "Excel (*.xlsx)"; empty allows every file.
-    QStringList nameFilters;
+    QStringList nameFilters{};
     // The folder to start in; empty means the platform's choice.
-    QString directory;
+    QString directory{};
     // The file name offered by a save dialog.
-    QString suggestedName;
+    QString suggestedName{};
     // An open dialog that lets the user pick several files.
     bool multiple = false;
 };
@@ -23,6 +23,11 @@ struct FileDialogOptions {
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
+
+    // The running application's dialogs: the program's plug-in, or the
+    // library's own when it gave none (tests register RecordingFileDialogs).
+    // Throws RegistryError when none is registered.
+    static FileDialogs& current();
 
     // The chosen existing files; empty when the user cancelled.
     virtual QCoro::Task<QStringList> openFiles(FileDialogOptions options) = 0;

@@ -1,8 +1,8 @@
 #include "util/local_date_time_list.h"
 
-#include <QDebug>
-
 #include <string>
+
+#include "util/console.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ DateTime parseLocalDateTime(const Json& value) {
     if (auto parsed = fromList(value, error)) {
         return *parsed;
     }
-    qWarning().noquote() << QString::fromStdString(error);
-    qWarning().noquote() << QString::fromStdString(value.dump());
+    AppConsole::line(QString::fromStdString(error));
+    AppConsole::line(QString::fromStdString(value.dump()));
     return DateTime::now();
 }

@@ -47,6 +47,15 @@ public:
         return tryFind<Key>() != nullptr;
     }
 
+    // Takes `Key` out and destroys the instance registered under it, after
+    // every alias of it is gone too; an alias given as `Key` goes alone. False
+    // when nothing was registered under `Key`. Not for a type a ScopedOverride
+    // holds at that moment.
+    template <typename Key>
+    bool remove() {
+        return erase(std::type_index(typeid(Key)));
+    }
+
     // Destroys every instance, the last registered first (at process end).
     void clear();
 
@@ -69,13 +78,21 @@ public:
     };
 
 private:
+    struct Owner {
+        std::type_index key;
+        std::shared_ptr<void> instance;
+    };
+
     void* lookup(std::type_index key) const;
     void insert(std::type_index key, void* instance, std::shared_ptr<void> owner);
+    void insertAlias(std::type_index alias, std::type_index key, void* instance);
+    bool erase(std::type_index key);
     std::optional<void*> swap(std::type_index key, std::optional<void*> instance);
     [[noreturn]] static void missing(const char* typeName);
 
     std::unordered_map<std::type_index, void*> m_instances;
-    std::vector<std::shared_ptr<void>> m_owners;  // in registration order
+    std::unordered_map<std::type_index, std::type_index> m_aliasTargets;  // alias -> key
+    std::vector<Owner> m_owners;                                         // in registration order
 };
 
 template <typename Key, typename Impl>
@@ -100,7 +117,7 @@ Alias& Registry::alias() {
         return *existing;
     }
     Alias* asAlias = &find<Key>();
-    insert(std::type_index(typeid(Alias)), asAlias, nullptr);
+    insertAlias(std::type_index(typeid(Alias)), std::type_index(typeid(Key)), asAlias);
     return *asAlias;
 }
 

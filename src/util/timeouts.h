@@ -7,6 +7,8 @@
 struct Timeouts {
     // Total time of one HTTP request, answer included.
     std::chrono::milliseconds httpRequest{30000};
+    // How long a large upload or download may go without a byte either way.
+    std::chrono::milliseconds httpInactivity{30000};
     // How long an entity write waits for the server before it is journaled.
     std::chrono::milliseconds entityWrite{5000};
     // Each request of one back-end service's health check.

@@ -11,7 +11,8 @@ public:
     // DecimalRangeError where Decimal::fromDouble does.
     static QString number(double value, int decimals);
     // The number with `decimals` places, a space and the currency sign or code:
-    // "1.234,50 ₺", "-50,00 ₺", "1.000,00 TRY".
+    // "1.234,50 ₺", "-50,00 ₺", "1.000,00 TRY". Rounds as number() does, with
+    // the same limit.
     static QString money(double value, const QString& currency = QStringLiteral("₺"),
                          int decimals = 2);
 };

@@ -28,6 +28,11 @@ void NetworkImage::setCornerRadius(qreal radius) {
     update();
 }
 
+void NetworkImage::setFit(Fit fit) {
+    m_fit = fit;
+    update();
+}
+
 void NetworkImage::setPlaceholderGlyph(std::optional<char32_t> glyph) {
     m_placeholder = glyph;
     update();
@@ -107,15 +112,17 @@ void NetworkImage::paintEvent(QPaintEvent*) {
             break;
     }
     const QRectF box = rect();
-    QPainterPath clip;
-    clip.addRoundedRect(box, m_radius, m_radius);
-    painter.setClipPath(clip);
-    painter.setOpacity(m_fade.value());
-    // Cover: scaled to fill the view, the overflow cut off evenly.
     const QSizeF source = m_image.size();
-    const qreal scale = std::max(box.width() / source.width(), box.height() / source.height());
+    const qreal widthScale = box.width() / source.width();
+    const qreal heightScale = box.height() / source.height();
+    const qreal scale = m_fit == Fit::Cover ? std::max(widthScale, heightScale)
+                                            : std::min(widthScale, heightScale);
     const QSizeF shown = source * scale;
     const QRectF target(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2,
                         shown.width(), shown.height());
+    QPainterPath clip;
+    clip.addRoundedRect(m_fit == Fit::Cover ? box : target, m_radius, m_radius);
+    painter.setClipPath(clip);
+    painter.setOpacity(m_fade.value());
     painter.drawImage(target, m_image);
 }

@@ -9,8 +9,8 @@
 
 #include <optional>
 
-// A picture loaded by URL, filling the view (cropped to cover it) inside
-// rounded corners and fading in over 300 ms. While it loads a thin ring
+// A picture loaded by URL, filling the view (cropped to cover it) or shown
+// whole inside it, within rounded corners and fading in over 300 ms. While it loads a thin ring
 // turns in the middle; a picture that cannot be had shows the broken-image
 // icon; without a URL the view shows its placeholder icon, if it has one.
 class NetworkImage : public QWidget {
@@ -18,6 +18,10 @@ class NetworkImage : public QWidget {
 
 public:
     enum class State { Empty, Loading, Loaded, Failed };
+    // Cover: scaled to fill the view, the overflow cut off evenly. Inside:
+    // scaled to fit wholly inside it, centred, the corners rounded on the
+    // picture itself.
+    enum class Fit { Cover, Inside };
 
     static constexpr int kFadeMs = 300;
     static constexpr int kIconSize = 28;
@@ -31,6 +35,8 @@ public:
     QImage image() const { return m_image; }
 
     void setCornerRadius(qreal radius);
+    void setFit(Fit fit);
+    Fit fit() const { return m_fit; }
     void setPlaceholderGlyph(std::optional<char32_t> glyph);
 
 Q_SIGNALS:
@@ -49,6 +55,7 @@ private:
     State m_state = State::Empty;
     QImage m_image;
     qreal m_radius = 0;
+    Fit m_fit = Fit::Cover;
     std::optional<char32_t> m_placeholder;
     int m_generation = 0;
     AnimationController m_fade;

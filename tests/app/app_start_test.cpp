@@ -24,7 +24,10 @@
 #include "services/core/push_notification_service.h"
 #include "services/core/widget_config_service.h"
 #include "services/core/widget_sync_service.h"
+#include "platform/file_dialogs.h"
+#include "platform/qt_file_dialogs.h"
 #include "support/gtest_printers.h"
+#include "support/recording_file_dialogs.h"
 #include "support/run_coroutine.h"
 #include "util/boxes/quorv_registry.h"
 #include "controllers/personnel/employee_controller.h"
@@ -144,6 +147,33 @@ TEST_F(AppStartTest, EverythingMadeGoesWithTheProgramsWindow) {
     delete window;
     EXPECT_FALSE(Registry::global().has<AuthService>());
     EXPECT_FALSE(Registry::global().has<QuorvRegistry>());
+}
+
+TEST_F(AppStartTest, TheProgramsFileDialogsAnswerTheLibrarysQuestions) {
+    RecordingFileDialogs programs;
+    programs.openChoices = {{u"/belgeler/a.pdf"_qs, u"/belgeler/b.pdf"_qs}};
+    programs.saveChoices = {std::nullopt};
+    host.plugins.fileDialogs = &programs;
+    ASSERT_EQ(AppStart::start(&host, options), AppStart::kStarted);
+
+    FileDialogOptions pick{.title = u"Poliçe PDF"_qs, .nameFilters = {u"PDF (*.pdf)"_qs},
+                           .multiple = true};
+    EXPECT_EQ(runCoroutine(FileDialogs::current().openFiles(pick)),
+              (QStringList{u"/belgeler/a.pdf"_qs, u"/belgeler/b.pdf"_qs}));
+    EXPECT_EQ(runCoroutine(FileDialogs::current().saveFile({.title = u"Pivot Excel Çıktısı"_qs})),
+              std::nullopt);
+    ASSERT_EQ(programs.opened.size(), 1);
+    EXPECT_EQ(programs.opened[0].title, u"Poliçe PDF"_qs);
+    EXPECT_EQ(programs.opened[0].nameFilters, QStringList{u"PDF (*.pdf)"_qs});
+    EXPECT_TRUE(programs.opened[0].multiple);
+    ASSERT_EQ(programs.saved.size(), 1);
+    EXPECT_EQ(programs.saved[0].title, u"Pivot Excel Çıktısı"_qs);
+}
+
+TEST_F(AppStartTest, WithoutTheProgramsFileDialogsTheLibraryOpensItsOwnOverTheWindow) {
+    EXPECT_THROW(FileDialogs::current(), RegistryError);
+    ASSERT_EQ(AppStart::start(&host, options), AppStart::kStarted);
+    EXPECT_NE(dynamic_cast<QtFileDialogs*>(&FileDialogs::current()), nullptr);
 }
 
 TEST(AppEntry, IsExportedUnderTheHostsNameAndRefusesAHostWithoutAWindow) {

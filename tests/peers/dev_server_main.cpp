@@ -1,18 +1,20 @@
 // Runs the test application server on its own, seeded from a JSON file of
-// collections ({"/corporation": [...], ...}), so the program can be tried by
-// hand against it. Stops on Ctrl+C.
+// collections ({"/corporation": [...], ...}) or a seed folder (see
+// peers/dev_seed.h), so the program can be tried by hand against it. Stops on
+// Ctrl+C or SIGTERM.
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 
+#include "peers/dev_seed.h"
 #include "peers/test_app_server.h"
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: velkora_dev_server [--host 127.0.0.1] [--port 8080] [--seed file.json]\n";
+    std::cerr << "usage: velkora_dev_server [--host 127.0.0.1] [--port 8080] "
+                 "[--seed file.json|folder]\n";
     return 2;
 }
 
@@ -47,12 +49,7 @@ int main(int argc, char** argv) {
     try {
         TestAppServer server(host, port);
         if (!seedFile.empty()) {
-            std::ifstream in(seedFile);
-            if (!in) {
-                std::cerr << "cannot read " << seedFile << "\n";
-                return 1;
-            }
-            server.seedAll(Json::parse(in));
+            server.seedAll(DevSeed::loadCollections(seedFile));
         }
         std::cout << "velkora_dev_server: listening on " << server.baseUrl() << std::endl;
         int received = 0;

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "peers/connection_closer.h"
@@ -151,6 +152,36 @@ bool ScriptedHttpServer::hold() {
     return !m_stopping;
 }
 
+bool ScriptedHttpServer::stopping() const {
+    std::lock_guard lock(m_mutex);
+    return m_stopping;
+}
+
+void ScriptedHttpServer::stream(const ScriptedResponse& scripted, httplib::Response& response) {
+    // The provider runs on the worker thread after the handler returned; a
+    // write fails once the client went away or stop() closed the connection.
+    response.set_content_provider(
+        scripted.streamBytes, scripted.contentType,
+        [this, scripted](size_t offset, size_t length, httplib::DataSink& sink) {
+            if (scripted.stallAfter && offset >= *scripted.stallAfter) {
+                hold();
+                return false;
+            }
+            size_t piece = std::min(length, std::max<size_t>(scripted.chunkBytes, 1));
+            if (scripted.stallAfter) {
+                piece = std::min(piece, *scripted.stallAfter - offset);
+            }
+            if (scripted.chunkDelay.count() > 0) {
+                std::this_thread::sleep_for(scripted.chunkDelay);
+            }
+            if (stopping()) {
+                return false;
+            }
+            const std::string bytes(piece, 'x');
+            return sink.write(bytes.data(), bytes.size());
+        });
+}
+
 size_t ScriptedHttpServer::heldCount() const {
     std::lock_guard lock(m_mutex);
     return m_held;
@@ -181,6 +212,13 @@ void ScriptedHttpServer::play(const ScriptedResponse& scripted, int remotePort,
             }
             response.status = scripted.status;
             response.set_content(scripted.body, scripted.contentType);
+            return;
+        case ScriptedResponse::Action::Stream:
+            for (const auto& [name, value] : scripted.headers) {
+                response.set_header(name, value);
+            }
+            response.status = scripted.status;
+            stream(scripted, response);
             return;
     }
 }

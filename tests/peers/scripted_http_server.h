@@ -79,8 +79,10 @@ private:
     void handle(const httplib::Request& request, httplib::Response& response);
     std::optional<ScriptedResponse> takeScript(const std::string& method, const std::string& path);
     void play(const ScriptedResponse& scripted, int remotePort, httplib::Response& response);
+    void stream(const ScriptedResponse& scripted, httplib::Response& response);
     // Waits for a release; false when the server stopped instead.
     bool hold();
+    bool stopping() const;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

@@ -39,3 +39,21 @@ ScriptedResponse ScriptedResponse::closeConnection() {
     response.action = Action::CloseConnection;
     return response;
 }
+
+ScriptedResponse ScriptedResponse::slowBody(int status, size_t bytes, size_t chunkBytes,
+                                            std::chrono::milliseconds chunkDelay) {
+    ScriptedResponse response;
+    response.action = Action::Stream;
+    response.status = status;
+    response.contentType = "application/octet-stream";
+    response.streamBytes = bytes;
+    response.chunkBytes = chunkBytes;
+    response.chunkDelay = chunkDelay;
+    return response;
+}
+
+ScriptedResponse ScriptedResponse::stallingBody(int status, size_t bytes, size_t sentBytes) {
+    ScriptedResponse response = slowBody(status, bytes, 64 * 1024, std::chrono::milliseconds(0));
+    response.stallAfter = sentBytes;
+    return response;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@ struct ScriptedResponse {
         Hang,             // answer nothing until released or stopped
         HoldThenRespond,  // answer as Respond, but only once released
         CloseConnection,  // drop the connection without an answer
+        Stream,           // answer with a body of `streamBytes` bytes, sent in pieces
     };
 
     Action action = Action::Respond;
@@ -22,6 +25,14 @@ struct ScriptedResponse {
     std::string contentType = "application/json";
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds delay{0};
+
+    // Stream: the body's length (announced in Content-Length), the size of each
+    // piece and the pause before each; with `stallAfter`, the transfer stops
+    // after that many bytes until released or stopped, then the connection ends.
+    size_t streamBytes = 0;
+    size_t chunkBytes = 64 * 1024;
+    std::chrono::milliseconds chunkDelay{0};
+    std::optional<size_t> stallAfter;
 
     static ScriptedResponse json(int status, const Json& body);
     static ScriptedResponse text(int status, std::string body,
@@ -32,4 +43,9 @@ struct ScriptedResponse {
     // whenever the test says).
     static ScriptedResponse held(ScriptedResponse answer);
     static ScriptedResponse closeConnection();
+    // A large body that takes `chunkDelay` per piece of `chunkBytes`.
+    static ScriptedResponse slowBody(int status, size_t bytes, size_t chunkBytes,
+                                     std::chrono::milliseconds chunkDelay);
+    // A body of `bytes` of which only the first `sentBytes` come before it stalls.
+    static ScriptedResponse stallingBody(int status, size_t bytes, size_t sentBytes);
 };

@@ -1,6 +1,6 @@
 // A signed-in session for the main layout's tests: the real session service
-// over an in-memory secure store and real preferences, its state set the way
-// sign-in leaves it, a notification server for the layout's socket, the
+// over an in-memory secure store and real preferences, registered as the
+// program registers it, its state set the way sign-in leaves it, a notification server for the layout's socket, the
 // animation clock in the test's hand and the sounds counted.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "platform/qsettings_preferences.h"
 #include "screens/screen_factories.h"
 #include "services/core/auth_service.h"
+#include "services/core/scoped_auth_registration.h"
 #include "support/test_notification_server.h"
 #include "widgets/component_test_fixture.h"
 
@@ -76,6 +77,7 @@ protected:
     QSettingsPreferences preferences{folder.filePath(u"prefs.ini"_qs)};
     MemorySecureStore secureStore;
     AuthService session{secureStore, preferences};
+    ScopedAuthRegistration sessionRegistration{session};
     TestNotificationServer notifications;
     ScreenFactories factories;
 

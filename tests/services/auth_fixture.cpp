@@ -22,8 +22,7 @@ AuthFixture::~AuthFixture() {
     server.stop();
     identity.stop();
     m_syncOverride.reset();
-    m_scopeOverride.reset();
-    m_contextOverride.reset();
+    m_authRegistration.reset();
     sync.reset();
     auth.reset();
     m_boxesOverride.reset();
@@ -43,12 +42,10 @@ void AuthFixture::restart() {
 
 void AuthFixture::restartWith(AuthSettings authSettings) {
     m_syncOverride.reset();
-    m_scopeOverride.reset();
-    m_contextOverride.reset();
+    m_authRegistration.reset();
     sync.reset();
     auth = std::make_unique<AuthService>(secureStore, preferences, std::move(authSettings));
-    m_contextOverride = std::make_unique<Registry::ScopedOverride<SessionContext>>(*auth);
-    m_scopeOverride = std::make_unique<Registry::ScopedOverride<SessionScope>>(*auth);
+    m_authRegistration = std::make_unique<ScopedAuthRegistration>(*auth);
     sync = std::make_unique<GlobalSyncService>(*auth);
     m_syncOverride = std::make_unique<Registry::ScopedOverride<GlobalSyncService>>(*sync);
 }

@@ -20,6 +20,7 @@
 #include "services/core/business_service.h"
 #include "services/core/corporation_service.h"
 #include "services/core/global_sync_service.h"
+#include "services/core/scoped_auth_registration.h"
 #include "services/core/server_connectivity_service.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/clock.h"
@@ -98,7 +99,6 @@ private:
         std::make_unique<CorporationService>()};
     Registry::ScopedOverride<BusinessService> m_businesses{std::make_unique<BusinessService>()};
     std::unique_ptr<Registry::ScopedOverride<QuorvRegistry>> m_boxesOverride;
-    std::unique_ptr<Registry::ScopedOverride<SessionContext>> m_contextOverride;
-    std::unique_ptr<Registry::ScopedOverride<SessionScope>> m_scopeOverride;
+    std::unique_ptr<ScopedAuthRegistration> m_authRegistration;
     std::unique_ptr<Registry::ScopedOverride<GlobalSyncService>> m_syncOverride;
 };

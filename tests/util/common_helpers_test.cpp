@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "util/clock.h"
+#include "util/console.h"
 #include "util/layout_sizes.h"
 #include "util/local_date_time_list.h"
 #include "util/turkish_text.h"
@@ -58,6 +59,16 @@ TEST(ParseLocalDateTime, GivesTheCurrentTimeForAnythingElse) {
                               Json("2024-03-15T09:30:00"), Json(nullptr), Json::array()}) {
         EXPECT_EQ(parseLocalDateTime(value), now) << value.dump();
     }
+}
+
+TEST(ParseLocalDateTime, WritesTheErrorAndTheValueToTheConsole) {
+    ScopedConsoleCapture console;
+    parseLocalDateTime(Json{2024, 3, 15, 9, "30"});
+    EXPECT_EQ(console.lines(),
+              (QStringList{u"item 4 is not an integer"_qs, u"[2024,3,15,9,\"30\"]"_qs}));
+    console.clear();
+    parseLocalDateTime(Json{2024, 3, 15, 9, 30});
+    EXPECT_TRUE(console.lines().isEmpty());
 }
 
 TEST(LayoutSizes, WidthRulesFollowTheScreenWidth) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_time_zone.h"
 #include "util/clock.h"
 
 // The suite's main fixes the local zone at UTC+3 without daylight saving.
@@ -97,6 +98,31 @@ TEST(DateTime, NowComesFromTheApplicationClockInLocalTime) {
     const auto now = DateTime::now();
     EXPECT_FALSE(now.isUtc());
     EXPECT_EQ(now.toIso8601(), u"2024-01-02T06:04:05.006007");
+}
+
+constexpr int64_t kHourMicros = 3'600'000'000;
+
+TEST(ScopedTimeZone, ABerlinDayThatCrossesTheMarchChangeHasTwentyThreeHours) {
+    {
+        ScopedTimeZone berlin("Europe/Berlin");
+        const DateTime saturday = DateTime::local(2024, 3, 30, 12);
+        const DateTime sunday = DateTime::local(2024, 3, 31, 12);  // clocks go forward at 02:00
+        const DateTime monday = DateTime::local(2024, 3, 30 + 2, 12);
+        EXPECT_EQ(sunday.microsecondsSinceEpoch() - saturday.microsecondsSinceEpoch(),
+                  23 * kHourMicros);
+        EXPECT_EQ(monday.microsecondsSinceEpoch() - sunday.microsecondsSinceEpoch(),
+                  24 * kHourMicros);
+        EXPECT_EQ(monday.toIso8601(), u"2024-04-01T12:00:00.000");
+        // A calendar day is not 24 hours: a day after Saturday noon counted in
+        // hours is Sunday 13:00.
+        EXPECT_EQ(saturday.addMicroseconds(24 * kHourMicros).toIso8601(),
+                  u"2024-03-31T13:00:00.000");
+        EXPECT_EQ(saturday.toUtc().hour(), 11);
+        EXPECT_EQ(sunday.toUtc().hour(), 10);
+        EXPECT_EQ(DateTime::local(2024, 3, 31, 2, 30).hour(), 3);  // the missing hour moves on
+    }
+    // The suite's zone again.
+    EXPECT_EQ(DateTime::local(2024, 3, 31, 12).toUtc().hour(), 9);
 }
 
 }  // namespace

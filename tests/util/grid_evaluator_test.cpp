@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/sentence_case_name.h"
 #include "util/grid/grid_error.h"
 #include "util/grid/json_value_order.h"
 
@@ -76,15 +77,69 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"between drops above", 21, filter("between", {10, 20}), false},
         FilterCase{"between with one operand drops", 15, filter("between", {10}), false},
         FilterCase{"an unknown operator keeps", "x", filter("contains", {"y"}), true}),
-    [](const ::testing::TestParamInfo<FilterCase>& param) {
-        std::string name = param.param.name;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                ch = '_';
-            }
-        }
-        return name;
-    });
+    SentenceCaseName());
+
+struct OptionCase {
+    const char* name;
+    Json value;
+    FilterParam filter;
+    GridOptions options;
+    bool withOption;
+    bool byDefault;
+};
+
+std::ostream& operator<<(std::ostream& out, const OptionCase& c) {
+    return out << c.name;
+}
+
+constexpr GridOptions kById{.compareObjectsById = true};
+constexpr GridOptions kLoose{.looseTextMatch = true};
+
+class GridOption : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(GridOption, ChangesOnlyWhatItNamesAndIsOffByDefault) {
+    const OptionCase& c = GetParam();
+    EXPECT_EQ(GridEvaluator::evaluateFilter(c.value, c.filter, c.options), c.withOption);
+    EXPECT_EQ(GridEvaluator::evaluateFilter(c.value, c.filter), c.byDefault);
+}
+
+const Json kOven = {{"id", "a1"}, {"name", "Fırın"}, {"serialNo", "F-9"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, GridOption,
+    ::testing::Values(
+        OptionCase{"equal finds a whole map by its id", kOven,
+                   filter("equal", {Json{{"id", "a1"}}}), kById, true, false},
+        OptionCase{"equal with another id", kOven, filter("equal", {Json{{"id", "a2"}}}), kById,
+                   false, false},
+        OptionCase{"notEqual with the same id", kOven, filter("notEqual", {Json{{"id", "a1"}}}),
+                   kById, false, true},
+        OptionCase{"in a list of id maps", kOven,
+                   filter("in", {Json{{"id", "x"}}, Json{{"id", "a1"}}}), kById, true, false},
+        OptionCase{"notIn a list of id maps", kOven, filter("notIn", {Json{{"id", "a1"}}}), kById,
+                   false, true},
+        OptionCase{"two maps without ids are equal", Json{{"name", "a"}},
+                   filter("equal", {Json{{"name", "b"}}}), kById, true, false},
+        OptionCase{"a map never equals its id text", kOven, filter("equal", {"a1"}), kById, false,
+                   false},
+        OptionCase{"percent signs around a search text", "Alfa Gıda", filter("like", {"%LF%"}),
+                   kLoose, true, false},
+        OptionCase{"percent joins pieces in their order", "Kadıköy Moda Şubesi",
+                   filter("like", {"%köy%şube%"}), kLoose, true, false},
+        OptionCase{"pieces out of order", "Moda Kadıköy", filter("like", {"%köy%moda%"}), kLoose,
+                   false, false},
+        OptionCase{"underscore is one character", "IMG-01.jpg", filter("like", {"img_01"}), kLoose,
+                   true, false},
+        OptionCase{"underscore is exactly one", "ab", filter("like", {"a_b"}), kLoose, false,
+                   false},
+        OptionCase{"underscore takes a whole letter", "Şu", filter("like", {"_u"}), kLoose, true,
+                   false},
+        OptionCase{"a text without wildcards is still contained", "Ankara", filter("like", {"KAR"}),
+                   kLoose, true, true},
+        OptionCase{"a lone percent on null", nullptr, filter("like", {"%"}), kLoose, false, false},
+        OptionCase{"startsWith keeps the percent sign", "Ankara", filter("startsWith", {"an%"}),
+                   kLoose, false, false}),
+    SentenceCaseName());
 
 TEST(GridOperator, ComparingValuesWithoutACommonOrderFails) {
     EXPECT_THROW(GridEvaluator::evaluateFilter("10", filter("greaterThan", {5})), GridError);
@@ -160,6 +215,19 @@ TEST(GridFilters, AllFiltersMustHoldAndAnEmptyListKeepsEverything) {
     grid.filters->clear();
     EXPECT_EQ(numbers(GridEvaluator::applyOfflineFilters(records, grid)),
               (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(GridOptions, ReachEveryFilterOfAQuery) {
+    const std::vector<Json> faults = {
+        {{"n", 1}, {"asset", kOven}, {"title", "Kapak kırık"}},
+        {{"n", 2}, {"asset", {{"id", "a2"}, {"name", "Dolap"}}}, {"title", "Kapak gevşek"}},
+        {{"n", 3}, {"asset", kOven}, {"title", "Isıtmıyor"}}};
+    RequestGrid grid;
+    grid.filters = {{"asset", "equal", {Json{{"id", "a1"}}}}, {"title", "like", {"%kapak%"}}};
+    EXPECT_EQ(numbers(GridEvaluator::applyOfflineFilters(
+                  faults, grid, {.compareObjectsById = true, .looseTextMatch = true})),
+              (std::vector<int>{1}));
+    EXPECT_TRUE(GridEvaluator::applyOfflineFilters(faults, grid).empty());
 }
 
 TEST(GridSort, DescendingTextsPutZBeforeA) {

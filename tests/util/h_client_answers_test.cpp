@@ -185,6 +185,27 @@ TEST_F(IdEncoding, AnIdCannotChangeWhichResourceARequestGoesTo) {
     }
 }
 
+TEST_F(IdEncoding, AQueryTravelsInTheEncodingTheCallerChose) {
+    struct Case {
+        ApiPath::QueryEncoding encoding;
+        const char* target;
+    };
+    const Case cases[] = {
+        {ApiPath::QueryEncoding::Percent, "/sale/scan?code=A%20B%2BC%26d%3D%C3%A7~"},
+        {ApiPath::QueryEncoding::Form, "/sale/scan?code=A+B%2BC%26d%3D%C3%A7~"}};
+    HClient client(session);
+    for (const Case& c : cases) {
+        server.script("GET", "/sale/scan", ScriptedResponse::json(200, Json::object()));
+        const QString path =
+            ApiPath(u"/sale/scan"_qs).query(u"code"_qs, u"A B+C&d=ç~"_qs, c.encoding).toString();
+        EXPECT_EQ(runCoroutine(client.get(path)).statusCode, 200);
+        const RecordedRequest request = server.lastRequest();
+        EXPECT_EQ(request.target, c.target);
+        EXPECT_EQ(request.queryParameter("code"), "A B+C&d=ç~");
+        EXPECT_EQ(request.queryParameters().size(), 1u);
+    }
+}
+
 TEST(ApiPath, EncodesSegmentsAndQueryValues) {
     EXPECT_EQ(ApiPath(u"/maintenance-log/by-task"_qs).segment(u"a/b c"_qs).toString(),
               u"/maintenance-log/by-task/a%2Fb%20c");

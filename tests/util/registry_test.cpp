@@ -98,6 +98,46 @@ TEST(Registry, ScopedOverrideOfAnUnregisteredTypeLeavesItUnregistered) {
     EXPECT_FALSE(registry.has<Service>());
 }
 
+TEST(Registry, RemovingAnEntryDestroysItsInstanceOnceNothingFindsItAndDropsItsAliases) {
+    std::vector<std::string> events;
+    struct Watched : Implementation {
+        Watched(std::vector<std::string>* log, Registry* registry)
+            : m_log(log), m_registry(registry) {}
+        ~Watched() override {
+            m_log->push_back(m_registry->has<Watched>() || m_registry->has<Interface>()
+                                 ? "destroyed while findable"
+                                 : "destroyed");
+        }
+        std::vector<std::string>* m_log;
+        Registry* m_registry;
+    };
+    Registry registry;
+    registry.put<Watched>(std::make_unique<Watched>(&events, &registry));
+    registry.alias<Interface, Watched>();
+    registry.put<Service>(std::make_unique<Service>("stays", &events));
+
+    EXPECT_TRUE(registry.remove<Watched>());
+    EXPECT_EQ(events, std::vector<std::string>{"destroyed"});
+    EXPECT_FALSE(registry.has<Interface>());
+    EXPECT_FALSE(registry.remove<Watched>());
+    EXPECT_EQ(registry.find<Service>().name, "stays");
+
+    // Registered again, as a screen that opens anew does.
+    auto& again = registry.put<Watched>(std::make_unique<Watched>(&events, &registry));
+    Interface& viaInterface = registry.alias<Interface, Watched>();
+    EXPECT_EQ(&viaInterface, static_cast<Interface*>(&again));
+}
+
+TEST(Registry, RemovingAnAliasKeepsTheInstance) {
+    Registry registry;
+    auto& concrete = registry.put<Implementation>(std::make_unique<Implementation>());
+    registry.alias<Interface, Implementation>();
+    EXPECT_TRUE(registry.remove<Interface>());
+    EXPECT_FALSE(registry.has<Interface>());
+    EXPECT_EQ(&registry.find<Implementation>(), &concrete);
+    EXPECT_EQ(concrete.answer(), 42);
+}
+
 TEST(Registry, ClearDestroysTheLastRegisteredFirst) {
     std::vector<std::string> events;
     struct Second : Service {

@@ -2,6 +2,7 @@
 
 #include "component_test_fixture.h"
 #include "config/app_depth.h"
+#include "config/app_icons.h"
 #include "config/theme_resolver.h"
 #include "peers/test_app_server.h"
 #include "support/run_coroutine.h"
@@ -11,6 +12,7 @@
 #include "widgets/animations/reveal_in.h"
 #include "widgets/animations/stagger_index.h"
 #include "widgets/animations/staggered_list_item.h"
+#include "widgets/admin/confirm_dialog.h"
 #include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/app_delete_confirm_card.h"
@@ -24,6 +26,8 @@
 #include "widgets/app_page_route.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_status_badge.h"
+#include "widgets/core/themed_glyph.h"
+#include "widgets/dialog_host.h"
 #include "widgets/drawer_host.h"
 #include "widgets/glyph_button.h"
 #include "widgets/ink_response.h"
@@ -323,8 +327,8 @@ protected:
         return QString::fromStdString(server.baseUrl()) + QString::fromLatin1(path);
     }
 
-    static std::string pngBytes() {
-        QImage image(8, 6, QImage::Format_ARGB32);
+    static std::string pngBytes(QSize size = QSize(8, 6)) {
+        QImage image(size, QImage::Format_ARGB32);
         image.fill(Qt::red);
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -359,6 +363,58 @@ TEST_F(NetworkImageTest, ThumbnailShowsThePictureOrTheBrokenIcon) {
     AppImageThumb notPicture(url("/metin"));
     ASSERT_TRUE(waitUntil([&] { return settled(notPicture.image()); }));
     EXPECT_EQ(notPicture.image()->state(), NetworkImage::State::Failed);
+}
+
+TEST_F(NetworkImageTest, FitInsideShowsTheWholePictureWhereCoverFillsTheView) {
+    server.script("GET", "/genis.png",
+                  ScriptedResponse::text(200, pngBytes(QSize(40, 10)), "image/png"), -1);
+    const auto isRed = [](QRgb pixel) {
+        return qRed(pixel) > 200 && qGreen(pixel) < 60 && qAlpha(pixel) > 200;
+    };
+    struct Case {
+        NetworkImage::Fit fit;
+        bool topIsPicture;
+    };
+    for (const Case c : {Case{NetworkImage::Fit::Cover, true}, Case{NetworkImage::Fit::Inside, false}}) {
+        NetworkImage view;
+        view.resize(100, 100);
+        view.setFit(c.fit);
+        view.setUrl(url("/genis.png"));
+        ASSERT_TRUE(waitUntil([&] { return settled(&view); }));
+        clock.advanceBy(NetworkImage::kFadeMs + 20);
+        const QImage shot = view.grab().toImage();
+        EXPECT_TRUE(isRed(shot.pixel(50, 50)));
+        EXPECT_EQ(isRed(shot.pixel(50, 10)), c.topIsPicture);
+        EXPECT_EQ(isRed(shot.pixel(50, 90)), c.topIsPicture);
+        EXPECT_TRUE(isRed(shot.pixel(2, 50)));  // the whole width either way
+    }
+}
+
+TEST_F(ComponentsTest, ConfirmDialogCanShowAnIconBeforeItsTitle) {
+    auto* plain = new ConfirmDialog(u"Silme Onayı"_qs, u"Emin misiniz?"_qs, u"İptal"_qs, u"Sil"_qs);
+    EXPECT_EQ(plain->titleIcon(), nullptr);
+    delete plain;
+
+    auto* dialog = new ConfirmDialog(u"Zamanlayıcıyı Sil"_qs,
+                                     u"Bu zamanlanmış görevi silmek istediğinize emin misiniz?"_qs,
+                                     u"İptal"_qs, u"Sil"_qs, 420, nullptr, AppButton::Variant::Danger);
+    dialog->setTitleIcon(AppIcons::kDelete, [] { return QColor(0xFFFF5370); });
+    dialog->setTitleIcon(AppIcons::kWarningAmber, [] { return QColor(0xFFFF5370); });
+    window.show();
+    DialogHost::of(&window)->show(dialog);
+    clock.advanceBy(400);
+
+    const QList<ThemedGlyph*> icons =
+        dialog->findChildren<ThemedGlyph*>(QStringLiteral("dialogTitleIcon"));
+    ASSERT_EQ(icons.size(), 1);
+    EXPECT_EQ(icons[0], dialog->titleIcon());
+    EXPECT_EQ(icons[0]->glyph(), AppIcons::kWarningAmber);
+    EXPECT_EQ(icons[0]->color(), QColor(0xFFFF5370));
+    EXPECT_TRUE(icons[0]->isVisible());
+    const QRect icon = icons[0]->geometry();
+    const QRect title = dialog->titleLabel()->geometry();
+    EXPECT_LE(icon.right(), title.left());
+    EXPECT_TRUE(icon.center().y() >= title.top() && icon.center().y() <= title.bottom());
 }
 
 TEST_F(NetworkImageTest, OnlyWebAddressesAreFetched) {

@@ -1,5 +1,5 @@
-// The corporation, business, user and employee pages against a test application server:
-// an in-process one seeded from tests/peers/dev_seed.json, or a running one
+// The corporation, business, user and employee pages against a test application
+// server: an in-process one seeded from tests/peers/dev_seed, or a running one
 // (scripts/dev-server). Interactive, or saved as a screenshot of one face.
 //
 //   velkora_records_harness [--page corporations|businesses|users|employees]
@@ -29,6 +29,7 @@
 #include "controllers/admin/user_controller.h"
 #include "controllers/personnel/employee_controller.h"
 #include "harness_session.h"
+#include "peers/dev_seed.h"
 #include "peers/test_app_server.h"
 #include "platform/memory_secure_store.h"
 #include "screens/admin/business_crud_page.h"
@@ -225,13 +226,10 @@ int main(int argc, char** argv) {
         AppConfig::setBaseUrl(parser.value(serverOption));
     } else {
         local = std::make_unique<TestAppServer>();
-        QFile seed(QStringLiteral(VELKORA_DEV_SEED));
-        if (seed.open(QIODevice::ReadOnly)) {
-            local->seedAll(Json::parse(seed.readAll().toStdString()));
-        }
+        local->seedAll(DevSeed::loadCollections(DevSeed::folder()));
         AppConfig::setBaseUrl(QString::fromStdString(local->baseUrl()));
         // The first user's present roles, for the role dialogs.
-        local->script("GET", "/users/u-ayse/group-paths",
+        local->script("GET", "/users/u-elif-aydin/group-paths",
                       ScriptedResponse::json(200, Json{"/BUSINESS_b-kadikoy/StockManager/Admin",
                                                        "/BUSINESS_b-kadikoy/FinanceManager/Viewer",
                                                        "/BUSINESS_b-bodrum/Admin"}),

@@ -1,6 +1,6 @@
 #include "models/admin/maintenance_log.h"
 
-#include "models/admin/lenient_date_time.h"
+#include "util/lenient_date_time.h"
 #include "util/json_fields.h"
 #include "util/json_integer_fields.h"
 
@@ -11,16 +11,16 @@ MaintenanceLog MaintenanceLog::fromJson(const Json& json) {
     l.taskId = JsonFields::text(json, "taskId");
     l.taskType = JsonFields::text(json, "taskType");
     l.triggeredBy = JsonFields::text(json, "triggeredBy");
-    l.startTime = lenientDateTime(json, "startTime");
-    l.endTime = lenientDateTime(json, "endTime");
+    l.startTime = lenientDateTimeOfAnyKind(json, "startTime");
+    l.endTime = lenientDateTimeOfAnyKind(json, "endTime");
     l.status = JsonFields::text(json, "status");
     l.durationMs = JsonIntegerFields::integer(json, "durationMs");
     l.stdoutText = JsonFields::text(json, "stdout");
     l.stderrText = JsonFields::text(json, "stderr");
     l.exitCode = JsonIntegerFields::integer(json, "exitCode");
     l.errorMessage = JsonFields::text(json, "errorMessage");
-    l.createTime = lenientDateTime(json, "createTime");
-    l.updateTime = lenientDateTime(json, "updateTime");
+    l.createTime = lenientDateTimeOfAnyKind(json, "createTime");
+    l.updateTime = lenientDateTimeOfAnyKind(json, "updateTime");
     l.createdBy = JsonFields::text(json, "createdBy");
     l.updatedBy = JsonFields::text(json, "updatedBy");
     return l;

@@ -1,6 +1,6 @@
 #include "models/admin/maintenance_task.h"
 
-#include "models/admin/lenient_date_time.h"
+#include "util/lenient_date_time.h"
 #include "util/json_fields.h"
 
 namespace {
@@ -20,11 +20,11 @@ MaintenanceTask MaintenanceTask::fromJson(const Json& json) {
     t.taskType = JsonFields::text(json, "taskType");
     t.cronExpression = JsonFields::text(json, "cronExpression");
     t.enabled = JsonFields::flag(json, "enabled");
-    t.nextFireTime = lenientDateTime(json, "nextFireTime");
-    t.lastFireTime = lenientDateTime(json, "lastFireTime");
+    t.nextFireTime = lenientDateTimeOfAnyKind(json, "nextFireTime");
+    t.lastFireTime = lenientDateTimeOfAnyKind(json, "lastFireTime");
     t.configJson = JsonFields::text(json, "configJson");
-    t.createTime = lenientDateTime(json, "createTime");
-    t.updateTime = lenientDateTime(json, "updateTime");
+    t.createTime = lenientDateTimeOfAnyKind(json, "createTime");
+    t.updateTime = lenientDateTimeOfAnyKind(json, "updateTime");
     t.createdBy = JsonFields::text(json, "createdBy");
     t.updatedBy = JsonFields::text(json, "updatedBy");
     return t;

@@ -1,12 +1,12 @@
 #include "runner/plugins/runner_plugins.h"
 
 #include "platform/keychain_secure_store.h"
+#include "platform/qt_file_dialogs.h"
 #include "platform/qt_network_connectivity.h"
 #include "runner/plugins/browser_web_view_window.h"
 #include "runner/plugins/forwarded_deep_links.h"
 #include "runner/plugins/inactive_push_kit_core.h"
 #include "runner/plugins/qt_audio_playback.h"
-#include "runner/plugins/qt_file_dialogs.h"
 #include "widgets/desktop_url_opener.h"
 
 // Members are made top to bottom and destroyed bottom to top.

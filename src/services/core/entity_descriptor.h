@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "util/grid/grid_evaluator.h"
 #include "util/grid/request_grid.h"
 
 // Whose boxes a service's records live in: the signed-in user's or the selected
@@ -21,6 +22,7 @@ struct EntityDescriptor {
     QString boxName;  // base name of the record box
     BoxScope scope = BoxScope::Business;
     QString entityType;         // the key of the entity in the replay's endpoint table
+    GridOptions offlineGrid{};  // how the box answers a grid query
     bool stampsUpdates = true;  // put sets updatedBy and updateTime
     QString journalName = QStringLiteral("sync_journal");
 };

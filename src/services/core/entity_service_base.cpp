@@ -45,6 +45,8 @@ QString EntityServiceBase::recordPath(const QString& id) const {
 
 void EntityServiceBase::gridRequestFailed(const QString&) {}
 
+void EntityServiceBase::gridAnswerRefused(const HResponse&) {}
+
 QCoro::Task<HResponse> EntityServiceBase::request(QByteArray method, QString path,
                                                   std::optional<Json> body) {
     HClient client(Registry::global().find<SessionContext>());
@@ -85,13 +87,14 @@ QCoro::Task<GridAnswer<Json>> EntityServiceBase::gridRecords(RequestGrid grid) {
             box.putAll(records);
             co_return GridAnswer<Json>{std::move(records), true};
         }
+        gridAnswerRefused(answer);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
     if (failure) {
         gridRequestFailed(*failure);
     }
-    std::vector<Json> local = GridEvaluator::applyOfflineFilters(box.all(), grid);
+    std::vector<Json> local = GridEvaluator::applyOfflineFilters(box.all(), grid, m_descriptor.offlineGrid);
     co_return GridAnswer<Json>{std::move(local), false};
 }
 

@@ -90,6 +90,8 @@ protected:
     // Told the error text of a grid request that failed (not one answered
     // with another status) before the answer comes from the box.
     virtual void gridRequestFailed(const QString& error);
+    // Told of a grid answer other than 200 before the answer comes from the box.
+    virtual void gridAnswerRefused(const HResponse& answer);
 
 private:
     // A write sent and waited for up to the write deadline: a 200 answer, or

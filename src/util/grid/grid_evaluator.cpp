@@ -21,57 +21,104 @@ bool textTest(const Json& value, const Json& first,
     return !value.is_null() && test(foldedText(value), foldedText(first));
 }
 
-bool contains(const Operands& operands, const Json& value) {
+// Whether `pattern` matches somewhere in `text`: "%" any run of characters,
+// "_" any one character. Backtracks to the last "%" only, so it stays linear
+// in practice.
+bool wildcardFound(const std::string& textUtf8, const std::string& patternUtf8) {
+    const std::u32string text = JsonValueOrder::codePoints(textUtf8);
+    const std::u32string pattern = U"%" + JsonValueOrder::codePoints(patternUtf8) + U"%";
+    size_t t = 0;
+    size_t p = 0;
+    size_t starPattern = std::u32string::npos;
+    size_t starText = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == U'%') {
+            starPattern = p++;
+            starText = t;
+        } else if (p < pattern.size() && (pattern[p] == U'_' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (starPattern != std::u32string::npos) {
+            p = starPattern + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'%') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+bool same(const Json& a, const Json& b, const GridOptions& options) {
+    if (options.compareObjectsById && a.is_object() && b.is_object()) {
+        const auto idOf = [](const Json& object) {
+            const auto id = object.find("id");
+            return id == object.end() ? Json() : *id;
+        };
+        return JsonValueOrder::equal(idOf(a), idOf(b));
+    }
+    return JsonValueOrder::equal(a, b);
+}
+
+bool contains(const Operands& operands, const Json& value, const GridOptions& options) {
     return std::any_of(operands.begin(), operands.end(),
-                       [&](const Json& operand) { return JsonValueOrder::equal(operand, value); });
+                       [&](const Json& operand) { return same(operand, value, options); });
 }
 
 // Operators that read their operands; every one of them ignores an empty list.
-using OperandTest = std::function<bool(const Json& value, const Operands& operands)>;
+using OperandTest =
+    std::function<bool(const Json& value, const Operands& operands, const GridOptions& options)>;
 
 const std::unordered_map<std::string_view, OperandTest>& operandTests() {
     static const std::unordered_map<std::string_view, OperandTest> tests = {
-        {"equal", [](const Json& v, const Operands& o) { return JsonValueOrder::equal(v, o[0]); }},
+        {"equal",
+         [](const Json& v, const Operands& o, const GridOptions& g) { return same(v, o[0], g); }},
         {"notEqual",
-         [](const Json& v, const Operands& o) { return !JsonValueOrder::equal(v, o[0]); }},
+         [](const Json& v, const Operands& o, const GridOptions& g) { return !same(v, o[0], g); }},
         {"like",
-         [](const Json& v, const Operands& o) {
-             return textTest(v, o[0], [](const std::string& t, const std::string& p) {
-                 return t.find(p) != std::string::npos;
+         [](const Json& v, const Operands& o, const GridOptions& g) {
+             return textTest(v, o[0], [&g](const std::string& t, const std::string& p) {
+                 return g.looseTextMatch ? wildcardFound(t, p) : t.find(p) != std::string::npos;
              });
          }},
         {"startsWith",
-         [](const Json& v, const Operands& o) {
+         [](const Json& v, const Operands& o, const GridOptions&) {
              return textTest(v, o[0], [](const std::string& t, const std::string& p) {
                  return t.starts_with(p);
              });
          }},
         {"endsWith",
-         [](const Json& v, const Operands& o) {
+         [](const Json& v, const Operands& o, const GridOptions&) {
              return textTest(v, o[0], [](const std::string& t, const std::string& p) {
                  return t.ends_with(p);
              });
          }},
-        {"in", [](const Json& v, const Operands& o) { return contains(o, v); }},
-        {"notIn", [](const Json& v, const Operands& o) { return !contains(o, v); }},
+        {"in",
+         [](const Json& v, const Operands& o, const GridOptions& g) { return contains(o, v, g); }},
+        {"notIn",
+         [](const Json& v, const Operands& o, const GridOptions& g) {
+             return !contains(o, v, g);
+         }},
         {"greaterThan",
-         [](const Json& v, const Operands& o) {
+         [](const Json& v, const Operands& o, const GridOptions&) {
              return !v.is_null() && JsonValueOrder::compare(v, o[0]) > 0;
          }},
         {"lessThan",
-         [](const Json& v, const Operands& o) {
+         [](const Json& v, const Operands& o, const GridOptions&) {
              return !v.is_null() && JsonValueOrder::compare(v, o[0]) < 0;
          }},
         {"greaterThanOrEqualTo",
-         [](const Json& v, const Operands& o) {
+         [](const Json& v, const Operands& o, const GridOptions&) {
              return !v.is_null() && JsonValueOrder::compare(v, o[0]) >= 0;
          }},
         {"lessThanOrEqualTo",
-         [](const Json& v, const Operands& o) {
+         [](const Json& v, const Operands& o, const GridOptions&) {
              return !v.is_null() && JsonValueOrder::compare(v, o[0]) <= 0;
          }},
         {"between",
-         [](const Json& v, const Operands& o) {
+         [](const Json& v, const Operands& o, const GridOptions&) {
              return o.size() >= 2 && !v.is_null() && JsonValueOrder::compare(o[0], v) <= 0 &&
                     JsonValueOrder::compare(v, o[1]) <= 0;
          }},
@@ -108,7 +155,8 @@ Json GridEvaluator::getPropertyValue(const Json& record, std::string_view proper
     }
 }
 
-bool GridEvaluator::evaluateFilter(const Json& value, const FilterParam& filter) {
+bool GridEvaluator::evaluateFilter(const Json& value, const FilterParam& filter,
+                                   const GridOptions& options) {
     if (filter.filterType == "isNull") {
         return value.is_null();
     }
@@ -121,12 +169,13 @@ bool GridEvaluator::evaluateFilter(const Json& value, const FilterParam& filter)
     const auto& tests = operandTests();
     const auto test = tests.find(filter.filterType);
     // An operator this client does not know passes every record.
-    return test == tests.end() || test->second(value, filter.filterValue);
+    return test == tests.end() || test->second(value, filter.filterValue, options);
 }
 
-bool GridEvaluator::matchesAll(const Json& record, const std::vector<FilterParam>& filters) {
+bool GridEvaluator::matchesAll(const Json& record, const std::vector<FilterParam>& filters,
+                               const GridOptions& options) {
     return std::all_of(filters.begin(), filters.end(), [&](const FilterParam& filter) {
-        return evaluateFilter(getPropertyValue(record, filter.propertyName), filter);
+        return evaluateFilter(getPropertyValue(record, filter.propertyName), filter, options);
     });
 }
 
@@ -186,11 +235,12 @@ std::vector<Json> GridEvaluator::pageOf(std::vector<Json> records, int64_t page,
 }
 
 std::vector<Json> GridEvaluator::applyOfflineFilters(std::vector<Json> records,
-                                                     const RequestGrid& grid) {
+                                                     const RequestGrid& grid,
+                                                     const GridOptions& options) {
     if (grid.filters && !grid.filters->empty()) {
         std::vector<Json> kept;
         for (auto& record : records) {
-            if (matchesAll(record, *grid.filters)) {
+            if (matchesAll(record, *grid.filters, options)) {
                 kept.push_back(std::move(record));
             }
         }

@@ -9,6 +9,18 @@
 #include "util/grid/request_grid.h"
 #include "util/json.h"
 
+// Departures from the standard evaluation that some entities need; each is
+// off by default.
+struct GridOptions {
+    // "equal", "notEqual", "in" and "notIn" compare two objects by their "id"
+    // members alone (a record holding a whole map matches an operand {"id": x}).
+    bool compareObjectsById = false;
+    // "like" reads "%" in its operand as any run of characters and "_" as any
+    // one character, as the server does with the search texts screens send
+    // ("%" + text + "%"), instead of as themselves.
+    bool looseTextMatch = false;
+};
+
 class GridEvaluator {
 public:
     static constexpr int64_t kDefaultPageSize = 10;
@@ -17,16 +29,19 @@ public:
     // order with nulls and unorderable values last), then page. Throws GridError
     // when a comparison meets values without a common order.
     static std::vector<Json> applyOfflineFilters(std::vector<Json> records,
-                                                 const RequestGrid& grid);
+                                                 const RequestGrid& grid,
+                                                 const GridOptions& options = {});
 
     // Reads one property; a dotted name walks nested objects and yields null as
     // soon as the current value is not an object.
     static Json getPropertyValue(const Json& record, std::string_view propertyName);
 
-    static bool evaluateFilter(const Json& value, const FilterParam& filter);
+    static bool evaluateFilter(const Json& value, const FilterParam& filter,
+                               const GridOptions& options = {});
 
 private:
-    static bool matchesAll(const Json& record, const std::vector<FilterParam>& filters);
+    static bool matchesAll(const Json& record, const std::vector<FilterParam>& filters,
+                           const GridOptions& options);
     static void sortRecords(std::vector<Json>& records, const std::string& field, bool descending);
     static std::vector<Json> pageOf(std::vector<Json> records, int64_t page, int64_t pageSize);
 };

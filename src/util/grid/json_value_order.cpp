@@ -142,6 +142,13 @@ std::string JsonValueOrder::lowerCase(std::string_view utf8) {
     return out;
 }
 
+std::u32string JsonValueOrder::codePoints(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    forEachCodePoint(utf8, [&](UChar32 c) { out.push_back(static_cast<char32_t>(c)); });
+    return out;
+}
+
 int JsonValueOrder::compareUtf16(std::string_view a, std::string_view b) {
     const int result = toUtf16(a).compare(toUtf16(b));
     return result < 0 ? -1 : (result > 0 ? 1 : 0);

@@ -28,6 +28,8 @@ public:
 
     // Locale-independent Unicode lower case of UTF-8 text.
     static std::string lowerCase(std::string_view utf8);
+    // The code points of UTF-8 text; a broken sequence reads as U+FFFD.
+    static std::u32string codePoints(std::string_view utf8);
 
     static int compareUtf16(std::string_view a, std::string_view b);
 };

@@ -4,6 +4,18 @@
 
 #include <stdexcept>
 
+#include "util/http/form_url_encoding.h"
+
+namespace {
+
+QString encodeQueryPart(const QString& text, ApiPath::QueryEncoding encoding) {
+    return QString::fromLatin1(encoding == ApiPath::QueryEncoding::Form
+                                   ? FormUrlEncoding::encodeComponent(text)
+                                   : QUrl::toPercentEncoding(text));
+}
+
+}  // namespace
+
 QString ApiPath::encodeSegment(const QString& value) {
     // An empty segment names the collection, "." and ".." move the path (even
     // percent-encoded: URL handling decodes and resolves them), so none of them
@@ -22,9 +34,8 @@ ApiPath& ApiPath::segment(const QString& value) {
     return *this;
 }
 
-ApiPath& ApiPath::query(const QString& name, const QString& value) {
+ApiPath& ApiPath::query(const QString& name, const QString& value, QueryEncoding encoding) {
     m_query += m_query.isEmpty() ? u'?' : u'&';
-    m_query += QString::fromLatin1(QUrl::toPercentEncoding(name)) + u'=' +
-               QString::fromLatin1(QUrl::toPercentEncoding(value));
+    m_query += encodeQueryPart(name, encoding) + u'=' + encodeQueryPart(value, encoding);
     return *this;
 }

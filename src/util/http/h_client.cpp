@@ -1,6 +1,7 @@
 #include "util/http/h_client.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -93,12 +94,12 @@ QUrl HClient::urlFor(const QString& path) {
     return url;
 }
 
-QCoro::Task<HResponse> HClient::get(QString path, std::optional<milliseconds> timeout) {
+QCoro::Task<HResponse> HClient::get(QString path, std::optional<HTimeLimit> timeout) {
     return send("GET", std::move(path), std::nullopt, {}, timeout);
 }
 
 QCoro::Task<HResponse> HClient::post(QString path, std::optional<Json> object,
-                                     std::optional<milliseconds> timeout) {
+                                     std::optional<HTimeLimit> timeout) {
     std::optional<QByteArray> body;
     if (object) {
         body = JsonQt::serialize(*object);
@@ -132,62 +133,88 @@ QCoro::Task<HResponse> HClient::requestGrid(QString path, RequestGrid grid) {
 
 QCoro::Task<HResponse> HClient::send(QByteArray method, QString path,
                                      std::optional<QByteArray> body, HttpHeaders extraHeaders,
-                                     std::optional<milliseconds> timeout) {
+                                     std::optional<HTimeLimit> timeout) {
     // Every await stands in a statement of its own: GCC 12 does not keep the
     // temporaries of a braced initializer alive across an await inside it.
     HttpHeaders headers = co_await getDefaultHeaders();
     headers.merge(extraHeaders);
     OutgoingRequest outgoing{std::move(method), urlFor(path), std::move(headers), std::move(body),
-                         std::nullopt};
-    const milliseconds limit = timeout.value_or(Timeouts::current().httpRequest);
-    HResponse response = co_await tracked(std::move(outgoing), limit, false);
-    co_return response;
+                             std::nullopt};
+    const HTimeLimit limit = timeout.value_or(Timeouts::current().httpRequest);
+    Landed landed = co_await tracked(std::move(outgoing), limit, Reading::Whole);
+    co_return std::move(landed.response);
 }
 
 QCoro::Task<HResponse> HClient::postMultipart(QString path, QString filePath, QString fieldName) {
+    QString fileName = QFileInfo(filePath).fileName();
+    MultipartForm parts{MultipartPart::fromFile(std::move(filePath), std::move(fileName),
+                                                std::move(fieldName))};
+    return postMultipart(std::move(path), std::move(parts), std::nullopt);
+}
+
+QCoro::Task<HResponse> HClient::postMultipart(QString path, MultipartForm parts,
+                                              std::optional<HTimeLimit> timeout) {
     HttpHeaders headers = co_await getDefaultHeadersWithoutContent();
     OutgoingRequest outgoing{"POST", urlFor(path), std::move(headers), std::nullopt,
-                         MultipartFile{std::move(fieldName), std::move(filePath)}};
-    HResponse response = co_await tracked(std::move(outgoing), Timeouts::current().httpRequest, true);
-    co_return response;
+                             std::move(parts)};
+    const HTimeLimit limit = timeout.value_or(Timeouts::current().httpRequest);
+    Landed landed = co_await tracked(std::move(outgoing), limit, Reading::BodyAfterLimit);
+    co_return std::move(landed.response);
+}
+
+QCoro::Task<HResolved> HClient::resolve(QString path, std::optional<HTimeLimit> timeout) {
+    HttpHeaders headers = co_await getDefaultHeaders();
+    OutgoingRequest outgoing{"GET", urlFor(path), std::move(headers), std::nullopt, std::nullopt};
+    const HTimeLimit limit = timeout.value_or(Timeouts::current().httpRequest);
+    Landed landed = co_await tracked(std::move(outgoing), limit, Reading::HeadOnly);
+    co_return HResolved{std::move(landed.url), std::move(landed.response), landed.redirects};
 }
 
 QCoro::Task<HResponse> HClient::sendExternal(OutgoingRequest outgoing, milliseconds timeout) {
-    return exchange(std::move(outgoing), timeout, false);
+    Landed landed = co_await exchange(std::move(outgoing), timeout, Reading::Whole);
+    co_return std::move(landed.response);
 }
 
-QCoro::Task<HResponse> HClient::tracked(OutgoingRequest outgoing, milliseconds timeout, bool headOnly) {
+QCoro::Task<HClient::Landed> HClient::tracked(OutgoingRequest outgoing, HTimeLimit limit,
+                                              Reading reading) {
     try {
-        HResponse response = co_await exchange(std::move(outgoing), timeout, headOnly);
+        Landed landed = co_await exchange(std::move(outgoing), limit, reading);
         reportReachability(true);  // any status is an answer
-        co_return response;
+        co_return landed;
     } catch (const NetworkException& failure) {
         reportReachability(failure.serverAnswered());
         throw;
     }
 }
 
-QCoro::Task<HResponse> HClient::exchange(OutgoingRequest outgoing, milliseconds timeout,
-                                         bool headOnly) {
+QCoro::Task<HClient::Landed> HClient::exchange(OutgoingRequest outgoing, HTimeLimit limit,
+                                               Reading reading) {
     QElapsedTimer elapsed;
     elapsed.start();
     const QUrl firstUrl = outgoing.url;
     for (int redirects = 0;; ++redirects) {
-        const milliseconds remaining = timeout - milliseconds(elapsed.elapsed());
-        if (remaining <= milliseconds(0)) {
-            throw NetworkException(NetworkException::Kind::Timeout,
-                                   QStringLiteral("no answer within %1 ms").arg(timeout.count()));
+        // A total limit is shared by every hop; an inactivity limit starts anew.
+        HTimeLimit hop = limit;
+        if (!limit.isInactivity()) {
+            const milliseconds remaining = limit.value() - milliseconds(elapsed.elapsed());
+            if (remaining <= milliseconds(0)) {
+                throw NetworkException(
+                    NetworkException::Kind::Timeout,
+                    QStringLiteral("no answer within %1 ms").arg(limit.value().count()));
+            }
+            hop = HTimeLimit::total(remaining);
         }
-        HResponse response = co_await sendOnce(outgoing, remaining, headOnly);
+        HResponse response = co_await sendOnce(outgoing, hop, reading);
         auto next = RedirectRule::follow(outgoing, response, firstUrl, redirects);
         if (!next) {
-            co_return response;
+            co_return Landed{std::move(response), outgoing.url, redirects};
         }
         outgoing = std::move(*next);
     }
 }
 
-QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, milliseconds limit, bool headOnly) {
+QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit limit,
+                                         Reading reading) {
     QNetworkAccessManager& network = createHttpClientWithTrustedCert();
     const QNetworkRequest request = makeRequest(outgoing);
     std::unique_ptr<QNetworkReply, DeleteLater> reply;
@@ -204,37 +231,73 @@ QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, milliseconds 
         reply.reset(network.sendCustomRequest(request, outgoing.method));
     }
 
-    // The abort is queued so that the reply finishes outside the timer's signal.
-    auto timedOut = std::make_shared<bool>(false);
+    // Aborts are queued so that the reply finishes outside the signal that
+    // asked for them.
+    QNetworkReply* target = reply.get();
+    const auto abortSoon = [target] {
+        QMetaObject::invokeMethod(target, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    const auto hasStatus = [target] {
+        return target->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    };
+    bool expired = false;
+    std::optional<HResponse> head;
     QTimer timer;
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply.get(), [timedOut, target = reply.get()] {
-        *timedOut = true;
-        QMetaObject::invokeMethod(target, &QNetworkReply::abort, Qt::QueuedConnection);
+    timer.setInterval(limit.value());
+    QObject::connect(&timer, &QTimer::timeout, target, [&expired, abortSoon] {
+        expired = true;
+        abortSoon();
     });
-    if (headOnly) {
-        QObject::connect(
-            reply.get(), &QNetworkReply::metaDataChanged, &timer, [&timer, target = reply.get()] {
-                if (target->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-                    timer.stop();
-                }
-            });
+    if (limit.isInactivity()) {
+        const auto moved = [&timer] { timer.start(); };
+        QObject::connect(target, &QNetworkReply::uploadProgress, &timer, moved);
+        QObject::connect(target, &QNetworkReply::downloadProgress, &timer, moved);
+        QObject::connect(target, &QNetworkReply::metaDataChanged, &timer, moved);
+    } else if (reading != Reading::Whole) {
+        QObject::connect(target, &QNetworkReply::metaDataChanged, &timer, [&timer, hasStatus] {
+            if (hasStatus()) {
+                timer.stop();
+            }
+        });
     }
-    timer.start(limit);
+    if (reading == Reading::HeadOnly) {
+        QObject::connect(target, &QNetworkReply::metaDataChanged, &timer,
+                         [&head, target, hasStatus, abortSoon] {
+                             if (!head && hasStatus()) {
+                                 head = HResponse{
+                                     target->attribute(QNetworkRequest::HttpStatusCodeAttribute)
+                                         .toInt(),
+                                     target->rawHeaderPairs(), {}};
+                                 abortSoon();
+                             }
+                         });
+    }
+    timer.start();
     if (!reply->isFinished()) {
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
+        co_await qCoro(target, &QNetworkReply::finished);
     }
     timer.stop();
 
+    if (head) {
+        co_return std::move(*head);
+    }
     // A status is an answer, whatever error Qt reports beside it.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (*timedOut) {
+    if (expired && limit.isInactivity()) {
+        throw NetworkException(
+            NetworkException::Kind::Socket,
+            QStringLiteral("no data moved for %1 ms").arg(limit.value().count()),
+            status.isValid());
+    }
+    if (expired) {
         throw NetworkException(NetworkException::Kind::Timeout,
-                               QStringLiteral("no answer within %1 ms").arg(limit.count()),
+                               QStringLiteral("no answer within %1 ms").arg(limit.value().count()),
                                status.isValid());
     }
     if (!status.isValid()) {
         throw NetworkException(networkFailureKind(reply->error()), reply->errorString());
     }
-    co_return HResponse{status.toInt(), reply->rawHeaderPairs(), reply->readAll()};
+    co_return HResponse{status.toInt(), reply->rawHeaderPairs(),
+                        reading == Reading::HeadOnly ? QByteArray() : reply->readAll()};
 }

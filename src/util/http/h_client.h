@@ -1,9 +1,9 @@
 // The client through which every service talks to the application server. It
 // joins the base URL with the caller's path, adds the session's headers, bounds
-// each call by a total time limit (a timer that aborts the request; Qt's own
-// transfer time-out only measures inactivity) and tells the server-reachability
-// flag whether the server answered. It never turns a status into an error:
-// callers decide which statuses they accept.
+// each call by a time limit (HTimeLimit: in all by default, or as inactivity for
+// large transfers; a timer that aborts the request) and tells the
+// server-reachability flag whether the server answered. It never turns a status
+// into an error: callers decide which statuses they accept.
 #pragma once
 
 #include <QCoroTask>
@@ -16,10 +16,20 @@
 
 #include "util/grid/request_grid.h"
 #include "util/http/h_response.h"
+#include "util/http/h_time_limit.h"
 #include "util/http/http_headers.h"
 #include "util/http/outgoing_request.h"
 #include "util/json.h"
 #include "util/session_context.h"
+
+// Where a GET finally led: the address of the final answer (the target of the
+// last redirect, or the request's own address) with that answer's status and
+// headers; its body is never read.
+struct HResolved {
+    QUrl url;
+    HResponse head;
+    int redirects = 0;
+};
 
 class HClient {
 public:
@@ -29,12 +39,11 @@ public:
     HClient& operator=(const HClient&) = delete;
 
     // Paths begin with "/"; build those with dynamic parts through ApiPath.
-    QCoro::Task<HResponse> get(QString path,
-                               std::optional<std::chrono::milliseconds> timeout = std::nullopt);
-    // `object` is sent as JSON text (no body when absent); `timeout` replaces the
-    // default time limit.
+    // A `timeout` replaces the default total limit (Timeouts::httpRequest).
+    QCoro::Task<HResponse> get(QString path, std::optional<HTimeLimit> timeout = std::nullopt);
+    // `object` is sent as JSON text (no body when absent).
     QCoro::Task<HResponse> post(QString path, std::optional<Json> object = std::nullopt,
-                                std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+                                std::optional<HTimeLimit> timeout = std::nullopt);
     QCoro::Task<HResponse> put(QString path, std::optional<Json> object = std::nullopt);
     // Extra headers come after the defaults and replace those of the same name.
     QCoro::Task<HResponse> del(QString path, HttpHeaders headers = {});
@@ -44,6 +53,16 @@ public:
     // One file part under `fieldName`, named after the file. The time limit covers
     // sending and the answer's head; the body is read after it.
     QCoro::Task<HResponse> postMultipart(QString path, QString filePath, QString fieldName);
+    // The parts in their order, files on disk streamed. A total limit covers
+    // sending and the answer's head, an inactivity limit the whole exchange.
+    QCoro::Task<HResponse> postMultipart(QString path, MultipartForm parts,
+                                         std::optional<HTimeLimit> timeout = std::nullopt);
+
+    // GETs the path and follows its redirects by the usual rules (at most
+    // RedirectRule::kMaxRedirects, credentials kept at their origin, never from
+    // HTTPS to HTTP), stopping at the final answer's headers. The limit covers
+    // every hop.
+    QCoro::Task<HResolved> resolve(QString path, std::optional<HTimeLimit> timeout = std::nullopt);
 
     // A request to another server than the application server (the identity
     // server): only the request's own headers, and not counted for the application
@@ -66,16 +85,25 @@ private:
         void operator()(QObject* object) const { object->deleteLater(); }
     };
 
+    // What of the answer is waited for under the limit.
+    enum class Reading {
+        Whole,           // the limit covers the whole answer
+        BodyAfterLimit,  // a total limit ends at the head, the body is read after it
+        HeadOnly,        // the answer ends at its head; the body is not read
+    };
+    // An answer and the address it came from after the redirects.
+    struct Landed {
+        HResponse response;
+        QUrl url;
+        int redirects = 0;
+    };
+
     QCoro::Task<HttpHeaders> defaultHeaders(bool withContentType);
     QCoro::Task<HResponse> send(QByteArray method, QString path, std::optional<QByteArray> body,
-                                HttpHeaders extraHeaders,
-                                std::optional<std::chrono::milliseconds> timeout);
-    QCoro::Task<HResponse> tracked(OutgoingRequest outgoing, std::chrono::milliseconds timeout,
-                                   bool headOnly);
-    QCoro::Task<HResponse> exchange(OutgoingRequest outgoing, std::chrono::milliseconds timeout,
-                                    bool headOnly);
-    QCoro::Task<HResponse> sendOnce(OutgoingRequest outgoing, std::chrono::milliseconds limit,
-                                    bool headOnly);
+                                HttpHeaders extraHeaders, std::optional<HTimeLimit> timeout);
+    QCoro::Task<Landed> tracked(OutgoingRequest outgoing, HTimeLimit limit, Reading reading);
+    QCoro::Task<Landed> exchange(OutgoingRequest outgoing, HTimeLimit limit, Reading reading);
+    QCoro::Task<HResponse> sendOnce(OutgoingRequest outgoing, HTimeLimit limit, Reading reading);
 
     static QUrl urlFor(const QString& path);
 

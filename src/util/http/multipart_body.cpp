@@ -1,38 +1,65 @@
 #include "util/http/multipart_body.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QNetworkRequest>
 
 #include <memory>
 #include <stdexcept>
 
-namespace {
-
-// Quotes a name for the part header; quotes and line breaks are escaped so a
-// file name cannot add header lines of its own.
-QByteArray quoted(const QString& name) {
-    QByteArray utf8 = name.toUtf8();
-    utf8.replace("\"", "%22").replace("\r", "%0D").replace("\n", "%0A");
-    return QByteArray('"' + utf8 + '"');
+MultipartPart MultipartPart::fromBytes(QByteArray bytes, QString fileName, QString fieldName,
+                                       QByteArray contentType) {
+    MultipartPart part;
+    part.fieldName = std::move(fieldName);
+    part.fileName = std::move(fileName);
+    part.contentType = std::move(contentType);
+    part.bytes = std::move(bytes);
+    return part;
 }
 
-}  // namespace
+MultipartPart MultipartPart::fromFile(QString filePath, QString fileName, QString fieldName,
+                                      QByteArray contentType) {
+    MultipartPart part =
+        fromBytes({}, std::move(fileName), std::move(fieldName), std::move(contentType));
+    part.filePath = std::move(filePath);
+    return part;
+}
 
-QHttpMultiPart* makeMultipartBody(const MultipartFile& file) {
-    auto content = std::make_unique<QFile>(file.filePath);
-    if (!content->open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("cannot read " + file.filePath.toStdString() + ": " +
-                                 content->errorString().toStdString());
+QByteArray quotedPartName(const QString& name) {
+    QString kept;
+    kept.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == u'"') {
+            kept += u"%22";
+        } else if (c == u'\r') {
+            kept += u"%0D";
+        } else if (c == u'\n') {
+            kept += u"%0A";
+        } else if (c.category() != QChar::Other_Control) {
+            kept += c;
+        }
     }
+    return '"' + kept.toUtf8() + '"';
+}
+
+QHttpMultiPart* makeMultipartBody(const MultipartForm& parts) {
     auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    const QByteArray disposition = "form-data; name=" + quoted(file.fieldName) +
-                                   "; filename=" + quoted(QFileInfo(file.filePath).fileName());
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));
-    part.setBodyDevice(content.get());
-    content.release()->setParent(form.get());
-    form->append(part);
+    for (const MultipartPart& file : parts) {
+        QHttpPart part;
+        const QByteArray disposition = "form-data; name=" + quotedPartName(file.fieldName) +
+                                       "; filename=" + quotedPartName(file.fileName);
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+        if (file.filePath) {
+            auto content = std::make_unique<QFile>(*file.filePath, form.get());
+            if (!content->open(QIODevice::ReadOnly)) {
+                throw std::runtime_error("cannot read " + file.filePath->toStdString() + ": " +
+                                         content->errorString().toStdString());
+            }
+            part.setBodyDevice(content.release());
+        } else {
+            part.setBody(file.bytes);
+        }
+        form->append(part);
+    }
     return form.release();
 }

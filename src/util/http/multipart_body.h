@@ -4,6 +4,12 @@
 
 #include "util/http/outgoing_request.h"
 
-// The multipart form of one file: a part named `fieldName` with the file's name
-// and content. Throws std::runtime_error when the file cannot be read.
-QHttpMultiPart* makeMultipartBody(const MultipartFile& file);
+// The multipart form of the parts, in their order; files on disk are opened
+// here and streamed while sending. Throws std::runtime_error when a file
+// cannot be read.
+QHttpMultiPart* makeMultipartBody(const MultipartForm& parts);
+
+// A field or file name as the part header carries it, in quotes: a quote, CR
+// and LF written as %22, %0D and %0A (as browsers send them) and every other
+// control character left out, so a name cannot add header lines of its own.
+QByteArray quotedPartName(const QString& name);

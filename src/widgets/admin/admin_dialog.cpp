@@ -6,6 +6,7 @@
 #include "config/app_text_theme.h"
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
+#include "widgets/core/themed_glyph.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_button.h"
 #include "widgets/surface_box.h"
@@ -51,6 +52,7 @@ AdminDialog::AdminDialog(const QString& title, int width, bool closeIcon, QWidge
     column->setSpacing(16);
 
     auto* header = new QHBoxLayout;
+    m_header = header;
     const AppTextTheme theme = AppTextTheme::build(isDarkNow());
     m_title = new ElidedLabel(title, theme.style(AppTextTheme::Role::TitleLarge), 2);
     m_title->setObjectName(QStringLiteral("dialogTitle"));
@@ -72,4 +74,12 @@ AdminDialog::AdminDialog(const QString& title, int width, bool closeIcon, QWidge
     m_actions->addStretch(1);
     column->addLayout(m_actions);
     setPanel(panel);
+}
+
+void AdminDialog::setTitleIcon(char32_t glyph, std::function<QColor()> color) {
+    delete m_titleIcon;
+    m_titleIcon = new ThemedGlyph(glyph, 24, std::move(color));
+    m_titleIcon->setObjectName(QStringLiteral("dialogTitleIcon"));
+    m_header->insertWidget(0, m_titleIcon, 0, Qt::AlignVCenter);
+    m_header->setSpacing(10);
 }

@@ -9,7 +9,7 @@ class ElidedLabel;
 
 // A question with two answers: the cancelling button first, then the one
 // that goes ahead. Its result is true only for the second; closing it any
-// other way counts as no.
+// other way counts as no. An icon may stand before the title (setTitleIcon).
 class ConfirmDialog : public AdminDialog {
     Q_OBJECT
 

@@ -1,16 +1,23 @@
-// A real OpenID provider on 127.0.0.1 for the end-to-end sign-in test, laid out
-// like the identity server the application talks to: the issuer is
-// /realms/<realm> and the authorisation, token and logout endpoints sit below
-// /protocol/openid-connect/. One public client (PKCE with S256 required,
-// redirect velkora://callback) and one test user with the application's extra
-// claims. The login and consent pages are plain HTML forms a test can submit.
+// A real OpenID provider on 127.0.0.1 for the end-to-end sign-in test and the
+// demo world, laid out like the identity server the application talks to: the
+// issuer is /realms/<realm> and the authorisation, token and logout endpoints
+// sit below /protocol/openid-connect/. One public client (PKCE with S256
+// required, redirect velkora://callback) and its users with the application's
+// extra claims: one test user, or the accounts of a file. The login and consent
+// pages are plain HTML forms a test can submit.
 //
 //   node provider.js --client-id velkora-desktop [--realm velkora] [--port 0]
 //                    [--username ayse.kaya] [--password ...] [--claims '{"baseUrl": "..."}']
+//                    [--accounts accounts.json [--show-accounts]]
 //                    [--access-ttl 300] [--refresh-ttl 3600]
+//
+// --accounts replaces the test user by a list of {"role", "password",
+// "claims": {"sub", "preferred_username", ...}}; --show-accounts lists their
+// names and passwords on the sign-in page (demo accounts only).
 //
 // Prints "PORT <n>" on standard output once it listens; stops on SIGTERM/SIGINT.
 import crypto from 'node:crypto';
+import fs from 'node:fs';
 import http from 'node:http';
 import { parseArgs } from 'node:util';
 
@@ -24,6 +31,8 @@ const { values: options } = parseArgs({
     username: { type: 'string', default: 'ayse.kaya' },
     password: { type: 'string', default: 'gizli-parola-1' },
     claims: { type: 'string', default: '{}' },
+    accounts: { type: 'string' },
+    'show-accounts': { type: 'boolean', default: false },
     'access-ttl': { type: 'string', default: '300' },
     'refresh-ttl': { type: 'string', default: '3600' },
   },
@@ -40,44 +49,80 @@ const apiResource = 'urn:velkora:api';
 const accessTtl = Number(options['access-ttl']);
 const refreshTtl = Number(options['refresh-ttl']);
 
-// The test user: the identity token's user claims and the access token's roles
-// and groups. --claims replaces any of them.
-const user = {
-  sub: 'f3b1c2d4-5e6f-4a7b-8c9d-0e1f2a3b4c5d',
-  preferred_username: options.username,
-  name: 'Ayşe',
-  lastName: 'Kaya',
-  email: 'ayse.kaya@example.com',
-  picture: 'https://example.com/avatars/ayse.png',
-  roles: ['admin', 'offline_access'],
-  groups: ['/BUSINESS_b-1/PdksManager/manager'],
-  ...JSON.parse(options.claims),
+// The users: the identity token's user claims and the access token's roles
+// and groups of each. The test user's --claims replace any of its own.
+const testUser = {
+  password: options.password,
+  claims: {
+    sub: 'f3b1c2d4-5e6f-4a7b-8c9d-0e1f2a3b4c5d',
+    preferred_username: options.username,
+    name: 'Ayşe',
+    lastName: 'Kaya',
+    email: 'ayse.kaya@example.com',
+    picture: 'https://example.com/avatars/ayse.png',
+    roles: ['admin', 'offline_access'],
+    groups: ['/BUSINESS_b-1/PdksManager/manager'],
+    ...JSON.parse(options.claims),
+  },
 };
+const accounts = options.accounts
+  ? JSON.parse(fs.readFileSync(options.accounts, 'utf8'))
+  : [testUser];
+for (const account of accounts) {
+  if (typeof account.password !== 'string' || typeof account.claims?.sub !== 'string'
+      || typeof account.claims?.preferred_username !== 'string') {
+    console.error('every account needs a password, claims.sub and claims.preferred_username');
+    process.exit(2);
+  }
+}
+const accountOf = (sub) => accounts.find((account) => account.claims.sub === sub);
 const tokenClaims = new Set(['roles', 'groups']);
 const profileClaims = ['preferred_username', 'name', 'lastName', 'picture', 'baseUrl'];
 
 const escapeHtml = (text) => String(text).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 
-function page(title, action, fields, button) {
-  return `<!DOCTYPE html><html><head><meta charset="utf-8"><title>${escapeHtml(title)}</title></head>
-<body><h1>${escapeHtml(title)}</h1>
+const style = `body{font-family:system-ui,sans-serif;background:#f3f4f8;color:#1d2130;margin:0}
+main{max-width:520px;margin:48px auto;background:#fff;border-radius:12px;padding:28px 32px;
+box-shadow:0 6px 24px rgba(20,30,60,.12)}h1{margin-top:0;font-size:22px}
+label{display:block;margin:12px 0 4px;font-weight:600}input{width:100%;box-sizing:border-box;
+padding:9px 10px;border:1px solid #c7cbd8;border-radius:8px;font-size:15px}
+button{margin-top:18px;width:100%;padding:11px;border:0;border-radius:8px;background:#3154d4;
+color:#fff;font-size:15px;font-weight:600;cursor:pointer}.error{color:#b3261e;font-weight:600}
+table{border-collapse:collapse;width:100%;margin-top:24px;font-size:14px}
+th,td{text-align:left;padding:6px 8px;border-bottom:1px solid #e3e5ee}code{font-size:14px}
+.note{color:#5b6275;font-size:13px}`;
+
+function page(title, action, fields, button, after = '') {
+  return `<!DOCTYPE html><html lang="tr"><head><meta charset="utf-8"><title>${escapeHtml(title)}</title>
+<style>${style}</style></head>
+<body><main><h1>${escapeHtml(title)}</h1>
 <form method="post" action="${escapeHtml(action)}">
 ${fields}
 <button type="submit">${escapeHtml(button)}</button>
-</form></body></html>`;
+</form>${after}</main></body></html>`;
+}
+
+// The demo accounts, so a person trying the program can sign in.
+function accountTable() {
+  if (!options['show-accounts']) return '';
+  const rows = accounts.map((account) => `<tr><td>${escapeHtml(account.role ?? '')}</td>
+<td><code>${escapeHtml(account.claims.preferred_username)}</code></td>
+<td><code>${escapeHtml(account.password)}</code></td></tr>`).join('\n');
+  return `<table><tr><th>Demo hesabı</th><th>Kullanıcı adı</th><th>Parola</th></tr>
+${rows}</table><p class="note">Bu hesaplar yalnızca yerel demo içindir.</p>`;
 }
 
 function loginPage(uid, error = '') {
   const fields = `${error ? `<p class="error">${escapeHtml(error)}</p>` : ''}
-<label>Username <input type="text" name="username" autocomplete="username"></label>
-<label>Password <input type="password" name="password" autocomplete="current-password"></label>`;
-  return page('Sign in', `/interaction/${uid}/login`, fields, 'Sign in');
+<label>Kullanıcı adı <input type="text" name="username" autocomplete="username"></label>
+<label>Parola <input type="password" name="password" autocomplete="current-password"></label>`;
+  return page('Velkora\'ya giriş', `/interaction/${uid}/login`, fields, 'Giriş yap', accountTable());
 }
 
 function consentPage(uid, scope) {
-  const fields = `<p>The application asks for: ${escapeHtml(scope)}</p>
+  const fields = `<p>Velkora şu izinleri istiyor: ${escapeHtml(scope)}</p>
 <input type="hidden" name="decision" value="allow">`;
-  return page('Allow access', `/interaction/${uid}/consent`, fields, 'Allow');
+  return page('Erişim izni', `/interaction/${uid}/consent`, fields, 'İzin ver');
 }
 
 async function readForm(req) {
@@ -134,8 +179,9 @@ function configuration() {
         }),
       },
     },
-    extraTokenClaims: () => Object.fromEntries(
-      Object.entries(user).filter(([key]) => tokenClaims.has(key)),
+    extraTokenClaims: (ctx, token) => Object.fromEntries(
+      Object.entries(accountOf(token.accountId)?.claims ?? {})
+        .filter(([key]) => tokenClaims.has(key)),
     ),
     issueRefreshToken: (ctx, client) => client.grantTypeAllowed('refresh_token'),
     ttl: {
@@ -147,12 +193,15 @@ function configuration() {
       Interaction: 600,
     },
     interactions: { url: (ctx, interaction) => `/interaction/${interaction.uid}` },
-    findAccount: (ctx, sub) => (sub !== user.sub ? undefined : {
-      accountId: sub,
-      claims: () => Object.fromEntries(
-        Object.entries(user).filter(([key]) => !tokenClaims.has(key)),
-      ),
-    }),
+    findAccount: (ctx, sub) => {
+      const account = accountOf(sub);
+      return account && {
+        accountId: sub,
+        claims: () => Object.fromEntries(
+          Object.entries(account.claims).filter(([key]) => !tokenClaims.has(key)),
+        ),
+      };
+    },
   };
 }
 
@@ -189,11 +238,12 @@ async function interaction(provider, req, res, uid, step) {
   }
   const form = await readForm(req);
   if (step === 'login' && prompt.name === 'login') {
-    if (form.get('username') !== user.preferred_username || form.get('password') !== options.password) {
-      send(res, 200, loginPage(uid, 'Wrong username or password.'));
+    const account = accounts.find((candidate) => candidate.claims.preferred_username === form.get('username'));
+    if (!account || form.get('password') !== account.password) {
+      send(res, 200, loginPage(uid, 'Kullanıcı adı veya parola yanlış.'));
       return;
     }
-    await provider.interactionFinished(req, res, { login: { accountId: user.sub } },
+    await provider.interactionFinished(req, res, { login: { accountId: account.claims.sub } },
       { mergeWithLastSubmission: false });
     return;
   }

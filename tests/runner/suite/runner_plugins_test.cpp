@@ -10,10 +10,10 @@
 #include <string>
 
 #include "case_name.h"
+#include "platform/qt_file_dialogs.h"
 #include "runner/plugins/browser_web_view_window.h"
 #include "runner/plugins/forwarded_deep_links.h"
 #include "runner/plugins/inactive_push_kit_core.h"
-#include "runner/plugins/qt_file_dialogs.h"
 #include "support/run_coroutine.h"
 #include "support/recording_url_opener.h"
 #include "widgets/external_url_opener.h"

@@ -13,6 +13,7 @@
 #include "screens/core/side_menu.h"
 #include "screens/screen_factories.h"
 #include "services/core/auth_service.h"
+#include "services/core/scoped_auth_registration.h"
 #include "widgets/core/menu_group_tile.h"
 
 #include <QDir>
@@ -50,11 +51,21 @@ AuthService& gallerySession() {
     return *session;
 }
 
+// Keeps the pages' session registered as the program's is while a page lives.
+class SessionRegistration : public QObject {
+public:
+    explicit SessionRegistration(QObject* page) : QObject(page), m_registration(gallerySession()) {}
+
+private:
+    ScopedAuthRegistration m_registration;
+};
+
 enum class LayoutShot { Wide, Narrow, Drawer };
 
 QWidget* buildLayoutPage(LayoutShot shot) {
     static const ScreenFactories factories;
     auto* page = new QWidget;
+    new SessionRegistration(page);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     auto* layout = new MainLayout(gallerySession(), factories);

@@ -1,4 +1,4 @@
-#include "runner/plugins/qt_file_dialogs.h"
+#include "platform/qt_file_dialogs.h"
 
 #include <QCoroSignal>
 #include <QDir>

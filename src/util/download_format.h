@@ -1,0 +1,20 @@
+// The short Turkish texts of download progress: sizes, speeds and durations.
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+
+// "0 B" at or below 0; else the value in the largest unit of B, KB, MB, GB
+// and TB (steps of 1024) that it reaches, with one decimal above bytes. The
+// unit is chosen before rounding, so 1048575 prints as "1024.0 KB".
+QString formatBytes(double bytes);
+// formatBytes and "/sn"; "" for 0 or less.
+QString formatSpeed(double bytesPerSecond);
+// formatDuration of the time left, rounded to whole seconds; "" when there
+// is no speed or nothing left.
+QString formatEta(int64_t remainingBytes, double bytesPerSecond);
+// "45sn", "3dk 7sn", "2sa 5dk" (seconds dropped from an hour on); the
+// fraction of a second is cut off.
+QString formatDuration(std::chrono::microseconds duration);

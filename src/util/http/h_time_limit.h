@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+
+// How long a request may take. A total limit bounds the whole exchange. An
+// inactivity limit is for large uploads and downloads: the request runs as
+// long as bytes keep moving either way, and ends as a connection failure once
+// none moved for that long.
+class HTimeLimit {
+public:
+    // A total limit.
+    HTimeLimit(std::chrono::milliseconds total) : m_value(total) {}  // implicit: a plain duration
+
+    static HTimeLimit total(std::chrono::milliseconds limit) { return HTimeLimit(limit); }
+    static HTimeLimit inactivity(std::chrono::milliseconds limit) {
+        HTimeLimit made(limit);
+        made.m_inactivity = true;
+        return made;
+    }
+    // Timeouts::httpInactivity as it is now.
+    static HTimeLimit inactivity();
+
+    bool isInactivity() const { return m_inactivity; }
+    std::chrono::milliseconds value() const { return m_value; }
+
+private:
+    std::chrono::milliseconds m_value;
+    bool m_inactivity = false;
+};

@@ -1,0 +1,80 @@
+#include "widgets/media/download_file_icon.h"
+
+#include "config/app_colors.h"
+#include "config/app_icons.h"
+#include "widgets/icon_glyph_painter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <array>
+#include <initializer_list>
+
+namespace {
+
+constexpr char32_t kVideocam = 0xE04B;
+constexpr char32_t kAudiotrack = 0xE3A1;
+constexpr char32_t kPictureAsPdf = 0xE415;
+constexpr char32_t kDescription = 0xE873;
+constexpr char32_t kFolderZip = 0xEB2C;
+constexpr char32_t kInsertDriveFile = 0xE24D;
+
+struct KindRow {
+    std::initializer_list<const char*> extensions;
+    DownloadFileIcon::Kind kind;
+};
+
+const std::array<KindRow, 6> kKinds{{
+    {{".mp4", ".mkv", ".mov", ".avi", ".webm", ".flv"}, {kVideocam, 0xFF3B82F6}},
+    {{".mp3", ".wav", ".flac", ".aac", ".ogg", ".m4a", ".opus"}, {kAudiotrack, 0xFF8B5CF6}},
+    {{".jpg", ".jpeg", ".png", ".gif", ".webp", ".svg", ".bmp"}, {AppIcons::kImage, 0xFF10B981}},
+    {{".pdf"}, {kPictureAsPdf, 0xFFEF4444}},
+    {{".doc", ".docx", ".txt", ".rtf"}, {kDescription, 0xFF2563EB}},
+    {{".zip", ".rar", ".7z", ".tar", ".gz"}, {kFolderZip, 0xFFEA580C}},
+}};
+
+}  // namespace
+
+DownloadFileIcon::DownloadFileIcon(QWidget* parent)
+    : QWidget(parent), m_glyph(kInsertDriveFile) {
+    setFixedSize(kSide, kSide);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void DownloadFileIcon::setFile(const QString& fileName, const QColor& otherColor) {
+    const Kind kind = kindOf(fileName);
+    m_glyph = kind.glyph;
+    m_color = kind.color ? QColor::fromRgba(*kind.color) : otherColor;
+    update();
+}
+
+QString DownloadFileIcon::extension(const QString& fileName) {
+    const qsizetype slash =
+        std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const QString component = fileName.mid(slash + 1);
+    const qsizetype dot = component.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? QString() : component.mid(dot);
+}
+
+DownloadFileIcon::Kind DownloadFileIcon::kindOf(const QString& fileName) {
+    const QString ext = extension(fileName).toLower();
+    for (const KindRow& row : kKinds) {
+        for (const char* candidate : row.extensions) {
+            if (ext == QLatin1String(candidate)) {
+                return row.kind;
+            }
+        }
+    }
+    return {kInsertDriveFile, std::nullopt};
+}
+
+void DownloadFileIcon::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(tile, AppColors::withOpacity(m_color, 0.1));
+    const QRectF glyphBox((kSide - kGlyphSize) / 2.0, (kSide - kGlyphSize) / 2.0, kGlyphSize,
+                          kGlyphSize);
+    IconGlyphPainter::paint(painter, glyphBox, m_glyph, m_color);
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "peers/dev_seed.h"
+
+namespace {
+
+std::set<std::string> idsOf(const Json& collections, const std::string& path) {
+    std::set<std::string> ids;
+    for (const Json& record : collections.value(path, Json::array())) {
+        ids.insert(record.value("id", std::string()));
+    }
+    return ids;
+}
+
+// What a later screen's seed must keep: every record has an id of its own,
+// every id that names another record names one that is there, and the demo
+// accounts are users of the application server with the same rights.
+TEST(DemoSeed, RecordsAndAccountsReferToEachOther) {
+    const Json collections = DevSeed::loadCollections(DevSeed::folder());
+    const std::set<std::string> corporations = idsOf(collections, "/corporation");
+    const std::set<std::string> businesses = idsOf(collections, "/business");
+    const std::set<std::string> users = idsOf(collections, "/users");
+    const std::set<std::string> tasks = idsOf(collections, "/maintenance-task");
+    const std::map<std::string, const std::set<std::string>*> references{
+        {"corporationId", &corporations}, {"businessId", &businesses}, {"taskId", &tasks}};
+
+    for (const auto& [path, records] : collections.items()) {
+        std::set<std::string> seen;
+        for (const Json& record : records) {
+            if (!record.is_object()) {
+                continue;  // a list of texts, such as a user's corporations
+            }
+            const std::string id = record.value("id", std::string());
+            EXPECT_FALSE(id.empty()) << path << ": a record without an id";
+            EXPECT_TRUE(seen.insert(id).second) << path << ": " << id << " twice";
+            for (const auto& [key, known] : references) {
+                if (record.contains(key)) {
+                    EXPECT_TRUE(known->count(record[key].get<std::string>()))
+                        << path << " " << id << ": " << key << " " << record[key];
+                }
+            }
+        }
+        // Per-user lists: "/users/<id>/corporations" and "/users/<id>/group-paths".
+        if (path.rfind("/users/", 0) == 0) {
+            const std::string user = path.substr(7, path.find('/', 7) - 7);
+            EXPECT_TRUE(users.count(user)) << path;
+            for (const Json& entry : records) {
+                const std::string text = entry.get<std::string>();
+                if (path.ends_with("/corporations")) {
+                    EXPECT_TRUE(corporations.count(text)) << path << ": " << text;
+                } else if (text.rfind("/BUSINESS_", 0) == 0) {
+                    const std::string business = text.substr(10, text.find('/', 10) - 10);
+                    EXPECT_TRUE(businesses.count(business)) << path << ": " << text;
+                }
+            }
+        }
+    }
+
+    bool anAdministrator = false;
+    for (const Json& account : DevSeed::loadAccounts(DevSeed::folder())) {
+        const Json& claims = account.at("claims");
+        const std::string sub = claims.at("sub");
+        ASSERT_TRUE(users.count(sub)) << sub << " is no user of the application server";
+        const std::string prefix = "/users/" + sub;
+        EXPECT_EQ(claims.at("groups"), collections.value(prefix + "/group-paths", Json::array()))
+            << sub;
+        for (const Json& role : claims.at("roles")) {
+            const std::string text = role;
+            anAdministrator = anAdministrator || text == "admin";
+            if (text.rfind("CORP_", 0) == 0) {
+                const Json& member = collections.value(prefix + "/corporations", Json::array());
+                EXPECT_NE(std::find(member.begin(), member.end(), text.substr(5)), member.end())
+                    << sub << ": " << text;
+            }
+        }
+        for (const Json& user : collections.at("/users")) {
+            if (user.at("id") == sub) {
+                EXPECT_EQ(user.at("username"), claims.at("preferred_username"));
+                EXPECT_EQ(user.at("firstName"), claims.at("name"));
+                EXPECT_EQ(user.at("lastName"), claims.at("lastName"));
+            }
+        }
+    }
+    EXPECT_TRUE(anAdministrator);
+}
+
+}  // namespace

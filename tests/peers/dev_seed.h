@@ -1,0 +1,25 @@
+// The demo world's seed (tests/peers/dev_seed): the application server's
+// collections and the identity provider's accounts, kept in one place so every
+// screen has data to show.
+#pragma once
+
+#include <filesystem>
+
+#include "util/json.h"
+
+namespace DevSeed {
+
+// The seed folder of the source tree.
+std::filesystem::path folder();
+
+// The application server's collections ({"/corporation": [...], ...}): one
+// such JSON file, or a seed folder whose collections/*.json are merged in name
+// order (a collection named in two files holds the records of both). Throws
+// std::runtime_error naming the file that cannot be read or has another shape.
+Json loadCollections(const std::filesystem::path& fileOrFolder);
+
+// The identity provider's accounts of a seed folder (accounts.json): a list
+// of {"role", "password", "claims": {"sub", "preferred_username", ...}}.
+Json loadAccounts(const std::filesystem::path& seedFolder);
+
+}  // namespace DevSeed
