@@ -41,10 +41,13 @@ QWidget* RecordCard::buildBody(const RecordCardContent& content) {
                       dateFormatDetailed().format(*content.updateTime)});
     }
     for (const auto& [label, value] : shown) {
+        // Made with their parent: a row born parentless carries window data
+        // of its own until the layout adopts it.
         const auto color = content.valueColors.constFind(label);
         lines->addWidget(new AppInfoRow(
             label, value,
-            color == content.valueColors.cend() ? std::nullopt : std::optional<QColor>(*color)));
+            color == content.valueColors.cend() ? std::nullopt : std::optional<QColor>(*color),
+            body));
     }
     lines->addStretch(1);
 
