@@ -73,6 +73,11 @@ RecordPageTexts employeePageTexts() {
                                 "bulunur."),
                  std::nullopt},
             },
+        // A save returns to the list without a bar; an offline delete of an
+        // uncached employee gives nothing back and stays without a word.
+        .successMessage = std::nullopt,
+        .failureMessage = QStringLiteral("Personel kaydedilemedi."),
+        .noRecordMessage = std::nullopt,
     };
 }
 
@@ -105,7 +110,8 @@ EmployeeCrudPage::EmployeeCrudPage(QWidget* parent)
 
 EmployeeCrudPage::EmployeeCrudPage(EmployeeController& controller, SessionCorporations& session,
                                    QWidget* parent)
-    : RecordCrudPage(controller, employeePageTexts(), parent)
+    : RecordCrudPage(controller, employeePageTexts(),
+                     RecordPageOptions{.messages = RecordMessageStyle::Messages}, parent)
     , m_controller(controller)
     , m_session(session)
     , m_firstName(formText())
@@ -248,16 +254,9 @@ void EmployeeCrudPage::applyAnalysis(const Employee& analysed) {
     m_analysedComment = analysed.aiComment.value_or(QString());
     if (m_formAi) {
         // The form's panel again, with the new comment; the typed context stays.
-        AiInfoPanelOptions options;
-        options.aiDescription = current()->aiDescription;
-        options.aiComment = m_analysedComment;
-        options.aiProcessed = true;
+        AiInfoPanelOptions options = formAiOptions(m_controller.pageMode(), *current());
         options.editable = m_controller.pageMode() != PageMode::Delete;
         options.descriptionController = options.editable ? m_aiContext : nullptr;
-        if (m_controller.pageMode() == PageMode::Update) {
-            const QString id = analysed.id.value_or(QString());
-            options.onRequeue = [this, id] { requeueAi(id); };
-        }
         auto* panel = new AiInfoPanel(options);
         panel->setObjectName(QStringLiteral("formAiPanel"));
         QWidget* old = m_formAi;
@@ -270,6 +269,18 @@ void EmployeeCrudPage::applyAnalysis(const Employee& analysed) {
             delete panel;
         }
     }
+}
+
+AiInfoPanelOptions EmployeeCrudPage::formAiOptions(PageMode mode, const Employee& shown) {
+    AiInfoPanelOptions ai;
+    ai.aiDescription = shown.aiDescription;
+    ai.aiComment = m_analysedComment ? m_analysedComment : shown.aiComment;
+    ai.aiProcessed = m_analysedComment ? std::optional<bool>(true) : shown.aiProcessed;
+    if (mode == PageMode::Update && shown.id) {
+        const QString id = *shown.id;
+        ai.onRequeue = [this, id] { requeueAi(id); };
+    }
+    return ai;
 }
 
 void EmployeeCrudPage::buildForm(RecordFormBuilder& form) {
@@ -290,13 +301,7 @@ void EmployeeCrudPage::buildForm(RecordFormBuilder& form) {
 
     const Employee shown = current().value_or(Employee());
     const std::optional<QString> id = mode == PageMode::Create ? std::nullopt : shown.id;
-    AiInfoPanelOptions ai;
-    ai.aiDescription = shown.aiDescription;
-    ai.aiComment = m_analysedComment ? m_analysedComment : shown.aiComment;
-    ai.aiProcessed = m_analysedComment ? std::optional<bool>(true) : shown.aiProcessed;
-    if (mode == PageMode::Update && id) {
-        ai.onRequeue = [this, id] { requeueAi(*id); };
-    }
+    const AiInfoPanelOptions ai = formAiOptions(mode, shown);
     m_formAi = nullptr;
     if (!form.isDeleting() || AiInfoPanel::isPresent(ai.aiComment) ||
         AiInfoPanel::isPresent(ai.aiDescription)) {

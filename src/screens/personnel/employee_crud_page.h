@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class AiInfoPanel;
+struct AiInfoPanelOptions;
 class QVBoxLayout;
 class SessionCorporations;
 class TextController;
@@ -51,6 +52,9 @@ private:
     QCoro::Task<> runTermination(QString id, DateTime day);
     QCoro::Task<> linkMobileAccount();
     QCoro::Task<> unlinkMobileAccount();
+    // The form's AI panel for `shown` in `mode`, with an analysis that came
+    // back while the form was open.
+    AiInfoPanelOptions formAiOptions(PageMode mode, const Employee& shown);
     // A processed analysis into the list and the open form.
     void applyAnalysis(const Employee& analysed);
 

@@ -2,14 +2,14 @@
 
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
-#include "util/registry.h"
-#include "util/session_context.h"
+#include "models/core/local_command.h"
 
 EmployeeService::EmployeeService()
     : EntityService({.path = QStringLiteral("/employee"),
                      .boxName = QStringLiteral("employees"),
                      .scope = BoxScope::Business,
-                     .entityType = QStringLiteral("Employee")}) {}
+                     .entityType = QStringLiteral("Employee"),
+                     .stampsCreates = true}) {}
 
 QString EmployeeService::terminationDay(const DateTime& date) {
     const DateTime local = date.toLocal();
@@ -57,23 +57,35 @@ std::optional<Json> EmployeeService::terminatedCopy(const RecordBox& box, const 
     Employee employee = Employee::fromJson(*boxed);
     employee.terminationDate = date;
     employee.passive = true;
-    const auto* session = Registry::global().tryFind<SessionContext>();
-    employee.updatedBy = session ? session->currentUsername() : std::nullopt;
-    employee.updateTime = DateTime::now();
+    stampAuthor(employee);
     return employee.toJson();
 }
 
 QCoro::Task<bool> EmployeeService::terminate(QString id, DateTime date) {
+    // Taken before the request: the selected business may change meanwhile.
     const RecordBox box = recordBox();
+    const QString journalName = journalBoxName();
     const QString path = ApiPath(actionPath(id, "terminate"))
                              .query(QStringLiteral("terminationDate"), terminationDay(date))
                              .toString();
-    const HResponse answer = co_await request("POST", path);
-    if (answer.statusCode != 200) {
-        throw apiExceptionFromResponse(answer);
+    std::optional<HResponse> answer;
+    try {
+        answer = co_await request("POST", path);
+    } catch (const std::exception&) {
+        // Out of reach: ended on the boxed copy below, sent later as an update.
     }
-    if (const std::optional<Json> copy = terminatedCopy(box, id, date)) {
+    if (answer && answer->statusCode != 200) {
+        throw apiExceptionFromResponse(*answer);
+    }
+    const std::optional<Json> copy = terminatedCopy(box, id, date);
+    if (!answer && !copy) {
+        co_return false;
+    }
+    if (copy) {
         box.put(*copy);
+        if (!answer) {
+            journal(*copy, QLatin1String(LocalCommand::kUpdate), journalName);
+        }
     }
     co_return true;
 }

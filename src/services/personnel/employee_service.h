@@ -12,7 +12,7 @@
 // journaled as "Employee" while the server cannot be reached. Besides the
 // family's calls it links and unlinks an employee's sign-in account, ends an
 // employment and asks the server to analyse an employee again; of these only
-// the termination works offline.
+// the termination works offline. Creates are stamped as updates are.
 class EmployeeService : public EntityService<Employee> {
 public:
     EmployeeService();
@@ -25,7 +25,9 @@ public:
     QCoro::Task<> unlinkKeycloakUser(QString id);
     // Ends the employment on `date` (sent as its local calendar day). On 200
     // the boxed copy, when there is one, turns passive with that date: true.
-    // ApiException for another status.
+    // ApiException for another status. Out of reach, the boxed copy is ended
+    // the same way and journaled as an update: true; false (nothing journaled)
+    // when the box does not hold the employee.
     QCoro::Task<bool> terminate(QString id, DateTime date);
     // 200 or 202; ApiException otherwise, network failures pass on.
     QCoro::Task<> reanalyze(QString id);

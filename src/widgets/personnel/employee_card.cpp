@@ -44,6 +44,8 @@ RecordCardContent employeeCardContent(const Employee& employee,
         return name && !name->isEmpty() ? *name : QString::fromUtf8(unnamed);
     };
     const bool passive = employee.passive.value_or(false);
+    // Red as text: darkened where the theme's background would wash it out.
+    const QColor red = AppTokens::readable(QColor::fromRgba(kEmployeeRed));
     RecordCardContent content{
         .pending = new PendingTag(BoxScope::Business, QStringLiteral("Employee"), employee.id),
         .header = employeeHeader(EmployeeCard::fullName(employee)),
@@ -54,9 +56,8 @@ RecordCardContent employeeCardContent(const Employee& employee,
                                    : std::nullopt},
                   {QStringLiteral("Kurum"), named(corporationName, "İsimsiz Kurum")},
                   {QStringLiteral("İşletme"), named(businessName, "İsimsiz İşletme")}},
-        .valueColors = {{kTerminationLabel, QColor::fromRgba(kEmployeeRed)},
-                        {kStateLabel,
-                         passive ? QColor::fromRgba(kEmployeeRed) : AppTokens::statusActiveFg()}},
+        .valueColors = {{kTerminationLabel, red},
+                        {kStateLabel, passive ? red : AppTokens::statusActiveFg()}},
     };
     if (employee.employmentDate) {
         content.lines.append(

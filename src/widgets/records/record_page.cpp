@@ -444,10 +444,12 @@ QCoro::Task<> RecordPage::submit() {
         if (error) {
             showApiError(this, error, m_texts.failureMessage);
         } else if (success) {
-            showCustomSnackBar(this, m_texts.successMessage);
+            if (m_texts.successMessage) {
+                showCustomSnackBar(this, *m_texts.successMessage);
+            }
             co_await returnToList();
-        } else {
-            showCustomSnackBar(this, m_texts.failureMessage, true);
+        } else if (m_texts.noRecordMessage) {
+            showCustomSnackBar(this, *m_texts.noRecordMessage, true);
         }
         co_return;
     }

@@ -14,6 +14,7 @@
 #include "support/snack_bar_log.h"
 #include "util/clock.h"
 #include "widgets/ai_info_panel.h"
+#include "widgets/app_button.h"
 #include "widgets/counted_text_area.h"
 #include "widgets/date_field.h"
 #include "widgets/elided_label.h"
@@ -201,11 +202,41 @@ TEST_F(EmployeePageTest, ARefusedSaveKeepsTheListsRecordAndTheForm) {
     server.script("PUT", "/employee",
                   ScriptedResponse::json(422, Json{{"message", "Kimlik no kullanımda."}}));
     press(QStringLiteral("submitButton"));
-    ASSERT_TRUE(waitUntil([this] { return !requestsTo("PUT", "/employee").empty(); }));
-    ASSERT_TRUE(waitForDialogs(1));
+    ASSERT_TRUE(waitUntil([this] { return bars().contains("!Kimlik no kullanımda."); }));
+    EXPECT_TRUE(dialogs().isEmpty());
     EXPECT_EQ(controller.pageMode(), PageMode::Update);
     EXPECT_EQ(field(QStringLiteral("Ad"))->text(), "Alihan");
     EXPECT_EQ(controller.employees().at(0).firstName, "Ali");
+}
+
+TEST_F(EmployeePageTest, ASaveReturnsToTheListWithoutABar) {
+    server.seed("/employee", {employeeRow("e1", "Ali")});
+    open();
+    ASSERT_TRUE(openForm(0, QStringLiteral("editButton"), PageMode::Update));
+    field(QStringLiteral("Ad"))->setText(QStringLiteral("Alihan"));
+    press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitUntil([this] { return names() == QStringList{"Alihan Kaya"}; }));
+    EXPECT_TRUE(bars().isEmpty());
+    EXPECT_TRUE(dialogs().isEmpty());
+}
+
+TEST_F(EmployeePageTest, AnOfflineDeleteOfAnUncachedEmployeeStaysOnTheFormWithoutAWord) {
+    ScopedTimeouts quick(Timeouts{.entityWrite = kShortDeadline});
+    server.seed("/employee", {employeeRow("e1", "Ali")});
+    open();
+    ASSERT_TRUE(openForm(0, QStringLiteral("deleteButton"), PageMode::Delete));
+    boxes->store().box(businessBox("employees").toStdString())->deleteKey("e1");
+    server.script("DELETE", "/employee/e1", ScriptedResponse::closeConnection(), -1);
+    press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitUntil([this] { return !requestsTo("DELETE", "/employee/e1").empty(); }));
+    // The button is free again once the submit has ended.
+    ASSERT_TRUE(waitUntil([this] {
+        return !find<AppButton>(QStringLiteral("submitButton"))->isBusy();
+    }));
+    EXPECT_EQ(controller.pageMode(), PageMode::Delete);
+    EXPECT_TRUE(bars().isEmpty());
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_TRUE(commands(businessBox("sync_journal")).empty());
 }
 
 TEST_F(EmployeePageTest, TheTerminationSendsThePickedDayAndReloadsTheList) {

@@ -94,6 +94,11 @@ TEST_F(EmployeeServiceTest, ACreateAnsweredLateIsJournaledThenReplacedByTheServe
         runCoroutine(employees.post(Employee{.firstName = "Ali", .lastName = "Kaya"}));
     ASSERT_TRUE(saved && saved->id);
     const QString clientId = *saved->id;
+    // Stamped before it left, as an update is.
+    const auto posted = server.requestsTo("POST", "/employee");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].json()["updatedBy"], "ayse");
+    EXPECT_TRUE(posted[0].json()["updateTime"].is_string());
     const auto queued = commands(journal());
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0]->id(), clientId);
@@ -129,6 +134,48 @@ TEST_F(EmployeeServiceTest, ATerminationSendsTheLocalDayAndMarksTheBoxedCopyPass
         EXPECT_EQ(error.message(), "Zaten ayrıldı.");
     }
 }
+
+struct OfflineTerminationCase {
+    const char* name;
+    bool cached;
+};
+
+class EmployeeOfflineTermination
+    : public EmployeeServiceTest,
+      public ::testing::WithParamInterface<OfflineTerminationCase> {};
+
+// Out of reach, a cached employee is ended on the boxed copy and journaled as
+// an ordinary update; an uncached one is not ended at all.
+TEST_P(EmployeeOfflineTermination, EndsTheBoxedCopyOrAnswersFalse) {
+    if (GetParam().cached) {
+        putStored(employeesBox(), {employeeJson("e1", "Ali")});
+    }
+    server.stop();
+    const DateTime day = DateTime::local(2024, 3, 5);
+
+    EXPECT_EQ(runCoroutine(employees.terminate("e1", day)), GetParam().cached);
+
+    const auto queued = commands(journal());
+    if (!GetParam().cached) {
+        EXPECT_TRUE(queued.empty());
+        EXPECT_FALSE(stored(employeesBox(), "e1"));
+        return;
+    }
+    const Employee boxed = Employee::fromJson(*stored(employeesBox(), "e1"));
+    EXPECT_EQ(boxed.passive, true);
+    EXPECT_EQ(boxed.terminationDate, day);
+    EXPECT_EQ(boxed.updatedBy, "ayse");
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0]->id(), "e1");
+    EXPECT_EQ(queued[0]->entityType(), "Employee");
+    EXPECT_EQ(queued[0]->action(), "UPDATE");
+    EXPECT_EQ(Employee::fromJson(queued[0]->data()).passive, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(EmployeeService, EmployeeOfflineTermination,
+                         ::testing::Values(OfflineTerminationCase{"Cached", true},
+                                           OfflineTerminationCase{"NotCached", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(EmployeeServiceTest, TerminationDaysAreZeroPaddedAndTheYearIsNot) {
     EXPECT_EQ(EmployeeService::terminationDay(DateTime::local(2024, 3, 5)), "2024-03-05");
