@@ -50,7 +50,7 @@ void StorageBackend::initialize(const TypeRegistry& registry, Keystore& keystore
 }
 
 BinaryWriterImpl StorageBackend::encode(const std::vector<FramePtr>& frames) const {
-    BinaryWriterImpl writer(*m_registry);
+    BinaryWriterImpl writer(*m_registry, std::move(m_spare));
     for (const FramePtr& frame : frames) {
         frame->length = writer.writeFrame(*frame, m_cipher.get());
     }
@@ -81,6 +81,20 @@ void StorageBackend::append(const BinaryWriterImpl& encoded, const std::vector<F
         offset += frame->length;
     }
     m_writeOffset += bytes.size();
+}
+
+void StorageBackend::recycle(BinaryWriterImpl&& encoded) const {
+    // An unusually large batch does not pin its buffer for the box's lifetime.
+    constexpr std::size_t kLargestKept = std::size_t{4} << 20;
+    if (encoded.capacity() <= kLargestKept) {
+        m_spare = encoded.release();
+    }
+}
+
+void StorageBackend::writeFrames(const std::vector<FramePtr>& frames) {
+    BinaryWriterImpl encoded = encode(frames);
+    append(encoded, frames);
+    recycle(std::move(encoded));
 }
 
 void StorageBackend::rewriteStale(const std::vector<FramePtr>& restored) noexcept {
