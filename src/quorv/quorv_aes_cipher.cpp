@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#include <unistd.h>
 
 #include <climits>
 #include <stdexcept>
@@ -88,8 +89,24 @@ QuorvAesCipher::Iv QuorvAesCipher::generateIv() {
     return iv;
 }
 
+QuorvAesCipher::Iv QuorvAesCipher::nextIv() {
+    // One draw per many frames: a draw costs far more than a frame's AES. A
+    // forked child must not hand out the IVs its parent will also use.
+    const long process = static_cast<long>(::getpid());
+    if (m_ivNext == kIvsPerDraw || m_ivOwner != process) {
+        fillSecureRandom(m_ivPool);
+        m_ivNext = 0;
+        m_ivOwner = process;
+    }
+    Iv iv{};
+    const auto* first = m_ivPool.data() + m_ivNext * iv.size();
+    std::copy(first, first + iv.size(), iv.begin());
+    ++m_ivNext;
+    return iv;
+}
+
 std::size_t QuorvAesCipher::encrypt(std::span<const std::uint8_t> input, std::uint8_t* output) {
-    const Iv iv = m_ivSource ? m_ivSource() : generateIv();
+    const Iv iv = m_ivSource ? m_ivSource() : nextIv();
     std::copy(iv.begin(), iv.end(), output);
     std::uint8_t* out = output + iv.size();
     int written = 0;
