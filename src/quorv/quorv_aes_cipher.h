@@ -64,7 +64,7 @@ private:
     Context m_decryption;
     std::array<std::uint8_t, kIvsPerDraw * format::kIvSize> m_ivPool{};
     std::size_t m_ivNext = kIvsPerDraw;
-    long m_ivOwner = 0;  // the process that drew the pool
+    std::uint64_t m_ivGeneration = 0;  // the fork generation that drew the pool
 };
 
 }  // namespace quorv
