@@ -257,8 +257,8 @@ void registerAll() {
         withSizes(benchmark::RegisterBenchmark(("open/" + name).c_str(), open, kind))
             ->Unit(benchmark::kMicrosecond);
         // The growth rows go on to 1M keys.
-        withSizes(benchmark::RegisterBenchmark(("open_read_all/" + name).c_str(), openReadAll,
-                                               kind, false))
+        withSizes(benchmark::RegisterBenchmark(("open_read_all/" + name).c_str(), openReadAll, kind,
+                                               false))
             ->Arg(1000000)
             ->UseManualTime()
             ->Iterations(1)
@@ -288,11 +288,8 @@ void registerAll() {
     for (const std::int64_t size : {1000, 10000, 100000, 1000000}) {
         floorRow->Arg(size);
     }
-    floorRow->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
+    floorRow->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(
+        benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ int childMain(const std::string& store, const std::filesystem::path& folder) {
         kv->open(folder);
         result.visited = kv->iterate();
     }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.peakKb = statusKb("VmHWM:");
     result.restKb = statusKb("VmRSS:");
     std::printf("%.9f %lld %lld %lld %llu\n", result.seconds,

@@ -283,9 +283,9 @@ std::uint32_t BinaryWriterImpl::writeFrame(const Frame& frame, QuorvCipher* ciph
         throw QuorvError("A frame cannot be larger than 4294967295 bytes.");
     }
     storeUint32(m_buffer.bytes.get() + start, static_cast<std::uint32_t>(length));
-    const std::uint32_t crc =
-        Crc32::compute(std::span<const std::uint8_t>(m_buffer.bytes.get() + start, m_position - start),
-                       cipher ? cipher->keyCrc() : 0);
+    const std::uint32_t crc = Crc32::compute(
+        std::span<const std::uint8_t>(m_buffer.bytes.get() + start, m_position - start),
+        cipher ? cipher->keyCrc() : 0);
     writeUint32(crc);
     return static_cast<std::uint32_t>(length);
 }

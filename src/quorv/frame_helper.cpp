@@ -66,8 +66,8 @@ std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystor
             const std::uint64_t fileLeft = size - (bufferStart + filled);
             const std::size_t room =
                 static_cast<std::size_t>(std::min<std::uint64_t>(capacity - filled, fileLeft));
-            const std::size_t read =
-                file.readAt(bufferStart + filled, std::span<std::uint8_t>(buffer.get() + filled, room));
+            const std::size_t read = file.readAt(
+                bufferStart + filled, std::span<std::uint8_t>(buffer.get() + filled, room));
             if (read == 0) {
                 return false;  // the file is shorter than it was
             }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +13,6 @@
 
 namespace quorv {
 namespace {
-
 
 using test::ByteVector;
 

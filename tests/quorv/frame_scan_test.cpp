@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <numeric>
 #include <random>
 #include <stdexcept>
@@ -10,15 +9,14 @@
 #include "quorv/binary_writer_impl.h"
 #include "quorv/frame_helper.h"
 #include "quorv/keystore.h"
-#include "quorv/quorv_aes_cipher.h"
 #include "quorv/posix_file_system.h"
+#include "quorv/quorv_aes_cipher.h"
 #include "quorv/quorv_error.h"
 #include "store_fixture.h"
 #include "test_records.h"
 
 namespace quorv {
 namespace {
-
 
 using test::ByteVector;
 using test::sealFrame;
@@ -242,8 +240,8 @@ class StreamedScan : public FrameScan, public testing::WithParamInterface<Stream
 TEST_P(StreamedScan, MatchesTheWholeImageScan) {
     std::vector<FramePtr> written;
     for (int i = 0; i < 40; ++i) {
-        written.push_back(Frame::put("k" + std::to_string(i % 25), std::string(
-                                                                       static_cast<std::size_t>(i * 130), 'v')));
+        written.push_back(Frame::put("k" + std::to_string(i % 25),
+                                     std::string(static_cast<std::size_t>(i * 130), 'v')));
         if (i % 7 == 3) {
             written.push_back(Frame::tombstone("k" + std::to_string(i % 5)));
         }
@@ -275,15 +273,17 @@ TEST_P(StreamedScan, MatchesTheWholeImageScan) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StreamedScan,
-    testing::Values(
-        StreamCase{"intact_tiny_buffer", 1, [](ByteVector&) {}},
-        StreamCase{"intact_odd_buffer", 333, [](ByteVector&) {}},
-        StreamCase{"intact_one_chunk", FrameHelper::kScanChunkSize, [](ByteVector&) {}},
-        StreamCase{"torn_tail", 1000, [](ByteVector& b) { b.resize(b.size() - 100); }},
-        StreamCase{"stray_bytes", 64, [](ByteVector& b) { b.insert(b.end(), 3, 0); }},
-        StreamCase{"flipped_byte_midway", 500, [](ByteVector& b) { b[b.size() / 2] ^= 0x10; }},
-        StreamCase{"length_past_the_end", 4096,
-                   [](ByteVector& b) { b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0x7F, 1, 2}); }}),
+    testing::Values(StreamCase{"intact_tiny_buffer", 1, [](ByteVector&) {}},
+                    StreamCase{"intact_odd_buffer", 333, [](ByteVector&) {}},
+                    StreamCase{"intact_one_chunk", FrameHelper::kScanChunkSize, [](ByteVector&) {}},
+                    StreamCase{"torn_tail", 1000, [](ByteVector& b) { b.resize(b.size() - 100); }},
+                    StreamCase{"stray_bytes", 64, [](ByteVector& b) { b.insert(b.end(), 3, 0); }},
+                    StreamCase{"flipped_byte_midway", 500,
+                               [](ByteVector& b) { b[b.size() / 2] ^= 0x10; }},
+                    StreamCase{"length_past_the_end", 4096,
+                               [](ByteVector& b) {
+                                   b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0x7F, 1, 2});
+                               }}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 // Loading the frames of a scan in one pass must leave the index, the dead
@@ -293,8 +293,8 @@ TEST_F(FrameScan, LoadingInOnePassMatchesInsertingOneByOne) {
     std::vector<FramePtr> frames;
     for (int step = 0; step < 3000; ++step) {
         const int n = static_cast<int>(random() % 400);
-        const Key key = n % 4 == 0 ? Key(n)
-                                   : Key((n % 3 == 0 ? "\xC3\xA7" : "k") + std::to_string(n));
+        const Key key =
+            n % 4 == 0 ? Key(n) : Key((n % 3 == 0 ? "\xC3\xA7" : "k") + std::to_string(n));
         frames.push_back(random() % 4 == 0 ? Frame::tombstone(key) : Frame::put(key, step));
     }
     Keystore oneByOne({}, events.dispatcher());
