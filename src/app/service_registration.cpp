@@ -8,6 +8,7 @@
 #include "controllers/admin/maintenance_log_controller.h"
 #include "controllers/admin/maintenance_task_controller.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/finance/business_revenue_tracking_controller.h"
 #include "services/admin/keycloak_backfill_service.h"
 #include "services/admin/maintenance_log_service.h"
 #include "services/admin/maintenance_task_service.h"
@@ -25,6 +26,7 @@
 #include "services/core/widget_config_service.h"
 #include "services/core/widget_sync_service.h"
 #include "services/finance/business_revenue_hour_service.h"
+#include "services/finance/business_revenue_tracking_service.h"
 #include "platform/home_widget_inactive_bridge.h"
 #include "screens/screen_factories.h"
 #include "util/registry.h"
@@ -95,6 +97,10 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"BusinessController", [](AppPlatform&) { addPlain<BusinessController>(); }},
         {"UserService", [](AppPlatform&) { addPlain<UserService>(); }},
         {"UserController", [](AppPlatform&) { addPlain<UserController>(); }},
+        {"BusinessRevenueTrackingService",
+         [](AppPlatform&) { addPlain<BusinessRevenueTrackingService>(); }},
+        {"BusinessRevenueTrackingController",
+         [](AppPlatform&) { addPlain<BusinessRevenueTrackingController>(); }},
         {"MaintenanceTaskService", [](AppPlatform&) { addPlain<MaintenanceTaskService>(); }},
         {"MaintenanceTaskController", [](AppPlatform&) { addPlain<MaintenanceTaskController>(); }},
         {"MaintenanceLogService", [](AppPlatform&) { addPlain<MaintenanceLogService>(); }},
