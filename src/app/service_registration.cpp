@@ -8,6 +8,7 @@
 #include "controllers/admin/maintenance_log_controller.h"
 #include "controllers/admin/maintenance_task_controller.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/personnel/employee_controller.h"
 #include "services/admin/keycloak_backfill_service.h"
 #include "services/admin/maintenance_log_service.h"
@@ -26,6 +27,7 @@
 #include "services/core/widget_config_service.h"
 #include "services/core/widget_sync_service.h"
 #include "services/finance/business_revenue_hour_service.h"
+#include "services/finance/business_revenue_tracking_service.h"
 #include "services/personnel/employee_service.h"
 #include "platform/home_widget_inactive_bridge.h"
 #include "screens/screen_factories.h"
@@ -97,6 +99,10 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"BusinessController", [](AppPlatform&) { addPlain<BusinessController>(); }},
         {"UserService", [](AppPlatform&) { addPlain<UserService>(); }},
         {"UserController", [](AppPlatform&) { addPlain<UserController>(); }},
+        {"BusinessRevenueTrackingService",
+         [](AppPlatform&) { addPlain<BusinessRevenueTrackingService>(); }},
+        {"BusinessRevenueTrackingController",
+         [](AppPlatform&) { addPlain<BusinessRevenueTrackingController>(); }},
         {"EmployeeService", [](AppPlatform&) { addPlain<EmployeeService>(); }},
         {"EmployeeController", [](AppPlatform&) { addPlain<EmployeeController>(); }},
         {"MaintenanceTaskService", [](AppPlatform&) { addPlain<MaintenanceTaskService>(); }},

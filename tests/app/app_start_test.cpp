@@ -9,6 +9,7 @@
 #include "app/session_home.h"
 #include "config/screen_keys.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/finance/business_revenue_tracking_controller.h"
 #include "screens/core/login_screen.h"
 #include "screens/screen_factories.h"
 #include "services/core/auth_service.h"
@@ -62,6 +63,8 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "BusinessController",
                                                "UserService",
                                                "UserController",
+                                               "BusinessRevenueTrackingService",
+                                               "BusinessRevenueTrackingController",
                                                "EmployeeService",
                                                "EmployeeController",
                                                "MaintenanceTaskService",
@@ -88,6 +91,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<BusinessRevenueHourService>());
     EXPECT_TRUE(registry.has<UserService>());
     EXPECT_TRUE(registry.has<UserController>());
+    EXPECT_TRUE(registry.has<BusinessRevenueTrackingService>());
+    EXPECT_TRUE(registry.has<BusinessRevenueTrackingController>());
     EXPECT_TRUE(registry.has<WidgetConfigService>());
     EXPECT_TRUE(registry.has<WidgetSyncService>());
     EXPECT_TRUE(registry.has<PushNotificationService>());

@@ -42,6 +42,7 @@ public:
         try {
             std::vector<T> rows = co_await m_service.grid(listRequest());
             if (generation == m_loadGeneration) {
+                arrangeRows(rows);
                 records.replaceAll(std::move(rows));
             }
         } catch (...) {
@@ -54,7 +55,8 @@ public:
         }
     }
 
-    QCoro::Task<std::optional<T>> saveRecord(T record) {
+    // A controller may refuse a new record before anything is sent.
+    virtual QCoro::Task<std::optional<T>> saveRecord(T record) {
         record.passive = false;
         std::optional<T> saved = co_await m_service.post(std::move(record));
         co_return saved;
@@ -82,6 +84,8 @@ public:
 protected:
     // The request of a list load.
     virtual RequestGrid listRequest() const = 0;
+    // The answer's rows in the order the list shows them (the service's by default).
+    virtual void arrangeRows(std::vector<T>& rows) const { (void)rows; }
 
 private:
     EntityService<T>& m_service;
