@@ -41,8 +41,9 @@ public:
         std::vector<T> records = answer.records;
         co_return records;
     }
-    // The same, telling whether the rows are the server's.
-    QCoro::Task<GridAnswer<T>> gridAnswer(RequestGrid grid) {
+    // The same, telling whether the rows are the server's. A member that reads
+    // its grid otherwise overrides this, and `grid` follows.
+    virtual QCoro::Task<GridAnswer<T>> gridAnswer(RequestGrid grid) {
         const GridAnswer<Json> answer = co_await gridRecords(std::move(grid));
         GridAnswer<T> typed{decode(answer.records), answer.fromServer};
         co_return typed;

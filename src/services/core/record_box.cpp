@@ -52,3 +52,7 @@ void RecordBox::putAll(const std::vector<Json>& records) const {
 void RecordBox::remove(const QString& id) const {
     recordBoxOpen(m_name)->deleteKey(id.toStdString());
 }
+
+void RecordBox::clear() const {
+    recordBoxOpen(m_name)->clear();
+}
