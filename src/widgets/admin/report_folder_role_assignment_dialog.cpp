@@ -3,9 +3,9 @@
 #include "config/app_text_theme.h"
 #include "config/theme_resolver.h"
 #include "widgets/admin/role_chip_row.h"
-#include "widgets/admin/transparent_scroll.h"
 #include "widgets/apply_text_style.h"
 #include "widgets/dialog_host.h"
+#include "widgets/transparent_scroll.h"
 
 #include <QFrame>
 #include <QLabel>
