@@ -28,6 +28,10 @@ concept InsuranceRecordType = std::derived_from<T, InsuranceModel> && EntityReco
 //   the business's records readable) and raises the server's refusal;
 // - any other failure answers from the box: the records matching the query's
 //   equality filters, in key order, neither sorted nor paged.
+//
+// Writes need the server: nothing is journaled, a failure reaches the caller
+// and leaves the box as it was; a saved record's answer goes into the box, and
+// any 2xx to a delete takes the record out of it.
 template <InsuranceRecordType T>
 class InsuranceCrudService : public EntityService<T> {
 public:
@@ -38,7 +42,9 @@ public:
         : EntityService<T>({.path = QStringLiteral("/") + path,
                             .boxName = boxName,
                             .scope = BoxScope::Business,
-                            .entityType = path}) {}
+                            .entityType = path,
+                            .onlineOnlyWrites = true,
+                            .deletesOnAny2xx = true}) {}
 
     QCoro::Task<GridAnswer<T>> gridAnswer(RequestGrid query) override {
         const RecordBox box = this->recordBox();

@@ -8,6 +8,8 @@
 #include "support/run_coroutine.h"
 #include "util/clock.h"
 #include "util/http/api_exception.h"
+#include "util/http/network_exception.h"
+#include "util/timeouts.h"
 
 namespace {
 
@@ -222,5 +224,141 @@ TEST_F(InsuranceCrudServiceTest, WithoutAnOpenBoxTheCacheAnswerIsTheBoxStoresErr
     server.stop();
     EXPECT_ANY_THROW(runCoroutine(service.grid(insuranceQuery())));
 }
+
+TEST_F(InsuranceCrudServiceTest, ASavedRecordIsTheServersAndGoesIntoTheBox) {
+    ScopedTimeouts quick(Timeouts{.entityWrite = std::chrono::milliseconds(0)});
+    server.script("POST", "/insurance-policy",
+                  late(ScriptedResponse::json(200, insuranceEntry("srv-1", "Kasko (sunucu)"))));
+    InsuranceTestRecord record;
+    record.setName(u"Kasko"_qs);
+    auto saving = service.post(record);
+    // The short write deadline of the journaling members does not apply.
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    server.releaseHeld();
+    const auto saved = runCoroutine(std::move(saving));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->id, u"srv-1"_qs);
+    EXPECT_EQ(saved->name(), u"Kasko (sunucu)"_qs);
+    EXPECT_EQ((*stored(box(), "srv-1"))["name"], "Kasko (sunucu)");
+
+    server.script("PUT", "/insurance-policy",
+                  ScriptedResponse::json(200, insuranceEntry("srv-1", "Kasko 2 (sunucu)")));
+    record.id = u"srv-1"_qs;
+    EXPECT_EQ(runCoroutine(service.put(record))->name(), u"Kasko 2 (sunucu)"_qs);
+    EXPECT_EQ((*stored(box(), "srv-1"))["name"], "Kasko 2 (sunucu)");
+    EXPECT_TRUE(commands(businessBox("sync_journal")).empty());
+}
+
+enum class InsuranceWrite { Post, Put, Delete };
+
+struct InsuranceWriteFailure {
+    const char* name;
+    InsuranceWrite write;
+    std::optional<int> status;  // none: the server can't be reached
+};
+
+class InsuranceCrudWriteFailures : public InsuranceCrudServiceTest,
+                                   public ::testing::WithParamInterface<InsuranceWriteFailure> {};
+
+TEST_P(InsuranceCrudWriteFailures, ReachTheCallerAndChangeNothing) {
+    const InsuranceWriteFailure& row = GetParam();
+    putStored(box(), {insuranceEntry("p1", "Kasko")});
+    const char* method = row.write == InsuranceWrite::Post  ? "POST"
+                         : row.write == InsuranceWrite::Put ? "PUT"
+                                                            : "DELETE";
+    const char* path = row.write == InsuranceWrite::Delete ? "/insurance-policy/p1"
+                                                           : "/insurance-policy";
+    if (row.status) {
+        server.script(method, path, ScriptedResponse::json(*row.status, {{"message", "Reddedildi"}}));
+    } else {
+        server.stop();
+    }
+    InsuranceTestRecord record;
+    record.setName(u"Yeni"_qs);
+    if (row.write == InsuranceWrite::Put) {
+        record.id = u"p1"_qs;
+    }
+    const auto write = [&]() -> QCoro::Task<> {
+        if (row.write == InsuranceWrite::Post) {
+            co_await service.post(record);
+        } else if (row.write == InsuranceWrite::Put) {
+            co_await service.put(record);
+        } else {
+            co_await service.deleteById(u"p1"_qs);
+        }
+    };
+    if (row.status) {
+        try {
+            runCoroutine(write());
+            FAIL() << "no exception";
+        } catch (const ApiException& error) {
+            EXPECT_EQ(error.statusCode(), *row.status);
+            EXPECT_EQ(error.message(), u"Reddedildi"_qs);
+        }
+    } else {
+        EXPECT_THROW(runCoroutine(write()), NetworkException);
+    }
+    EXPECT_TRUE(commands(businessBox("sync_journal")).empty());
+    EXPECT_EQ(storedIds(box()), std::vector<std::string>{"p1"});
+    EXPECT_EQ((*stored(box(), "p1"))["name"], "Kasko");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, InsuranceCrudWriteFailures,
+    ::testing::Values(InsuranceWriteFailure{"PostOffline", InsuranceWrite::Post, std::nullopt},
+                      InsuranceWriteFailure{"PostRefused", InsuranceWrite::Post, 409},
+                      InsuranceWriteFailure{"PostCreatedIsNotOk", InsuranceWrite::Post, 201},
+                      InsuranceWriteFailure{"PutOffline", InsuranceWrite::Put, std::nullopt},
+                      InsuranceWriteFailure{"PutServerError", InsuranceWrite::Put, 500},
+                      InsuranceWriteFailure{"DeleteOffline", InsuranceWrite::Delete, std::nullopt},
+                      InsuranceWriteFailure{"DeleteMissing", InsuranceWrite::Delete, 404}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(InsuranceCrudServiceTest, PutStampsTheMomentAndTheUserAlsoWhenItFails) {
+    ManualClock clock(1'710'495'005'000'000);
+    ScopedClock useClock(clock);
+    const std::string stamp = DateTime::now().toIso8601().toStdString();
+    InsuranceTestRecord record = InsuranceTestRecord::fromJson(
+        Json{{"id", "p1"}, {"updatedBy", "ali"}, {"updateTime", "2020-01-01T00:00:00.000"}});
+
+    server.script("PUT", "/insurance-policy", ScriptedResponse::json(500, {}));
+    EXPECT_THROW(runCoroutine(service.put(record)), ApiException);
+    const Json refused = server.lastRequest().json();
+    EXPECT_EQ(refused["updatedBy"], "ayse");
+    EXPECT_EQ(refused["updateTime"], stamp);
+
+    clock.advance(300'000'000);
+    session.username.reset();
+    server.script("PUT", "/insurance-policy", ScriptedResponse::json(200, insuranceEntry("p1", "Kasko")));
+    runCoroutine(service.put(record));
+    const Json sent = server.lastRequest().json();
+    EXPECT_FALSE(sent.contains("updatedBy"));
+    EXPECT_EQ(sent["updateTime"], DateTime::now().toIso8601().toStdString());
+}
+
+struct InsuranceDeleteAnswer {
+    const char* name;
+    ScriptedResponse answer;
+};
+
+class InsuranceCrudDeletes : public InsuranceCrudServiceTest,
+                             public ::testing::WithParamInterface<InsuranceDeleteAnswer> {};
+
+TEST_P(InsuranceCrudDeletes, AnySuccessTakesTheRecordOutOfTheBox) {
+    putStored(box(), {insuranceEntry("p1", "Kasko"), insuranceEntry("p 2", "Trafik")});
+    server.script("DELETE", "/insurance-policy/p 2", GetParam().answer);
+    EXPECT_NO_THROW(runCoroutine(service.deleteById(u"p 2"_qs)));
+    EXPECT_EQ(server.lastRequest().target, "/insurance-policy/p%202");
+    EXPECT_EQ(storedIds(box()), std::vector<std::string>{"p1"});
+    EXPECT_TRUE(commands(businessBox("sync_journal")).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, InsuranceCrudDeletes,
+    ::testing::Values(
+        InsuranceDeleteAnswer{"Ok", ScriptedResponse::json(200, insuranceEntry("p 2", "Trafik"))},
+        InsuranceDeleteAnswer{"NoContent", ScriptedResponse::text(204, "")},
+        InsuranceDeleteAnswer{"Accepted", ScriptedResponse::text(202, "", "application/json")}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
