@@ -43,8 +43,9 @@ public:
         std::vector<T> records = std::move(answer.records);
         co_return records;
     }
-    // The same, telling whether the rows are the server's.
-    QCoro::Task<GridAnswer<T>> gridAnswer(RequestGrid grid) {
+    // The same, telling whether the rows are the server's. A member that reads
+    // its grid otherwise overrides this, and `grid` follows.
+    virtual QCoro::Task<GridAnswer<T>> gridAnswer(RequestGrid grid) {
         auto rows = std::make_shared<std::vector<T>>();
         ListAnswer::RowReader reader = rowReader(rows);
         GridRows answer = co_await gridRecords(std::move(grid), std::move(reader));

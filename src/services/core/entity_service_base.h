@@ -138,7 +138,10 @@ private:
     };
     QCoro::Task<WriteAttempt> attemptWrite(QByteArray method, QString path,
                                            std::optional<Json> body,
-                                           DeliveryAnswer::Expect expect) const;
+                                           DeliveryAnswer::Expect expect,
+                                           bool anySuccess = false) const;
+    // No journal for writes: onlineOnly or onlineOnlyWrites.
+    bool writesOnlineOnly() const;
     // Reads a 200 list answer off the UI thread and, unless the member is
     // online-only, boxes it.
     QCoro::Task<> takeListAnswer(HResponse answer, ListAnswer::RowReader reader,
