@@ -14,7 +14,6 @@
 #include "util/grid/grid_evaluator.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
-#include "util/http/decode_list_json.h"
 #include "util/http/h_client.h"
 #include "util/registry.h"
 #include "util/session_context.h"
@@ -100,16 +99,6 @@ QCoro::Task<HResponse> EntityServiceBase::request(QByteArray method, QString pat
     }
     HResponse answer = co_await client.get(std::move(path));
     co_return answer;
-}
-
-std::vector<Json> EntityServiceBase::decodeRecords(const HResponse& answer) const {
-    const Json list = decodeListJson(answer.body);
-    std::vector<Json> records;
-    records.reserve(list.size());
-    for (const Json& element : list) {
-        records.push_back(m_forms.record(element));
-    }
-    return records;
 }
 
 void EntityServiceBase::tellSkippedRows(const QStringList& notes) const {

@@ -118,9 +118,11 @@ protected:
     // One request through a client of its own; the session's headers.
     static QCoro::Task<HResponse> request(QByteArray method, QString path,
                                           std::optional<Json> body = std::nullopt);
-    // The records of a list answer in their checked form; throws for any
-    // other body (the family's grid reads its rows one by one instead).
-    std::vector<Json> decodeRecords(const HResponse& answer) const;
+    // Reads a 200 list answer off the UI thread, row by row, and, unless the
+    // member is online-only, boxes it in slices; for members whose list is
+    // not the family's grid request.
+    QCoro::Task<> takeListAnswer(HResponse answer, ListAnswer::RowReader reader,
+                                 RecordBox box) const;
 
     // Told the error text of a grid request that failed (not one answered
     // with another status) before the answer comes from the box.
@@ -142,10 +144,6 @@ private:
                                            bool anySuccess = false) const;
     // No journal for writes: onlineOnly or onlineOnlyWrites.
     bool writesOnlineOnly() const;
-    // Reads a 200 list answer off the UI thread and, unless the member is
-    // online-only, boxes it.
-    QCoro::Task<> takeListAnswer(HResponse answer, ListAnswer::RowReader reader,
-                                 RecordBox box) const;
     void tellSkippedRows(const QStringList& notes) const;
 
     QString scoped(const QString& base) const;
