@@ -8,6 +8,8 @@
 #include "app/service_registration.h"
 #include "app/session_home.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/reports/report_execution_log_controller.h"
+#include "controllers/reports/report_folder_controller.h"
 #include "screens/core/login_screen.h"
 #include "services/core/auth_service.h"
 #include "services/core/business_service.h"
@@ -19,6 +21,8 @@
 #include "services/core/theme_controller.h"
 #include "services/core/user_service.h"
 #include "services/finance/business_revenue_hour_service.h"
+#include "services/reports/report_execution_log_service.h"
+#include "services/reports/report_folder_service.h"
 #include "config/screen_keys.h"
 #include "screens/screen_factories.h"
 #include "services/core/push_notification_service.h"
@@ -50,6 +54,13 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "CorporationController", "BusinessService",
                                                "BusinessRevenueHourService", "BusinessController",
                                                "UserService", "UserController",
+                                               "ReportFolderService", "ReportDefinitionService",
+                                               "ReportScheduleService",
+                                               "ReportExecutionLogService",
+                                               "ReportFolderController",
+                                               "ReportDefinitionController",
+                                               "ReportScheduleController",
+                                               "ReportExecutionLogController",
                                                "MaintenanceTaskService",
                                                "MaintenanceTaskController", "MaintenanceLogService",
                                                "MaintenanceLogController", "KeycloakBackfillService",
@@ -71,6 +82,10 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<BusinessRevenueHourService>());
     EXPECT_TRUE(registry.has<UserService>());
     EXPECT_TRUE(registry.has<UserController>());
+    EXPECT_TRUE(registry.has<ReportFolderService>());
+    EXPECT_TRUE(registry.has<ReportExecutionLogService>());
+    EXPECT_TRUE(registry.has<ReportFolderController>());
+    EXPECT_TRUE(registry.has<ReportExecutionLogController>());
     EXPECT_TRUE(registry.has<WidgetConfigService>());
     EXPECT_TRUE(registry.has<WidgetSyncService>());
     EXPECT_TRUE(registry.has<PushNotificationService>());

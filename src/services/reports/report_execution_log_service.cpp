@@ -1,0 +1,46 @@
+#include "services/reports/report_execution_log_service.h"
+
+#include "util/http/api_exception.h"
+#include "util/http/api_path.h"
+
+ReportExecutionLogService::ReportExecutionLogService()
+    : ReportService({.path = QStringLiteral("/report-execution-log"),
+                     .boxName = QStringLiteral("report_execution_logs"),
+                     .scope = BoxScope::Business,
+                     .entityType = QStringLiteral("ReportExecutionLog"),
+                     .stampsUpdates = false}) {}
+
+QCoro::Task<std::vector<ReportExecutionLog>> ReportExecutionLogService::recent() {
+    ListRead read{.method = "GET", .path = [path = descriptor().path]() -> QString { return path + u"/recent"; }};
+    std::vector<ReportExecutionLog> logs = co_await readList(std::move(read));
+    co_return logs;
+}
+
+QCoro::Task<std::vector<ReportExecutionLog>> ReportExecutionLogService::bySchedule(
+    QString scheduleId) {
+    ListRead read{.method = "GET",
+                  .path = [path = descriptor().path, scheduleId] {
+                      return ApiPath(path + u"/by-schedule").segment(scheduleId).toString();
+                  },
+                  .keep = [scheduleId](const ReportExecutionLog& l) {
+                      return l.scheduleId == scheduleId;
+                  }};
+    std::vector<ReportExecutionLog> logs = co_await readList(std::move(read));
+    co_return logs;
+}
+
+QCoro::Task<bool> ReportExecutionLogService::deleteById(QString id) {
+    try {
+        const RecordBox box = recordBox();
+        const HResponse answer = co_await request("DELETE", recordPath(id));
+        if (answer.statusCode != 200) {
+            throw apiExceptionFromResponse(answer);
+        }
+        box.remove(id);
+        co_return true;
+    } catch (const ApiException&) {
+        throw;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
