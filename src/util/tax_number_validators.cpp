@@ -4,6 +4,11 @@
 
 namespace {
 
+// Only ASCII digits: QChar::isDigit would also take other scripts' digits.
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 // The decimal digits of the trimmed text when it is exactly `length` of them.
 std::optional<QList<int>> taxDigits(const QString& text, qsizetype length) {
     const QString trimmed = text.trimmed();
@@ -13,13 +18,26 @@ std::optional<QList<int>> taxDigits(const QString& text, qsizetype length) {
     QList<int> digits;
     digits.reserve(length);
     for (const QChar c : trimmed) {
-        // Only ASCII digits: QChar::isDigit would also take other scripts' digits.
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+        if (!isAsciiDigit(c)) {
             return std::nullopt;
         }
         digits.append(c.unicode() - '0');
     }
     return digits;
+}
+
+// A form check: the message of an empty field, else `check` of the trimmed text.
+template <typename Check>
+std::optional<QString> checkField(const std::optional<QString>& value, bool required, Check check) {
+    const QString trimmed = value.value_or(QString()).trimmed();
+    if (trimmed.isEmpty()) {
+        return required ? std::optional<QString>(QStringLiteral("Zorunlu alan")) : std::nullopt;
+    }
+    return check(trimmed);
+}
+
+std::optional<QString> messageUnless(bool valid, const QString& message) {
+    return valid ? std::nullopt : std::optional<QString>(message);
 }
 
 }  // namespace
@@ -56,19 +74,52 @@ bool isValidTckn(const QString& text) {
     return tenth == (*d)[9] && firstTen % 10 == (*d)[10];
 }
 
+bool isValidTrIban(const QString& text) {
+    QString iban = text;
+    iban.remove(QLatin1Char(' '));
+    iban = iban.toUpper();
+    if (iban.size() != 26 || !iban.startsWith(QLatin1String("TR"))) {
+        return false;
+    }
+    for (qsizetype i = 2; i < iban.size(); ++i) {
+        if (!isAsciiDigit(iban[i])) {
+            return false;
+        }
+    }
+    // The country code and check digits move to the end; letters count 10..35.
+    const QString rearranged = iban.mid(4) + iban.left(4);
+    int remainder = 0;
+    for (const QChar c : rearranged) {
+        if (isAsciiDigit(c)) {
+            remainder = (remainder * 10 + (c.unicode() - '0')) % 97;
+        } else {
+            const int letter = c.unicode() - 'A' + 10;
+            remainder = (remainder * 100 + letter) % 97;
+        }
+    }
+    return remainder == 1;
+}
+
 std::optional<QString> vknOrTcknValidator(const std::optional<QString>& value, bool required) {
-    const QString trimmed = value.value_or(QString()).trimmed();
-    if (trimmed.isEmpty()) {
-        return required ? std::optional<QString>(QStringLiteral("Zorunlu alan")) : std::nullopt;
-    }
-    if (trimmed.size() == 10) {
-        return isValidVkn(trimmed) ? std::nullopt
-                                   : std::optional<QString>(QStringLiteral("Geçersiz VKN"));
-    }
-    if (trimmed.size() == 11) {
-        return isValidTckn(trimmed)
-                   ? std::nullopt
-                   : std::optional<QString>(QStringLiteral("Geçersiz T.C. Kimlik No"));
-    }
-    return QStringLiteral("VKN 10, T.C. Kimlik No 11 haneli olmalıdır");
+    return checkField(value, required, [](const QString& text) -> std::optional<QString> {
+        if (text.size() == 10) {
+            return messageUnless(isValidVkn(text), QStringLiteral("Geçersiz VKN"));
+        }
+        if (text.size() == 11) {
+            return messageUnless(isValidTckn(text), QStringLiteral("Geçersiz T.C. Kimlik No"));
+        }
+        return QStringLiteral("VKN 10, T.C. Kimlik No 11 haneli olmalıdır");
+    });
+}
+
+std::optional<QString> tcknValidator(const std::optional<QString>& value, bool required) {
+    return checkField(value, required, [](const QString& text) {
+        return messageUnless(isValidTckn(text), QStringLiteral("Geçersiz T.C. Kimlik No"));
+    });
+}
+
+std::optional<QString> ibanValidator(const std::optional<QString>& value, bool required) {
+    return checkField(value, required, [](const QString& text) {
+        return messageUnless(isValidTrIban(text), QStringLiteral("Geçersiz IBAN"));
+    });
 }

@@ -3,13 +3,18 @@
 // local time, not passive, and the signed-in user's username.
 #pragma once
 
+#include <optional>
+
 #include "util/date_time.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 #include "util/uuid.h"
 
+// What a record's authors are when nobody is signed in.
+enum class AuthorWithoutUser { Empty, None };
+
 template <typename Record>
-void applyRecordDefaults(Record& record) {
+void applyRecordDefaults(Record& record, AuthorWithoutUser withoutUser = AuthorWithoutUser::Empty) {
     if (!record.id) {
         record.id = generateUUID();
     }
@@ -23,8 +28,10 @@ void applyRecordDefaults(Record& record) {
         record.passive = false;
     }
     // The session must be registered before records are made.
-    const auto username =
-        Registry::global().find<SessionContext>().currentUsername().value_or(QString());
+    std::optional<QString> username = Registry::global().find<SessionContext>().currentUsername();
+    if (!username && withoutUser == AuthorWithoutUser::Empty) {
+        username = QString();
+    }
     if (!record.createdBy) {
         record.createdBy = username;
     }
