@@ -155,6 +155,25 @@ TEST_F(ReportServicesTest, WithoutABusinessEveryListFailsWithTheBoxStoresError) 
     EXPECT_THROW(runCoroutine(logs.recent()), quorv::QuorvError);
 }
 
+// --- the run-log delete ----------------------------------------------------
+
+TEST_F(ReportServicesTest, ARunLogIsDeletedOnlyOnTheServersWord) {
+    putStored(businessBox("report_execution_logs"),
+              {Json{{"id", "L1"}}, Json{{"id", "L2"}}, Json{{"id", "L3"}}});
+    server.script("DELETE", "/report-execution-log/L1", ScriptedResponse::json(200, {}));
+    EXPECT_TRUE(runCoroutine(logs.deleteById("L1")));
+
+    server.script("DELETE", "/report-execution-log/L2",
+                  ScriptedResponse::json(404, Json{{"message", "Kayıt yok."}}));
+    EXPECT_THROW(runCoroutine(logs.deleteById("L2")), ApiException);
+
+    ScopedTimeouts quick(Timeouts{.httpRequest = kShortTimeout});
+    server.script("DELETE", "/report-execution-log/L3", ScriptedResponse::hang());
+    EXPECT_FALSE(runCoroutine(logs.deleteById("L3")));
+    EXPECT_EQ(storedIds(businessBox("report_execution_logs")),
+              (std::vector<std::string>{"L2", "L3"}));
+}
+
 // --- generation ----------------------------------------------------------
 
 TEST_F(ReportServicesTest, GenerateAsksForTheLowerCaseFormatWithTheFilterFormEncoded) {
