@@ -10,11 +10,12 @@ endif()
 # once inlined at -O2 (and more so in unity builds), so it is off. Subobject
 # linkage warns about file-local test fixtures only because a unity build
 # includes the file instead of compiling it as the main file.
+# Both are GCC's own; clang (the fuzz build) knows neither.
 add_library(velkora_warnings INTERFACE)
 target_compile_options(velkora_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Woverloaded-virtual -Wimplicit-fallthrough -Wno-maybe-uninitialized
-  -Wno-subobject-linkage -Werror)
+  -Woverloaded-virtual -Wimplicit-fallthrough -Werror
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized -Wno-subobject-linkage>)
 
 # The binary format code also checks narrowing conversions.
 add_library(velkora_strict_warnings INTERFACE)

@@ -5,6 +5,7 @@
 #include "app/first_frame_watcher.h"
 #include "app/my_app.h"
 #include "app/service_registration.h"
+#include "app/unreadable_records_notice.h"
 #include "app/url_scheme_registrar.h"
 #include "config/app_theme.h"
 #include "config/app_theme_installer.h"
@@ -15,12 +16,13 @@
 #include "services/core/auth_service.h"
 #include "services/core/global_sync_service.h"
 #include "services/core/push_notification_service.h"
-#include "services/core/widget_sync_service.h"
 #include "services/core/quorv_settings_box.h"
 #include "services/core/theme_controller.h"
+#include "services/core/widget_sync_service.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/registry.h"
 #include "widgets/external_url_opener.h"
+#include "widgets/form_wheel_guard.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -73,6 +75,8 @@ MyApp* makeFrame(AppPlatform& platform, AppStartOptions& options, QWidget* root)
     }
     root->layout()->addWidget(frame);
     root->window()->setWindowTitle(QLatin1String(MyApp::kTitle));
+    new UnreadableRecordsNotice(startRegistry().find<QuorvRegistry>().pendingRecordsUnreadable,
+                                frame);
     return frame;
 }
 
@@ -103,6 +107,7 @@ QCoro::Task<> startUp(AppHost host, AppStartOptions options,
         ServiceRegistration::registerAll(platform);
         const bool dark = startRegistry().find<ThemeController>().isDark();
         installAppTheme(dark ? getAppTheme() : getAppLightTheme());
+        FormWheelGuard::install();
         MyApp* frame = makeFrame(platform, options, host.root);
         FirstFrameWatcher::attach(frame, host.firstFrameDrawn);
     } catch (const std::exception& error) {

@@ -6,16 +6,22 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/private_files.h"
+
 namespace {
 
 constexpr const char* kDefaultApplications = "[Default Applications]";
 
 void desktopEntryWrite(const QString& path, const QString& text) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    if (!PrivateFiles::makeFolder(QFileInfo(path).absolutePath())) {
         throw UrlSchemeRegistrationError(QStringLiteral("cannot make the folder of ") + path);
     }
+    // A new file is the user's alone; an existing one keeps its mode.
+    const bool isNew = !QFileInfo::exists(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        (isNew && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) ||
+        file.write(text.toUtf8()) < 0 || !file.commit()) {
         throw UrlSchemeRegistrationError(QStringLiteral("cannot write ") + path);
     }
 }

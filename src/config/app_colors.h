@@ -57,4 +57,11 @@ inline QColor lerp(const QColor& a, const QColor& b, qreal t) {
                             float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
+// The relative luminance of an opaque colour (0 black .. 1 white), as the
+// contrast ratio of readable text is defined on it.
+qreal relativeLuminance(const QColor& color);
+
+// The contrast ratio of two opaque colours: 1 (equal) to 21 (black on white).
+qreal contrastRatio(const QColor& a, const QColor& b);
+
 }  // namespace AppColors

@@ -48,6 +48,8 @@ public:
     static constexpr char32_t kWarningAmber = 0xF083;
     static constexpr char32_t kAdd = 0xE145;
     static constexpr char32_t kExpandMore = 0xE5CF;
+    static constexpr char32_t kExpandLess = 0xE5CE;
+    static constexpr char32_t kSchedule = 0xE8B5;
     static constexpr char32_t kEdit = 0xE3C9;
 
     // Glyphs of the screens.

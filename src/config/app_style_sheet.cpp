@@ -30,6 +30,9 @@ QLineEdit[error="true"], QTextEdit[error="true"], QPlainTextEdit[error="true"],
 QAbstractSpinBox[error="true"], QComboBox[error="true"] { border: 1.5px solid ${danger}; }
 QLineEdit[error="true"]:focus, QAbstractSpinBox[error="true"]:focus,
 QComboBox[error="true"]:focus { border: 2px solid ${danger}; }
+QLineEdit[formField="true"]:read-only, QPlainTextEdit[formField="true"]:read-only {
+    color: ${textSecondary};
+}
 QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QAbstractSpinBox:disabled,
 QComboBox:disabled { border-color: ${disabledOutline}; color: ${textDisabled}; }
 QComboBox::drop-down { border: none; width: 28px; }
@@ -40,8 +43,8 @@ QComboBox QAbstractItemView {
 }
 
 QPushButton {
-    background-color: ${accentReadable}; color: #000000; border: none; border-radius: 8px;
-    padding: 10px 14px; font-weight: 600; font-size: 13px;
+    background-color: ${accentReadable}; color: #000000; border: 1.5px solid transparent;
+    border-radius: 8px; padding: 10px 14px; font-weight: 600; font-size: 13px;
 }
 QPushButton:hover { background-color: ${accentHover}; }
 QPushButton:pressed { background-color: ${accentPressed}; }

@@ -50,3 +50,11 @@ AppTextTheme AppTextTheme::build(bool dark) {
     }
     return theme;
 }
+
+AppTextStyle AppTextTheme::dialogTitle() {
+    return AppTextStyle::toned(appFont(17, 600), AppTextTone::Primary);
+}
+
+AppTextStyle AppTextTheme::dialogContent() {
+    return AppTextStyle::toned(appFont(14), AppTextTone::Secondary);
+}

@@ -30,6 +30,12 @@ public:
 
     const AppTextStyle& style(Role role) const { return m_styles[std::size_t(role)]; }
 
+    // The dialog theme's title ("Inter" 17, weight 600, the primary text
+    // colour) and content (14, normal, the secondary text colour); both follow
+    // a switch of the theme.
+    static AppTextStyle dialogTitle();
+    static AppTextStyle dialogContent();
+
 private:
     std::array<AppTextStyle, kRoleCount> m_styles;
 };

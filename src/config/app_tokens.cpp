@@ -3,6 +3,11 @@
 #include "config/app_colors.h"
 #include "config/theme_resolver.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QColor pick(bool dark, QRgb darkValue, QRgb lightValue) {
@@ -122,4 +127,52 @@ QColor AppTokens::statusActiveBg() {
 }
 QColor AppTokens::statusInactiveBg() {
     return statusInactiveBg(isDarkNow());
+}
+
+QColor AppTokens::readable(const QColor& color, bool dark, qreal contrast) {
+    if (dark) {
+        return color;
+    }
+    const QRgb rgb = color.rgb();
+    // Painting asks for the same few colours again and again.
+    static QHash<quint64, QRgb> tones;
+    const quint64 key = (quint64(rgb) << 16) | quint64(std::lround(contrast * 100));
+    if (const auto found = tones.constFind(key); found != tones.cend()) {
+        QColor known = QColor::fromRgb(*found);
+        known.setAlpha(color.alpha());
+        return known;
+    }
+    // The darkest light surface that text sits on: the raised one under a
+    // tag's or a chip's tint of the colour.
+    const QColor surface = AppColors::blend(raisedBg(false), AppColors::withOpacity(rgb, 0.15));
+    QColor tone = QColor::fromRgb(rgb);
+    float hue = 0;
+    float saturation = 0;
+    float lightness = 0;
+    tone.getHslF(&hue, &saturation, &lightness);
+    while (AppColors::contrastRatio(tone, surface) < contrast && lightness > 0) {
+        lightness = std::max(0.0f, lightness - 0.005f);
+        tone = QColor::fromHslF(hue, saturation, lightness);
+    }
+    tones.insert(key, tone.rgb());
+    tone.setAlpha(color.alpha());
+    return tone;
+}
+
+QColor AppTokens::readable(const QColor& color, qreal contrast) {
+    return readable(color, isDarkNow(), contrast);
+}
+
+qreal AppColors::relativeLuminance(const QColor& color) {
+    const auto linear = [](qreal channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+qreal AppColors::contrastRatio(const QColor& a, const QColor& b) {
+    const qreal la = relativeLuminance(a);
+    const qreal lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }

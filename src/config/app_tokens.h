@@ -42,4 +42,17 @@ public:
     static QColor statusActiveFg();
     static QColor statusActiveBg();
     static QColor statusInactiveBg();
+
+    // The least contrast on the theme's surfaces of text and tag labels, and
+    // of icons and bold labels of 18 px and more.
+    static constexpr qreal kTextContrast = 4.5;
+    static constexpr qreal kGraphicContrast = 3.0;
+
+    // A colour used for text, an icon or a tag label, as it can be read on the
+    // theme's surfaces: the colour itself in the dark theme; in the light theme
+    // a darker tone of its hue that reaches `contrast` on every light surface,
+    // under a tag's tint of the colour too.
+    // Fills, bars and chart series keep the colour itself.
+    static QColor readable(const QColor& color, bool dark, qreal contrast = kTextContrast);
+    static QColor readable(const QColor& color, qreal contrast = kTextContrast);
 };

@@ -52,10 +52,48 @@ void BackendManager::deleteBox(const std::string& name,
         return;
     }
     const StorageBackend::Paths paths = pathsOf(*folder, name);
-    std::unique_ptr<FileLock> lock = m_fileSystem.lock(paths.lock);
-    m_fileSystem.remove(paths.data);
+    // Fails while another process has the box open; the files go while locked.
+    const std::unique_ptr<File> locked = m_fileSystem.openLocked(paths.data);
     m_fileSystem.remove(paths.compaction);
-    lock->releaseAndRemove();
+    m_fileSystem.remove(paths.lock);
+    m_fileSystem.remove(paths.data);
+}
+
+std::filesystem::path BackendManager::moveAside(const std::string& name,
+                                                const std::optional<std::filesystem::path>& folder,
+                                                const std::string& tag) {
+    if (!folder) {
+        throw QuorvError("You need to initialize Quorv or provide a path to store the box.");
+    }
+    for (const char c : tag) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) {
+            throw std::invalid_argument("tag: only a-z, 0-9 and \"-\".");
+        }
+    }
+    const StorageBackend::Paths paths = pathsOf(*folder, name);
+    // The box's lock is its data file's: held across the rename, so no other
+    // process opens the box meanwhile (the lock moves with the file).
+    std::unique_ptr<File> locked;
+    if (m_fileSystem.exists(paths.data)) {
+        locked = m_fileSystem.openLocked(paths.data);
+    }
+    std::filesystem::path target;
+    for (int n = 1;; ++n) {
+        const std::string suffix = n == 1 ? tag : tag + "-" + std::to_string(n);
+        target = *folder / (name + "." + suffix + std::string(format::kDataExtension));
+        if (!m_fileSystem.exists(target)) {
+            break;
+        }
+    }
+    if (m_fileSystem.exists(paths.data)) {
+        m_fileSystem.rename(paths.data, target);
+    } else if (m_fileSystem.exists(paths.compaction)) {
+        m_fileSystem.rename(paths.compaction, target);
+    }
+    m_fileSystem.remove(paths.compaction);
+    m_fileSystem.remove(paths.lock);  // left by older versions
+    m_fileSystem.syncDirectory(*folder);
+    return target;
 }
 
 }  // namespace quorv

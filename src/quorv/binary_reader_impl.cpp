@@ -221,8 +221,8 @@ Value BinaryReaderImpl::readLinkList() {
 Value BinaryReaderImpl::readRegistered(std::uint8_t type) {
     const ResolvedAdapter* resolved = m_registry.findAdapterForTypeId(type);
     if (!resolved) {
-        throw QuorvError("Cannot read, unknown typeId: " + std::to_string(type) +
-                         ". Did you forget to register an adapter?");
+        throw UnknownTypeError("Cannot read, unknown typeId: " + std::to_string(type) +
+                               ". Did you forget to register an adapter?");
     }
     const NestingGuard depth(m_depth, "Stored values nest too deeply.");
     return resolved->adapter->read(*this);

@@ -6,6 +6,19 @@
 
 namespace quorv {
 
+// What opening a box does with bytes that are not valid frames.
+enum class Recovery {
+    // Cut the file at the first bad frame; frames after it are dropped even
+    // if intact. For caches, which the server fills again.
+    CutTail,
+    // Never shorten the file without keeping what is cut: intact frames after
+    // a bad one are salvaged and the bad bytes are kept in a side file
+    // (name.damaged-N.bin). A file of which no frame reads with the cipher at
+    // hand, or whose frames hold a value this build cannot decode, is not
+    // opened at all (UnreadableBoxError) and is left as it was.
+    Salvage,
+};
+
 // How a box is opened. Ignored when the box is already open.
 struct BoxOptions {
     // Encrypts every value of the box (keys and frame lengths stay readable).
@@ -14,6 +27,7 @@ struct BoxOptions {
     // loss would lose user work (the write journal); other boxes are caches
     // that the server fills again.
     bool durable = false;
+    Recovery recovery = Recovery::CutTail;
 };
 
 }  // namespace quorv

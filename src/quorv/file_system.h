@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "quorv/file.h"
-#include "quorv/file_lock.h"
 
 namespace quorv {
 
@@ -22,12 +21,14 @@ public:
     virtual void remove(const std::filesystem::path& path) = 0;
     // Atomically replaces `to` with `from`.
     virtual void rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Creates the folder and its missing parents, each for the user alone.
     virtual void createDirectories(const std::filesystem::path& path) = 0;
     // Makes renames and creations in the folder durable.
     virtual void syncDirectory(const std::filesystem::path& path) = 0;
-    // Takes an exclusive lock on the file at `path` (created if needed)
-    // without waiting: throws when another process holds it.
-    virtual std::unique_ptr<FileLock> lock(const std::filesystem::path& path) = 0;
+    // Opens like open() and takes an exclusive lock on the file without
+    // waiting; throws when another holder has it. The lock lasts as long as
+    // the returned File, and the file is still the one at `path` once locked.
+    virtual std::unique_ptr<File> openLocked(const std::filesystem::path& path) = 0;
 };
 
 }  // namespace quorv

@@ -70,7 +70,9 @@ inline constexpr std::size_t kAesBlockSize = 16;
 inline constexpr std::size_t kIvSize = 16;
 inline constexpr std::size_t kMaxCipherOverhead = kIvSize + kAesBlockSize;
 
-// File names of one box: data, compaction and lock file.
+// File names of one box: data and compaction file. Older versions locked a
+// lock file of its own; the data file is locked now, and a lock file left
+// behind is only deleted with the box.
 inline constexpr std::string_view kDataExtension = ".quorv";
 inline constexpr std::string_view kCompactionExtension = ".quorvc";
 inline constexpr std::string_view kLockExtension = ".lock";

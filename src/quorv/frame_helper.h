@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "quorv/quorv_cipher.h"
 #include "quorv/type_registry.h"
@@ -19,6 +20,25 @@ public:
     // A frame whose checksum matches but that cannot be decoded throws.
     static std::int64_t framesFromBytes(std::span<const std::uint8_t> bytes, Keystore& keystore,
                                         const TypeRegistry& registry, QuorvCipher* cipher);
+
+    // Bytes that belong to no valid frame.
+    struct Damage {
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;
+        // The last frame of the file, cut short: a write that never finished
+        // (its caller was never told it succeeded), not a lost frame.
+        bool torn = false;
+    };
+
+    // As framesFromBytes, but a bad frame does not end the scan: it goes on at
+    // the next offset where a frame's length, key and checksum hold and whose
+    // value decodes, and the bytes in between are reported as damaged. Throws
+    // UnreadableBoxError, loading nothing, when the image is not empty and no
+    // frame of it checks (a wrong key), or when a frame that checks cannot be
+    // decoded (a type of a newer build, say).
+    static std::vector<Damage> salvageFromBytes(std::span<const std::uint8_t> bytes,
+                                                Keystore& keystore, const TypeRegistry& registry,
+                                                QuorvCipher* cipher);
 };
 
 }  // namespace quorv

@@ -21,6 +21,8 @@ public:
     void truncate(std::uint64_t size) override;
     void sync() override;
 
+    int descriptor() const { return m_fd; }
+
 private:
     [[noreturn]] void fail(const char* what) const;
 

@@ -1,31 +1,76 @@
 #include "quorv/posix_file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 #include "quorv/posix_file.h"
-#include "quorv/posix_file_lock.h"
 
 namespace quorv {
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const std::filesystem::path& path) {
+// Box files hold the user's records: the user's alone, whatever the umask.
+constexpr mode_t kFileMode = 0600;
+constexpr mode_t kFolderMode = 0700;
+
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& path,
+                       int error = errno) {
     throw std::filesystem::filesystem_error(what, path,
-                                            std::error_code(errno, std::generic_category()));
+                                            std::error_code(error, std::generic_category()));
+}
+
+// Out of descriptors, the message says which limit was reached, so that it
+// can be raised.
+[[noreturn]] void failToOpen(const std::filesystem::path& path) {
+    const int error = errno;
+    std::string what = "Cannot open the file";
+    rlimit limit{};
+    if (error == EMFILE && ::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        what +=
+            " (the process's open-file limit of " + std::to_string(limit.rlim_cur) + " is reached)";
+    } else if (error == ENFILE) {
+        what += " (the system's open-file limit is reached)";
+    }
+    fail(what, path, error);
+}
+
+int openFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
+    if (fd < 0) {
+        failToOpen(path);
+    }
+    return fd;
 }
 
 }  // namespace
 
 std::unique_ptr<File> PosixFileSystem::open(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        fail("Cannot open the file", path);
+    return std::make_unique<PosixFile>(openFile(path), path);
+}
+
+std::unique_ptr<File> PosixFileSystem::openLocked(const std::filesystem::path& path) {
+    // A few rounds at most: each retry means the holder replaced or deleted
+    // the file we had opened (a compaction or a deletion) before letting go.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        auto file = std::make_unique<PosixFile>(openFile(path), path);
+        if (::flock(file->descriptor(), LOCK_EX | LOCK_NB) != 0) {
+            fail("The box is locked by another process", path);
+        }
+        struct stat locked {};
+        struct stat atPath {};
+        if (::fstat(file->descriptor(), &locked) == 0 && ::stat(path.c_str(), &atPath) == 0 &&
+            locked.st_dev == atPath.st_dev && locked.st_ino == atPath.st_ino) {
+            return file;
+        }
     }
-    return std::make_unique<PosixFile>(fd, path);
+    fail("The box file keeps changing", path, EAGAIN);
 }
 
 bool PosixFileSystem::exists(const std::filesystem::path& path) {
@@ -43,7 +88,17 @@ void PosixFileSystem::rename(const std::filesystem::path& from, const std::files
 }
 
 void PosixFileSystem::createDirectories(const std::filesystem::path& path) {
-    std::filesystem::create_directories(path);
+    std::filesystem::path partial;
+    for (const std::filesystem::path& part : path) {
+        partial /= part;
+        if (std::filesystem::is_directory(partial)) {
+            continue;
+        }
+        if (::mkdir(partial.c_str(), kFolderMode) != 0 &&
+            !(errno == EEXIST && std::filesystem::is_directory(partial))) {
+            fail("Cannot create the folder", partial);
+        }
+    }
 }
 
 void PosixFileSystem::syncDirectory(const std::filesystem::path& path) {
@@ -55,13 +110,8 @@ void PosixFileSystem::syncDirectory(const std::filesystem::path& path) {
     const int error = errno;
     ::close(fd);
     if (result != 0) {
-        errno = error;
-        fail("Cannot sync the folder", path);
+        fail("Cannot sync the folder", path, error);
     }
-}
-
-std::unique_ptr<FileLock> PosixFileSystem::lock(const std::filesystem::path& path) {
-    return PosixFileLock::acquire(path);
 }
 
 }  // namespace quorv

@@ -7,6 +7,8 @@
 
 #include "quorv/documents_folder.h"
 #include "quorv/format.h"
+#include "quorv/frame_helper.h"
+#include "quorv/keystore.h"
 #include "quorv/posix_file_system.h"
 #include "quorv/quorv_error.h"
 #include "quorv/secure_random.h"
@@ -97,6 +99,7 @@ std::shared_ptr<Box> Quorv::openBoxOfType(const std::string& name, BoxOptions op
     }
     std::unique_ptr<StorageBackend> backend =
         m_backendManager->open(lower, m_home, std::move(options.encryptionCipher), options.durable);
+    backend->setRecovery(options.recovery);
     const std::shared_ptr<Box> box =
         Box::create(*this, lower, std::move(valueType), std::move(backend));
     try {
@@ -146,6 +149,39 @@ void Quorv::deleteBoxFromDisk(const std::string& name) {
         m_backendManager = std::make_unique<BackendManager>(*m_fileSystem, m_console);
     }
     m_backendManager->deleteBox(lower, m_home);
+}
+
+std::size_t Quorv::peekLength(const std::string& name, std::shared_ptr<QuorvCipher> cipher) {
+    const std::string lower = lowerCased(name);
+    if (const auto it = m_openBoxes.find(lower); it != m_openBoxes.end()) {
+        return it->second->length();
+    }
+    if (!m_home) {
+        throw QuorvError("You need to initialize Quorv or provide a path to store the box.");
+    }
+    const StorageBackend::Paths paths = BackendManager::pathsOf(*m_home, lower);
+    const std::filesystem::path& file =
+        m_fileSystem->exists(paths.data) ? paths.data : paths.compaction;
+    if (!m_fileSystem->exists(file)) {
+        return 0;
+    }
+    const std::unique_ptr<File> handle = m_fileSystem->open(file);
+    std::vector<std::uint8_t> image(handle->size());
+    image.resize(handle->readAt(0, image));
+    Keystore keystore(std::weak_ptr<Box>(), [](std::function<void()>) {});
+    FrameHelper::salvageFromBytes(image, keystore, m_registry, cipher.get());
+    return keystore.length();
+}
+
+std::filesystem::path Quorv::moveBoxAside(const std::string& name, const std::string& tag) {
+    const std::string lower = lowerCased(name);
+    if (m_openBoxes.contains(lower)) {
+        throw QuorvError("The box \"" + lower + "\" is open.");
+    }
+    if (!m_backendManager) {
+        m_backendManager = std::make_unique<BackendManager>(*m_fileSystem, m_console);
+    }
+    return m_backendManager->moveAside(lower, m_home, tag);
 }
 
 void Quorv::deleteFromDisk() {

@@ -63,6 +63,15 @@ public:
     void deleteBoxFromDisk(const std::string& name);
     // Deletes the files of every open box.
     void deleteFromDisk();
+    // How many keys a box holds. One that is not open is read from its file
+    // without opening it: nothing is created, locked, cut or written. Throws
+    // when no frame of the file reads with the cipher given (UnreadableBoxError)
+    // or a value cannot be decoded.
+    std::size_t peekLength(const std::string& name, std::shared_ptr<QuorvCipher> cipher = {});
+    // Moves the data file of a box that is not open out of the way, whole,
+    // under a name that carries `tag`; returns where it went (see
+    // BackendManager::moveAside). Throws when the box is open.
+    std::filesystem::path moveBoxAside(const std::string& name, const std::string& tag);
 
     // 32 bytes from the secure random source: a new box key.
     static std::vector<std::uint8_t> generateSecureKey();

@@ -5,4 +5,19 @@ namespace quorv {
 QuorvError::QuorvError(const std::string& message)
     : std::runtime_error("QuorvError: " + message), m_message(message) {}
 
+UnreadableBoxError::UnreadableBoxError(Reason reason, const std::string& message)
+    : QuorvError(message), m_reason(reason) {}
+
+const char* UnreadableBoxError::tag() const {
+    switch (m_reason) {
+        case Reason::NoFrameReadable:
+            return "wrong-key";
+        case Reason::UnknownType:
+            return "unknown-type";
+        case Reason::Undecodable:
+            return "undecodable";
+    }
+    return "unreadable";
+}
+
 }  // namespace quorv

@@ -19,7 +19,8 @@ StorageBackend::StorageBackend(FileSystem& fileSystem, Paths paths,
     , m_cipher(std::move(cipher))
     , m_durable(durable)
     , m_console(std::move(console)) {
-    m_file = m_fileSystem.open(m_paths.data);
+    // The data file's own lock marks the box open: one descriptor per box.
+    m_file = m_fileSystem.openLocked(m_paths.data);
     m_writeOffset = m_file->size();
 }
 
@@ -27,12 +28,15 @@ StorageBackend::~StorageBackend() = default;
 
 void StorageBackend::initialize(const TypeRegistry& registry, Keystore& keystore) {
     m_registry = &registry;
-    m_lock = m_fileSystem.lock(m_paths.lock);
 
     // One read of the whole file (not zero-filled first: it can be large).
     const auto image = std::make_unique_for_overwrite<std::uint8_t[]>(m_writeOffset);
     const std::size_t imageSize =
         m_file->readAt(0, std::span<std::uint8_t>(image.get(), m_writeOffset));
+    if (m_recovery == Recovery::Salvage) {
+        loadSalvaging(std::span<const std::uint8_t>(image.get(), imageSize), keystore);
+        return;
+    }
     const std::int64_t end = FrameHelper::framesFromBytes(
         std::span<const std::uint8_t>(image.get(), imageSize), keystore, registry, m_cipher.get());
     if (end != -1) {
@@ -139,13 +143,14 @@ void StorageBackend::compact(const std::vector<FramePtr>& frames) {
     std::sort(live.begin(), live.end(),
               [](const FramePtr& a, const FramePtr& b) { return a->offset < b->offset; });
 
-    std::unique_ptr<File> compacted = m_fileSystem.open(m_paths.compaction);
+    // Locked before the rename, so the box stays locked under its new file.
+    std::unique_ptr<File> compacted = m_fileSystem.openLocked(m_paths.compaction);
     compacted->truncate(0);
     copyLiveFrames(live, *compacted);
     compacted->sync();  // the new file is complete on disk before it replaces the old
     m_fileSystem.rename(m_paths.compaction, m_paths.data);
 
-    // The renamed file is the data file now; its descriptor carries on.
+    // The renamed file is the data file now; its descriptor and lock carry on.
     m_file = std::move(compacted);
     ++m_generation;
     std::uint64_t offset = 0;
@@ -166,21 +171,17 @@ void StorageBackend::clear() {
 }
 
 void StorageBackend::close() {
-    m_file.reset();
-    if (m_lock) {
-        m_lock->releaseAndRemove();
-        m_lock.reset();
-    }
+    m_file.reset();  // releases the lock
 }
 
 void StorageBackend::deleteFromDisk() {
-    m_file.reset();
+    // Still locked while the files go. The compaction file goes first: one
+    // left by a failed compaction would otherwise become the data file at
+    // the next open and bring the deleted data back.
     std::exception_ptr failure;
     try {
-        m_fileSystem.remove(m_paths.data);
-        // A compaction file left by a failed compaction would otherwise become
-        // the data file at the next open and bring the deleted data back.
         m_fileSystem.remove(m_paths.compaction);
+        m_fileSystem.remove(m_paths.data);
     } catch (...) {
         failure = std::current_exception();
     }

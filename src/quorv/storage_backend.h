@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "quorv/binary_writer_impl.h"
+#include "quorv/box_options.h"
 #include "quorv/console_sink.h"
 #include "quorv/file.h"
-#include "quorv/file_lock.h"
 #include "quorv/file_system.h"
 #include "quorv/frame.h"
+#include "quorv/frame_helper.h"
 #include "quorv/quorv_cipher.h"
 #include "quorv/type_registry.h"
 
@@ -18,8 +19,8 @@ namespace quorv {
 
 class Keystore;
 
-// The files of one open box: the data file (frames), the compaction file
-// while a compaction runs, and the lock file.
+// The files of one open box: the data file (frames) and the compaction file
+// while a compaction runs. The box is locked through its data file.
 //
 // Invariants:
 // - [0, writeOffset) of the data file is a sequence of valid frames; the next
@@ -27,17 +28,19 @@ class Keystore;
 // - Every frame with offset >= 0 and fileGeneration == generation() lies at
 //   that offset in the current data file. Compaction and clear start a new
 //   generation; a frame of an older one has no valid bytes on disk.
-// - One descriptor for the data file (positional reads and writes) and one
-//   for the lock, which is held from initialize() until close.
+// - One descriptor for the data file: positional reads and writes, and the
+//   lock, held from construction until close.
 class StorageBackend {
 public:
     struct Paths {
         std::filesystem::path folder;
         std::filesystem::path data;
         std::filesystem::path compaction;
+        // Left by older versions, which locked a file of its own.
         std::filesystem::path lock;
     };
 
+    // Opens and locks the data file (throws when another process holds it).
     // `durable`: fsync the data file after every batch (journal boxes).
     StorageBackend(FileSystem& fileSystem, Paths paths, std::shared_ptr<QuorvCipher> cipher,
                    bool durable, ConsoleSink console);
@@ -45,9 +48,13 @@ public:
     StorageBackend(const StorageBackend&) = delete;
     StorageBackend& operator=(const StorageBackend&) = delete;
 
-    // Takes the lock (throws when another process holds it), loads every
-    // frame into the keystore and cuts a damaged tail off.
+    // Set before initialize(); CutTail by default.
+    void setRecovery(Recovery recovery) { m_recovery = recovery; }
+    // Loads every frame into the keystore and cuts a damaged tail off, or with
+    // Recovery::Salvage keeps the damaged bytes aside and every intact frame.
     void initialize(const TypeRegistry& registry, Keystore& keystore);
+    // What the salvage at opening found (empty: nothing).
+    const std::vector<FrameHelper::Damage>& salvaged() const { return m_salvaged; }
 
     // Encodes a batch completely, before anything is written; sets each
     // frame's length. Throws for a value without an encoding.
@@ -70,10 +77,9 @@ public:
     // box is opened again). The data file is untouched on failure.
     void compact(const std::vector<FramePtr>& frames);
     void clear();
-    // Closes the data file, then deletes the lock file and releases the lock.
+    // Closes the data file, which releases the lock.
     void close();
-    // Deletes the data and compaction files while still holding the lock,
-    // then the lock file.
+    // Deletes the data and compaction files while still holding the lock.
     void deleteFromDisk();
 
     const Paths& paths() const { return m_paths; }
@@ -83,6 +89,8 @@ public:
 
 private:
     void copyLiveFrames(const std::vector<FramePtr>& frames, File& target) const;
+    void loadSalvaging(std::span<const std::uint8_t> image, Keystore& keystore);
+    std::filesystem::path keepDamagedBytes(std::span<const std::uint8_t> image);
 
     FileSystem& m_fileSystem;
     Paths m_paths;
@@ -91,10 +99,11 @@ private:
     ConsoleSink m_console;
     const TypeRegistry* m_registry = nullptr;
     std::unique_ptr<File> m_file;
-    std::unique_ptr<FileLock> m_lock;
     std::uint64_t m_writeOffset = 0;
     std::uint64_t m_generation = 0;
     bool m_compactionRunning = false;
+    Recovery m_recovery = Recovery::CutTail;
+    std::vector<FrameHelper::Damage> m_salvaged;
 };
 
 }  // namespace quorv

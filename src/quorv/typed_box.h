@@ -20,6 +20,8 @@ public:
 
     const std::string& name() const { return m_box->name(); }
     bool isOpen() const { return m_box->isOpen(); }
+    // The box beneath, untyped.
+    Box& box() const { return *m_box; }
 
     // The record under the key, or null when the key is absent.
     std::shared_ptr<T> get(const Key& key) const { return cast(m_box->get(key)); }

@@ -30,6 +30,12 @@ QByteArray encode(const QString& link) {
     return isAppLink(link) ? link.toUtf8() : QByteArray();
 }
 
+QString describe(const QString& link) {
+    return QUrl(link)
+        .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString();
+}
+
 std::optional<QString> decode(const QByteArray& message) {
     if (message.size() > kMaxBytes || !EntrypointArguments::isValidUtf8(std::string_view(
                                           message.constData(), std::size_t(message.size())))) {

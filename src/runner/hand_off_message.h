@@ -13,6 +13,10 @@
 namespace HandOffMessage {
 
 inline constexpr qsizetype kMaxBytes = 16 * 1024;
+// A message ends with this byte; a connection that closes before it carried none.
+inline constexpr char kEnd = '\n';
+// The running instance's answer once it took a message.
+inline constexpr char kTaken = '+';
 
 // Whether `text` is a link of the application's scheme ("velkora:").
 bool isAppLink(const QString& text);
@@ -20,11 +24,17 @@ bool isAppLink(const QString& text);
 // The first application link among the launch arguments; empty when there is none.
 QString linkOf(const QStringList& arguments);
 
-// The bytes that carry `link` (an application link or empty) to the running instance.
+// The bytes that carry `link` (an application link or empty) to the running
+// instance, without the end byte.
 QByteArray encode(const QString& link);
 
-// The link a received message carries (empty for a plain start); nothing when
-// the message is too long, not UTF-8 or carries anything but an application link.
+// What a log may say of `link`: its scheme, host and path, never its query,
+// which can hold a sign-in code.
+QString describe(const QString& link);
+
+// The link a received message (without its end byte) carries (empty for a
+// plain start); nothing when the message is too long, not UTF-8 or carries
+// anything but an application link.
 std::optional<QString> decode(const QByteArray& message);
 
 }  // namespace HandOffMessage

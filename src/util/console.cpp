@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <mutex>
+
 namespace {
 
 ScopedConsoleCapture*& currentConsoleCapture() {
@@ -9,9 +11,16 @@ ScopedConsoleCapture*& currentConsoleCapture() {
     return capture;
 }
 
+// Record readers may write from a worker thread.
+std::mutex& consoleCaptureMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 void AppConsole::line(const QString& text) {
+    const std::lock_guard lock(consoleCaptureMutex());
     if (ScopedConsoleCapture* capture = currentConsoleCapture()) {
         capture->m_lines.append(text);
         return;
@@ -19,11 +28,14 @@ void AppConsole::line(const QString& text) {
     qInfo().noquote() << text;
 }
 
-ScopedConsoleCapture::ScopedConsoleCapture() : m_previous(currentConsoleCapture()) {
+ScopedConsoleCapture::ScopedConsoleCapture() {
+    const std::lock_guard lock(consoleCaptureMutex());
+    m_previous = currentConsoleCapture();
     currentConsoleCapture() = this;
 }
 
 ScopedConsoleCapture::~ScopedConsoleCapture() {
+    const std::lock_guard lock(consoleCaptureMutex());
     currentConsoleCapture() = m_previous;
 }
 

@@ -9,7 +9,7 @@
 class AppConsole {
 public:
     // Writes one line (to standard error through Qt's message log), or hands
-    // it to the innermost capture.
+    // it to the innermost capture. Any thread may write.
     static void line(const QString& text);
 };
 

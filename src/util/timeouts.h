@@ -9,6 +9,10 @@ struct Timeouts {
     std::chrono::milliseconds httpRequest{30000};
     // How long a large upload or download may go without a byte either way.
     std::chrono::milliseconds httpInactivity{30000};
+    // The same for the file store's calls, which have no limit in all.
+    std::chrono::milliseconds mediaInactivity{60000};
+    // The server's update of its video downloader.
+    std::chrono::milliseconds downloaderUpdate{180000};
     // How long an entity write waits for the server before it is journaled.
     std::chrono::milliseconds entityWrite{5000};
     // Each request of one back-end service's health check.

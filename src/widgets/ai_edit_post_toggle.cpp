@@ -82,7 +82,7 @@ void AiEditPostToggle::setValue(bool value) {
 }
 
 void AiEditPostToggle::refresh() {
-    m_label->setColor(m_value ? violet() : AppTokens::textPrimary());
+    m_label->setColor(m_value ? AppTokens::readable(violet()) : AppTokens::textPrimary());
     m_explanation->setText(explanationFor(m_value));
     update();
 }
@@ -109,5 +109,6 @@ void AiEditPostToggle::paintEvent(QPaintEvent*) {
     QRectF glyph(0, 0, kToggleGlyph, kToggleGlyph);
     glyph.moveCenter(box.center());
     IconGlyphPainter::paint(painter, glyph, m_value ? AppIcons::kAutoFixHigh : AppIcons::kSearch,
-                            m_value ? violet() : AppTokens::textSecondary());
+                            m_value ? AppTokens::readable(violet(), AppTokens::kGraphicContrast)
+                                    : AppTokens::textSecondary());
 }

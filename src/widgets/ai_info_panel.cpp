@@ -85,7 +85,7 @@ QWidget* AiInfoPanel::buildHeader() {
     row->setSpacing(8);
     // Until the analysis has run the header takes the theme's accent.
     const auto color = [processed] {
-        return processed ? successColor() : AppTokens::accentReadable();
+        return processed ? AppTokens::readable(successColor()) : AppTokens::accentReadable();
     };
     auto* robot = new ThemedGlyph(AppIcons::kSmartToy, 18, color);
     robot->setObjectName(QStringLiteral("aiRobot"));

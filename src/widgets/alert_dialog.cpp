@@ -2,7 +2,6 @@
 
 #include "config/app_text_theme.h"
 #include "config/app_tokens.h"
-#include "config/theme_resolver.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
@@ -25,8 +24,7 @@ AlertDialog::AlertDialog(const QString& title, QWidget* content, QWidget* parent
     setBarrierLabel(title);
     setMaximumPanelSize(QSize(kMaxWidth, QWIDGETSIZE_MAX));
 
-    const AppTextTheme theme = AppTextTheme::build(isDarkNow());
-    m_title = new ElidedLabel(title, theme.style(AppTextTheme::Role::HeadlineLarge), 0);
+    m_title = new ElidedLabel(title, AppTextTheme::dialogTitle(), 0);
     m_title->setObjectName(QStringLiteral("alertTitle"));
 
     auto* panel = new SurfaceBox(&alertPanel);
@@ -43,8 +41,7 @@ AlertDialog::AlertDialog(const QString& title, QWidget* content, QWidget* parent
 }
 
 AlertDialog* AlertDialog::message(const QString& title, const QString& text) {
-    const AppTextTheme theme = AppTextTheme::build(isDarkNow());
-    auto* label = new ElidedLabel(text, theme.style(AppTextTheme::Role::BodyMedium), 0);
+    auto* label = new ElidedLabel(text, AppTextTheme::dialogContent(), 0);
     label->setObjectName(QStringLiteral("alertText"));
     auto* dialog = new AlertDialog(title, label);
     dialog->m_text = text;

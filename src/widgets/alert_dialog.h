@@ -8,7 +8,7 @@ class ElidedLabel;
 class QHBoxLayout;
 class QPushButton;
 
-// A modal alert drawn in the window: the title in the large headline style,
+// A modal alert drawn in the window: the title in the dialog theme's style,
 // its content (a text, or any widget) and a row of actions at the right.
 // Actions close it with their result; the barrier and Escape close it with
 // none.

@@ -72,6 +72,7 @@ AppCard::AppCard(QWidget* child, Options options, QWidget* parent)
         });
         PressScale::attach(m_surface, kCardPressScale);
         HoverLift::attach(m_surface, HoverLiftOptions{1, 3, accent, kRadius, true});
+        m_surface->setCursor(Qt::PointingHandCursor);
     }
 }
 

@@ -85,5 +85,5 @@ void AppChoiceChip::paintEvent(QPaintEvent*) {
     painter.setFont(chipFont());
     painter.setPen(AppTokens::textPrimary());
     painter.drawText(QRectF(x, box.top(), box.right() - x, box.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+                     Qt::AlignCenter | Qt::TextSingleLine, text());
 }

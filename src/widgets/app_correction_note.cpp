@@ -2,6 +2,8 @@
 
 #include "config/app_colors.h"
 #include "config/app_text_styles.h"
+#include "config/app_tokens.h"
+#include "widgets/core/themed_label.h"
 #include "widgets/elided_label.h"
 #include "widgets/surface_box.h"
 
@@ -19,9 +21,13 @@ AppCorrectionNote::AppCorrectionNote(const QString& note, QWidget* parent) : QWi
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(2);
-    AppTextStyle heading =
-        AppTextStyles::bodySm().withWeight(700).withColor(QColor::fromRgba(AppColors::kAmber));
-    column->addWidget(new ElidedLabel(QStringLiteral("Not:"), heading, 1));
+    column->addWidget(new ThemedLabel(
+        QStringLiteral("Not:"),
+        [] {
+            return AppTextStyles::bodySm().withWeight(700).withColor(
+                AppTokens::readable(QColor::fromRgba(AppColors::kAmber)));
+        },
+        1));
     AppTextStyle body = AppTextStyles::bodySm();
     body.font.setItalic(true);
     m_note = new ElidedLabel(note, body, 0);

@@ -133,11 +133,35 @@ void AppFormCard::paintGlass(QPainter& painter) {
     painter.drawPath(edge);
 }
 
+QPixmap AppFormCard::glassPicture() {
+    const QPixmap backdrop = blurredBackdrop();
+    const QString key = QStringLiteral("%1:%2x%3:%4")
+                            .arg(backdrop.cacheKey())
+                            .arg(width())
+                            .arg(height())
+                            .arg(isDarkNow() ? 1 : 0);
+    if (key != m_glassKey || m_glassPicture.isNull()) {
+        // Composed once per backdrop: what lies above the card repaints
+        // often, and then only copies its part of the glass.
+        const qreal dpr = devicePixelRatioF();
+        QPixmap picture(size() * dpr);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintGlass(painter);
+        painter.end();
+        m_glassPicture = picture;
+        m_glassKey = key;
+    }
+    return m_glassPicture;
+}
+
 void AppFormCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_glass) {
-        paintGlass(painter);
+        painter.drawPixmap(0, 0, glassPicture());
     } else {
         BoxDecorationPainter::paintBody(painter, rect(), plainSurface());
     }

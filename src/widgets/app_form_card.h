@@ -29,9 +29,13 @@ private:
     void refreshShadows();
     void paintGlass(QPainter& painter);
     QPixmap blurredBackdrop();
+    // The glass panel as drawn: backdrop, veil and border.
+    QPixmap glassPicture();
 
     QWidget* m_child;
     bool m_glass = false;
     QPixmap m_backdrop;
     QString m_backdropKey;
+    QPixmap m_glassPicture;
+    QString m_glassKey;
 };

@@ -95,6 +95,8 @@ void AppFormField::buildEditor() {
             refreshFloat();
         });
     }
+    // The style sheet mutes the text of a read-only form field.
+    editor()->setProperty("formField", true);
     editor()->installEventFilter(this);
     connect(m_controller, &TextController::textChanged, this, [this](const QString& text) {
         if (this->text() != text) {
@@ -217,7 +219,9 @@ void AppFormField::placeChildren() {
 void AppFormField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool focused = hasEditorFocus();
+    // A read-only field shows no focus: it cannot be typed into.
+    const bool readOnly = m_options.readOnly;
+    const bool focused = hasEditorFocus() && !readOnly;
     const bool error = m_errorText.has_value();
     const QRectF box = boxRect();
 
@@ -235,7 +239,9 @@ void AppFormField::paintEvent(QPaintEvent*) {
 
     QPainterPath fill;
     fill.addRoundedRect(box, 8, 8);
-    painter.fillPath(fill, AppTokens::formFieldBg());
+    // Read-only: a muted fill and a dashed outline instead of the input's.
+    painter.fillPath(fill, readOnly ? AppColors::withOpacity(AppTokens::raisedBg(), 0.6)
+                                    : AppTokens::formFieldBg());
 
     // The label: resting on the text line, or floating on the top edge.
     const double t = m_float->value();
@@ -260,7 +266,7 @@ void AppFormField::paintEvent(QPaintEvent*) {
         keep -= QRect(int(left - 4), 0, int(std::ceil(gap)), int(box.top() + borderWidth + 1));
         painter.setClipRegion(keep);
     }
-    painter.setPen(QPen(borderColor, borderWidth));
+    painter.setPen(QPen(borderColor, borderWidth, readOnly ? Qt::DashLine : Qt::SolidLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
     painter.restore();

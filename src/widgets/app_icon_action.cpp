@@ -1,6 +1,5 @@
 #include "widgets/app_icon_action.h"
 
-#include "config/app_colors.h"
 #include "widgets/animations/press_scale.h"
 #include "widgets/with_click.h"
 
@@ -9,8 +8,7 @@ AppIconAction::AppIconAction(char32_t icon, const QColor& color, std::function<v
     : GlyphButton(icon, kIconSize, color, parent), m_press(PressScale::attach(this, kPressScale)) {
     setPadding(4);
     setMinimumSide(kMinimumSide);
-    setHoverColor(AppColors::withOpacity(color, 0.12));
-    setPressColor(AppColors::withOpacity(color, 0.18));
+    setTintOpacities(0.12, 0.18);
     if (!tooltip.isEmpty()) {
         setToolTip(tooltip);
     }
@@ -22,6 +20,13 @@ AppIconAction::AppIconAction(char32_t icon, const QColor& color, std::function<v
         }
     });
     setOnPressed(std::move(onPressed));
+}
+
+AppIconAction::AppIconAction(char32_t icon, std::function<QColor()> color,
+                             std::function<void()> onPressed, const QString& tooltip,
+                             QWidget* parent)
+    : AppIconAction(icon, color(), std::move(onPressed), tooltip, parent) {
+    setColorSource(std::move(color));
 }
 
 void AppIconAction::setOnPressed(std::function<void()> onPressed) {

@@ -20,6 +20,10 @@ public:
 
     AppIconAction(char32_t icon, const QColor& color, std::function<void()> onPressed = {},
                   const QString& tooltip = {}, QWidget* parent = nullptr);
+    // In a colour asked for again whenever the theme changes (a token's).
+    AppIconAction(char32_t icon, std::function<QColor()> color,
+                  std::function<void()> onPressed = {}, const QString& tooltip = {},
+                  QWidget* parent = nullptr);
 
     void setOnPressed(std::function<void()> onPressed);
     bool hasAction() const { return bool(m_handler); }

@@ -1,6 +1,7 @@
 #include "widgets/app_info_row.h"
 
 #include "config/app_text_styles.h"
+#include "config/app_tokens.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -71,7 +72,7 @@ void AppInfoRow::paintEvent(QPaintEvent*) {
     painter.drawText(QPointF(0, baseline), runs.key);
     if (!runs.value.isEmpty()) {
         painter.setFont(valueStyle.font);
-        painter.setPen(m_valueColor.value_or(valueStyle.color));
+        painter.setPen(m_valueColor ? AppTokens::readable(*m_valueColor) : valueStyle.color);
         painter.drawText(QPointF(keyMetrics.horizontalAdvance(runs.key), baseline), runs.value);
     }
 }

@@ -8,9 +8,11 @@
 #include "widgets/animations/animated_count_text.h"
 #include "widgets/animations/hover_lift.h"
 #include "widgets/animations/reveal_in.h"
+#include "widgets/apply_text_style.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
 #include "widgets/shadow_painter.h"
+#include "widgets/theme_events.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -32,7 +34,8 @@ AppMetricCard::AppMetricCard(const QString& label, const QString& value, const Q
     m_bubble->setFixedSize(kBubble, kBubble);
     auto* bubbleLayout = new QVBoxLayout(m_bubble);
     bubbleLayout->setContentsMargins(7, 7, 7, 7);
-    bubbleLayout->addWidget(new GlyphView(icon, 22, color));
+    m_glyph = new GlyphView(icon, 22, color);
+    bubbleLayout->addWidget(m_glyph);
 
     if (options.numericValue) {
         auto* count = new AnimatedCountText(*options.numericValue, metricValueStyle(color),
@@ -64,6 +67,44 @@ AppMetricCard::AppMetricCard(const QString& label, const QString& value, const Q
                   QSizePolicy::Maximum);
     HoverLift::attach(this, HoverLiftOptions{1, 3, color, kRadius, true});
     RevealIn::staggered(this, options.index, 0.94);
+    applyColor();
+}
+
+void AppMetricCard::setColor(const QColor& color) {
+    m_color = color;
+    applyColor();
+}
+
+void AppMetricCard::setColorSource(std::function<QColor()> source) {
+    m_colorSource = std::move(source);
+    if (m_colorSource) {
+        setColor(m_colorSource());
+    }
+}
+
+void AppMetricCard::applyColor() {
+    // The value is bold and 22 high: large text, as an icon, needs 3:1.
+    const QColor ink = AppTokens::readable(m_color, AppTokens::kGraphicContrast);
+    m_glyph->setColor(ink);
+    if (auto* count = qobject_cast<AnimatedCountText*>(m_value)) {
+        // A label's palette is reset with the style sheet after a switch.
+        applyTextStyle(count, metricValueStyle(ink), [this] {
+            return AppTokens::readable(m_color, AppTokens::kGraphicContrast);
+        });
+    } else {
+        static_cast<ElidedLabel*>(m_value)->setColor(ink);
+    }
+    update();
+}
+
+void AppMetricCard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (isPaletteChange(event)) {
+        if (m_colorSource) {
+            m_color = m_colorSource();
+        }
+        applyColor();
+    }
 }
 
 QString AppMetricCard::shownValue() const {

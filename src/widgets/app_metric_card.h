@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class GlyphView;
+
 struct AppMetricCardOptions {
     // 160 in most tiles; none fills the row.
     std::optional<int> width;
@@ -20,6 +22,8 @@ struct AppMetricCardOptions {
 // A number tile: the icon in a glowing bubble, the value large in the
 // tile's colour and the label under it, on a tinted, outlined panel. It
 // lifts under the mouse and cascades in by its index, growing from 0.94.
+// Icon and value take the colour's readable tone (AppTokens::readable), the
+// panel the colour itself.
 class AppMetricCard : public QWidget {
     Q_OBJECT
 
@@ -31,15 +35,23 @@ public:
                   AppMetricCardOptions options = {}, QWidget* parent = nullptr);
 
     QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    // The colour is asked for again whenever the theme changes (a token's).
+    void setColorSource(std::function<QColor()> source);
     // The value as shown now.
     QString shownValue() const;
     QWidget* valueLabel() const { return m_value; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void applyColor();
+
     QColor m_color;
+    std::function<QColor()> m_colorSource;
     QWidget* m_bubble;
+    GlyphView* m_glyph;
     QWidget* m_value;
 };

@@ -61,7 +61,7 @@ AppScreenScaffold::Leading AppScreenScaffold::leadingFor(bool showBack, int wind
 }
 
 void AppScreenScaffold::setTitleWidget(QWidget* title) {
-    m_bar->replaceWidget(m_title, title);
+    delete m_bar->replaceWidget(m_title, title);  // the old title's layout item
     m_title->deleteLater();
     m_title = title;
 }

@@ -43,7 +43,7 @@ AppStatusBadge::Colors AppStatusBadge::colorsFor(bool active) {
         return {success, success, AppTokens::statusActiveBg(), AppTokens::statusActiveFg()};
     }
     const QColor danger = QColor::fromRgba(AppColors::kDanger);
-    return {danger, danger, AppTokens::statusInactiveBg(), danger};
+    return {danger, danger, AppTokens::statusInactiveBg(), AppTokens::readable(danger)};
 }
 
 AppStatusBadge::Colors AppStatusBadge::currentColors() const {

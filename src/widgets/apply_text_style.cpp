@@ -20,24 +20,25 @@ void setTextColor(QWidget* widget, const QColor& color) {
 // Gives the widget its tone's colour again after every theme switch.
 class TextToneFollower : public QObject {
 public:
-    TextToneFollower(QWidget* widget, const AppTextStyle& style)
-        : QObject(widget), m_widget(widget), m_style(style) {
+    TextToneFollower(QWidget* widget, std::function<QColor()> color)
+        : QObject(widget), m_widget(widget), m_color(std::move(color)) {
         widget->installEventFilter(this);
     }
-    void follow(const AppTextStyle& style) { m_style = style; }
+    void follow(std::function<QColor()> color) { m_color = std::move(color); }
+    QColor color() const { return m_color(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_widget && isPaletteChange(event)) {
             // Setting the palette sends one more change; the colour then matches.
-            setTextColor(m_widget, m_style.currentColor());
+            setTextColor(m_widget, m_color());
         }
         return false;
     }
 
 private:
     QWidget* m_widget;
-    AppTextStyle m_style;
+    std::function<QColor()> m_color;
 };
 
 TextToneFollower* followerOf(QWidget* widget) {
@@ -52,15 +53,23 @@ TextToneFollower* followerOf(QWidget* widget) {
 }  // namespace
 
 void applyTextStyle(QWidget* widget, const AppTextStyle& style) {
+    if (style.tone == AppTextTone::Own) {
+        widget->setFont(style.font);
+        delete followerOf(widget);
+        setTextColor(widget, style.color);
+        return;
+    }
+    applyTextStyle(widget, style, [style] { return style.currentColor(); });
+}
+
+void applyTextStyle(QWidget* widget, const AppTextStyle& style, std::function<QColor()> color) {
     widget->setFont(style.font);
     // The follower changes first: it answers the palette change set below.
     TextToneFollower* follower = followerOf(widget);
-    if (style.tone == AppTextTone::Own) {
-        delete follower;
-    } else if (follower) {
-        follower->follow(style);
+    if (follower) {
+        follower->follow(std::move(color));
     } else {
-        new TextToneFollower(widget, style);
+        follower = new TextToneFollower(widget, std::move(color));
     }
-    setTextColor(widget, style.currentColor());
+    setTextColor(widget, follower->color());
 }

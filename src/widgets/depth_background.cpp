@@ -10,24 +10,78 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
-// Reduces a 16-bit picture to 8 bits with an ordered dither, which hides the
-// steps of faint gradients.
-QImage dithered(const QImage& deep) {
-    static constexpr int kBayer[4][4] = {
+// The page gradient, the blobs and the vignette change slowly across the
+// area, so they are painted at this fraction of the size and stretched back
+// while they are dithered down; only the grid's thin lines are drawn at full
+// size. A picture then costs a few milliseconds instead of tens.
+constexpr int kSmoothReduction = 4;
+
+// Stretches the small 16-bit picture to `full` (bilinear, pixel centres kept:
+// small pixel i covers full pixels [i·k, (i+1)·k)) and reduces it to 8 bits
+// with an ordered dither, which hides the steps of faint gradients. With an
+// integer stretch the weights repeat, so every step is a few integer sums.
+QImage stretchedDithered(const QImage& small, const QSize& full) {
+    static constexpr quint32 kBayer[4][4] = {
         {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    QImage out(deep.size(), QImage::Format_RGB32);
-    out.setDevicePixelRatio(deep.devicePixelRatio());
-    for (int y = 0; y < deep.height(); ++y) {
-        const auto* src = reinterpret_cast<const QRgba64*>(deep.constScanLine(y));
+    constexpr int k = kSmoothReduction;
+    constexpr quint32 kTwoK = 2 * k;  // weights in halves of a small pixel
+    QImage out(full, QImage::Format_RGB32);
+    const int sw = small.width();
+    const int sh = small.height();
+    const int width = full.width();
+    std::vector<quint32> row(size_t(sw) * 3);
+    for (int y = 0; y < full.height(); ++y) {
+        // The row's centre in the small picture: (2y + 1 - k) / 2k.
+        const int at = 2 * y + 1 - k;
+        int top = at < 0 ? 0 : at / int(kTwoK);
+        quint32 below = at < 0 ? 0 : quint32(at % int(kTwoK));
+        if (top >= sh - 1) {
+            top = sh - 1;
+            below = 0;
+        }
+        const auto* a = reinterpret_cast<const QRgba64*>(small.constScanLine(top));
+        const auto* b =
+            reinterpret_cast<const QRgba64*>(small.constScanLine(std::min(top + 1, sh - 1)));
+        const quint32 above = kTwoK - below;
+        for (int i = 0; i < sw; ++i) {
+            row[size_t(i) * 3] = (a[i].red() * above + b[i].red() * below) / kTwoK;
+            row[size_t(i) * 3 + 1] = (a[i].green() * above + b[i].green() * below) / kTwoK;
+            row[size_t(i) * 3 + 2] = (a[i].blue() * above + b[i].blue() * below) / kTwoK;
+        }
+        // A threshold in 1/16ths of an 8-bit step, spread over 257.
+        quint32 bias[4];
+        for (int j = 0; j < 4; ++j) {
+            bias[j] = (kBayer[y & 3][j] * 257 + 8) / 16;
+        }
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < deep.width(); ++x) {
-            // A threshold in 1/16ths of an 8-bit step, spread over 257.
-            const int bias = (kBayer[y & 3][x & 3] * 257 + 8) / 16;
-            const auto channel = [bias](quint16 v) { return std::min(255, (v + bias) / 257); };
-            dst[x] = qRgb(channel(src[x].red()), channel(src[x].green()), channel(src[x].blue()));
+        // v / 257 for v below 2^16 + 256, exactly, as a product and a shift.
+        const auto put = [dst, &bias](int x, quint32 r, quint32 g, quint32 bl) {
+            const quint32 d = bias[x & 3];
+            dst[x] = 0xFF000000u | ((((r + d) * 65281u) >> 24) << 16) |
+                     ((((g + d) * 65281u) >> 24) << 8) | (((bl + d) * 65281u) >> 24);
+        };
+        int x = 0;
+        for (; x < k / 2 && x < width; ++x) {
+            put(x, row[0], row[1], row[2]);
+        }
+        for (int i = 0; i + 1 < sw && x < width; ++i) {
+            const quint32* l = &row[size_t(i) * 3];
+            const quint32* r = l + 3;
+            for (quint32 j = 0; j < quint32(k) && x < width; ++j, ++x) {
+                const quint32 w = 2 * j + 1;
+                const quint32 lw = kTwoK - w;
+                put(x, (l[0] * lw + r[0] * w) / kTwoK, (l[1] * lw + r[1] * w) / kTwoK,
+                    (l[2] * lw + r[2] * w) / kTwoK);
+            }
+        }
+        const quint32* last = &row[size_t(sw - 1) * 3];
+        for (; x < width; ++x) {
+            put(x, last[0], last[1], last[2]);
         }
     }
     return out;
@@ -42,7 +96,8 @@ DepthBackground::DepthBackground(QWidget* child, QWidget* parent)
     layout->setSpacing(0);
     setChild(child);
     connect(&m_controller, &AnimationController::valueChanged, this, &DepthBackground::onValue);
-    m_controller.repeatWhileShown(this);
+    // It shows a new picture once a step: the loop wakes only then.
+    m_controller.repeatWhileShown(this, false, kCycleMs / DepthPainter::kPhaseSteps);
 }
 
 void DepthBackground::setChild(QWidget* child) {
@@ -99,18 +154,66 @@ void DepthBackground::resizeEvent(QResizeEvent* event) {
     m_picture = QPixmap();
 }
 
-QImage DepthBackground::render() const {
+void DepthBackground::prepareLayers(const QSize& full, const QSize& small, qreal dpr) {
+    const QString key = QStringLiteral("%1x%2@%3:%4")
+                            .arg(full.width())
+                            .arg(full.height())
+                            .arg(dpr)
+                            .arg(m_dark ? 1 : 0);
+    if (key == m_layersKey) {
+        return;
+    }
+    m_layersKey = key;
+    const QSizeF area = size();
+    const qreal toSmall = dpr / kSmoothReduction;
+    m_gradientLayer = QImage(small, QImage::Format_RGBA64_Premultiplied);
+    m_gradientLayer.fill(Qt::black);
+    {
+        QPainter p(&m_gradientLayer);
+        p.scale(toSmall, toSmall);
+        BoxDecorationPainter::paint(p, QRectF(QPointF(0, 0), area), getBackgroundDecoration());
+    }
+    m_vignetteLayer = QImage(small, QImage::Format_RGBA64_Premultiplied);
+    m_vignetteLayer.fill(Qt::transparent);
+    {
+        QPainter p(&m_vignetteLayer);
+        p.scale(toSmall, toSmall);
+        DepthPainter::paintVignette(p, area, m_dark);
+    }
+    m_gridLayer = QImage();
+    const DepthPainting still = DepthPainter::forMode(m_dark, 0);
+    if (still.grid) {
+        m_gridLayer = QImage(full, QImage::Format_ARGB32_Premultiplied);
+        m_gridLayer.setDevicePixelRatio(dpr);
+        m_gridLayer.fill(Qt::transparent);
+        QPainter p(&m_gridLayer);
+        DepthPainter::paintGrid(p, area, still);
+    }
+}
+
+QImage DepthBackground::render() {
     const qreal dpr = devicePixelRatioF();
     const QSizeF area = size();
-    QImage deep(size() * dpr, QImage::Format_RGBA64_Premultiplied);
-    deep.setDevicePixelRatio(dpr);
-    deep.fill(Qt::black);
-    QPainter p(&deep);
-    BoxDecorationPainter::paint(p, QRectF(QPointF(0, 0), area), getBackgroundDecoration());
-    DepthPainter::paint(p, area, DepthPainter::forMode(m_dark, m_phase));
-    DepthPainter::paintVignette(p, area, m_dark);
-    p.end();
-    return dithered(deep);
+    const QSize full = (area * dpr).toSize();
+    // Small pixel i covers full pixels [i·k, (i+1)·k), as the stretch reads it.
+    const QSize small((full.width() + kSmoothReduction - 1) / kSmoothReduction + 1,
+                      (full.height() + kSmoothReduction - 1) / kSmoothReduction + 1);
+    prepareLayers(full, small, dpr);
+    QImage smooth = m_gradientLayer.copy();
+    {
+        QPainter p(&smooth);
+        p.scale(dpr / kSmoothReduction, dpr / kSmoothReduction);
+        DepthPainter::paintBlobs(p, area, DepthPainter::forMode(m_dark, m_phase));
+        p.resetTransform();
+        p.drawImage(0, 0, m_vignetteLayer);
+    }
+    QImage picture = stretchedDithered(smooth, full);
+    picture.setDevicePixelRatio(dpr);
+    if (!m_gridLayer.isNull()) {
+        QPainter p(&picture);
+        p.drawImage(0, 0, m_gridLayer);
+    }
+    return picture;
 }
 
 QPixmap DepthBackground::picture() {

@@ -9,10 +9,11 @@
 
 // The animated page background: the page gradient, two colour blobs that
 // drift over a 28-second cycle (with a floor grid in dark mode), an edge
-// vignette, and the content on top. The picture changes 140 times a cycle and
-// is kept until it changes, so content redrawn above it costs a copy. It is
+// vignette, and the content on top. The picture changes kPhaseSteps times a
+// cycle and is kept until it changes, so content redrawn above it costs a copy. It is
 // drawn at 16 bits per channel and dithered down, since the faint gradients
-// would otherwise show rings. It follows the mode when the palette changes.
+// would otherwise show rings; what does not move is painted once per size.
+// It follows the mode when the palette changes.
 class DepthBackground : public QWidget {
     Q_OBJECT
 
@@ -43,11 +44,19 @@ protected:
 private:
     void onValue(double value);
     void refreshMode();
-    QImage render() const;
+    QImage render();
+    // The layers that do not move, made again for a new size or mode.
+    void prepareLayers(const QSize& full, const QSize& small, qreal dpr);
 
     QPointer<QWidget> m_child;
     AnimationController m_controller;
     double m_phase = 0;
     bool m_dark = true;
     QPixmap m_picture;  // for m_phase and m_dark at the current size
+    // The still layers: page gradient and vignette (small, 16 bits per
+    // channel) and the grid (full size); for m_layersKey.
+    QImage m_gradientLayer;
+    QImage m_vignetteLayer;
+    QImage m_gridLayer;
+    QString m_layersKey;
 };

@@ -28,7 +28,9 @@ bool isEmpty(const QSizeF& size) {
 }  // namespace
 
 double DepthPainter::quantizedPhase(double value) {
-    return std::floor(value * kPhaseSteps) / kPhaseSteps;
+    // A value that lands on a step (a timer that fires on the step) counts
+    // as that step, whatever the rounding of the division.
+    return std::floor(value * kPhaseSteps + 1e-9) / kPhaseSteps;
 }
 
 DepthPainting DepthPainter::forMode(bool dark, double phase) {

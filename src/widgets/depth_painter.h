@@ -20,10 +20,12 @@ struct DepthPainting {
 
 class DepthPainter {
 public:
-    static constexpr int kPhaseSteps = 140;
+    // One step a second: a blob's faint gradient changes by about one colour
+    // level per step, and the background costs little while it sits idle.
+    static constexpr int kPhaseSteps = 28;
 
     // The phase the painting shows for a controller value: it moves in
-    // 140 steps per cycle.
+    // kPhaseSteps steps per cycle.
     static double quantizedPhase(double value);
 
     static DepthPainting forMode(bool dark, double phase);

@@ -1,6 +1,7 @@
 #include "widgets/external_url_opener.h"
 
 #include "util/registry.h"
+#include "util/web_address.h"
 #include "widgets/desktop_url_opener.h"
 
 ExternalUrlOpener& ExternalUrlOpener::current() {
@@ -12,9 +13,7 @@ ExternalUrlOpener& ExternalUrlOpener::current() {
 }
 
 bool ExternalUrlOpener::isWebLink(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return isWebAddress(url);
 }
 
 bool ExternalUrlOpener::openWebLink(const QUrl& url) {

@@ -43,13 +43,9 @@ void GlyphButton::setMinimumSide(int side) {
     updateGeometry();
 }
 
-void GlyphButton::setHoverColor(const QColor& color) {
-    m_hoverColor = color;
-    update();
-}
-
-void GlyphButton::setPressColor(const QColor& color) {
-    m_pressColor = color;
+void GlyphButton::setTintOpacities(qreal hover, qreal press) {
+    m_hoverOpacity = hover;
+    m_pressOpacity = press;
     update();
 }
 
@@ -94,9 +90,9 @@ void GlyphButton::paintEvent(QPaintEvent*) {
     if (isEnabled()) {
         QColor circle;
         if (isDown()) {
-            circle = m_pressColor.isValid() ? m_pressColor : AppColors::withOpacity(m_color, 0.12);
+            circle = AppColors::withOpacity(m_color, m_pressOpacity);
         } else if (underMouse() || m_keyboardFocus) {
-            circle = m_hoverColor.isValid() ? m_hoverColor : AppColors::withOpacity(m_color, 0.08);
+            circle = AppColors::withOpacity(m_color, m_hoverOpacity);
         }
         if (circle.isValid()) {
             const qreal side = std::min(area.width(), area.height());
@@ -109,6 +105,9 @@ void GlyphButton::paintEvent(QPaintEvent*) {
     }
     QRectF box(0, 0, m_glyphSize, m_glyphSize);
     box.moveCenter(area.center());
-    const QColor glyphColor = isEnabled() ? m_color : AppTokens::textDisabled();
+    // A fixed accent takes its readable tone on the light theme's surfaces.
+    const QColor glyphColor = isEnabled()
+                                  ? AppTokens::readable(m_color, AppTokens::kGraphicContrast)
+                                  : AppTokens::textDisabled();
     IconGlyphPainter::paint(painter, box, m_glyph, glyphColor);
 }

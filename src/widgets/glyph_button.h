@@ -6,8 +6,8 @@
 #include <functional>
 
 // A round icon button: one glyph of the icon font, a soft circle under the
-// mouse and a stronger one while pressed, both in the glyph's colour unless
-// set. Disabled, the glyph is drawn in the disabled text colour.
+// mouse and a stronger one while pressed, both tints of the glyph's colour.
+// Disabled, the glyph is drawn in the disabled text colour.
 class GlyphButton : public QAbstractButton {
     Q_OBJECT
 
@@ -27,8 +27,8 @@ public:
     void setPadding(int padding);
     // The smallest width and height of the button.
     void setMinimumSide(int side);
-    void setHoverColor(const QColor& color);
-    void setPressColor(const QColor& color);
+    // How strong the circles under the mouse and while pressed are.
+    void setTintOpacities(qreal hover, qreal press);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -45,8 +45,8 @@ private:
     int m_glyphSize;
     QColor m_color;
     std::function<QColor()> m_colorSource;
-    QColor m_hoverColor;
-    QColor m_pressColor;
+    qreal m_hoverOpacity = 0.08;
+    qreal m_pressOpacity = 0.12;
     int m_padding = 8;
     int m_minimumSide = 0;
     bool m_keyboardFocus = false;

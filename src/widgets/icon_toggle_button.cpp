@@ -1,6 +1,7 @@
 #include "widgets/icon_toggle_button.h"
 
 #include "config/app_colors.h"
+#include "config/app_tokens.h"
 #include "widgets/icon_glyph_painter.h"
 
 #include <QPainter>
@@ -32,7 +33,8 @@ void IconToggleButton::showValue(bool on, bool animate) {
 
 void IconToggleButton::paintGlyph(QPainter& painter, const QRectF& box, bool on) {
     IconGlyphPainter::paint(painter, box, glyphFor(on),
-                            QBrush(QColor::fromRgba(AppColors::kAccentCyan)));
+                            QBrush(AppTokens::readable(QColor::fromRgba(AppColors::kAccentCyan),
+                                                       AppTokens::kGraphicContrast)));
 }
 
 void IconToggleButton::paintLayer(QPainter& painter, const QRectF& box, bool on, double presence,

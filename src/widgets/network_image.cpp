@@ -18,7 +18,7 @@ constexpr int kRingTurnMs = 1400;
 }  // namespace
 
 NetworkImage::NetworkImage(QWidget* parent)
-    : QWidget(parent), m_fade(kFadeMs), m_spin(kRingTurnMs) {
+    : QWidget(parent), m_failed(AppIcons::kBrokenImage), m_fade(kFadeMs), m_spin(kRingTurnMs) {
     connect(&m_fade, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&m_spin, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
 }
@@ -35,6 +35,11 @@ void NetworkImage::setFit(Fit fit) {
 
 void NetworkImage::setPlaceholderGlyph(std::optional<char32_t> glyph) {
     m_placeholder = glyph;
+    update();
+}
+
+void NetworkImage::setFailedGlyph(std::optional<char32_t> glyph) {
+    m_failed = glyph;
     update();
 }
 
@@ -106,7 +111,9 @@ void NetworkImage::paintEvent(QPaintEvent*) {
             paintRing(painter);
             return;
         case State::Failed:
-            paintIcon(painter, AppIcons::kBrokenImage);
+            if (m_failed) {
+                paintIcon(painter, *m_failed);
+            }
             return;
         case State::Loaded:
             break;

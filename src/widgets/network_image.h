@@ -38,6 +38,9 @@ public:
     void setFit(Fit fit);
     Fit fit() const { return m_fit; }
     void setPlaceholderGlyph(std::optional<char32_t> glyph);
+    // What a picture that cannot be had shows: the broken-image icon unless
+    // set, nothing when set to none.
+    void setFailedGlyph(std::optional<char32_t> glyph);
 
 Q_SIGNALS:
     void stateChanged(NetworkImage::State state);
@@ -57,6 +60,7 @@ private:
     qreal m_radius = 0;
     Fit m_fit = Fit::Cover;
     std::optional<char32_t> m_placeholder;
+    std::optional<char32_t> m_failed;
     int m_generation = 0;
     AnimationController m_fade;
     AnimationController m_spin;

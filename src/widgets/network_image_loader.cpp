@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/private_files.h"
+#include "util/web_address.h"
+
 namespace {
 
 constexpr qint64 kDiskCacheBytes = 100 * 1024 * 1024;
@@ -35,12 +38,16 @@ NetworkImageLoader::NetworkImageLoader(QObject* parent)
     , m_disk(new QNetworkDiskCache(this)) {
     m_memory.setMaxCost(kMemoryCacheKb);
     m_disk->setMaximumCacheSize(kDiskCacheBytes);
-    m_disk->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                              QStringLiteral("/images"));
+    const QString cache =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+    // Pictures of the user's records: the cache's folders are the user's alone.
+    PrivateFiles::makeFolder(cache);
+    m_disk->setCacheDirectory(cache);
     m_network->setCache(m_disk);
 }
 
 void NetworkImageLoader::setCacheDirectory(const QString& directory) {
+    PrivateFiles::makeFolder(directory);
     m_disk->setCacheDirectory(directory);
     m_memory.clear();
 }
@@ -54,9 +61,7 @@ void NetworkImageLoader::clearMemoryCache() {
 }
 
 bool NetworkImageLoader::isLoadable(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return isWebAddress(url);
 }
 
 QCoro::Task<QImage> NetworkImageLoader::load(QUrl url) {

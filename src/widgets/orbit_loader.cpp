@@ -33,6 +33,7 @@ OrbitLoader::OrbitLoader(int size, QWidget* parent)
     setFixedSize(size, size);
     setAttribute(Qt::WA_TranslucentBackground);
     connect(&m_controller, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
+    m_controller.repeatWhileShown(this);
 }
 
 double OrbitLoader::outerStartAngle(double progress) {

@@ -20,9 +20,11 @@ public:
     explicit OrbitLoader(int size = kDefaultSize, QWidget* parent = nullptr);
 
     double progress() const { return m_controller.value(); }
+    bool isTurning() const { return m_controller.isAnimating(); }
     QColor color() const { return m_color; }
     // Holds the picture at `progress` (for still pictures).
     void showProgress(double progress);
+    bool isRunning() const { return m_controller.isAnimating(); }
 
     QSize sizeHint() const override { return QSize(m_size, m_size); }
 

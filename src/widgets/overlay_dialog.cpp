@@ -65,7 +65,9 @@ QRect OverlayDialog::panelGeometry(const QSize& layer) const {
     const int availableWidth = std::max(0, layer.width() - m_insets.left() - m_insets.right());
     const int availableHeight = std::max(0, layer.height() - m_insets.top() - m_insets.bottom());
     const QSize hint = m_panel->sizeHint();
-    const int wanted = std::clamp(hint.width(), m_panel->minimumWidth(), m_panel->maximumWidth());
+    const int wanted = m_panelWidthRule ? m_panelWidthRule(layer.width())
+                                        : std::clamp(hint.width(), m_panel->minimumWidth(),
+                                                     m_panel->maximumWidth());
     const int width = std::min({wanted, m_maximumPanel.width(), availableWidth});
     const int tall =
         std::clamp(m_panel->hasHeightForWidth() ? m_panel->heightForWidth(width) : hint.height(),
@@ -74,6 +76,11 @@ QRect OverlayDialog::panelGeometry(const QSize& layer) const {
     const int x = m_insets.left() + (availableWidth - width) / 2;
     const int y = m_insets.top() + (availableHeight - height) / 2;
     return QRect(x, y, width, height);
+}
+
+void OverlayDialog::setPanelWidthRule(std::function<int(int)> rule) {
+    m_panelWidthRule = std::move(rule);
+    relayout();
 }
 
 void OverlayDialog::relayout() {

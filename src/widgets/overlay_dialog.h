@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 // How a dialog appears: over `durationMs` the barrier and the panel fade in
 // on one curve while the panel grows from `fromScale` on another; closing
 // plays it backwards.
@@ -23,7 +25,8 @@ struct DialogTransition {
 // that dims it with the barrier colour and holds the dialog's panel in the
 // middle, clear of the window's edges by the insets. The layer takes every
 // click; one outside the panel, like the Escape key, closes the dialog when
-// the barrier is dismissible. The Tab key stays inside the dialog. Closing
+// the barrier is dismissible. The panel always fits in the window, however
+// wide its content would like it. The Tab key stays inside the dialog. Closing
 // gives the dialog's result once; a dialog destroyed before it was closed
 // gives none. Shown through `DialogHost`.
 class OverlayDialog : public QWidget {
@@ -42,6 +45,10 @@ public:
     void setInsets(const QMargins& insets);
     QMargins insets() const { return m_insets; }
     void setMaximumPanelSize(const QSize& size);
+    // The width the panel takes for a window of `windowWidth` (still no wider
+    // than the maximum and the window less the insets allow); without a rule
+    // the panel takes the width it asks for.
+    void setPanelWidthRule(std::function<int(int windowWidth)> rule);
 
     void setBarrierColor(const QColor& color);
     QColor barrierColor() const { return m_barrierColor; }
@@ -83,6 +90,7 @@ private:
     QPointer<QWidget> m_panel;
     QMargins m_insets{40, 24, 40, 24};
     QSize m_maximumPanel{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    std::function<int(int)> m_panelWidthRule;
     QColor m_barrierColor = QColor::fromRgba(kDefaultBarrier);
     bool m_dismissible = true;
     bool m_dismissed = false;

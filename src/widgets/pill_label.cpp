@@ -1,6 +1,8 @@
 #include "widgets/pill_label.h"
 
 #include "config/app_colors.h"
+#include "config/app_tokens.h"
+#include "widgets/theme_events.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,12 +13,19 @@
 PillLabel::Look PillLabel::Look::tinted(const QColor& color, const QFont& font, qreal fillOpacity,
                                         qreal borderOpacity, qreal radius,
                                         const QMargins& padding) {
-    return Look{font,
-                color,
-                AppColors::withOpacity(color, fillOpacity),
-                AppColors::withOpacity(color, borderOpacity),
-                radius,
-                padding};
+    return Look{font, color, fillOpacity, borderOpacity, radius, padding};
+}
+
+QColor PillLabel::Look::text() const {
+    return AppTokens::readable(color);
+}
+
+QColor PillLabel::Look::fill() const {
+    return AppColors::withOpacity(color, fillOpacity);
+}
+
+QColor PillLabel::Look::border() const {
+    return AppColors::withOpacity(color, borderOpacity);
 }
 
 PillLabel::PillLabel(const QString& text, const Look& look, QWidget* parent)
@@ -28,6 +37,22 @@ void PillLabel::setLook(const Look& look) {
     m_look = look;
     updateGeometry();
     update();
+}
+
+void PillLabel::setColorSource(std::function<QColor()> source) {
+    m_colorSource = std::move(source);
+    if (m_colorSource) {
+        m_look.color = m_colorSource();
+        update();
+    }
+}
+
+void PillLabel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (m_colorSource && isPaletteChange(event)) {
+        m_look.color = m_colorSource();
+        update();
+    }
 }
 
 QSize PillLabel::sizeHint() const {
@@ -45,10 +70,10 @@ void PillLabel::paintEvent(QPaintEvent*) {
     const qreal r = std::min(m_look.radius, box.height() / 2);
     QPainterPath path;
     path.addRoundedRect(box, r, r);
-    painter.fillPath(path, m_look.fill);
-    painter.setPen(QPen(m_look.border, 1));
+    painter.fillPath(path, m_look.fill());
+    painter.setPen(QPen(m_look.border(), 1));
     painter.drawPath(path);
     painter.setFont(m_look.font);
-    painter.setPen(m_look.text);
+    painter.setPen(m_look.text());
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <cmath>
+
 PulseGlow* PulseGlow::attach(QWidget* view, const QColor& color) {
     return new PulseGlow(view, color);
 }
@@ -18,11 +20,14 @@ PulseGlow::PulseGlow(QWidget* view, const QColor& color)
     effect->setShadows(AppDepth::glow(color, kHighest));
     applyGlow();
     connect(&m_controller, &AnimationController::valueChanged, this, &PulseGlow::applyGlow);
-    m_controller.repeatWhileShown(view, true);
+    // The intensity moves in steps: ten looks a second are plenty.
+    m_controller.repeatWhileShown(view, true, kStepMs);
 }
 
 qreal PulseGlow::intensityFor(double value) {
-    return kLowest + (kHighest - kLowest) * AppCurves::easeInOut().valueForProgress(value);
+    const qreal smooth =
+        kLowest + (kHighest - kLowest) * AppCurves::easeInOut().valueForProgress(value);
+    return kLowest + std::round((smooth - kLowest) / kIntensityStep) * kIntensityStep;
 }
 
 qreal PulseGlow::intensity() const {
@@ -35,7 +40,9 @@ void PulseGlow::showValue(double value) {
 }
 
 void PulseGlow::applyGlow() {
-    if (m_view) {
-        DepthEffect::of(m_view)->setShadows(AppDepth::glow(m_color, intensity()));
+    const qreal now = intensity();
+    if (m_view && now != m_shown) {
+        m_shown = now;
+        DepthEffect::of(m_view)->setShadows(AppDepth::glow(m_color, now));
     }
 }

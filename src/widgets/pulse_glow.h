@@ -11,7 +11,9 @@ class QWidget;
 // A soft coloured glow that breathes around a view, attached to it: the glow
 // of a box with corner radius 60 at an intensity going from 0.3 to 0.8 and
 // back, 4.2 s each way on the ease-in-out curve, while the view is shown.
-// The view's parent leaves room for it.
+// The view's parent leaves room for it. The intensity moves in steps of
+// kIntensityStep, so the glow is redrawn a few times a second, from blurred
+// pictures the shadow cache keeps after the first breath.
 class PulseGlow : public QObject {
     Q_OBJECT
 
@@ -20,6 +22,9 @@ public:
     static constexpr qreal kRadius = 60;
     static constexpr qreal kLowest = 0.3;
     static constexpr qreal kHighest = 0.8;
+    static constexpr qreal kIntensityStep = 0.05;
+    // How often the breath is looked at.
+    static constexpr int kStepMs = 100;
 
     // Lives as long as `view`.
     static PulseGlow* attach(QWidget* view, const QColor& color);
@@ -38,5 +43,6 @@ private:
 
     QPointer<QWidget> m_view;
     QColor m_color;
+    qreal m_shown = -1;  // the intensity drawn
     AnimationController m_controller;
 };

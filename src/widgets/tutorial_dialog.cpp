@@ -16,6 +16,7 @@
 #include "widgets/page_dots.h"
 #include "widgets/surface_box.h"
 #include "widgets/swipe_page_view.h"
+#include "widgets/theme_events.h"
 #include "widgets/tutorial_page.h"
 
 #include <QHBoxLayout>
@@ -71,6 +72,14 @@ TutorialDialog::TutorialDialog(const QString& title, QList<TutorialStep> steps, 
 
 QColor TutorialDialog::pageColor() const {
     return m_steps.isEmpty() ? AppTokens::accentReadable() : m_steps.value(m_page).accent();
+}
+
+void TutorialDialog::changeEvent(QEvent* event) {
+    OverlayDialog::changeEvent(event);
+    // A step without a colour of its own takes the readable accent of the theme.
+    if (isPaletteChange(event) && m_dots) {
+        m_dots->setCurrent(m_page, pageColor());
+    }
 }
 
 QWidget* TutorialDialog::buildHeader(const QString& title) {

@@ -42,6 +42,9 @@ public:
 
     void goToPage(int page);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* buildHeader(const QString& title);
     QLayout* buildButtons();

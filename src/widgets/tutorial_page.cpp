@@ -8,6 +8,7 @@
 #include "widgets/animations/glitch_text.h"
 #include "widgets/elided_label.h"
 #include "widgets/icon_glyph_painter.h"
+#include "widgets/theme_events.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -17,35 +18,53 @@ namespace {
 
 constexpr int kPageIconFadeMs = 420;
 
-// The step's icon in its glowing circle.
+// The step's icon in its glowing circle, in the step's colour (the readable
+// accent of the theme shown when the step has none).
 class TutorialIconCircle : public QWidget {
 public:
-    TutorialIconCircle(char32_t glyph, const QColor& color) : m_glyph(glyph), m_color(color) {
+    TutorialIconCircle(char32_t glyph, std::optional<QColor> color)
+        : m_glyph(glyph), m_color(std::move(color)) {
         setFixedSize(TutorialPage::kCircle, TutorialPage::kCircle);
         DepthEffect* effect = DepthEffect::of(this);
         effect->setShadowRadius(TutorialPage::kCircle / 2.0);
-        effect->setShadows({BoxShadow{AppColors::withOpacity(color, 0.35), QPointF(), 28, -4}});
+        applyShadow();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = this->color();
         const QRectF box = rect();
         QRadialGradient fill(box.center(), box.width() / 2);
-        fill.setColorAt(0, AppColors::withOpacity(m_color, 0.32));
-        fill.setColorAt(1, AppColors::withOpacity(m_color, 0.06));
+        fill.setColorAt(0, AppColors::withOpacity(color, 0.32));
+        fill.setColorAt(1, AppColors::withOpacity(color, 0.06));
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawEllipse(box);
         QRectF icon(0, 0, TutorialPage::kIconSize, TutorialPage::kIconSize);
         icon.moveCenter(box.center());
-        IconGlyphPainter::paint(painter, icon, m_glyph, m_color);
+        IconGlyphPainter::paint(painter, icon, m_glyph,
+                                AppTokens::readable(color, AppTokens::kGraphicContrast));
+    }
+
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (isPaletteChange(event)) {
+            applyShadow();
+            update();
+        }
     }
 
 private:
+    QColor color() const { return m_color.value_or(AppTokens::accentReadable()); }
+    void applyShadow() {
+        DepthEffect::of(this)->setShadows(
+            {BoxShadow{AppColors::withOpacity(color(), 0.35), QPointF(), 28, -4}});
+    }
+
     char32_t m_glyph;
-    QColor m_color;
+    std::optional<QColor> m_color;
 };
 
 }  // namespace
@@ -66,8 +85,7 @@ TutorialPage::TutorialPage(const TutorialStep& step, QWidget* parent)
     column->setContentsMargins(24, 8, 24, 16);
     column->setSpacing(0);
 
-    const QColor color = step.accent();
-    m_circle = new TutorialIconCircle(step.icon, color);
+    m_circle = new TutorialIconCircle(step.icon, step.color);
     DigitalFadeIn::attach(m_circle, kPageIconFadeMs);
     column->addWidget(m_circle, 0, Qt::AlignHCenter);
     column->addSpacing(16);

@@ -7,36 +7,39 @@
 #include "app/my_app.h"
 #include "app/service_registration.h"
 #include "app/session_home.h"
+#include "config/screen_keys.h"
 #include "controllers/admin/user_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
 #include "screens/core/login_screen.h"
+#include "screens/screen_factories.h"
 #include "services/core/auth_service.h"
 #include "services/core/business_service.h"
 #include "services/core/connectivity_service.h"
 #include "services/core/corporation_service.h"
 #include "services/core/global_sync_service.h"
+#include "services/core/push_notification_service.h"
 #include "services/core/server_connectivity_service.h"
 #include "services/core/sound_service.h"
 #include "services/core/theme_controller.h"
 #include "services/core/user_service.h"
-#include "services/finance/business_revenue_hour_service.h"
 #include "services/reports/report_execution_log_service.h"
 #include "services/reports/report_folder_service.h"
-#include "config/screen_keys.h"
-#include "screens/screen_factories.h"
-#include "services/core/push_notification_service.h"
 #include "services/core/widget_config_service.h"
 #include "services/core/widget_sync_service.h"
+#include "services/finance/business_revenue_hour_service.h"
 #include "platform/file_dialogs.h"
 #include "platform/qt_file_dialogs.h"
 #include "support/gtest_printers.h"
 #include "support/recording_file_dialogs.h"
+#include "support/recording_url_opener.h"
 #include "support/run_coroutine.h"
+#include "support/snack_bar_recorder.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/console.h"
 #include "util/session_context.h"
 #include "util/session_scope.h"
+#include "widgets/app_primary_button.h"
 #include "widgets/external_url_opener.h"
 
 namespace {
@@ -46,15 +49,24 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
     for (const ServiceRegistration::Row& row : ServiceRegistration::rows()) {
         types.emplace_back(row.type);
     }
-    EXPECT_EQ(types, (std::vector<std::string>{"ThemeController", "SoundService",
-                                               "ConnectivityService", "ServerConnectivityService",
-                                               "AuthService", "GlobalSyncService",
-                                               "WidgetConfigService", "WidgetSyncService",
-                                               "PushNotificationService", "CorporationService",
-                                               "CorporationController", "BusinessService",
-                                               "BusinessRevenueHourService", "BusinessController",
-                                               "UserService", "UserController",
-                                               "ReportFolderService", "ReportDefinitionService",
+    EXPECT_EQ(types, (std::vector<std::string>{"ThemeController",
+                                               "SoundService",
+                                               "ConnectivityService",
+                                               "ServerConnectivityService",
+                                               "AuthService",
+                                               "GlobalSyncService",
+                                               "WidgetConfigService",
+                                               "WidgetSyncService",
+                                               "PushNotificationService",
+                                               "CorporationService",
+                                               "CorporationController",
+                                               "BusinessService",
+                                               "BusinessRevenueHourService",
+                                               "BusinessController",
+                                               "UserService",
+                                               "UserController",
+                                               "ReportFolderService",
+                                               "ReportDefinitionService",
                                                "ReportScheduleService",
                                                "ReportExecutionLogService",
                                                "ReportFolderController",
@@ -62,9 +74,12 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "ReportScheduleController",
                                                "ReportExecutionLogController",
                                                "MaintenanceTaskService",
-                                               "MaintenanceTaskController", "MaintenanceLogService",
-                                               "MaintenanceLogController", "KeycloakBackfillService",
-                                               "KeycloakBackfillController", "ScreenFactories"}));
+                                               "MaintenanceTaskController",
+                                               "MaintenanceLogService",
+                                               "MaintenanceLogController",
+                                               "KeycloakBackfillService",
+                                               "KeycloakBackfillController",
+                                               "ScreenFactories"}));
 }
 
 TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow) {
@@ -124,6 +139,32 @@ TEST_F(AppStartTest, TheStoredSessionCheckStartsOnlyAfterTheWholeStart) {
     ASSERT_TRUE(waitUntil([&console] {
         return !console.linesStartingWith(u"Token kontrolü sırasında hata"_qs).isEmpty();
     }));
+}
+
+TEST_F(AppStartTest, WithoutASecureStoreTheSignInScreenSaysSoOnceAndStartsNoSignIn) {
+    secureStore.setReachable(false);
+    RecordingUrlOpener browser;
+    host.plugins.urlOpener = &browser;
+    ASSERT_EQ(AppStart::start(&host, options), AppStart::kStarted);
+    root.show();
+    auto* frame = root.findChild<MyApp*>();
+    ASSERT_NE(frame, nullptr);
+    SnackBarRecorder bars(root.window());
+    const QString text = LoginScreen::kSecureStoreUnreachableText;
+    ASSERT_TRUE(waitUntil([&bars, &text] { return bars.contains(text); }));
+    EXPECT_TRUE(bars.find(text)->isError);
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(bars.messages().count(text), 1);
+
+    auto* screen = qobject_cast<LoginScreen*>(frame->home()->content());
+    ASSERT_NE(screen, nullptr);
+    screen->signInButton()->click();
+    ASSERT_TRUE(waitUntil([&bars, &text] { return bars.messages().count(text) == 2; }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->signInButton()->isBusy(); }));
+    EXPECT_TRUE(browser.opened.isEmpty());
+    EXPECT_TRUE(secureStore.entries().isEmpty());
 }
 
 TEST_F(AppStartTest, AStoreThatCannotBeOpenedIsToldAndTheStartFails) {

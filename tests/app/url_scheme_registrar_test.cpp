@@ -7,6 +7,7 @@
 #include "app/current_user_registry.h"
 #include "app/desktop_entry_scheme_registrar.h"
 #include "app/windows_url_scheme_registrar.h"
+#include "support/file_mode.h"
 #include "support/gtest_printers.h"
 
 namespace {
@@ -139,6 +140,26 @@ INSTANTIATE_TEST_SUITE_P(
                                    "x-scheme-handler/velkora=velkora-url-handler.desktop\n"
                                    "x-scheme-handler/velkora2=x.desktop\n"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DesktopEntrySchemeRegistrar, NewFilesAndFoldersAreTheUsersAloneAnExistingListKeepsItsMode) {
+    QTemporaryDir home;
+    const QString config = home.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    QFile shared(config + QStringLiteral("/mimeapps.list"));
+    ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+    shared.close();
+    ASSERT_TRUE(shared.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                      QFile::ReadOther));
+    DesktopEntrySchemeRegistrar registrar(home.filePath(QStringLiteral("data")), config);
+    {
+        const ScopedUmask open(0);
+        registrar.registerScheme(QStringLiteral("/usr/bin/velkora2"));
+    }
+    EXPECT_EQ(fileModeOf(home.filePath(QStringLiteral("data"))), 0700u);
+    EXPECT_EQ(fileModeOf(home.filePath(QStringLiteral("data/applications"))), 0700u);
+    EXPECT_EQ(fileModeOf(registrar.desktopFilePath()), 0600u);
+    EXPECT_EQ(fileModeOf(registrar.mimeAppsPath()), 0644u);
+}
 
 TEST(DesktopEntrySchemeRegistrar, AFolderThatCannotBeMadeIsReported) {
     QTemporaryDir home;

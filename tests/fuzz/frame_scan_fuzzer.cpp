@@ -5,10 +5,7 @@
 // reseal mode the checksum of every frame is recomputed first, so the key and
 // value decoders see the fuzzer's bytes.
 //
-// Run (clang):
-//   cmake -B build-fuzz -G Ninja -DVELKORA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
-//   cmake --build build-fuzz --target quorv_frame_fuzzer
-//   build-fuzz/tests/fuzz/quorv_frame_fuzzer -max_total_time=300 tests/fuzz/corpus/frames
+// Built with clang and run as the README shows.
 #include <zlib.h>
 
 #include <cstdint>

@@ -30,6 +30,9 @@ ScriptedHttpServer::ScriptedHttpServer(const std::string& host, int port)
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         handle(request, response);
     };
+    // Headers and body go out in separate writes: without this every answer
+    // would wait for the client's delayed acknowledgement.
+    m_server->set_tcp_nodelay(true);
     for (const char* pattern : {"/.*", "/"}) {
         m_server->Get(pattern, handler);
         m_server->Post(pattern, handler);

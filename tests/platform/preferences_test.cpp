@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "support/file_mode.h"
 #include "support/gtest_printers.h"
 
 namespace {
@@ -28,6 +29,25 @@ TEST(QSettingsPreferences, AValueThatIsNoTextReadsAsNone) {
     const QString file = folder.filePath("velkora.ini");
     QSettings(file, QSettings::IniFormat).setValue("list", QStringList{"a", "b"});
     EXPECT_EQ(QSettingsPreferences(file).text("list"), std::nullopt);
+}
+
+// The preferences hold the user's server address: even under a umask that
+// would let everyone read them, the file and the folders made for it are the
+// user's alone, also after it was rewritten.
+TEST(QSettingsPreferences, TheFileAndTheFoldersMadeForItAreTheUsersAlone) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("config/Velkora/velkora.ini");
+    {
+        const ScopedUmask open(0);
+        QSettingsPreferences preferences(file);
+        preferences.setText("persisted_base_url", "https://a.example.com.tr");
+        preferences.setText("other", "x");
+    }
+    EXPECT_EQ(fileModeOf(folder.filePath("config")), 0700u);
+    EXPECT_EQ(fileModeOf(folder.filePath("config/Velkora")), 0700u);
+    EXPECT_EQ(fileModeOf(file), 0600u);
+    EXPECT_EQ(QSettingsPreferences(file).text("persisted_base_url"),
+              QString("https://a.example.com.tr"));
 }
 
 }  // namespace

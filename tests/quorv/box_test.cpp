@@ -33,7 +33,6 @@ TEST_F(BoxTest, NamesAreLowerCasedAndNameTheFiles) {
     EXPECT_EQ(store->openBox("SETTINGS"), settings);
     EXPECT_TRUE(store->isBoxOpen("sEttings"));
     EXPECT_TRUE(std::filesystem::exists(file("settings.quorv")));
-    EXPECT_TRUE(std::filesystem::exists(file("settings.lock")));
 }
 
 TEST_F(BoxTest, LookupErrors) {
@@ -66,7 +65,6 @@ TEST_F(BoxTest, AClosedBoxRefusesEveryOperationButClose) {
     box->put("k", 1);
     box->close();
     EXPECT_FALSE(store->isBoxOpen("b"));
-    EXPECT_FALSE(std::filesystem::exists(file("b.lock")));
     EXPECT_TRUE(std::filesystem::exists(file("b.quorv")));
     for (const auto& operation : std::vector<std::function<void()>>{
              [&] { box->put("k", 2); }, [&] { box->get("k"); }, [&] { box->keys(); },
@@ -271,8 +269,8 @@ TEST_F(BoxTest, ABoxOfUnregisteredRecordsDoesNotOpen) {
     EXPECT_EQ(errorOf([&] { store->openBox<Note>("journal"); }),
               "Cannot read, unknown typeId: 33. Did you forget to register an adapter?");
     EXPECT_FALSE(store->isBoxOpen("journal"));
-    EXPECT_FALSE(std::filesystem::exists(file("journal.lock"))) << "the half-made box is closed";
     store->registerAdapter(std::make_shared<test::NoteAdapter>());
+    // Opening again also shows that the half-made box let go of its lock.
     EXPECT_EQ(store->openBox<Note>("journal").length(), 1u) << "the file was left unchanged";
 }
 

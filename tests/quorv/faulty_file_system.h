@@ -112,8 +112,8 @@ public:
             m_real.syncDirectory(path);
         }
     }
-    std::unique_ptr<FileLock> lock(const std::filesystem::path& path) override {
-        return m_real.lock(path);
+    std::unique_ptr<File> openLocked(const std::filesystem::path& path) override {
+        return std::make_unique<FaultyFile>(m_real.openLocked(path), path, faults);
     }
 
 private:

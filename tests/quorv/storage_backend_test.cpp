@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <exception>
 #include <filesystem>
 
 #include "quorv/quorv_error.h"
@@ -13,8 +18,39 @@ namespace {
 using test::readFile;
 using test::writeFile;
 
+enum class ChildOpen { Opened, Locked, Failed };
+
 class StorageBackendTest : public test::StoreTest {
 protected:
+    static long openDescriptors() {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    }
+
+    // Opens the box in a child process, as another start of the program would.
+    ChildOpen openInChild(const std::string& name) const {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int code = 2;
+            try {
+                Quorv other;
+                other.init(folder.path());
+                other.openBox(name);
+                code = 0;
+            } catch (const std::filesystem::filesystem_error&) {
+                code = 1;
+            } catch (...) {
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+            return ChildOpen::Failed;
+        }
+        return std::array{ChildOpen::Opened, ChildOpen::Locked,
+                          ChildOpen::Failed}[std::min(WEXITSTATUS(status), 2)];
+    }
+
     // Writes `count` batches of one put each into box "b" and closes it.
     void writeBatches(int count) {
         auto box = store->openBox("b");
@@ -25,12 +61,11 @@ protected:
     }
 };
 
-TEST_F(StorageBackendTest, OpeningCreatesTheDataAndLockFilesAndClosingRemovesTheLock) {
+TEST_F(StorageBackendTest, OpeningCreatesOnlyTheDataFileWhichClosingKeeps) {
     auto box = store->openBox("fresh");
     EXPECT_EQ(sizeOf("fresh.quorv"), 0u);
-    EXPECT_TRUE(std::filesystem::exists(file("fresh.lock")));
-    box->close();
     EXPECT_FALSE(std::filesystem::exists(file("fresh.lock")));
+    box->close();
     EXPECT_TRUE(std::filesystem::exists(file("fresh.quorv")));
 }
 
@@ -129,8 +164,6 @@ TEST_F(StorageBackendTest, ASecondStoreCannotOpenABoxThatIsOpen) {
     second.init(folder.path());
     EXPECT_THROW(second.openBox("shared"), std::filesystem::filesystem_error);
     EXPECT_FALSE(second.isBoxOpen("shared"));
-    // The failed opener never held the lock, so it left the lock file alone.
-    EXPECT_TRUE(std::filesystem::exists(file("shared.lock")));
     EXPECT_THROW(second.deleteBoxFromDisk("shared"), std::filesystem::filesystem_error);
     EXPECT_TRUE(std::filesystem::exists(file("shared.quorv")));
     box->put("still", "works");
@@ -140,43 +173,42 @@ TEST_F(StorageBackendTest, ASecondStoreCannotOpenABoxThatIsOpen) {
 
 TEST_F(StorageBackendTest, ASecondProcessFailsAtTheLock) {
     auto box = store->openBox("shared");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int code = 1;
-        try {
-            Quorv other;
-            other.init(folder.path());
-            other.openBox("shared");
-        } catch (const std::filesystem::filesystem_error&) {
-            code = 0;
-        } catch (...) {
-            code = 2;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(openInChild("shared"), ChildOpen::Locked);
 }
 
-TEST_F(StorageBackendTest, ALockLeftByACrashedProcessIsTakenOver) {
+TEST_F(StorageBackendTest, ALockFileLeftByAnOlderVersionIsIgnored) {
     writeBatches(1);
     writeFile(file("b.lock"), {});  // nobody holds it
     EXPECT_EQ(store->openBox("b")->length(), 1u);
 }
 
-TEST_F(StorageBackendTest, EachOpenBoxKeepsTwoDescriptors) {
-    const auto openDescriptors = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                             std::filesystem::directory_iterator());
-    };
+TEST_F(StorageBackendTest, EachOpenBoxKeepsOneDescriptorAlsoAfterCompactingAndClearing) {
     const auto before = openDescriptors();
+    std::vector<std::shared_ptr<Box>> boxes;
     for (int i = 0; i < 50; ++i) {
-        store->openBox("box" + std::to_string(i))->put("k", i);
+        boxes.push_back(store->openBox("box" + std::to_string(i)));
+        boxes.back()->put("k", i);
     }
-    EXPECT_EQ(openDescriptors() - before, 100) << "one data file and one lock per box";
+    boxes[0]->put("k", 1);
+    boxes[0]->compact();
+    boxes[1]->clear();
+    EXPECT_EQ(openDescriptors() - before, 50) << "the data file carries the lock";
+    boxes[2]->close();
+    store->deleteBoxFromDisk("box3");
+    EXPECT_EQ(openDescriptors() - before, 48);
+}
+
+// The lock moves with the data file: after a compaction replaced the file,
+// and after a deletion of the open box, another process still cannot open
+// what this one holds.
+TEST_F(StorageBackendTest, ACompactedBoxStaysLockedAgainstASecondProcess) {
+    auto box = store->openBox("shared");
+    box->put("k", 1);
+    box->put("k", 2);
+    box->compact();
+    EXPECT_EQ(openInChild("shared"), ChildOpen::Locked);
+    box->close();
+    EXPECT_EQ(openInChild("shared"), ChildOpen::Opened);
 }
 
 TEST_F(StorageBackendTest, OnlyDurableBoxesSyncEveryBatch) {
@@ -199,6 +231,98 @@ TEST_F(StorageBackendTest, CompactionSyncsTheNewFileAndTheFolder) {
     box->compact();
     EXPECT_EQ(faults.fileSyncs, 1);
     EXPECT_EQ(faults.directorySyncs, 1);
+}
+
+TEST_F(StorageBackendTest, ABoxOpenInAnotherProcessIsNotDeleted) {
+    writeBatches(1);
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        char byte = 0;
+        try {
+            Quorv other;
+            other.init(folder.path());
+            auto held = other.openBox("b");
+            byte = 1;
+            (void)!::write(ready[1], &byte, 1);
+            (void)!::read(release[0], &byte, 1);
+        } catch (...) {
+            (void)!::write(ready[1], &byte, 1);
+        }
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 1) << "the other process could not open the box";
+    EXPECT_THROW(store->deleteBoxFromDisk("b"), std::filesystem::filesystem_error);
+    EXPECT_TRUE(std::filesystem::exists(file("b.quorv")));
+    (void)!::write(release[1], &byte, 1);
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    for (const int fd : {ready[0], ready[1], release[0], release[1]}) {
+        ::close(fd);
+    }
+    EXPECT_NO_THROW(store->deleteBoxFromDisk("b"));
+    EXPECT_FALSE(std::filesystem::exists(file("b.quorv")));
+}
+
+// Records are the user's own: files 0600 and the folders made for them 0700,
+// even under a umask that would let everyone read them.
+TEST_F(StorageBackendTest, FilesAndFoldersAreTheUsersAloneWhateverTheUmask) {
+    const mode_t previous = ::umask(0);
+    store->init(folder.path() / "a" / "b");
+    auto box = store->openBox("records");
+    box->put("k", 1);
+    box->put("k", 2);
+    auto compacted = store->openBox("compacted");
+    compacted->put("k", 1);
+    compacted->put("k", 2);
+    compacted->compact();
+    ::umask(previous);
+
+    const auto modeOf = [](const std::filesystem::path& path) {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(modeOf(folder.path() / "a"), 0700u);
+    EXPECT_EQ(modeOf(folder.path() / "a" / "b"), 0700u);
+    EXPECT_EQ(modeOf(folder.path() / "a" / "b" / "records.quorv"), 0600u);
+    EXPECT_EQ(modeOf(folder.path() / "a" / "b" / "compacted.quorv"), 0600u);
+}
+
+// Out of descriptors, the error says which limit to raise.
+TEST_F(StorageBackendTest, RunningOutOfDescriptorsNamesTheLimit) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(openDescriptors() + 8);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::exception_ptr failure;
+    std::vector<std::shared_ptr<Box>> boxes;
+    for (int i = 0; i < 64 && !failure; ++i) {
+        try {
+            boxes.push_back(store->openBox("box" + std::to_string(i)));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    // Nothing else until the limit is back: the sanitizers' own checks need
+    // descriptors too.
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(failure);
+    std::string message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::filesystem::filesystem_error& error) {
+        message = error.what();
+    }
+    EXPECT_NE(message.find("open-file limit of " + std::to_string(low.rlim_cur)), std::string::npos)
+        << message;
 }
 
 TEST_F(StorageBackendTest, DeletingABoxThatIsNotOpenRemovesWhicheverFilesExist) {

@@ -4,9 +4,11 @@
 
 #include <QVBoxLayout>
 
+#include "platform/secure_store.h"
 #include "screens/core/register_screen.h"
 #include "support/run_coroutine.h"
 #include "support/signal_gate.h"
+#include "support/snack_bar_recorder.h"
 #include "widgets/animations/animation_time_scale.h"
 #include "widgets/app_navigator.h"
 #include "widgets/app_primary_button.h"
@@ -55,6 +57,31 @@ TEST_F(LoginScreenTest, ATapWhileTheBrowserIsBeingOpenedDoesNothingMore) {
     ASSERT_TRUE(waitUntil([this] { return !screen->signInButton()->isBusy(); }));
     screen->signInButton()->click();
     EXPECT_EQ(signIns, 2);
+}
+
+TEST(LoginScreenSecureStore, ASignInThatCannotWriteTheSecureStoreSaysWhyAndFreesTheButton) {
+    AnimationTimeScale::set(0);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* screen = new LoginScreen([]() -> QCoro::Task<> {
+        throw SecureStoreError(QStringLiteral("The name org.freedesktop.secrets was not provided"));
+        co_return;
+    });
+    layout->addWidget(screen);
+    window.resize(1000, 700);
+    window.show();
+    SnackBarRecorder bars(&window);
+    screen->signInButton()->click();
+    ASSERT_TRUE(waitUntil([screen] { return !screen->signInButton()->isBusy(); }));
+    const std::optional<SnackBarRecorder::Entry> told =
+        bars.find(LoginScreen::kSecureStoreUnreachableText);
+    ASSERT_TRUE(told.has_value()) << bars.messages().join(u'|').toStdString();
+    EXPECT_TRUE(told->isError);
+    EXPECT_EQ(LoginScreen::kSecureStoreUnreachableText,
+              u"Güvenli anahtar deposuna erişilemiyor. Oturum açmak için masaüstü anahtarlığının "
+              u"çalışması gerekir."_qs);
+    window.hide();
+    AnimationTimeScale::set(1);
 }
 
 TEST_F(LoginScreenTest, TheRegistrationLinkOpensTheRegistrationScreenAboveIt) {

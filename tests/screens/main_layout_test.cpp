@@ -183,6 +183,33 @@ TEST_F(MainLayoutTest, OnANarrowWindowALeafClosesTheDrawerThenOpensItsScreen) {
     EXPECT_EQ(plays(AppSound::Navigate), 1);
 }
 
+// The open screen is not marked in the menu, whichever way it was opened: the
+// tile chosen in the drawer comes back at rest when the drawer opens again.
+TEST_F(MainLayoutTest, TheTileChosenInTheDrawerComesBackUnmarked) {
+    signIn({}, {u"admin"_qs});
+    MainLayout* layout = showLayout(700);
+    auto* scaffold = layout->currentScreen()->findChild<AppScreenScaffold*>();
+    QTest::mouseClick(scaffold->leadingButton(), Qt::LeftButton);
+    MenuTile* reports = leafTitled(layout, u"Raporlar"_qs);
+    ASSERT_NE(reports, nullptr);
+    QEnterEvent enter(QPointF(30, 20), reports->mapToGlobal(QPointF(30, 20)),
+                      reports->mapToGlobal(QPointF(30, 20)));
+    QApplication::sendEvent(reports, &enter);
+    clock.advanceBy(MenuTile::kHoverMs);
+    ASSERT_GT(reports->hoverProgress(), 0.99);
+    QTest::mouseClick(reports, Qt::LeftButton, {}, QPoint(30, 20));
+    ASSERT_EQ(layout->currentScreenKey(), ScreenKeys::kReportScreen);
+
+    scaffold = layout->currentScreen()->findChild<AppScreenScaffold*>();
+    QTest::mouseClick(scaffold->leadingButton(), Qt::LeftButton);
+    settle();
+    reports = leafTitled(layout, u"Raporlar"_qs);
+    ASSERT_NE(reports, nullptr);
+    EXPECT_FALSE(reports->isHovered());
+    EXPECT_EQ(reports->hoverProgress(), 0.0);
+    EXPECT_EQ(reports->barWidth(), 0.0);
+}
+
 TEST_F(MainLayoutTest, AnEntryWithoutAScreenYetOpensAPlaceholderAndTheOpenEntryChangesNothing) {
     signIn({}, {u"admin"_qs});
     int builds = 0;

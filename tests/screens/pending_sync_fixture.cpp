@@ -27,7 +27,9 @@ void PendingSyncFixture::signIn() {
     scope.businesses = {u"b1"_qs, u"b2"_qs};
     session.businessId = u"b1"_qs;
     session.corporationId = u"c1"_qs;
+    session.token = u"token-u1"_qs;
     runCoroutine(boxes->ensureUserScopedBoxesOpen(*scope.userId));
+    boxes->claimUnattributedCommands(*scope.userId);
     runCoroutine(boxes->ensureBusinessBoxesOpen(scope.businesses));
     sync->onInit();
 }
@@ -50,6 +52,7 @@ int64_t PendingSyncFixture::queue(const QString& journalBox, const QString& enti
     fields.timestamp = DateTime::local(2024, 3, 15, 10, 20, second);
     fields.businessId = session.businessId;
     fields.corporationId = session.corporationId;
+    fields.authorId = scope.userId;
     return boxes->store()
         .box<LocalCommand>(journalBox.toStdString())
         .add(LocalCommand::create(std::move(fields)));

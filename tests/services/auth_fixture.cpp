@@ -18,15 +18,9 @@ AuthFixture::AuthFixture() : m_previousBaseUrl(AppConfig::baseUrl()) {
 }
 
 AuthFixture::~AuthFixture() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     server.stop();
     identity.stop();
-    m_syncOverride.reset();
-    m_authRegistration.reset();
-    sync.reset();
-    auth.reset();
-    m_boxesOverride.reset();
-    boxes.reset();
+    endProgram();
     AppConfig::setBaseUrl(m_previousBaseUrl);
 }
 
@@ -48,6 +42,29 @@ void AuthFixture::restartWith(AuthSettings authSettings) {
     m_authRegistration = std::make_unique<ScopedAuthRegistration>(*auth);
     sync = std::make_unique<GlobalSyncService>(*auth);
     m_syncOverride = std::make_unique<Registry::ScopedOverride<GlobalSyncService>>(*sync);
+}
+
+void AuthFixture::endProgram() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_syncOverride.reset();
+    m_authRegistration.reset();
+    sync.reset();
+    auth.reset();
+    m_boxesOverride.reset();
+    boxes.reset();
+}
+
+void AuthFixture::startProgram() {
+    boxes = std::make_unique<QuorvRegistry>(secureStore, folder.path().toStdString());
+    m_boxesOverride = std::make_unique<Registry::ScopedOverride<QuorvRegistry>>(*boxes);
+    runCoroutine(boxes->init());
+    restart();
+    runCoroutine(auth->checkLoginStatus());
+}
+
+void AuthFixture::restartProgram() {
+    endProgram();
+    startProgram();
 }
 
 void AuthFixture::setUser(const Json& roles, const Json& groups, std::optional<Json> baseUrl) {

@@ -22,11 +22,11 @@
 #include "services/core/global_sync_service.h"
 #include "services/core/scoped_auth_registration.h"
 #include "services/core/server_connectivity_service.h"
+#include "support/recording_url_opener.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/clock.h"
 #include "util/console.h"
 #include "util/registry.h"
-#include "support/recording_url_opener.h"
 #include "widgets/external_url_opener.h"
 
 class AuthFixture : public ::testing::Test {
@@ -42,6 +42,14 @@ protected:
     void restart();
     // The same with another identity server.
     void restartWith(AuthSettings settings);
+    // A new start of the whole program: the session and the box registry go
+    // as the process ends, a new registry opens the same folder, and the new
+    // session opens from the stored tokens.
+    void restartProgram();
+    // Ends the program without starting it again (the boxes closed).
+    void endProgram();
+    // Starts it after endProgram().
+    void startProgram();
 
     // The user the identity server signs in: Ayşe with the given roles and
     // group paths, working with the server of `baseUrl` (a null: no claim;

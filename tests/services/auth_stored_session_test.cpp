@@ -118,10 +118,12 @@ TEST_P(OfflineStart, OpensFromTheBoxesWhileTheRefreshTokenIsValid) {
     if (c.alterStore) {
         c.alterStore(secureStore);
     }
-    advance(c.sinceSignIn);
+    // The time passes while the program is closed: advanced under the running
+    // session, its timer would start refreshes that the restart cuts off.
     identity.stop();
     server.stop();
     restart();
+    advance(c.sinceSignIn);
 
     runCoroutine(auth->checkLoginStatus());
 

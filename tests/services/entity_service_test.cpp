@@ -307,7 +307,9 @@ TEST_F(EntityServices, ADeleteAnsweredWithAnEmptyBodyRemovesTheRecordAndReturnsN
 }
 
 TEST_F(EntityServices, ASuccessWhoseBodyCannotBeReadIsNotSentAgain) {
-    server.script("POST", "/corporation", ScriptedResponse::text(200, "<html>ok</html>"));
+    // The server's own answer (JSON by its type), only not a record.
+    server.script("POST", "/corporation",
+                  ScriptedResponse::text(200, "<html>ok</html>", "application/json"));
     const auto saved = runCoroutine(corporations.post(Corporation{.id = "c5", .name = "Delta"}));
     EXPECT_EQ(saved->name, "Delta");
     EXPECT_TRUE(commands(userJournal()).empty());

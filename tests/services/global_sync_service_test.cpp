@@ -4,6 +4,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "quorv/posix_file_system.h"
 #include "services/core/corporation_service.h"
 #include "services/core/sync_exception.h"
 #include "services/core/sync_registry.h"
@@ -132,12 +133,15 @@ TEST_F(JournalReplay, ACommandTheServerRejectsMovesToTheErrorsBox) {
 TEST_F(JournalReplay, ARejectedCommandStaysWhileItsErrorsBoxCannotTakeIt) {
     queue(journal(), "Asset", LocalCommand::kCreate, "a1", Json{{"id", "a1"}});
     boxes->store().box(businessBox("sync_errors").toStdString())->close();
-    secureStore.setReachable(false);  // the errors box cannot be opened again
+    // Another process holds the errors box: it cannot be opened again.
+    quorv::PosixFileSystem files;
+    auto held =
+        files.openLocked(folder.filePath(businessBox("sync_errors") + u".quorv"_qs).toStdString());
     server.script("POST", "/asset", replayAnswer(422));
     replay();
     EXPECT_EQ(queuedIds(journal()), std::vector<QString>{"CREATE a1"});
 
-    secureStore.setReachable(true);
+    held.reset();
     server.script("POST", "/asset", replayAnswer(422));
     replay();
     EXPECT_TRUE(commands(journal()).empty());
@@ -353,6 +357,62 @@ TEST_F(JournalReplay, DiscardingRemovesACommandWithoutARequest) {
     EXPECT_EQ(sync.pendingCount(), 1);
     EXPECT_EQ(server.requestCount(), 0u);
 }
+
+// A record that only an offline create put into its box goes with that
+// create when the create leaves the journal without reaching the server.
+struct UndeliveredCreate {
+    const char* name;
+    const char* action;
+    std::function<void(GlobalSyncService& sync, const QueuedCommandRef& ref, TestAppServer& server)>
+        end;
+    bool recordStays;
+};
+
+class UndeliveredCreates : public JournalReplay,
+                           public ::testing::WithParamInterface<UndeliveredCreate> {};
+
+TEST_P(UndeliveredCreates, TakeTheirRecordOutOfTheBox) {
+    CorporationService corporations;  // names the box of "Corporation"
+    server.stop();
+    const auto made =
+        GetParam().action == std::string(LocalCommand::kCreate)
+            ? runCoroutine(corporations.post(Corporation{.passive = false, .name = "Yeni"}))
+            : runCoroutine(corporations.put(Corporation{.id = "c1", .name = "Eski"}));
+    ASSERT_TRUE(made && made->id);
+    const QString box = userBox("corporations");
+    ASSERT_TRUE(stored(box, *made->id));
+    TestAppServer revived("127.0.0.1", server.port());
+    GetParam().end(sync, refTo(userBox("sync_journal"), 0), revived);
+    EXPECT_TRUE(commands(userBox("sync_journal")).empty());
+    EXPECT_EQ(stored(box, *made->id).has_value(), GetParam().recordStays);
+    revived.stop();
+    const auto listed = runCoroutine(corporations.grid(RequestGrid{.filters = std::nullopt,
+                                                                   .page = 0,
+                                                                   .pageSize = 10,
+                                                                   .sortField = std::nullopt,
+                                                                   .sortOrder = std::nullopt}));
+    EXPECT_EQ(listed.size(), GetParam().recordStays ? 1u : 0u) << "never listed offline";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UndeliveredCreates,
+    ::testing::Values(UndeliveredCreate{"Discarded", LocalCommand::kCreate,
+                                        [](GlobalSyncService& sync, const QueuedCommandRef& ref,
+                                           TestAppServer&) { sync.discardCommand(ref); },
+                                        false},
+                      UndeliveredCreate{"Rejected", LocalCommand::kCreate,
+                                        [](GlobalSyncService& sync, const QueuedCommandRef&,
+                                           TestAppServer& revived) {
+                                            revived.script("POST", "/corporation",
+                                                           ScriptedResponse::json(422, {}));
+                                            runCoroutine(sync.synchronize());
+                                        },
+                                        false},
+                      UndeliveredCreate{"AnUpdateDiscarded", LocalCommand::kUpdate,
+                                        [](GlobalSyncService& sync, const QueuedCommandRef& ref,
+                                           TestAppServer&) { sync.discardCommand(ref); },
+                                        true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(JournalReplay, NothingQueuedIsLostAcrossARestart) {
     CorporationService corporations;

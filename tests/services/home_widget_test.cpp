@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "models/core/local_command.h"
@@ -12,12 +13,14 @@
 #include "platform/memory_secure_store.h"
 #include "platform/qsettings_preferences.h"
 #include "quorv/quorv.h"
+#include "quorv/quorv_aes_cipher.h"
 #include "services/core/widget_background_refresh.h"
 #include "services/core/widget_config_store.h"
 #include "services/core/widget_data_fetcher.h"
 #include "services/core/widget_sync_service.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
+#include "util/boxes/box_key_source.h"
 #include "util/clock.h"
 #include "util/date_time.h"
 
@@ -417,8 +420,44 @@ TEST_F(WidgetRefreshing, ARefusedRefreshEndsTheRefreshQuietly) {
 }
 
 TEST_F(WidgetRefreshing, AJournalThatCannotBeOpenedCountsNothing) {
-    EXPECT_EQ(refresh.readPendingSyncCount(u"b9"_qs), 0) << "a new, empty journal";
-    EXPECT_EQ(refresh.readPendingSyncCount(u"../b1"_qs), 0) << "an id that is no box name";
+    EXPECT_EQ(runCoroutine(refresh.readPendingSyncCount(u"b9"_qs)), 0) << "no journal";
+    EXPECT_EQ(runCoroutine(refresh.readPendingSyncCount(u"../b1"_qs)), 0)
+        << "an id that is no box name";
+}
+
+TEST_F(WidgetRefreshing, CountsAnEncryptedJournalWithItsKeyAndNeverChangesIt) {
+    const std::vector<uint8_t> key(32, 5);
+    {
+        quorv::Quorv app;  // the application, earlier
+        app.init(folder.path().toStdString());
+        app.registerAdapter(std::make_shared<LocalCommandAdapter>());
+        quorv::BoxOptions options{
+            std::make_shared<quorv::QuorvAesCipher>(std::span<const uint8_t>(key)), true};
+        auto journal = app.openBox<LocalCommand>("sync_journal__b_b1", options);
+        for (const char* id : {"a", "b", "c"}) {
+            journal.add(LocalCommand::create({.id = QString::fromLatin1(id),
+                                              .entityType = u"Asset"_qs,
+                                              .action = LocalCommand::kCreate,
+                                              .timestamp = DateTime::now()}));
+        }
+    }
+    const auto bytes = [this] {
+        QFile file(folder.filePath(u"sync_journal__b_b1.quorv"_qs));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    EXPECT_EQ(runCoroutine(refresh.readPendingSyncCount(u"b1"_qs)), 0) << "no key: nothing read";
+    runCoroutine(secure.write(u"quorv_financial_box_key"_qs, BoxKeySource::encode(key)));
+    EXPECT_EQ(runCoroutine(refresh.readPendingSyncCount(u"b1"_qs)), 3);
+    runCoroutine(secure.write(u"quorv_financial_box_key"_qs,
+                              BoxKeySource::encode(std::vector<uint8_t>(32, 6))));
+    EXPECT_EQ(runCoroutine(refresh.readPendingSyncCount(u"b1"_qs)), 0) << "another key";
+
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(QFile::exists(folder.filePath(u"sync_journal__b_b1.lock"_qs)));
+    EXPECT_FALSE(store.isBoxOpen("sync_journal__b_b1"));
 }
 
 // A runner that keeps the handler it is given, so the test can call it.

@@ -35,11 +35,31 @@ protected:
     }
 };
 
+// The reader of the build before commands named their author: it stops after
+// the corporation id.
+class SevenFieldCommandAdapter : public LocalCommandAdapter {
+protected:
+    std::shared_ptr<LocalCommand> readRecord(quorv::BinaryReader& reader) const override {
+        LocalCommand::Fields fields;
+        fields.id = QString::fromStdString(reader.read().as<std::string>());
+        fields.entityType = QString::fromStdString(reader.read().as<std::string>());
+        fields.action = QString::fromStdString(reader.read().as<std::string>());
+        fields.data = QuorvJson::toJson(reader.read());
+        fields.timestamp = DateTime::fromMicrosecondsSinceEpoch(
+            reader.read().as<quorv::DateTime>().microsecondsSinceEpoch, false);
+        fields.businessId = QString::fromStdString(reader.read().as<std::string>());
+        fields.corporationId = QString::fromStdString(reader.read().as<std::string>());
+        return LocalCommand::create(std::move(fields));
+    }
+};
+
 class JournalRecordFile : public ::testing::Test {
 protected:
     std::shared_ptr<LocalCommand> writeAndReadBack(
-        LocalCommand::Fields fields, std::shared_ptr<const quorv::TypeAdapter> writer =
-                                         std::make_shared<LocalCommandAdapter>()) {
+        LocalCommand::Fields fields,
+        std::shared_ptr<const quorv::TypeAdapter> writer = std::make_shared<LocalCommandAdapter>(),
+        std::shared_ptr<const quorv::TypeAdapter> reader =
+            std::make_shared<LocalCommandAdapter>()) {
         {
             quorv::Quorv store;
             store.init(folder.path().toStdString());
@@ -49,7 +69,7 @@ protected:
         }
         quorv::Quorv store;
         store.init(folder.path().toStdString());
-        store.registerAdapter(std::make_shared<LocalCommandAdapter>());
+        store.registerAdapter(std::move(reader));
         return store.openBox<LocalCommand>("sync_journal").get(0);
     }
 
@@ -80,6 +100,21 @@ TEST_F(JournalRecordFile, ACommandEndingAfterItsTimestampHasNoIds) {
     EXPECT_EQ(read->id(), "r1");
     EXPECT_EQ(read->businessId(), std::nullopt);
     EXPECT_EQ(read->corporationId(), std::nullopt);
+}
+
+TEST_F(JournalRecordFile, KeepsItsAuthorWhereTheBuildBeforeReadsNoFurther) {
+    LocalCommand::Fields fields = commandFields("b1", "c1");
+    fields.authorId = "u-ayse";
+    const auto read = writeAndReadBack(fields);
+    EXPECT_EQ(read->authorId(), "u-ayse");
+    EXPECT_TRUE(read->sameAs(LocalCommand(fields)));
+    EXPECT_FALSE(read->sameAs(LocalCommand(commandFields("b1", "c1"))));
+
+    QTemporaryDir other;
+    folder.swap(other);
+    const auto old = writeAndReadBack(fields, std::make_shared<LocalCommandAdapter>(),
+                                      std::make_shared<SevenFieldCommandAdapter>());
+    EXPECT_TRUE(old->sameAs(LocalCommand(commandFields("b1", "c1"))));
 }
 
 TEST_F(JournalRecordFile, IsStoredUnderTypeByte33) {

@@ -225,6 +225,8 @@ TEST_F(NotificationSocket, StopDuringTheTokenWaitKeepsNoSocket) {
     EXPECT_EQ(waiting.state(), State::Connecting);
     waiting.stop();
     gated.gate.open(0);
+    // The token arrives (a queued resumption) and the connection attempt runs on.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(waiting.state(), State::Stopped);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(waiting.findChildren<QWebSocket*>().isEmpty());

@@ -154,6 +154,13 @@ TEST_P(UnusableBoxKeys, CountAsNoKeyAndAreReplaced) {
     EXPECT_NE(replaced, GetParam().text);
     EXPECT_TRUE(BoxKeySource::decode(replaced));
     EXPECT_TRUE(boxes->store().isBoxOpen(userBox("users").toStdString()));
+    // What stood there is kept, not overwritten (an empty entry holds nothing).
+    EXPECT_EQ(secureStore.entries().value("quorv_financial_box_key.unreadable-1", "(none)"),
+              GetParam().text.isEmpty() ? "(none)" : GetParam().text);
+    EXPECT_EQ(
+        runCoroutine(boxes->prepareSignOut()).contains("quorv_financial_box_key.unreadable-1"),
+        !GetParam().text.isEmpty())
+        << "kept at sign-out too";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,6 +308,21 @@ TEST_F(PrunedBusinesses, AWholeListDeletesTheBoxesOfAMissingBusinessAfterSavingI
     EXPECT_TRUE(boxes->store().isBoxOpen(businessBox("assets", "b1").toStdString()));
 }
 
+TEST_F(PrunedBusinesses, AnotherUsersCommandsKeepTheirBusinessUntouched) {
+    boxes->store()
+        .box<LocalCommand>(businessBox("sync_journal", "b3").toStdString())
+        .add(LocalCommand::create({.id = "a9",
+                                   .entityType = "Asset",
+                                   .action = LocalCommand::kCreate,
+                                   .timestamp = DateTime::now(),
+                                   .authorId = "u2"}));
+    runCoroutine(boxes->closeBoxesForBusinessesNotIn({{"b1", "b2"}, true}));
+    EXPECT_EQ(commands(businessBox("sync_journal", "b3")).size(), 3u);
+    EXPECT_TRUE(boxes->knownBusinessIds().contains("b3"));
+    EXPECT_EQ(boxes->store().box(userBox("sync_errors").toStdString())->length(), 0u)
+        << "not moved into this user's errors box";
+}
+
 TEST_F(PrunedBusinesses, APartialListDeletesNothing) {
     runCoroutine(boxes->closeBoxesForBusinessesNotIn({{"b1"}, false}));
     EXPECT_EQ(commands(businessBox("sync_journal", "b3")).size(), 2u);
@@ -335,11 +357,55 @@ TEST_F(BoxRegistry, ClearingTenantDataLeavesAnEmptySettingsBox) {
     signIn();
     boxes->store().box("settings")->put("is_dark_theme", true);
     runCoroutine(boxes->closeBoxesForBusinessesNotIn({{"b1", "b2"}, true}));
-    boxes->clearAllTenantData();
+    runCoroutine(boxes->clearAllTenantData());
     EXPECT_EQ(QDir(folder.path()).entryList({"*.quorv"}, QDir::Files),
               QStringList{"settings.quorv"});
     EXPECT_EQ(boxes->store().box("settings")->get("is_dark_theme"), quorv::Value());
     EXPECT_EQ(boxes->knownBusinessIds(), QStringList());
+}
+
+TEST_F(BoxRegistry, ClearingTenantDataKeepsEveryUnsentCommandInAnErrorsBox) {
+    signIn();
+    queue(userBox("sync_journal"), "Corporation", LocalCommand::kCreate, "c1");
+    queue(businessBox("sync_journal", "b2"), "Asset", LocalCommand::kDelete, "a1");
+    runCoroutine(boxes->closeBoxesForBusinessesNotIn({{"b1", "b2"}, true}));
+    runCoroutine(boxes->clearAllTenantData());
+    EXPECT_EQ(
+        QDir(folder.path()).entryList({"*.quorv"}, QDir::Files),
+        (QStringList{"settings.quorv", "sync_errors__b_b2.quorv", "sync_errors__u_u1.quorv"}));
+    openBoxes();
+    EXPECT_TRUE(commands(userBox("sync_journal")).empty());
+    const auto errors = boxes->store().box(userBox("sync_errors").toStdString());
+    ASSERT_EQ(errors->keys(), std::vector<quorv::Key>{"c1"});
+    EXPECT_EQ(QuorvJson::toJson(errors->get("c1"))["error"],
+              "Sunucu değiştiği için gönderilemedi — elle kontrol edilmeli.");
+    EXPECT_TRUE(
+        boxes->store().box(businessBox("sync_errors", "b2").toStdString())->containsKey("a1"));
+}
+
+// Sign-out with nothing pending anywhere lets the key go, and with it every
+// box it encrypted; otherwise both stay.
+TEST_F(BoxRegistry, SignOutLetsTheKeyGoOnlyWithTheBoxesItEncrypted) {
+    signIn();
+    queue(businessBox("sync_journal", "b2"), "Asset", LocalCommand::kCreate, "a");
+    EXPECT_EQ(runCoroutine(boxes->prepareSignOut()), QStringList{"quorv_financial_box_key"});
+    EXPECT_TRUE(boxes->store().isBoxOpen(businessBox("invoices", "b1").toStdString()));
+
+    boxes->store().box<LocalCommand>(businessBox("sync_journal", "b2").toStdString()).clear();
+    EXPECT_EQ(runCoroutine(boxes->prepareSignOut()), QStringList());
+    for (const char* box : {"invoices", "sync_journal", "sync_errors"}) {
+        EXPECT_FALSE(boxes->store().isBoxOpen(businessBox(box, "b1").toStdString())) << box;
+        EXPECT_FALSE(QFile::exists(folder.filePath(businessBox(box, "b1") + ".quorv"))) << box;
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath(userBox("users") + ".quorv")));
+    EXPECT_TRUE(boxes->store().isBoxOpen(businessBox("assets", "b1").toStdString()))
+        << "plain boxes stay";
+
+    // The next key opens a new set, and nothing is taken for unreadable.
+    runCoroutine(secureStore.deleteAll({}));
+    openBoxes();
+    EXPECT_TRUE(boxes->store().isBoxOpen(businessBox("invoices", "b1").toStdString()));
+    EXPECT_FALSE(boxes->pendingRecordsUnreadable());
 }
 
 TEST_F(BoxRegistry, SignOutKeepsTheBoxKeyWhileAJournalHoldsCommands) {
@@ -419,9 +485,10 @@ TEST_F(BoxRegistry, TheSettingsBoxServesThePreferences) {
     EXPECT_EQ(settings.get("is_sound_muted"), std::nullopt);
     EXPECT_THROW(settings.put("x", QVariant(QStringList{"a"})), std::invalid_argument);
     restart();
-    EXPECT_EQ(QuorvSettingsBox(*boxes).get("is_dark_theme"), QVariant(true));
+    const QuorvSettingsBox reopened(*boxes);
+    EXPECT_EQ(reopened.get("is_dark_theme"), QVariant(true));
     boxes->store().box("settings")->close();
-    EXPECT_THROW(settings.get("is_dark_theme"), quorv::QuorvError);
+    EXPECT_THROW(reopened.get("is_dark_theme"), quorv::QuorvError);
 }
 
 }  // namespace

@@ -29,12 +29,14 @@ void OfflineFixture::signIn() {
     session.businessId = "b1";
     session.corporationId = "c1";
     session.username = "ayse";
+    session.token = "token-u1";
     openBoxes();
 }
 
 void OfflineFixture::openBoxes() {
     if (scope.userId) {
         runCoroutine(boxes->ensureUserScopedBoxesOpen(*scope.userId));
+        boxes->claimUnattributedCommands(*scope.userId);  // as opening a session does
     }
     runCoroutine(boxes->ensureBusinessBoxesOpen(scope.businesses));
 }
@@ -91,6 +93,7 @@ int64_t OfflineFixture::queue(const QString& journalBox, const QString& entityTy
     fields.timestamp = DateTime::now();
     fields.businessId = session.businessId;
     fields.corporationId = session.corporationId;
+    fields.authorId = scope.userId;
     return boxes->store()
         .box<LocalCommand>(journalBox.toStdString())
         .add(LocalCommand::create(std::move(fields)));

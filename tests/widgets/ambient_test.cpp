@@ -3,6 +3,7 @@
 #include "config/app_colors.h"
 #include "design_test_fixture.h"
 #include "manual_animation_driver.h"
+#include "util/clock.h"
 #include "widgets/animated_desktop_icon.h"
 #include "widgets/animations/depth_effect.h"
 #include "widgets/app_loader.h"
@@ -12,7 +13,9 @@
 #include "widgets/pulse_glow.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -29,16 +32,22 @@ constexpr QPoint kOnGridLine(180, 199);
 
 }  // namespace
 
+// Frame-driven motion runs on `clock`; the slow ambient loops step on the
+// application clock, `time`.
 class AmbientTest : public DesignTest {
 protected:
     ManualAnimationDriver clock;
+    ManualClock time{1710504000LL * 1000000};
+    ScopedClock current{time};
 };
 
-TEST_F(AmbientTest, PhaseMovesIn140StepsPerCycle) {
+TEST_F(AmbientTest, PhaseMovesOneStepASecond) {
+    constexpr double step = 1.0 / DepthPainter::kPhaseSteps;
+    EXPECT_DOUBLE_EQ(step * DepthBackground::kCycleMs, 1000.0);
     EXPECT_DOUBLE_EQ(DepthPainter::quantizedPhase(0.0), 0.0);
-    EXPECT_DOUBLE_EQ(DepthPainter::quantizedPhase(0.0071), 0.0);
-    EXPECT_DOUBLE_EQ(DepthPainter::quantizedPhase(1.0 / 140 + 1e-9), 1.0 / 140);
-    EXPECT_DOUBLE_EQ(DepthPainter::quantizedPhase(0.9999), 139.0 / 140);
+    EXPECT_DOUBLE_EQ(DepthPainter::quantizedPhase(step * 0.99), 0.0);
+    EXPECT_DOUBLE_EQ(DepthPainter::quantizedPhase(step + 1e-9), step);
+    EXPECT_DOUBLE_EQ(DepthPainter::quantizedPhase(0.9999), 1.0 - step);
 }
 
 TEST_F(AmbientTest, LightModeHasFainterBlobsAndNoGrid) {
@@ -106,8 +115,8 @@ TEST_F(AmbientTest, BackgroundRunsWhileShownAndFollowsTheMode) {
     EXPECT_TRUE(background.isDark());
     background.show();
     EXPECT_TRUE(background.isRunning());
-    clock.advanceBy(1000);
-    EXPECT_DOUBLE_EQ(background.phase(), 5.0 / 140);  // 1 s of 28 s, in 0.2 s steps
+    time.advance(1'500'000);
+    EXPECT_DOUBLE_EQ(background.phase(), 1.0 / 28);  // 1.5 s of 28 s, in 1 s steps
 
     setThemeResolver([] { return false; });
     installAppTheme(getAppLightTheme());
@@ -143,6 +152,18 @@ TEST_F(AmbientTest, LoaderTakesTheReadableAccentOfTheMode) {
     EXPECT_EQ(light.color().rgba(), 0xFF007A8Cu);
 }
 
+TEST_F(AmbientTest, LoaderTurnsWhileShown) {
+    OrbitLoader loader;
+    loader.setGeometry(400, 400, 44, 44);
+    EXPECT_FALSE(loader.isTurning());
+    loader.show();
+    EXPECT_TRUE(loader.isTurning());
+    clock.advanceBy(OrbitLoader::kCycleMs / 4);
+    EXPECT_NEAR(loader.progress(), 0.25, 0.02);
+    loader.hide();
+    EXPECT_FALSE(loader.isTurning());
+}
+
 TEST_F(AmbientTest, GlowBreathesBetweenItsBounds) {
     EXPECT_DOUBLE_EQ(PulseGlow::intensityFor(0), 0.3);
     EXPECT_DOUBLE_EQ(PulseGlow::intensityFor(1), 0.8);
@@ -154,9 +175,9 @@ TEST_F(AmbientTest, GlowBreathesBetweenItsBounds) {
     EXPECT_TRUE(DepthEffect::find(&tile)->hasShadows());
     tile.show();
     EXPECT_TRUE(glow->isRunning());
-    clock.advanceBy(4200);
+    time.advance(4'200'000);
     EXPECT_NEAR(glow->intensity(), 0.8, 0.01);
-    clock.advanceBy(4200);
+    time.advance(4'200'000);
     EXPECT_NEAR(glow->intensity(), 0.3, 0.01);
     tile.hide();
     EXPECT_FALSE(glow->isRunning());
@@ -201,4 +222,101 @@ TEST_F(AmbientTest, DesktopIconPaintsItsPicture) {
             .toPoint();
     // The screen of the picture is drawn in its cyan-to-violet gradient.
     EXPECT_GT(image.pixelColor(screen).alpha(), 200);
+}
+
+namespace {
+
+// A depth background in a window of its own, on a clock the test moves.
+class AmbientPauseTest : public AmbientTest {
+protected:
+    void SetUp() override {
+        AmbientTest::SetUp();
+        background = new DepthBackground;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(background);
+        window.setGeometry(400, 400, 300, 200);
+        window.show();
+        tell(QEvent::WindowActivate);
+    }
+    void TearDown() override {
+        window.hide();
+        AmbientTest::TearDown();
+    }
+
+    // What the window system tells the window.
+    void tell(QEvent::Type type) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(&window, &event);
+    }
+
+    QWidget window;
+    DepthBackground* background = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AmbientPauseTest, AnInactiveWindowsLoopsRestAfterThePauseAndWakeWhenItIsActivated) {
+    ASSERT_TRUE(background->isRunning());
+    tell(QEvent::WindowDeactivate);
+    time.advance(std::chrono::microseconds(AnimationController::kInactivePause).count() - 1000);
+    EXPECT_TRUE(background->isRunning());  // a glance elsewhere stops nothing
+    time.advance(2000);
+    EXPECT_FALSE(background->isRunning());
+    tell(QEvent::WindowActivate);
+    EXPECT_TRUE(background->isRunning());
+}
+
+TEST_F(AmbientPauseTest, AWindowActivatedAgainInTimeKeepsItsLoopsRunning) {
+    tell(QEvent::WindowDeactivate);
+    time.advance(2'000'000);
+    tell(QEvent::WindowActivate);
+    time.advance(std::chrono::microseconds(AnimationController::kInactivePause).count());
+    EXPECT_TRUE(background->isRunning());
+}
+
+TEST_F(AmbientPauseTest, AMinimisedWindowsLoopsRestAndGoOnWhereTheyStood) {
+    time.advance(1'500'000);
+    const double stood = background->phase();
+    ASSERT_DOUBLE_EQ(stood, 1.0 / 28);
+    window.showMinimized();
+    EXPECT_FALSE(background->isRunning());
+    time.advance(3'000'000);
+    EXPECT_DOUBLE_EQ(background->phase(), stood);
+    window.showNormal();
+    EXPECT_TRUE(background->isRunning());
+    EXPECT_DOUBLE_EQ(background->phase(), stood);  // not back to the start
+    time.advance(1'000'000);
+    EXPECT_DOUBLE_EQ(background->phase(), 2.0 / 28);
+}
+
+TEST_F(AmbientTest, TheBackgroundStepsOnTheApplicationClockNotOnEveryFrame) {
+    DepthBackground background;
+    background.setGeometry(400, 400, 300, 200);
+    background.show();
+    // Frames alone move nothing: the loop does not tick with the frame clock.
+    clock.advanceBy(5000);
+    EXPECT_DOUBLE_EQ(background.phase(), 0.0);
+    for (int second = 1; second <= 3; ++second) {
+        time.advance(1'000'000);
+        EXPECT_DOUBLE_EQ(background.phase(), second / 28.0) << second;
+    }
+}
+
+TEST_F(AmbientTest, TheOrbitLoaderTurnsWhileShown) {
+    OrbitLoader loader;
+    loader.setGeometry(400, 400, 44, 44);
+    loader.show();
+    EXPECT_TRUE(loader.isRunning());
+    clock.advanceBy(OrbitLoader::kCycleMs / 4);
+    EXPECT_GT(loader.progress(), 0.2);
+    loader.hide();
+    EXPECT_FALSE(loader.isRunning());
+}
+
+TEST_F(AmbientTest, TheGlowMovesInStepsSoItsPicturesAreReused) {
+    for (int i = 0; i <= 100; ++i) {
+        const qreal intensity = PulseGlow::intensityFor(i / 100.0);
+        const qreal steps = (intensity - PulseGlow::kLowest) / PulseGlow::kIntensityStep;
+        EXPECT_NEAR(steps, std::round(steps), 1e-9) << i;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/busy_guard.h"
 #include "component_test_fixture.h"
+#include "config/app_icons.h"
 #include "support/signal_gate.h"
 #include "util/http/api_exception.h"
 #include "widgets/animations/press_scale.h"
@@ -11,6 +12,7 @@
 #include "widgets/app_secondary_button.h"
 #include "widgets/snack_bars.h"
 
+#include <QHBoxLayout>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -211,6 +213,21 @@ TEST_F(BusyGuardTest, FullWidthPrimaryFillsTheRowAndIsAtLeast40High) {
     EXPECT_GE(wide->width(), 600 - 2 * column->contentsMargins().left());
     EXPECT_GE(wide->height(), 40);
     EXPECT_EQ(AppCollectButton(std::nullopt).text(), QStringLiteral("Veri Çek"));
+}
+
+TEST_F(BusyGuardTest, RaisedAndOutlinedButtonsOfARowAreEquallyHigh) {
+    auto* row = new QHBoxLayout;
+    auto* cancel = new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt, [] {});
+    auto* save = new AppPrimaryButton(QStringLiteral("Kaydet"), std::nullopt, [] {});
+    auto* withIcon = new AppPrimaryButton(QStringLiteral("Loglar"), AppIcons::kListAlt, [] {});
+    row->addWidget(cancel);
+    row->addWidget(save);
+    row->addWidget(withIcon);
+    column->addLayout(row);
+    window.show();
+    settle();
+    EXPECT_EQ(save->sizeHint().height(), cancel->sizeHint().height());
+    EXPECT_EQ(withIcon->sizeHint().height(), cancel->sizeHint().height());
 }
 
 TEST_F(BusyGuardTest, IconActionWithoutAnActionIsInertAndSilent) {

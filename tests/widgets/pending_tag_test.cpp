@@ -53,6 +53,14 @@ TEST_F(PendingTagTest, ShowsWhileTheJournalHoldsACommandOfItsTypeForItsRecord) {
     ASSERT_TRUE(settlesTo(tag, false));
 }
 
+TEST_F(PendingTagTest, ATagGivenItsOwnTextShowsIt) {
+    auto* tag = placed(new PendingTag(BoxScope::Business, "AssetFault", QStringLiteral("f1"),
+                                      QStringLiteral("Senkron Bekliyor")));
+    queue(businessBox("sync_journal", "b1"), "AssetFault", "CREATE", "f1");
+    ASSERT_TRUE(settlesTo(tag, true));
+    EXPECT_EQ(tag->text(), "Senkron Bekliyor");
+}
+
 TEST_F(PendingTagTest, ABusinessScopedTagWatchesTheSelectedBusinesssJournal) {
     auto* tag =
         placed(new PendingTag(BoxScope::Business, "BusinessRevenueHour", QStringLiteral("h1")));

@@ -2,8 +2,10 @@
 
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
+#include "config/theme_resolver.h"
 #include "widgets/apply_text_style.h"
 #include "widgets/box_decoration_painter.h"
+#include "widgets/theme_events.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -59,10 +61,41 @@ QWidget* caption(const QString& text) {
     return styledLabel(text, AppTextStyles::bodySm());
 }
 
+namespace {
+
+class ThemeFollower : public QObject {
+public:
+    ThemeFollower(QWidget* widget, std::function<void()> apply)
+        : QObject(widget), m_apply(std::move(apply)), m_dark(isDarkNow()) {
+        widget->installEventFilter(this);
+        m_apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A style sheet given here changes the palette too: only a new mode counts.
+        if (isPaletteChange(event) && isDarkNow() != m_dark) {
+            m_dark = isDarkNow();
+            m_apply();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_apply;
+    bool m_dark;
+};
+
+}  // namespace
+
+void followTheme(QWidget* widget, std::function<void()> apply) {
+    new ThemeFollower(widget, std::move(apply));
+}
+
 }  // namespace GalleryParts
 
-ColorSwatch::ColorSwatch(const QString& name, const QColor& color, QWidget* parent)
-    : QWidget(parent), m_name(name), m_color(color) {
+ColorSwatch::ColorSwatch(const QString& name, std::function<QColor()> color, QWidget* parent)
+    : QWidget(parent), m_name(name), m_color(std::move(color)) {
     setMinimumSize(sizeHint());
 }
 
@@ -81,20 +114,21 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
     }
     p.restore();
     p.setPen(QPen(AppTokens::border(), 1));
-    p.setBrush(m_color);
+    const QColor color = m_color();
+    p.setBrush(color);
     p.drawRoundedRect(chip, 6, 6);
     p.setPen(AppTokens::textPrimary());
     p.setFont(AppTextStyles::labelValue().font);
     p.drawText(QRectF(0, 50, width(), 18), Qt::AlignLeft | Qt::AlignVCenter, m_name);
     p.setPen(AppTokens::textSecondary());
     p.setFont(AppTextStyles::bodySm().font);
-    const QString value = QStringLiteral("#%1").arg(m_color.rgba(), 8, 16, QLatin1Char('0'));
+    const QString value = QStringLiteral("#%1").arg(color.rgba(), 8, 16, QLatin1Char('0'));
     p.drawText(QRectF(0, 68, width(), 16), Qt::AlignLeft | Qt::AlignVCenter, value.toUpper());
 }
 
-DecorationSample::DecorationSample(const BoxDecoration& decoration, const QString& label, QSize box,
-                                   QWidget* parent)
-    : QWidget(parent), m_decoration(decoration), m_label(label), m_box(box) {
+DecorationSample::DecorationSample(std::function<BoxDecoration()> decoration, const QString& label,
+                                   QSize box, QWidget* parent)
+    : QWidget(parent), m_decoration(std::move(decoration)), m_label(label), m_box(box) {
     setMinimumSize(sizeHint());
 }
 
@@ -105,7 +139,7 @@ QSize DecorationSample::sizeHint() const {
 void DecorationSample::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRectF box(QPointF(kShadowRoom, kShadowRoom), QSizeF(m_box));
-    BoxDecorationPainter::paint(p, box, m_decoration);
+    BoxDecorationPainter::paint(p, box, m_decoration());
     p.setPen(AppTokens::textSecondary());
     p.setFont(AppTextStyles::bodySm().font);
     p.drawText(box, Qt::AlignCenter, m_label);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QGridLayout;
 class QLabel;
 struct AppTextStyle;
@@ -24,6 +26,9 @@ QWidget* caption(const QString& text);
 QLabel* styledLabel(const QString& text, const AppTextStyle& style);
 // `content` above a caption, with `room` around it for glows and shadows.
 QWidget* captioned(QWidget* content, const QString& text, int room = 0);
+// Runs `apply` now and whenever the theme switches (for what a page takes
+// from the tokens itself, a style sheet say), for as long as `widget` lives.
+void followTheme(QWidget* widget, std::function<void()> apply);
 
 }  // namespace GalleryParts
 
@@ -32,7 +37,9 @@ class ColorSwatch : public QWidget {
     Q_OBJECT
 
 public:
-    ColorSwatch(const QString& name, const QColor& color, QWidget* parent = nullptr);
+    // The colour is asked for whenever the swatch is drawn (a token's value
+    // in the theme shown).
+    ColorSwatch(const QString& name, std::function<QColor()> color, QWidget* parent = nullptr);
     QSize sizeHint() const override { return QSize(150, 86); }
 
 protected:
@@ -40,7 +47,7 @@ protected:
 
 private:
     QString m_name;
-    QColor m_color;
+    std::function<QColor()> m_color;
 };
 
 // A box decoration painted with room around it for its shadows.
@@ -48,7 +55,8 @@ class DecorationSample : public QWidget {
     Q_OBJECT
 
 public:
-    DecorationSample(const BoxDecoration& decoration, const QString& label, QSize box,
+    // The decoration is asked for whenever the sample is drawn.
+    DecorationSample(std::function<BoxDecoration()> decoration, const QString& label, QSize box,
                      QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
@@ -56,7 +64,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    BoxDecoration m_decoration;
+    std::function<BoxDecoration()> m_decoration;
     QString m_label;
     QSize m_box;
 };

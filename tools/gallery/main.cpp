@@ -3,7 +3,7 @@
 //
 //   velkora_gallery [--page NAME] [--theme dark|light] [--screenshot FILE]
 //                   [--crop X,Y,W,H] [--size WxH] [--time-scale X] [--list]
-//                   [--switch-theme]
+//                   [--switch-theme] [--check-switch [--save-differences DIR]]
 //
 // Screenshots run every animation instantly; use the offscreen platform
 // (QT_QPA_PLATFORM=offscreen) where there is no display.
@@ -12,16 +12,19 @@
 #include "config/app_theme_installer.h"
 #include "gallery_registry.h"
 #include "gallery_window.h"
+#include "page_shot.h"
 #include "services/core/memory_settings_box.h"
 #include "services/core/settings_keys.h"
 #include "services/core/sound_service.h"
 #include "services/core/theme_controller.h"
+#include "theme_switch_check.h"
+#include "util/clock.h"
 #include "widgets/animations/animation_time_scale.h"
 #include "widgets/app_fonts.h"
+#include "widgets/form_wheel_guard.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <functional>
@@ -29,38 +32,57 @@
 
 namespace {
 
-// Turns the event loop a few times so that posted work lands.
-void settleGallery() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
 // `beforeGrab` runs once the page is ready (a theme switch, say).
 int saveScreenshot(const GalleryPage& page, const QString& file, const QRect& crop,
                    const QSize& size, const std::function<void()>& beforeGrab) {
-    std::unique_ptr<QWidget> widget(page.build());
-    widget->resize(size.isValid() ? size : widget->sizeHint().expandedTo(page.size));
-    widget->show();
-    settleGallery();
-    // A page that loads is given up to ten seconds.
-    QElapsedTimer waited;
-    waited.start();
-    const GalleryRegistry::Readiness ready = GalleryRegistry::readiness(page.name);
-    while (ready && !ready(widget.get()) && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    settleGallery();
+    std::unique_ptr<QWidget> widget = showGalleryPage(page, size);
     if (beforeGrab) {
         beforeGrab();
         settleGallery();
     }
-    if (!widget->grab(crop.isValid() ? crop : QRect(QPoint(0, 0), QSize(-1, -1))).save(file)) {
+    if (!grabGalleryPage(widget.get(), crop).save(file)) {
         QTextStream(stderr) << "velkora_gallery: cannot write " << file << "\n";
         return 1;
     }
     return 0;
+}
+
+// Switches every page (or the one named) into each theme and compares it with
+// the page built in that theme; 1 when any differs.
+int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSize& size,
+                     const QString& saveFolder) {
+    // A still clock: pages that show times or durations draw the same twice.
+    const ManualClock clock(1710504000LL * 1000000);
+    const ScopedClock still(clock);
+    // A steady caret: a blinking one would differ between the two pictures.
+    QApplication::setCursorFlashTime(0);
+    QList<GalleryPage> pages = GalleryRegistry::pages();
+    if (!pageName.isEmpty()) {
+        const GalleryPage* page = GalleryRegistry::find(pageName);
+        if (!page) {
+            QTextStream(stderr) << "velkora_gallery: no page '" << pageName << "' (see --list)\n";
+            return 2;
+        }
+        pages = {*page};
+    }
+    ThemeSwitchCheck check(theme, saveFolder);
+    QTextStream out(stdout);
+    int failed = 0;
+    for (const GalleryPage& page : pages) {
+        for (const ThemeSwitchDifference& d : check.run(page, size)) {
+            const QString into = d.toDark ? QStringLiteral("dark") : QStringLiteral("light");
+            if (d.pixels == 0) {
+                out << "ok    " << page.name << " -> " << into << "\n";
+                continue;
+            }
+            ++failed;
+            out << "DIFF  " << page.name << " -> " << into << ": " << d.pixels << " pixels in "
+                << d.bounds.x() << "," << d.bounds.y() << " " << d.bounds.width() << "x"
+                << d.bounds.height() << "\n";
+        }
+        out.flush();
+    }
+    return failed == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -92,8 +114,16 @@ int main(int argc, char** argv) {
         QStringLiteral("Switch to the other theme before the screenshot, to see the page follow."));
     const QCommandLineOption sizeOption(
         QStringLiteral("size"), QStringLiteral("Screenshot at this size."), QStringLiteral("WxH"));
+    const QCommandLineOption checkOption(
+        QStringLiteral("check-switch"),
+        QStringLiteral("Switch every page (or --page) into each theme and compare it with the page "
+                       "built in that theme; exit 1 when any differs."));
+    const QCommandLineOption differencesOption(
+        QStringLiteral("save-differences"),
+        QStringLiteral("With --check-switch: save the pictures of differing pages here."),
+        QStringLiteral("folder"));
     parser.addOptions({pageOption, themeOption, shotOption, cropOption, scaleOption, listOption,
-                       sizeOption, switchOption});
+                       sizeOption, switchOption, checkOption, differencesOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -119,8 +149,20 @@ int main(int argc, char** argv) {
     SoundService sounds(&settings);
     sounds.onInit();
     installAppTheme(theme.isDark() ? getAppTheme() : getAppLightTheme());
+    FormWheelGuard::install();
 
     const QString pageName = parser.value(pageOption);
+    QSize size;
+    if (parser.isSet(sizeOption)) {
+        const QStringList parts = parser.value(sizeOption).split(QLatin1Char('x'));
+        if (parts.size() == 2) {
+            size = QSize(parts[0].toInt(), parts[1].toInt());
+        }
+    }
+    if (parser.isSet(checkOption)) {
+        AnimationTimeScale::set(0);
+        return checkThemeSwitch(theme, pageName, size, parser.value(differencesOption));
+    }
     if (parser.isSet(shotOption)) {
         AnimationTimeScale::set(0);
         const GalleryPage* page = GalleryRegistry::find(pageName);
@@ -134,13 +176,6 @@ int main(int argc, char** argv) {
             if (parts.size() == 4) {
                 crop =
                     QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
-            }
-        }
-        QSize size;
-        if (parser.isSet(sizeOption)) {
-            const QStringList parts = parser.value(sizeOption).split(QLatin1Char('x'));
-            if (parts.size() == 2) {
-                size = QSize(parts[0].toInt(), parts[1].toInt());
             }
         }
         std::function<void()> beforeGrab;

@@ -48,6 +48,7 @@
 #include "widgets/app_expansion_tile.h"
 #include "widgets/app_fonts.h"
 #include "widgets/app_form_field.h"
+#include "widgets/form_wheel_guard.h"
 
 namespace {
 
@@ -225,6 +226,7 @@ int main(int argc, char** argv) {
     SoundService sounds(&settings);
     sounds.onInit();
     installAppTheme(theme.isDark() ? getAppTheme() : getAppLightTheme());
+    FormWheelGuard::install();
     const bool screenshot = parser.isSet(shotOption);
     AnimationTimeScale::set(screenshot ? 0 : 1);
 

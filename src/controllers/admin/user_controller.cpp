@@ -5,6 +5,7 @@
 #include "config/app_config.h"
 #include "controllers/admin/auth_user_admin_session.h"
 #include "services/core/auth_service.h"
+#include "services/core/server_address.h"
 #include "services/core/user_service.h"
 #include "util/console.h"
 #include "util/registry.h"
@@ -38,10 +39,7 @@ QString UserController::normalizeServer(const std::optional<QString>& url) {
     if (text.isEmpty()) {
         text = AppConfig::defaultServerUrl();
     }
-    while (text.endsWith(QLatin1Char('/'))) {
-        text.chop(1);
-    }
-    return text.toLower();
+    return ServerAddress::normalized(text);
 }
 
 QCoro::Task<> UserController::grid(QWidget* context) {

@@ -57,8 +57,8 @@ public:
     // nothing, or missing, loses its role). True when every change was accepted.
     QCoro::Task<bool> updateReportFolderRoles(ReportFolderRoles wanted, QString userId);
 
-    // The server address trimmed, without trailing slashes, in lower case; the
-    // default server for an empty one.
+    // The server address as ServerAddress::normalized spells it; the default
+    // server for an empty one.
     static QString normalizeServer(const std::optional<QString>& url);
 
     size_t recordCount() const override { return users.size(); }

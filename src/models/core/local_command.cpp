@@ -23,7 +23,7 @@ bool LocalCommand::sameAs(const LocalCommand& other) const {
     const Fields& b = other.m_fields;
     return a.id == b.id && a.entityType == b.entityType && a.action == b.action &&
            a.data == b.data && a.timestamp == b.timestamp && a.businessId == b.businessId &&
-           a.corporationId == b.corporationId;
+           a.corporationId == b.corporationId && a.authorId == b.authorId;
 }
 
 bool LocalCommand::equals(const quorv::Record& other) const {

@@ -26,6 +26,9 @@ public:
         DateTime timestamp{};        // when the write was journaled (local time)
         std::optional<QString> businessId{};     // selected when the write was made
         std::optional<QString> corporationId{};  // selected when the write was made
+        // The id of the user who made the write: only their session sends it.
+        // Absent in commands stored by builds before it was kept.
+        std::optional<QString> authorId{};
     };
 
     explicit LocalCommand(Fields fields);
@@ -42,11 +45,12 @@ public:
     const DateTime& timestamp() const { return m_fields.timestamp; }
     const std::optional<QString>& businessId() const { return m_fields.businessId; }
     const std::optional<QString>& corporationId() const { return m_fields.corporationId; }
+    const std::optional<QString>& authorId() const { return m_fields.authorId; }
 
     // A new command with the same fields, bound to no box.
     std::shared_ptr<LocalCommand> detachedCopy() const;
 
-    // The same seven fields: the same command, also after a reload.
+    // The same fields: the same command, also after a reload.
     bool sameAs(const LocalCommand& other) const;
     bool equals(const quorv::Record& other) const override;
 

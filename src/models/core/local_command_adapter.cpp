@@ -56,6 +56,7 @@ std::shared_ptr<LocalCommand> LocalCommandAdapter::readRecord(quorv::BinaryReade
     fields.timestamp = localCommandTime(reader.read());
     fields.businessId = localCommandOptionalText(reader, "businessId");
     fields.corporationId = localCommandOptionalText(reader, "corporationId");
+    fields.authorId = localCommandOptionalText(reader, "authorId");
     return LocalCommand::create(std::move(fields));
 }
 
@@ -69,4 +70,8 @@ void LocalCommandAdapter::writeRecord(quorv::BinaryWriter& writer,
         quorv::DateTime{command.timestamp().microsecondsSinceEpoch(), command.timestamp().isUtc()});
     writer.write(localCommandOptionalValue(command.businessId()));
     writer.write(localCommandOptionalValue(command.corporationId()));
+    // Last, so that builds which stop after the corporation read it as before.
+    if (command.authorId()) {
+        writer.write(localCommandOptionalValue(command.authorId()));
+    }
 }

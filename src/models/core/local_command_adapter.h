@@ -3,10 +3,11 @@
 #include "models/core/local_command.h"
 #include "quorv/record_adapter.h"
 
-// The journal record's binary form, type id 1: its seven fields one after the
-// other as self-describing values, the last two as texts or null. A stored
-// command that ends after its timestamp (written before the two ids existed)
-// reads with both ids absent.
+// The journal record's binary form, type id 1: its fields one after the other
+// as self-describing values, business and corporation id as texts or null,
+// then the author's id as a text when there is one. A stored command that ends
+// after its timestamp (written before the two ids existed) reads with both ids
+// absent; one that ends after the corporation id reads without an author.
 class LocalCommandAdapter : public quorv::RecordAdapter<LocalCommand> {
 public:
     static constexpr int kTypeId = 1;

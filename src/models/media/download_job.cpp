@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "models/media/json_numbers.h"
 #include "util/json_error.h"
 #include "util/json_fields.h"
+#include "util/json_real_fields.h"
+#include "util/json_truncated_fields.h"
 #include "util/lenient_date_time.h"
 
 DownloadJob DownloadJob::fromJson(const Json& json) {
@@ -18,9 +19,9 @@ DownloadJob DownloadJob::fromJson(const Json& json) {
     job.fileName = JsonFields::text(json, "fileName").value_or(QString());
     job.status = DownloadJobStatuses::parse(JsonFields::text(json, "status"));
     job.kind = JsonFields::text(json, "kind").value_or(QStringLiteral("DIRECT"));
-    job.totalBytes = JsonNumbers::truncated(json, "totalBytes").value_or(0);
-    job.downloadedBytes = JsonNumbers::truncated(json, "downloadedBytes").value_or(0);
-    job.speedBytesPerSec = JsonNumbers::real(json, "speedBytesPerSec").value_or(0);
+    job.totalBytes = JsonTruncatedFields::integer(json, "totalBytes").value_or(0);
+    job.downloadedBytes = JsonTruncatedFields::integer(json, "downloadedBytes").value_or(0);
+    job.speedBytesPerSec = JsonRealFields::real(json, "speedBytesPerSec").value_or(0);
     if (const Json* segments = JsonFields::find(json, "segments")) {
         if (!segments->is_array()) {
             throw JsonError(std::string("\"segments\" must be a list, found ") +
@@ -36,7 +37,7 @@ DownloadJob DownloadJob::fromJson(const Json& json) {
     // Checked for their kind only.
     JsonFields::text(json, "ytdlpQuality");
     JsonFields::flag(json, "supportsRange");
-    JsonNumbers::real(json, "connectionCount");
+    JsonRealFields::real(json, "connectionCount");
     JsonFields::text(json, "visibility");
     JsonFields::text(json, "createdAt");
     JsonFields::text(json, "mediaFileId");

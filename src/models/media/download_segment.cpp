@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "models/media/json_numbers.h"
+#include "util/json_truncated_fields.h"
 
 DownloadSegment DownloadSegment::fromJson(const Json& json) {
     DownloadSegment s;
-    s.index = JsonNumbers::truncated(json, "index").value_or(0);
-    s.start = JsonNumbers::truncated(json, "start").value_or(0);
-    s.end = JsonNumbers::truncated(json, "end").value_or(0);
-    s.downloaded = JsonNumbers::truncated(json, "downloaded").value_or(0);
+    s.index = JsonTruncatedFields::integer(json, "index").value_or(0);
+    s.start = JsonTruncatedFields::integer(json, "start").value_or(0);
+    s.end = JsonTruncatedFields::integer(json, "end").value_or(0);
+    s.downloaded = JsonTruncatedFields::integer(json, "downloaded").value_or(0);
     return s;
 }
 

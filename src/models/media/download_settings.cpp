@@ -1,14 +1,14 @@
 #include "models/media/download_settings.h"
 
-#include "models/media/json_numbers.h"
+#include "util/json_truncated_fields.h"
 
 DownloadSettings DownloadSettings::fromJson(const Json& json) {
     DownloadSettings s;
     s.connectionsPerDownload =
-        JsonNumbers::truncated(json, "connectionsPerDownload").value_or(s.connectionsPerDownload);
+        JsonTruncatedFields::integer(json, "connectionsPerDownload").value_or(s.connectionsPerDownload);
     s.maxConcurrentDownloads =
-        JsonNumbers::truncated(json, "maxConcurrentDownloads").value_or(s.maxConcurrentDownloads);
-    s.speedLimitKBps = JsonNumbers::truncated(json, "speedLimitKBps").value_or(s.speedLimitKBps);
+        JsonTruncatedFields::integer(json, "maxConcurrentDownloads").value_or(s.maxConcurrentDownloads);
+    s.speedLimitKBps = JsonTruncatedFields::integer(json, "speedLimitKBps").value_or(s.speedLimitKBps);
     return s;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 #include "runner/single_instance_channel.h"
 
 class QWidget;
@@ -14,8 +16,9 @@ namespace NativeDesktop {
 // Gives the process a console when it was started under a debugger without one.
 void attachDebugConsole();
 
-// Where this user's single-instance socket and start lock live.
-SingleInstanceChannel::Location instanceLocation();
+// Where this user's single-instance socket and locks live: only in a place of
+// the user's own. Nothing (after a console line saying why) when there is none.
+std::optional<SingleInstanceChannel::Location> instanceLocation();
 
 // Called by a start that hands its launch over, so the running instance may
 // take the foreground.

@@ -146,7 +146,8 @@ QWidget* BusinessCrudPage::buildCorporationChoice() {
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(12);
     layout->addWidget(
-        new ElidedLabel(QStringLiteral("Bağlı Olduğu Şirket"), AppTextStyles::bodyMd(), 1));
+        new ElidedLabel(QStringLiteral("Bağlı Olduğu Şirket"), AppTextStyles::bodyMd(), 1), 0,
+        Qt::AlignVCenter);
     auto* choice = new QComboBox;
     choice->setObjectName(QStringLiteral("corporationChoice"));
     int selected = -1;

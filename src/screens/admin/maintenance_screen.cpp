@@ -14,7 +14,6 @@
 #include "widgets/admin/maintenance_logs_dialog.h"
 #include "widgets/admin/maintenance_task_card.h"
 #include "widgets/admin/maintenance_task_form_dialog.h"
-#include "widgets/admin/transparent_scroll.h"
 #include "widgets/animated_desktop_icon.h"
 #include "widgets/animations/digital_fade_in.h"
 #include "widgets/animations/staggered_list_item.h"
@@ -23,10 +22,11 @@
 #include "widgets/app_icon_action.h"
 #include "widgets/app_new_button.h"
 #include "widgets/app_screen_scaffold.h"
+#include "widgets/centred_view.h"
 #include "widgets/dialog_host.h"
 #include "widgets/theme_toggle_button.h"
+#include "widgets/transparent_scroll.h"
 
-#include <QGridLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -85,7 +85,8 @@ MaintenanceScreen::MaintenanceScreen(QWidget* parent)
     , m_pages(new QStackedWidget) {
     setObjectName(QStringLiteral("maintenanceScreen"));
     m_loader = new QWidget;
-    new QGridLayout(m_loader);
+    new QVBoxLayout(m_loader);
+    m_loader->layout()->setContentsMargins(0, 0, 0, 0);
     m_pages->addWidget(m_loader);
     m_deleteHolder = new QWidget;
     new QVBoxLayout(m_deleteHolder);
@@ -101,7 +102,7 @@ MaintenanceScreen::MaintenanceScreen(QWidget* parent)
 
     auto* scaffold = new AppScreenScaffold(QStringLiteral("Sistem Bakımı"), m_pages);
     m_refresh = new AppIconAction(
-        AppIcons::kRefresh, AppTokens::textPrimary(), [this] { reload(); },
+        AppIcons::kRefresh, [] { return AppTokens::textPrimary(); }, [this] { reload(); },
         QStringLiteral("Yenile"));
     m_refresh->setObjectName(QStringLiteral("maintenanceRefresh"));
     scaffold->addBarAction(m_refresh);
@@ -280,7 +281,7 @@ void MaintenanceScreen::resizeEvent(QResizeEvent* event) {
     if (iconSize != m_loaderSize && iconSize > 0) {
         m_loaderSize = iconSize;
         clearLayout(m_loader->layout());
-        static_cast<QGridLayout*>(m_loader->layout())
-            ->addWidget(new AnimatedDesktopIcon(iconSize), 0, 0, Qt::AlignCenter);
+        // Centred without asking for room: the window stays free to shrink.
+        m_loader->layout()->addWidget(new CentredView(new AnimatedDesktopIcon(iconSize)));
     }
 }

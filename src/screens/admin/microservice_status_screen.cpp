@@ -7,7 +7,6 @@
 #include "widgets/admin/service_charts_panel.h"
 #include "widgets/admin/service_status_tile.h"
 #include "widgets/admin/status_summary_row.h"
-#include "widgets/admin/transparent_scroll.h"
 #include "widgets/app_help_button.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/app_loader.h"
@@ -15,6 +14,7 @@
 #include "widgets/app_section_header.h"
 #include "widgets/orbit_loader.h"
 #include "widgets/theme_toggle_button.h"
+#include "widgets/transparent_scroll.h"
 
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -66,7 +66,8 @@ MicroserviceStatusScreen::MicroserviceStatusScreen(QWidget* parent) : QWidget(pa
 
 void MicroserviceStatusScreen::addBarActions(AppScreenScaffold* scaffold) {
     m_refresh = new AppIconAction(
-        AppIcons::kRefresh, AppTokens::textPrimary(), [this] { load(); }, QStringLiteral("Yenile"));
+        AppIcons::kRefresh, [] { return AppTokens::textPrimary(); }, [this] { load(); },
+        QStringLiteral("Yenile"));
     m_refresh->setObjectName(QStringLiteral("statusRefresh"));
     scaffold->addBarAction(m_refresh);
     scaffold->addBarAction(

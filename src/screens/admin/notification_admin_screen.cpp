@@ -14,7 +14,6 @@
 #include "widgets/admin/counted_field.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/admin/removable_chip.h"
-#include "widgets/admin/transparent_scroll.h"
 #include "widgets/app_alert_box.h"
 #include "widgets/app_card.h"
 #include "widgets/app_divider.h"
@@ -27,7 +26,9 @@
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
 #include "widgets/snack_bars.h"
+#include "widgets/suitable_width_column.h"
 #include "widgets/text_controller.h"
+#include "widgets/transparent_scroll.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ NotificationAdminScreen::NotificationAdminScreen(QWidget* parent)
         layout->addWidget(buildAdministration());
     }
     layout->addStretch(1);
-    QScrollArea* scroll = makeTransparentScroll(column);
+    QScrollArea* scroll = makeTransparentScroll(suitableWidthColumn(column));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(new AppScreenScaffold(QStringLiteral("Bildirim Gönder"), scroll));
@@ -205,8 +206,8 @@ void NotificationAdminScreen::refreshTargetSection() {
     }
     searchRow->addWidget(field, 1);
     auto* search = new AppIconAction(
-        AppIcons::kSearch, AppTokens::accentReadable(), [this] { searchCandidates(); },
-        QStringLiteral("Ara"));
+        AppIcons::kSearch, [] { return AppTokens::accentReadable(); },
+        [this] { searchCandidates(); }, QStringLiteral("Ara"));
     search->setObjectName(QStringLiteral("candidateSearchButton"));
     searchRow->addWidget(search, 0, Qt::AlignTop);
     m_targetSection->addLayout(searchRow);

@@ -10,6 +10,9 @@
 
 #include "config/app_config.h"
 #include "config/app_icons.h"
+#include "config/app_text_styles.h"
+#include "config/app_text_theme.h"
+#include "config/theme_resolver.h"
 #include "controllers/reports/report_folder_controller.h"
 #include "models/admin/temporary_password.h"
 #include "services/core/user_service.h"
@@ -29,6 +32,7 @@
 #include "widgets/app_form.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_switch.h"
+#include "widgets/apply_text_style.h"
 #include "widgets/records/pending_tag.h"
 #include "widgets/records/record_card.h"
 #include "widgets/records/record_form_builder.h"
@@ -43,11 +47,12 @@ QString normalisedUsername(const QString& text) {
     return text.trimmed().toLower();
 }
 
+// A field's help line: the text theme's small body text, muted but readable.
 QLabel* userHelpText(const QString& text, const char* name) {
     auto* label = new QLabel(text);
     label->setObjectName(QLatin1String(name));
     label->setWordWrap(true);
-    label->setForegroundRole(QPalette::PlaceholderText);
+    applyTextStyle(label, AppTextTheme::build(isDarkNow()).style(AppTextTheme::Role::BodySmall));
     label->setContentsMargins(AppFormField::kPaddingH, 0, 0, 0);
     return label;
 }
@@ -124,9 +129,11 @@ QCoro::Task<> UserCrudPage::loadListExtras() {
 }
 
 void UserCrudPage::listFaceBuilt(QScrollArea* scroller) {
-    // Pulling the list down reloads the users only, like "Yenile".
-    connect(PullToRefresh::attach(scroller), &PullToRefresh::refreshRequested, this,
-            [this] { reload(); });
+    // Pulling the list down reloads the users only, like "Yenile"; not again
+    // while a load runs.
+    PullToRefresh* pull =
+        PullToRefresh::attach(scroller, [this] { return m_controller.isLoading(); });
+    connect(pull, &PullToRefresh::refreshRequested, this, [this] { reload(); });
 }
 
 QWidget* UserCrudPage::buildListHeader() {
@@ -247,6 +254,8 @@ void UserCrudPage::buildForm(RecordFormBuilder& form) {
         note->setObjectName(QStringLiteral("cloneNote"));
         note->setWordWrap(true);
         note->setAlignment(Qt::AlignCenter);
+        applyTextStyle(
+            note, AppTextStyle::toned(AppTextStyles::bodyMd().font, AppTextTone::Secondary, 1.5));
         form.add(note);
     }
     form.text(m_firstName, QStringLiteral("Ad"), notEmpty(QStringLiteral("Ad Giriniz")));

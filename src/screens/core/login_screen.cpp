@@ -13,6 +13,10 @@
 #include "widgets/core/form_card_page.h"
 #include "widgets/core/login_medallion.h"
 
+#include "widgets/snack_bars.h"
+
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,7 +27,11 @@ LoginScreen::SignIn loginThroughSession() {
 
 }  // namespace
 
-LoginScreen::LoginScreen(QWidget* parent) : LoginScreen(loginThroughSession(), parent) {}
+LoginScreen::LoginScreen(QWidget* parent) : LoginScreen(loginThroughSession(), parent) {
+    if (AuthService* session = Registry::global().tryFind<AuthService>()) {
+        watchSecureStore(*session);
+    }
+}
 
 LoginScreen::LoginScreen(SignIn signIn, QWidget* parent)
     : QWidget(parent)
@@ -60,7 +68,29 @@ QCoro::Task<> LoginScreen::submit() {
         co_return;
     }
     const SignIn action = m_signInAction;
-    co_await action();
+    const QPointer<LoginScreen> self(this);
+    bool unreachable = false;
+    try {
+        co_await action();
+    } catch (const SecureStoreError&) {
+        // Nothing was started: no verifier is kept, no browser opened.
+        unreachable = true;
+    }
+    if (unreachable && self) {
+        showCustomSnackBar(self, kSecureStoreUnreachableText, true);
+    }
+}
+
+void LoginScreen::watchSecureStore(AuthService& session) {
+    const auto tell = [this, &session] {
+        if (session.secureStoreUnreachable()) {
+            session.secureStoreUnreachable.set(false);
+            showCustomSnackBar(this, kSecureStoreUnreachableText, true);
+        }
+    };
+    session.secureStoreUnreachable.subscribe(this, tell);
+    // A check that failed before this screen was built is told once it is in its window.
+    QTimer::singleShot(0, this, tell);
 }
 
 void LoginScreen::openRegistration() {

@@ -7,6 +7,7 @@
 
 class AppForm;
 class AppPrimaryButton;
+class AuthService;
 class AppTextButton;
 class FormCardPage;
 
@@ -19,9 +20,15 @@ class LoginScreen : public QWidget {
 public:
     using SignIn = std::function<QCoro::Task<>()>;
 
+    // Shown when a sign-in cannot start for want of the secure store.
+    static inline const QString kSecureStoreUnreachableText = QStringLiteral(
+        "Güvenli anahtar deposuna erişilemiyor. Oturum açmak için masaüstü anahtarlığının "
+        "çalışması gerekir.");
+
     // Signs in through the session service of the registry.
     explicit LoginScreen(QWidget* parent = nullptr);
-    // Signs in through `signIn` (which opens the browser).
+    // Signs in through `signIn` (which opens the browser; SecureStoreError
+    // when the secure store cannot be written).
     explicit LoginScreen(SignIn signIn, QWidget* parent = nullptr);
 
     AppPrimaryButton* signInButton() const { return m_signIn; }
@@ -31,6 +38,8 @@ public:
 private:
     QCoro::Task<> submit();
     void openRegistration();
+    // Tells once that the session's stored-session check found no secure store.
+    void watchSecureStore(AuthService& session);
 
     SignIn m_signInAction;
     AppForm* m_form;

@@ -1,5 +1,7 @@
 #include "screens/core/main_panel.h"
 
+#include "widgets/transparent_scroll.h"
+
 #include "config/app_colors.h"
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
@@ -137,13 +139,8 @@ QWidget* MainPanel::buildBody(const ScreenFactories& factories) {
     row->addWidget(content, 1000);
     row->addStretch(1);
 
-    auto* scroll = new QScrollArea;
+    // The panels lie over the page's moving background.
+    QScrollArea* scroll = makeTransparentScroll(centred);
     scroll->setObjectName(QStringLiteral("mainPanelScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    centred->setAutoFillBackground(false);
-    scroll->setWidget(centred);
     return scroll;
 }

@@ -1,6 +1,9 @@
 #include "screens/core/pending_sync_screen.h"
 
+#include "widgets/transparent_scroll.h"
+
 #include "config/app_colors.h"
+#include "config/app_icons.h"
 #include "models/core/local_command.h"
 #include "screens/core/pending_command_text.h"
 #include "services/core/global_sync_service.h"
@@ -17,7 +20,6 @@
 #include "widgets/app_success_button.h"
 #include "widgets/core/confirm_remove_dialog.h"
 #include "widgets/core/pending_command_tile.h"
-#include "config/app_icons.h"
 #include "widgets/dialog_host.h"
 #include "widgets/snack_bars.h"
 #include "widgets/theme_events.h"
@@ -170,14 +172,6 @@ void PendingSyncScreen::rebuild() {
 }
 
 void PendingSyncScreen::buildListFrame() {
-    m_list = new QScrollArea;
-    m_list->setObjectName(QStringLiteral("pendingList"));
-    m_list->setWidgetResizable(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_list->viewport()->setAutoFillBackground(false);
-
     auto* page = new QWidget;
     auto* pageLayout = new QHBoxLayout(page);
     pageLayout->setContentsMargins(0, 8, 0, 24);
@@ -199,7 +193,10 @@ void PendingSyncScreen::buildListFrame() {
     m_listColumn->addWidget(m_sendAll);
     m_listColumn->addWidget(new AppSectionHeader(QStringLiteral("GÖNDERİM SIRASI")));
     m_listColumn->addStretch(1);
-    m_list->setWidget(page);
+    // The list lies over the page's moving background.
+    m_list = makeTransparentScroll(page);
+    m_list->setObjectName(QStringLiteral("pendingList"));
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_stack->addWidget(m_list);
 }
 

@@ -11,6 +11,7 @@
 #include "util/auth/authorization_request.h"
 #include "util/auth/jwt.h"
 #include "util/auth/jwt_error.h"
+#include "util/boxes/box_catalog.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/clock.h"
 #include "util/console.h"
@@ -190,6 +191,9 @@ QCoro::Task<> AuthService::checkLoginStatus() {
     std::optional<QString> failure;
     try {
         accessToken = co_await m_tokens.read(TokenStore::kAccessToken);
+    } catch (const SecureStoreError& error) {
+        failure = authErrorText(error);
+        secureStoreUnreachable.set(true);
     } catch (const std::exception& error) {
         failure = authErrorText(error);
     }
@@ -388,10 +392,15 @@ QCoro::Task<> AuthService::replayJournalBeforeSignOut() {
 }
 
 QCoro::Task<> AuthService::wipeSecureStore() {
-    // The box key stays while a journal holds commands: they are encrypted with it.
+    // The box key stays while a journal holds commands: they are encrypted with
+    // it. Otherwise the boxes it encrypted go first, so none outlives it.
     QStringList keep;
-    if (const QuorvRegistry* boxes = Registry::global().tryFind<QuorvRegistry>()) {
-        keep = boxes->secureStoreKeysToKeepAtSignOut();
+    if (QuorvRegistry* boxes = Registry::global().tryFind<QuorvRegistry>()) {
+        try {
+            keep = co_await boxes->prepareSignOut();
+        } catch (const std::exception&) {
+            keep = {QLatin1String(BoxCatalog::kBoxKeyEntry)};  // the boxes are as they were
+        }
     }
     std::optional<QString> failure;
     try {

@@ -70,6 +70,9 @@ public:
     RxList<Business> businesses;
     // The side menu may set this directly when the user picks a business.
     Rx<std::optional<Business>> selectedBusiness;
+    // The stored-session check could not reach the secure store; the sign-in
+    // screen tells the user once and clears it.
+    Rx<bool> secureStoreUnreachable{false};
 
     // The last refresh failed for another reason than a rejected refresh token.
     bool refreshFailedTransiently() const { return m_refreshFailedTransiently; }

@@ -1,10 +1,14 @@
 #include "services/core/command_journal.h"
 
+#include "services/core/record_box_index.h"
 #include "util/boxes/quorv_registry.h"
 
 QueuedCommandRef CommandJournal::append(const QString& journalBoxName,
                                         LocalCommand::Fields fields) {
     auto box = m_registry.store().box<LocalCommand>(journalBoxName.toStdString());
+    if (!fields.authorId) {
+        fields.authorId = m_registry.currentUserId();
+    }
     auto command = LocalCommand::create(std::move(fields));
     const int64_t key = box.add(command);
     return {journalBoxName, key, std::move(command)};
@@ -29,4 +33,15 @@ bool CommandJournal::removeIfSame(const QueuedCommandRef& ref) {
     }
     m_registry.store().box<LocalCommand>(ref.boxName.toStdString()).deleteKey(ref.key);
     return true;
+}
+
+void CommandJournal::dropCreatedRecord(const QString& journalBoxName, const LocalCommand& command) {
+    if (command.action() != QLatin1String(LocalCommand::kCreate) || command.id().isEmpty()) {
+        return;
+    }
+    const std::optional<QString> box =
+        RecordBoxIndex::recordBoxFor(journalBoxName, command.entityType());
+    if (box && m_registry.store().isBoxOpen(box->toStdString())) {
+        m_registry.store().box(box->toStdString())->deleteKey(command.id().toStdString());
+    }
 }

@@ -13,7 +13,8 @@ class CommandJournal {
 public:
     explicit CommandJournal(QuorvRegistry& registry) : m_registry(registry) {}
 
-    // Appends under the box's next integer key; throws when the box is not open.
+    // Appends under the box's next integer key; throws when the box is not
+    // open. A command without an author gets the signed-in user.
     QueuedCommandRef append(const QString& journalBoxName, LocalCommand::Fields fields);
 
     // The command stored under the ref's key, when that box is open.
@@ -22,6 +23,11 @@ public:
     // Deletes the ref's key only while it still holds the same command: keys can
     // be given again once a journal was emptied and reopened. True when deleted.
     bool removeIfSame(const QueuedCommandRef& ref);
+
+    // A create that leaves the journal without reaching the server: the record
+    // that only it put into the record box goes too, so it is never listed,
+    // selected or sent as a header. Anything else changes nothing.
+    void dropCreatedRecord(const QString& journalBoxName, const LocalCommand& command);
 
     bool isOpen(const QString& journalBoxName) const;
 

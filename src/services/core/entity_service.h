@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,26 +37,33 @@ public:
 
     // The server's rows (also boxed), or on any failure or other status the
     // box's rows filtered, sorted and paged locally. Never raises for the server.
+    // Rows that can't be read are left out (a console line names each).
     QCoro::Task<std::vector<T>> grid(RequestGrid grid) {
-        const GridAnswer<T> answer = co_await gridAnswer(std::move(grid));
-        std::vector<T> records = answer.records;
+        GridAnswer<T> answer = co_await gridAnswer(std::move(grid));
+        std::vector<T> records = std::move(answer.records);
         co_return records;
     }
     // The same, telling whether the rows are the server's.
     QCoro::Task<GridAnswer<T>> gridAnswer(RequestGrid grid) {
-        const GridAnswer<Json> answer = co_await gridRecords(std::move(grid));
-        GridAnswer<T> typed{decode(answer.records), answer.fromServer};
+        auto rows = std::make_shared<std::vector<T>>();
+        ListAnswer::RowReader reader = rowReader(rows);
+        GridRows answer = co_await gridRecords(std::move(grid), std::move(reader));
+        GridAnswer<T> typed{answer.fromServer ? std::move(*rows) : decode(answer.local),
+                            answer.fromServer};
         co_return typed;
     }
     // The server's rows (also boxed); raises every failure, ApiException for
     // another status.
     QCoro::Task<std::vector<T>> gridOrThrow(RequestGrid grid) {
-        const std::vector<Json> records = co_await gridRecordsOrThrow(std::move(grid));
-        std::vector<T> typed = decode(records);
+        auto rows = std::make_shared<std::vector<T>>();
+        ListAnswer::RowReader reader = rowReader(rows);
+        co_await gridRecordsOrThrow(std::move(grid), std::move(reader));
+        std::vector<T> typed = std::move(*rows);
         co_return typed;
     }
     // The server's record (also boxed), else the boxed one; nothing when the
-    // server says it is gone (the boxed copy goes too) or neither has it.
+    // server says it is gone (the boxed copy goes too, unless the descriptor
+    // answers a 404 from the box) or neither has it.
     QCoro::Task<std::optional<T>> getById(QString id) {
         const std::optional<Json> record = co_await fetchRecord(std::move(id));
         std::optional<T> typed = decodeOptional(record);
@@ -64,21 +72,28 @@ public:
     // The saved record: the server's, or when it could not be reached in time
     // the given one (with a new id when it had none), journaled and boxed.
     // ApiException for another status.
+    // Stamped as put is for members with stampsCreates.
     QCoro::Task<std::optional<T>> post(T record) {
+        if (descriptor().stampsCreates) {
+            stampAuthor(record);
+        }
         std::optional<T> saved = co_await write(std::move(record), LocalCommand::kCreate);
         co_return saved;
     }
     // As post, after stamping updatedBy and updateTime (members that stamp).
     QCoro::Task<std::optional<T>> put(T record) {
-        stampUpdate(record);
+        if (descriptor().stampsUpdates) {
+            stampAuthor(record);
+        }
         std::optional<T> saved = co_await write(std::move(record), LocalCommand::kUpdate);
         co_return saved;
     }
-    // The deleted record: the server's answer, or the boxed record when the
-    // delete was journaled; nothing when the answer has no record or the box
-    // did not hold it. ApiException for another status.
+    // The deleted record: the server's answer (as the descriptor's delete plan
+    // reads it), or the boxed record when the delete was journaled; nothing
+    // when the answer has no record or the box did not hold it. ApiException
+    // for another status.
     QCoro::Task<std::optional<T>> deleteById(QString id) {
-        const std::optional<Json> deleted = co_await sendDelete(std::move(id), standardDelete());
+        const std::optional<Json> deleted = co_await sendDelete(std::move(id), deletePlan());
         std::optional<T> typed = decodeOptional(deleted);
         co_return typed;
     }
@@ -91,7 +106,7 @@ public:
 protected:
     QCoro::Task<std::optional<T>> write(T record, const char* action) {
         const WriteResult result =
-            co_await sendWrite(standardWrite(QLatin1String(action)), record.toJson());
+            co_await sendWrite(writePlan(QLatin1String(action)), record.toJson());
         std::optional<T> saved = adopt(std::move(record), result);
         co_return saved;
     }
@@ -105,17 +120,35 @@ protected:
         return given;
     }
 
-    void stampUpdate(T& record) const {
+    // updatedBy: the signed-in user's name; updateTime: now.
+    static void stampAuthor(T& record) {
         if constexpr (requires {
                           record.updatedBy = std::optional<QString>();
                           record.updateTime = DateTime();
                       }) {
-            if (descriptor().stampsUpdates) {
-                const auto* session = Registry::global().tryFind<SessionContext>();
-                record.updatedBy = session ? session->currentUsername() : std::nullopt;
-                record.updateTime = DateTime::now();
-            }
+            const auto* session = Registry::global().tryFind<SessionContext>();
+            record.updatedBy = session ? session->currentUsername() : std::nullopt;
+            record.updateTime = DateTime::now();
         }
+    }
+
+    // Reads each row (on a worker thread) into `rows`, giving back its
+    // checked form. With the standard forms one decoding does for both.
+    ListAnswer::RowReader rowReader(std::shared_ptr<std::vector<T>> rows) const {
+        const RecordForms forms = this->forms();
+        if (forms.record == standardForms().record) {
+            return [rows](const Json& row) {
+                T record = T::fromJson(row);
+                Json checked = record.toJson();
+                rows->push_back(std::move(record));
+                return checked;
+            };
+        }
+        return [rows, forms](const Json& row) {
+            Json checked = forms.record(row);
+            rows->push_back(T::fromJson(checked));
+            return checked;
+        };
     }
 
     static std::vector<T> decode(const std::vector<Json>& records) {

@@ -1,8 +1,15 @@
 #include "services/core/entity_service_base.h"
 
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include "services/core/command_journal.h"
+#include "services/core/delivery_answer.h"
 #include "services/core/late_write.h"
+#include "services/core/record_box_index.h"
+#include "services/core/record_box_writes.h"
 #include "util/boxes/quorv_registry.h"
+#include "util/console.h"
 #include "util/deadline.h"
 #include "util/grid/grid_evaluator.h"
 #include "util/http/api_exception.h"
@@ -20,10 +27,32 @@ QuorvRegistry& entityBoxes() {
     return Registry::global().find<QuorvRegistry>();
 }
 
+// Reads a list answer on a worker thread; the UI thread only waits.
+QCoro::Task<ListAnswer::Read> readOnWorker(QByteArray body, ListAnswer::RowReader reader,
+                                           Json (*boxed)(const Json&)) {
+    auto read = std::make_shared<ListAnswer::Read>();
+    auto failure = std::make_shared<std::exception_ptr>();
+    QFuture<void> reading = QtConcurrent::run([body, reader, boxed, read, failure] {
+        try {
+            *read = ListAnswer::read(body, reader, boxed);
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+    });
+    co_await reading;
+    if (*failure) {
+        std::rethrow_exception(*failure);
+    }
+    ListAnswer::Read result = std::move(*read);
+    co_return result;
+}
+
 }  // namespace
 
 EntityServiceBase::EntityServiceBase(EntityDescriptor descriptor, RecordForms forms)
-    : m_descriptor(std::move(descriptor)), m_forms(forms) {}
+    : m_descriptor(std::move(descriptor)), m_forms(forms) {
+    RecordBoxIndex::remember(m_descriptor.entityType, m_descriptor.boxName);
+}
 
 QString EntityServiceBase::scoped(const QString& base) const {
     QuorvRegistry& boxes = entityBoxes();
@@ -37,6 +66,13 @@ QString EntityServiceBase::recordBoxName() const {
 
 QString EntityServiceBase::journalBoxName() const {
     return scoped(m_descriptor.journalName);
+}
+
+RecordBox EntityServiceBase::recordBox() const {
+    if (m_descriptor.onlineOnly) {
+        return RecordBox::detached(m_forms);
+    }
+    return {recordBoxName(), m_forms};
 }
 
 QString EntityServiceBase::recordPath(const QString& id) const {
@@ -76,16 +112,42 @@ std::vector<Json> EntityServiceBase::decodeRecords(const HResponse& answer) cons
     return records;
 }
 
-QCoro::Task<GridAnswer<Json>> EntityServiceBase::gridRecords(RequestGrid grid) {
+void EntityServiceBase::tellSkippedRows(const QStringList& notes) const {
+    for (const QString& note : notes) {
+        AppConsole::line(m_descriptor.path + u" listesi: " + note);
+    }
+}
+
+QCoro::Task<> EntityServiceBase::takeListAnswer(HResponse answer, ListAnswer::RowReader reader,
+                                                RecordBox box) const {
+    std::optional<RecordBoxWrites::Ticket> ticket;
+    if (!m_descriptor.onlineOnly) {
+        // The answer's place in the box's order is taken as it arrives.
+        ticket = RecordBoxWrites::instance().reserve(box.open());
+    }
+    ListAnswer::Read read =
+        co_await readOnWorker(std::move(answer.body), std::move(reader),
+                              m_descriptor.onlineOnly ? nullptr : m_forms.boxed);
+    tellSkippedRows(read.notes);
+    if (ticket) {
+        co_await RecordBoxWrites::instance().write(std::move(*ticket), std::move(read.boxEntries));
+    }
+}
+
+QCoro::Task<EntityServiceBase::GridRows> EntityServiceBase::gridRecords(
+    RequestGrid grid, ListAnswer::RowReader reader) {
+    if (m_descriptor.onlineOnly) {
+        co_await gridRecordsOrThrow(std::move(grid), std::move(reader));
+        co_return GridRows{{}, true};
+    }
     const RecordBox box = recordBox();
     std::optional<QString> failure;
     try {
         HClient client(Registry::global().find<SessionContext>());
         const HResponse answer = co_await client.requestGrid(m_descriptor.path + u"/grid", grid);
         if (answer.statusCode == 200) {
-            std::vector<Json> records = decodeRecords(answer);
-            box.putAll(records);
-            co_return GridAnswer<Json>{std::move(records), true};
+            co_await takeListAnswer(answer, std::move(reader), box);
+            co_return GridRows{{}, true};
         }
         gridAnswerRefused(answer);
     } catch (const std::exception& error) {
@@ -94,20 +156,23 @@ QCoro::Task<GridAnswer<Json>> EntityServiceBase::gridRecords(RequestGrid grid) {
     if (failure) {
         gridRequestFailed(*failure);
     }
-    std::vector<Json> local = GridEvaluator::applyOfflineFilters(box.all(), grid, m_descriptor.offlineGrid);
-    co_return GridAnswer<Json>{std::move(local), false};
+    RequestGrid local = grid;
+    if (!local.pageSize) {
+        local.pageSize = m_descriptor.offlinePageSize;
+    }
+    std::vector<Json> records = GridEvaluator::applyOfflineFilters(box.all(), local, m_descriptor.offlineGrid);
+    co_return GridRows{std::move(records), false};
 }
 
-QCoro::Task<std::vector<Json>> EntityServiceBase::gridRecordsOrThrow(RequestGrid grid) {
+QCoro::Task<> EntityServiceBase::gridRecordsOrThrow(RequestGrid grid,
+                                                    ListAnswer::RowReader reader) {
     const RecordBox box = recordBox();
     HClient client(Registry::global().find<SessionContext>());
     const HResponse answer = co_await client.requestGrid(m_descriptor.path + u"/grid", grid);
     if (answer.statusCode != 200) {
         throw apiExceptionFromResponse(answer);
     }
-    std::vector<Json> records = decodeRecords(answer);
-    box.putAll(records);
-    co_return records;
+    co_await takeListAnswer(answer, std::move(reader), box);
 }
 
 QCoro::Task<std::optional<Json>> EntityServiceBase::fetchRecord(QString id) {
@@ -115,6 +180,16 @@ QCoro::Task<std::optional<Json>> EntityServiceBase::fetchRecord(QString id) {
         co_return std::nullopt;
     }
     const RecordBox box = recordBox();
+    if (m_descriptor.onlineOnly) {
+        const HResponse answer = co_await request("GET", recordPath(id));
+        if (answer.statusCode == 404) {
+            co_return std::nullopt;
+        }
+        if (answer.statusCode != 200) {
+            throw apiExceptionFromResponse(answer);
+        }
+        co_return m_forms.record(answer.json());
+    }
     try {
         const HResponse answer = co_await request("GET", recordPath(id));
         if (answer.statusCode == 200) {
@@ -122,7 +197,7 @@ QCoro::Task<std::optional<Json>> EntityServiceBase::fetchRecord(QString id) {
             box.put(record);
             co_return record;
         }
-        if (answer.statusCode == 404) {
+        if (answer.statusCode == 404 && m_descriptor.onMissingRecord == MissingRecord::Forget) {
             // Gone on the server: the stale copy must not pass for a live record.
             box.remove(id);
             co_return std::nullopt;
@@ -149,21 +224,40 @@ QueuedCommandRef EntityServiceBase::journal(const Json& record, const QString& a
 }
 
 QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
-    QByteArray method, QString path, std::optional<Json> body) {
-    std::pair<std::shared_ptr<LateWrite>, LateHandler<HResponse>> late = LateWrite::make();
+    QByteArray method, QString path, std::optional<Json> body, DeliveryAnswer::Expect expect) const {
     WriteAttempt attempt;
-    try {
-        attempt.answer =
-            co_await awaitWithDeadline(request(std::move(method), std::move(path), std::move(body)),
-                                       Timeouts::current().entityWrite, std::move(late.second));
-        if (!attempt.answer) {
-            attempt.late = late.first;  // still running: its answer may come yet
+    if (m_descriptor.onlineOnly || m_descriptor.writeWait == WriteWait::Request) {
+        try {
+            attempt.answer = co_await request(std::move(method), std::move(path), std::move(body));
+        } catch (const std::exception&) {
+            if (m_descriptor.onlineOnly) {
+                throw;  // nothing to fall back on
+            }
         }
-    } catch (const std::exception&) {
-        // No answer at all.
+    } else {
+        std::pair<std::shared_ptr<LateWrite>, LateHandler<HResponse>> late = LateWrite::make(expect);
+        try {
+            attempt.answer = co_await awaitWithDeadline(
+                request(std::move(method), std::move(path), std::move(body)),
+                Timeouts::current().entityWrite, std::move(late.second));
+            if (!attempt.answer) {
+                attempt.late = late.first;  // still running: its answer may come yet
+            }
+        } catch (const std::exception&) {
+            // No answer at all.
+        }
     }
     if (attempt.answer && attempt.answer->statusCode != 200) {
         throw apiExceptionFromResponse(*attempt.answer);
+    }
+    if (attempt.answer && DeliveryAnswer::isForeign(*attempt.answer, expect)) {
+        // Not the server's answer (a proxy's page): the write waits in the journal.
+        AppConsole::line(DeliveryAnswer::keptLine(*attempt.answer));
+        if (m_descriptor.onlineOnly) {
+            throw ApiException(attempt.answer->statusCode,
+                               QStringLiteral("Sunucudan beklenmeyen bir yanıt alındı."));
+        }
+        attempt.answer.reset();
     }
     co_return attempt;
 }
@@ -171,8 +265,8 @@ QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
 QCoro::Task<EntityServiceBase::WriteResult> EntityServiceBase::sendWrite(WritePlan plan,
                                                                          Json record) {
     const RecordBox box = recordBox();
-    const QString journalName = journalBoxName();
-    const WriteAttempt attempt = co_await attemptWrite(plan.method, plan.path, record);
+    const QString journalName = m_descriptor.onlineOnly ? QString() : journalBoxName();
+    const WriteAttempt attempt = co_await attemptWrite(plan.method, plan.path, record, plan.answer);
     if (attempt.answer) {
         co_return plan.onAnswer(record, *attempt.answer, box);
     }
@@ -182,7 +276,9 @@ QCoro::Task<EntityServiceBase::WriteResult> EntityServiceBase::sendWrite(WritePl
     }
     QueuedCommandRef ref = journal(record, plan.action, journalName);
     box.put(record);
-    if (attempt.late) {
+    if (attempt.late && !m_descriptor.reconcilesLateWrites) {
+        attempt.late->armInFlightOnly(std::move(ref));
+    } else if (attempt.late) {
         attempt.late->arm(std::move(ref), [plan, record, box](const HResponse& lateAnswer) {
             plan.onLateAnswer(record, lateAnswer, box);
         });
@@ -195,8 +291,9 @@ QCoro::Task<std::optional<Json>> EntityServiceBase::sendDelete(QString id, Delet
         co_return std::nullopt;
     }
     const RecordBox box = recordBox();
-    const QString journalName = journalBoxName();
-    const WriteAttempt attempt = co_await attemptWrite("DELETE", recordPath(id), std::nullopt);
+    const QString journalName = m_descriptor.onlineOnly ? QString() : journalBoxName();
+    const WriteAttempt attempt =
+        co_await attemptWrite("DELETE", recordPath(id), std::nullopt, plan.answer);
     if (attempt.answer) {
         co_return plan.onAnswer(id, *attempt.answer, box);
     }
@@ -206,10 +303,23 @@ QCoro::Task<std::optional<Json>> EntityServiceBase::sendDelete(QString id, Delet
     }
     QueuedCommandRef ref = journal(*stored, QLatin1String(LocalCommand::kDelete), journalName);
     box.remove(id);
-    if (attempt.late) {
+    if (attempt.late && !m_descriptor.reconcilesLateWrites) {
+        attempt.late->armInFlightOnly(std::move(ref));
+    } else if (attempt.late) {
         attempt.late->arm(std::move(ref), {});
     }
     co_return plan.onQueued(id, *stored);
+}
+
+EntityServiceBase::WritePlan EntityServiceBase::writePlan(const QString& action) const {
+    const WritePlanName name = action == QLatin1String(LocalCommand::kCreate)
+                                   ? m_descriptor.createPlan
+                                   : m_descriptor.updatePlan;
+    return name == WritePlanName::KeepSent ? keepSentWrite(action) : standardWrite(action);
+}
+
+EntityServiceBase::DeletePlan EntityServiceBase::deletePlan() const {
+    return m_descriptor.deletePlan == DeletePlanName::IdOnly ? idOnlyDelete() : standardDelete();
 }
 
 EntityServiceBase::WritePlan EntityServiceBase::standardWrite(const QString& action) const {
@@ -262,6 +372,35 @@ EntityServiceBase::DeletePlan EntityServiceBase::standardDelete() const {
         } catch (const std::exception&) {
             return std::nullopt;  // an empty or unreadable body: deleted all the same
         }
+    };
+    plan.onQueued = [](const QString&, const Json& boxed) { return boxed; };
+    return plan;
+}
+
+EntityServiceBase::WritePlan EntityServiceBase::keepSentWrite(const QString& action) const {
+    WritePlan plan;
+    plan.action = action;
+    plan.method = action == QLatin1String(LocalCommand::kCreate) ? "POST" : "PUT";
+    plan.path = m_descriptor.path;
+    plan.onAnswer = [](const Json& sent, const HResponse&, const RecordBox& box) {
+        try {
+            box.put(sent);
+        } catch (const std::exception&) {
+            // Delivered; the next read refills the box.
+        }
+        return WriteResult{sent, false};
+    };
+    // The box already holds what was sent.
+    plan.onLateAnswer = [](const Json&, const HResponse&, const RecordBox&) {};
+    return plan;
+}
+
+EntityServiceBase::DeletePlan EntityServiceBase::idOnlyDelete() const {
+    DeletePlan plan;
+    plan.onAnswer = [](const QString& id, const HResponse&,
+                       const RecordBox& box) -> std::optional<Json> {
+        box.remove(id);
+        return Json{{"id", id.toStdString()}};
     };
     plan.onQueued = [](const QString&, const Json& boxed) { return boxed; };
     return plan;

@@ -9,7 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "services/core/delivery_answer.h"
 #include "services/core/entity_descriptor.h"
+#include "services/core/list_answer.h"
 #include "services/core/queued_command_ref.h"
 #include "services/core/record_box.h"
 #include "util/grid/request_grid.h"
@@ -24,8 +26,13 @@ class QuorvRegistry;
 // record box; writes wait a short while for the server and, when it does not
 // answer in time or cannot be reached, are journaled and applied to the box at
 // once. A server answer other than success is raised to the caller and never
-// journaled. Members that depart from the pattern build their operations from
-// the same pieces (plans, RecordBox, request).
+// journaled. The descriptor's options change that pattern (an online-only
+// member, the write's wait, the plans); members that depart from it further
+// build their operations from the same pieces (plans, RecordBox, journal,
+// request).
+//
+// A grid answer is read off the UI thread, row by row (ListAnswer), and boxed
+// in slices (RecordBoxWrites); the caller gets the rows once they are boxed.
 class EntityServiceBase {
 public:
     EntityServiceBase(EntityDescriptor descriptor, RecordForms forms);
@@ -49,6 +56,8 @@ protected:
         QString action;     // the journal action
         QByteArray method;  // "POST" or "PUT"
         QString path;
+        // A success whose body is not this delivers nothing: it is journaled.
+        DeliveryAnswer::Expect answer = DeliveryAnswer::Expect::JsonBody;
         // A 200 within the deadline.
         std::function<WriteResult(const Json& sent, const HResponse& answer, const RecordBox& box)>
             onAnswer;
@@ -57,6 +66,7 @@ protected:
             onLateAnswer;
     };
     struct DeletePlan {
+        DeliveryAnswer::Expect answer = DeliveryAnswer::Expect::JsonBody;
         // A 200 within the deadline: the result.
         std::function<std::optional<Json>(const QString& id, const HResponse& answer,
                                           const RecordBox& box)>
@@ -65,26 +75,51 @@ protected:
         std::function<Json(const QString& id, const Json& boxed)> onQueued;
     };
 
-    QCoro::Task<GridAnswer<Json>> gridRecords(RequestGrid grid);
-    QCoro::Task<std::vector<Json>> gridRecordsOrThrow(RequestGrid grid);
+    // A grid answer of 200 goes row by row to `reader`, on a worker thread,
+    // and into the box; `local` is then empty. On any other status or failure
+    // (online-only members: raised) the box's records, filtered, sorted and
+    // paged, in their checked form.
+    struct GridRows {
+        std::vector<Json> local;
+        bool fromServer = false;
+    };
+    QCoro::Task<GridRows> gridRecords(RequestGrid grid, ListAnswer::RowReader reader);
+    // The same, raising every failure and ApiException for another status.
+    QCoro::Task<> gridRecordsOrThrow(RequestGrid grid, ListAnswer::RowReader reader);
     QCoro::Task<std::optional<Json>> fetchRecord(QString id);
     QCoro::Task<WriteResult> sendWrite(WritePlan plan, Json record);
     // DELETE at the record's path; nothing without a request for an empty id.
     QCoro::Task<std::optional<Json>> sendDelete(QString id, DeletePlan plan);
 
+    // The plans the descriptor names (createPlan, updatePlan, deletePlan).
+    WritePlan writePlan(const QString& action) const;
+    DeletePlan deletePlan() const;
     // The family's plans: POST or PUT at the path, the answer's record boxed
     // (under its own id, the client's copy dropped when the server gave another).
     WritePlan standardWrite(const QString& action) const;
     DeletePlan standardDelete() const;
+    // POST or PUT at the path; the answer is not read, the box keeps what was sent.
+    WritePlan keepSentWrite(const QString& action) const;
+    // The answer is not read; the result holds only the id.
+    DeletePlan idOnlyDelete() const;
 
-    RecordBox recordBox() const { return {recordBoxName(), m_forms}; }
+    // Appends the write to the journal named (take the name before any await:
+    // the selected business may change meanwhile); the command's id is the
+    // record's, or a new one. For members with an offline branch of their own.
+    QueuedCommandRef journal(const Json& record, const QString& action,
+                             const QString& journalBoxName) const;
+
+    // The record box of this moment; one that holds nothing and keeps nothing
+    // for online-only members.
+    RecordBox recordBox() const;
     QString recordPath(const QString& id) const;
     const RecordForms& forms() const { return m_forms; }
 
     // One request through a client of its own; the session's headers.
     static QCoro::Task<HResponse> request(QByteArray method, QString path,
                                           std::optional<Json> body = std::nullopt);
-    // The records of a grid answer in their checked form; throws for any other body.
+    // The records of a list answer in their checked form; throws for any
+    // other body (the family's grid reads its rows one by one instead).
     std::vector<Json> decodeRecords(const HResponse& answer) const;
 
     // Told the error text of a grid request that failed (not one answered
@@ -94,19 +129,23 @@ protected:
     virtual void gridAnswerRefused(const HResponse& answer);
 
 private:
-    // A write sent and waited for up to the write deadline: a 200 answer, or
+    // A write sent and waited for as the descriptor says: a 200 answer, or
     // none (then `late` is set while the request still runs). Another status
-    // is raised as ApiException.
+    // is raised as ApiException; so is a failure of an online-only member.
     struct WriteAttempt {
         std::optional<HResponse> answer;
         std::shared_ptr<LateWrite> late;
     };
-    static QCoro::Task<WriteAttempt> attemptWrite(QByteArray method, QString path,
-                                                  std::optional<Json> body);
+    QCoro::Task<WriteAttempt> attemptWrite(QByteArray method, QString path,
+                                           std::optional<Json> body,
+                                           DeliveryAnswer::Expect expect) const;
+    // Reads a 200 list answer off the UI thread and, unless the member is
+    // online-only, boxes it.
+    QCoro::Task<> takeListAnswer(HResponse answer, ListAnswer::RowReader reader,
+                                 RecordBox box) const;
+    void tellSkippedRows(const QStringList& notes) const;
 
     QString scoped(const QString& base) const;
-    QueuedCommandRef journal(const Json& record, const QString& action,
-                             const QString& journalBoxName) const;
 
     EntityDescriptor m_descriptor;
     RecordForms m_forms;

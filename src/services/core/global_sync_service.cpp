@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "services/core/command_journal.h"
+#include "services/core/delivery_answer.h"
 #include "services/core/sync_exception.h"
 #include "services/core/sync_registry.h"
 #include "services/core/writes_in_flight.h"
@@ -12,6 +13,7 @@
 #include "util/boxes/box_names.h"
 #include "util/boxes/errors_box.h"
 #include "util/boxes/quorv_registry.h"
+#include "util/console.h"
 #include "util/http/network_exception.h"
 #include "util/json_qt.h"
 #include "util/registry.h"
@@ -19,8 +21,24 @@
 
 namespace {
 
-bool syncDelivered(int status) {
+bool syncDeliveredStatus(int status) {
     return status == 200 || status == 201 || status == 202 || status == 204;
+}
+
+// A success status with a body the server would not send (a proxy's page)
+// delivers nothing.
+bool syncDelivered(const HResponse& answer, const LocalCommand& command) {
+    if (!syncDeliveredStatus(answer.statusCode)) {
+        return false;
+    }
+    const DeliveryAnswer::Expect expect = SyncRegistry::answersWithText(command.entityType())
+                                              ? DeliveryAnswer::Expect::TextBody
+                                              : DeliveryAnswer::Expect::JsonBody;
+    if (DeliveryAnswer::isForeign(answer, expect)) {
+        AppConsole::line(DeliveryAnswer::keptLine(answer));
+        return false;
+    }
+    return true;
 }
 
 bool syncRejected(int status) {
@@ -54,7 +72,18 @@ std::optional<QString> syncPathOf(const LocalCommand& command) {
 }  // namespace
 
 GlobalSyncService::GlobalSyncService(SessionContext& session, QObject* parent)
-    : QObject(parent), m_client(session) {}
+    : QObject(parent), m_session(session), m_client(session) {}
+
+std::optional<QString> GlobalSyncService::signedInUserId() {
+    const auto* scope = Registry::global().tryFind<SessionScope>();
+    return scope ? scope->currentUserId() : std::nullopt;
+}
+
+bool GlobalSyncService::isOwn(const QString& journalBoxName, const LocalCommand& command) {
+    const std::optional<QString> user = signedInUserId();
+    QuorvRegistry* registry = boxes();
+    return user && registry && registry->belongsTo(*user, journalBoxName, command);
+}
 
 QuorvRegistry* GlobalSyncService::boxes() {
     return Registry::global().tryFind<QuorvRegistry>();
@@ -98,7 +127,8 @@ std::vector<QueuedCommandRef> GlobalSyncService::queuedCommands() const {
         auto box = boxes()->store().box<LocalCommand>(name.toStdString());
         for (const quorv::Key& key : box.keys()) {
             if (key.isInt()) {
-                if (auto command = box.get(key)) {
+                auto command = box.get(key);
+                if (command && isOwn(name, *command)) {
                     refs.push_back({name, key.asInt(), std::move(command)});
                 }
             }
@@ -108,11 +138,7 @@ std::vector<QueuedCommandRef> GlobalSyncService::queuedCommands() const {
 }
 
 void GlobalSyncService::updatePendingCount() {
-    int count = 0;
-    for (const QString& name : openJournalBoxNames()) {
-        count += int(boxes()->store().box<LocalCommand>(name.toStdString()).length());
-    }
-    pendingCount.set(count);
+    pendingCount.set(int(queuedCommands().size()));
 }
 
 QCoro::Task<> GlobalSyncService::synchronize() {
@@ -164,14 +190,16 @@ QCoro::Task<> GlobalSyncService::runOnce() {
                 continue;
             }
             const std::optional<QString> path = syncPathOf(*command);
-            if (!path || WritesInFlight::instance().contains(name, key, *command)) {
+            // Another user's command waits for its author's session.
+            if (!path || !isOwn(name, *command) ||
+                WritesInFlight::instance().contains(name, key, *command)) {
                 passedOver.insert(record);
                 continue;
             }
             std::optional<HResponse> answer;
             bool unreachable = false;
             try {
-                answer = co_await execute(*command, *path);
+                answer = co_await execute(name, *command, *path);
             } catch (const NetworkException& error) {
                 unreachable = error.isSocket();
             } catch (const std::exception&) {
@@ -182,7 +210,7 @@ QCoro::Task<> GlobalSyncService::runOnce() {
                 co_return;
             }
             const QueuedCommandRef ref{name, key, command};
-            if (answer && syncDelivered(answer->statusCode)) {
+            if (answer && syncDelivered(*answer, *command)) {
                 journal.removeIfSame(ref);
                 continue;
             }
@@ -214,7 +242,8 @@ QCoro::Task<bool> GlobalSyncService::sendCommand(QueuedCommandRef ref) {
     std::shared_ptr<LocalCommand> command;
     for (;;) {
         command = journal.commandAt(ref.boxName, ref.key);
-        if (!command || (ref.command && !command->sameAs(*ref.command))) {
+        if (!command || (ref.command && !command->sameAs(*ref.command)) ||
+            !isOwn(ref.boxName, *command)) {
             co_return false;
         }
         if (!WritesInFlight::instance().contains(ref.boxName, ref.key, *command)) {
@@ -227,9 +256,13 @@ QCoro::Task<bool> GlobalSyncService::sendCommand(QueuedCommandRef ref) {
     if (!path) {
         throw SyncException(QStringLiteral("Bu kayıt türü için sunucu adresi tanımlı değil."));
     }
-    const HResponse answer = co_await execute(*command, *path);
+    const std::optional<HResponse> sent = co_await execute(ref.boxName, *command, *path);
+    if (!sent) {
+        co_return false;  // the session changed meanwhile: not this user's to send
+    }
+    const HResponse& answer = *sent;
     const QueuedCommandRef stored{ref.boxName, ref.key, command};
-    if (syncDelivered(answer.statusCode)) {
+    if (syncDelivered(answer, *command)) {
         journal.removeIfSame(stored);
         updatePendingCount();
         co_return true;
@@ -239,6 +272,10 @@ QCoro::Task<bool> GlobalSyncService::sendCommand(QueuedCommandRef ref) {
         journal.removeIfSame(stored);
         updatePendingCount();
         co_return false;
+    }
+    if (syncDeliveredStatus(answer.statusCode)) {
+        throw SyncException(
+            QStringLiteral("Sunucudan beklenmeyen bir yanıt geldi. Kayıt sırada bekliyor."));
     }
     throw SyncException(
         QStringLiteral("Sunucu hatası (%1). Kayıt sırada bekliyor.").arg(answer.statusCode));
@@ -253,16 +290,30 @@ void GlobalSyncService::discardCommand(const QueuedCommandRef& ref) {
     if (!journal.isOpen(ref.boxName)) {
         return;
     }
+    const std::shared_ptr<LocalCommand> stored = journal.commandAt(ref.boxName, ref.key);
     if (ref.command) {
-        journal.removeIfSame(ref);
-    } else {
+        if (journal.removeIfSame(ref)) {
+            journal.dropCreatedRecord(ref.boxName, *ref.command);
+        }
+    } else if (stored) {
         registry->store().box<LocalCommand>(ref.boxName.toStdString()).deleteKey(ref.key);
+        journal.dropCreatedRecord(ref.boxName, *stored);
     }
     updatePendingCount();
 }
 
-QCoro::Task<HResponse> GlobalSyncService::execute(const LocalCommand& command, QString path) {
+QCoro::Task<std::optional<HResponse>> GlobalSyncService::execute(QString journalBoxName,
+                                                                 const LocalCommand& command,
+                                                                 QString path) {
+    // The bearer token is taken here, and the command still has to be the
+    // signed-in user's once it is in hand: a session that changed while the
+    // store was asked must not lend its token to another user's write.
+    const QString token = co_await m_session.accessToken();
+    if (token.isEmpty() || !isOwn(journalBoxName, command)) {
+        co_return std::nullopt;
+    }
     HttpHeaders headers;
+    headers.set("Authorization", "Bearer " + token.toUtf8());
     if (command.businessId()) {
         headers.set("businessId", command.businessId()->toUtf8());
     }
@@ -290,4 +341,5 @@ QCoro::Task<> GlobalSyncService::handleHardError(QString journalBoxName,
     co_await registry->ensureErrorsBoxOpen(errorsName);
     ErrorsBox::putRejected(*registry->store().box(errorsName.toStdString()), *command,
                            syncBodyText(answer));
+    CommandJournal(*registry).dropCreatedRecord(journalBoxName, *command);
 }

@@ -17,9 +17,11 @@ class QuorvRegistry;
 // counts what is still waiting.
 //
 // A run goes through the open journals of the signed-in user and of every
-// business of the session. Answers 200, 201, 202 and 204 deliver a command;
-// 400 and 422 move it to the journal's errors box; any other answer, a
-// time-out or another failure passes it over, and the later commands of that
+// business of the session, and sends only that user's commands, with that
+// user's token; another user's wait for their author (and are not counted). Answers 200, 201, 202
+// and 204 deliver a command; 400 and 422 move it to the journal's errors box; any other answer, a
+// time-out, another failure or a success answer whose body is no server's (a
+// proxy's page) passes it over, and the later commands of that
 // record (entity type and id) wait with it until the next run. A command whose
 // first request is still in flight is passed over the same way. The first
 // failure to reach the server ends the run.
@@ -62,11 +64,18 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> runOnce();
-    QCoro::Task<HResponse> execute(const LocalCommand& command, QString path);
+    // Nothing when the command is no longer the signed-in user's (or there is
+    // no token) by the time the request would go.
+    QCoro::Task<std::optional<HResponse>> execute(QString journalBoxName,
+                                                  const LocalCommand& command, QString path);
+    // Whether the signed-in user may send it: only its author does.
+    static bool isOwn(const QString& journalBoxName, const LocalCommand& command);
+    static std::optional<QString> signedInUserId();
     QCoro::Task<> handleHardError(QString journalBoxName, std::shared_ptr<LocalCommand> command,
                                   HResponse answer);
     static QuorvRegistry* boxes();
 
+    SessionContext& m_session;
     HClient m_client;
     AsyncMutex m_mutex;
     bool m_running = false;

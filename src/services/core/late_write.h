@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "services/core/delivery_answer.h"
 #include "services/core/queued_command_ref.h"
 #include "util/deadline.h"
 #include "util/http/h_response.h"
@@ -19,14 +20,21 @@ public:
 
     // The handler to give awaitWithDeadline before it is known whether the
     // deadline will pass.
-    static std::pair<std::shared_ptr<LateWrite>, LateHandler<HResponse>> make();
+    // A late success whose body is not `expect` delivers nothing either.
+    static std::pair<std::shared_ptr<LateWrite>, LateHandler<HResponse>> make(
+        DeliveryAnswer::Expect expect = DeliveryAnswer::Expect::JsonBody);
 
     // The write was journaled as `ref`; `reconcile` runs on a late 200.
     void arm(QueuedCommandRef ref, Reconcile reconcile);
+    // The write was journaled as `ref`, and its late answer changes nothing:
+    // the command only counts as in flight until that answer is in.
+    void armInFlightOnly(QueuedCommandRef ref);
 
 private:
     void settle(LateOutcome<HResponse> outcome);
 
+    DeliveryAnswer::Expect m_expect = DeliveryAnswer::Expect::JsonBody;
     std::optional<QueuedCommandRef> m_ref;
     Reconcile m_reconcile;
+    bool m_dropsCommand = true;
 };

@@ -1,16 +1,26 @@
 #include "services/core/record_box.h"
 
+#include "services/core/record_box_writes.h"
 #include "util/boxes/quorv_json.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/registry.h"
 
 namespace {
 
-std::shared_ptr<quorv::Box> recordBoxOpen(const QString& name) {
-    return Registry::global().find<QuorvRegistry>().store().box(name.toStdString());
+// The open box, with the list answers written so far that are still in the
+// queue, and those still being read made to leave `keys` alone.
+std::shared_ptr<quorv::Box> recordBoxOpen(const QString& name,
+                                          const std::vector<std::string>& keys = {}) {
+    auto box = Registry::global().find<QuorvRegistry>().store().box(name.toStdString());
+    RecordBoxWrites::instance().settle(*box, keys);
+    return box;
 }
 
 }  // namespace
+
+std::shared_ptr<quorv::Box> RecordBox::open() const {
+    return Registry::global().find<QuorvRegistry>().store().box(m_name.toStdString());
+}
 
 std::optional<QString> RecordBox::idOf(const Json& record) {
     const auto it = record.find("id");
@@ -22,6 +32,9 @@ std::optional<QString> RecordBox::idOf(const Json& record) {
 
 std::vector<Json> RecordBox::all() const {
     std::vector<Json> records;
+    if (m_detached) {
+        return records;
+    }
     for (const quorv::Value& value : recordBoxOpen(m_name)->values()) {
         records.push_back(m_forms.record(QuorvJson::toJson(value)));
     }
@@ -29,6 +42,9 @@ std::vector<Json> RecordBox::all() const {
 }
 
 std::optional<Json> RecordBox::get(const QString& id) const {
+    if (m_detached) {
+        return std::nullopt;
+    }
     const quorv::Value value = recordBoxOpen(m_name)->get(id.toStdString());
     if (value.isNull()) {
         return std::nullopt;
@@ -37,18 +53,26 @@ std::optional<Json> RecordBox::get(const QString& id) const {
 }
 
 void RecordBox::putAll(const std::vector<Json>& records) const {
+    if (m_detached) {
+        return;
+    }
     std::vector<std::pair<quorv::Key, quorv::Value>> entries;
+    std::vector<std::string> keys;
     for (const Json& record : records) {
         if (const auto id = idOf(record)) {
-            entries.emplace_back(id->toStdString(), QuorvJson::toValue(m_forms.boxed(record)));
+            keys.push_back(id->toStdString());
+            entries.emplace_back(keys.back(), QuorvJson::toValue(m_forms.boxed(record)));
         }
     }
-    const auto box = recordBoxOpen(m_name);
+    const auto box = recordBoxOpen(m_name, keys);
     if (!entries.empty()) {
         box->putAll(std::move(entries));
     }
 }
 
 void RecordBox::remove(const QString& id) const {
-    recordBoxOpen(m_name)->deleteKey(id.toStdString());
+    if (m_detached) {
+        return;
+    }
+    recordBoxOpen(m_name, {id.toStdString()})->deleteKey(id.toStdString());
 }

@@ -2,10 +2,15 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "util/json.h"
+
+namespace quorv {
+class Box;
+}
 
 // The forms of one record type: its checked JSON form (read with the type's
 // fromJson and written back with toJson, so JSON that is not such a record
@@ -16,12 +21,21 @@ struct RecordForms {
 };
 
 // One scoped record box: record ids to the records' JSON forms. The box must
-// be open; every call throws the store's error otherwise.
+// be open; every call throws the store's error otherwise. Every call first
+// settles the list answers still queued for the box (RecordBoxWrites).
 class RecordBox {
 public:
     RecordBox(QString name, RecordForms forms) : m_name(std::move(name)), m_forms(forms) {}
+    // A box that holds nothing and keeps nothing (members without a box).
+    static RecordBox detached(RecordForms forms) {
+        RecordBox box({}, forms);
+        box.m_detached = true;
+        return box;
+    }
 
     const QString& name() const { return m_name; }
+    // The store's box, as it is (list answers may still be queued for it).
+    std::shared_ptr<quorv::Box> open() const;
 
     // Every stored record in key order, each in its checked form.
     std::vector<Json> all() const;
@@ -37,4 +51,5 @@ public:
 private:
     QString m_name;
     RecordForms m_forms;
+    bool m_detached = false;
 };

@@ -43,7 +43,9 @@ QCoro::Task<> SessionLoader::open(QString idToken, QString accessToken) {
     const User signedIn = User::fromJwt(identity);
     m_session.user.set(signedIn);
     if (loaderHasId(signedIn)) {
-        co_await Registry::global().find<QuorvRegistry>().ensureUserScopedBoxesOpen(*signedIn.id);
+        QuorvRegistry& boxes = Registry::global().find<QuorvRegistry>();
+        co_await boxes.ensureUserScopedBoxesOpen(*signedIn.id);
+        boxes.claimUnattributedCommands(*signedIn.id);
     }
     co_await applyServerUrl(signedIn);
     applyClaims(access);
@@ -69,12 +71,13 @@ QString SessionLoader::serverUrlFor(const User& signedIn) const {
 QCoro::Task<> SessionLoader::applyServerUrl(User signedIn) {
     const QString serverUrl = serverUrlFor(signedIn);
     const std::optional<QString> previous = m_preferences.text(kLoaderPersistedBaseUrlKey);
-    if (previous && *previous != serverUrl) {
+    // One server spelt another way ("HTTP://h/", a default port) is no change.
+    if (previous && !ServerAddress::sameServer(*previous, serverUrl)) {
         AppConsole::line(QStringLiteral("Sunucu değişikliği algılandı (%1 -> %2), yerel önbellek "
                                         "temizleniyor.")
                              .arg(*previous, serverUrl));
         QuorvRegistry& boxes = Registry::global().find<QuorvRegistry>();
-        boxes.clearAllTenantData(signedIn.id);
+        co_await boxes.clearAllTenantData(signedIn.id);
         if (loaderHasId(signedIn)) {
             co_await boxes.ensureUserScopedBoxesOpen(*signedIn.id);
         }

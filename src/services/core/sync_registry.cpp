@@ -74,3 +74,7 @@ std::optional<QString> SyncRegistry::requestPath(const QString& entityType, cons
     }
     return *endpoint + syncCreateSuffixes().value(entityType);
 }
+
+bool SyncRegistry::answersWithText(const QString& entityType) {
+    return entityType == QLatin1String("User");
+}

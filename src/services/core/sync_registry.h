@@ -17,4 +17,7 @@ public:
     // is one percent-encoded segment; an empty id, "." or ".." throw.
     static std::optional<QString> requestPath(const QString& entityType, const QString& action,
                                               const QString& id);
+    // The types whose calls are answered with plain text (a new user's id)
+    // rather than JSON.
+    static bool answersWithText(const QString& entityType);
 };

@@ -131,6 +131,7 @@ EntityServiceBase::WritePlan UserService::createPlan() const {
     plan.method = "POST";
     plan.path = descriptor().path;
     // The answer is the new id as plain text.
+    plan.answer = DeliveryAnswer::Expect::TextBody;
     plan.onAnswer = [](const Json& sent, const HResponse& answer, const RecordBox& box) {
         Json record = sent;
         if (const QString id = answer.text(); !id.isEmpty()) {
@@ -159,6 +160,7 @@ EntityServiceBase::WritePlan UserService::updatePlan(const QString& id) const {
     plan.action = QLatin1String(LocalCommand::kUpdate);
     plan.method = "PUT";
     plan.path = recordPath(id);
+    plan.answer = DeliveryAnswer::Expect::TextBody;
     // Nothing of the answer is read; the box keeps what was sent.
     plan.onAnswer = [](const Json& sent, const HResponse&, const RecordBox& box) {
         box.put(sent);
@@ -170,6 +172,7 @@ EntityServiceBase::WritePlan UserService::updatePlan(const QString& id) const {
 
 EntityServiceBase::DeletePlan UserService::deletePlan() const {
     DeletePlan plan;
+    plan.answer = DeliveryAnswer::Expect::TextBody;
     plan.onAnswer = [](const QString& id, const HResponse& answer,
                        const RecordBox& box) -> std::optional<Json> {
         box.remove(id);

@@ -1,16 +1,18 @@
 #include "services/core/wav_clip.h"
 
 #include <QFile>
-#include <QtEndian>
 
 namespace {
 
-quint32 u32(const QByteArray& data, qsizetype at) {
-    return qFromLittleEndian<quint32>(data.constData() + at);
+// Byte by byte: callers have checked the size. (Through constData(), GCC 12
+// with the address sanitizer sees the one-byte empty array behind a null
+// QByteArray and stops the build with a false array-bounds error.)
+quint16 u16(const QByteArray& data, qsizetype at) {
+    return quint16(quint8(data.at(at)) | quint8(data.at(at + 1)) << 8);
 }
 
-quint16 u16(const QByteArray& data, qsizetype at) {
-    return qFromLittleEndian<quint16>(data.constData() + at);
+quint32 u32(const QByteArray& data, qsizetype at) {
+    return quint32(u16(data, at)) | quint32(u16(data, at + 2)) << 16;
 }
 
 std::optional<QAudioFormat::SampleFormat> sampleFormat(int bits) {

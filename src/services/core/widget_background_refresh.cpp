@@ -10,10 +10,13 @@
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "quorv/quorv.h"
+#include "quorv/quorv_aes_cipher.h"
 #include "services/core/widget_config_store.h"
 #include "services/core/widget_http.h"
 #include "util/auth/identity_endpoints.h"
 #include "util/auth/jwt.h"
+#include "util/boxes/box_catalog.h"
+#include "util/boxes/box_key_source.h"
 #include "util/boxes/box_names.h"
 #include "util/http/form_url_encoding.h"
 #include "util/json_fields.h"
@@ -48,15 +51,29 @@ WidgetBackgroundRefresh::WidgetBackgroundRefresh(Preferences& preferences, Secur
 
 WidgetBackgroundRefresh::~WidgetBackgroundRefresh() = default;
 
-int WidgetBackgroundRefresh::readPendingSyncCount(const QString& businessId) {
+QCoro::Task<int> WidgetBackgroundRefresh::readPendingSyncCount(QString businessId) {
+    // Only counted: the journal is read, never opened for writing, and never
+    // without its key (opened under another one it would be cut to nothing).
     try {
         if (!m_store.isAdapterRegistered(LocalCommandAdapter::kTypeId)) {
             m_store.registerAdapter(std::make_shared<LocalCommandAdapter>());
         }
-        const QString name = BoxNames::businessScoped(u"sync_journal"_qs, businessId);
-        return int(m_store.openBox<LocalCommand>(BoxNames::fileStem(name)).length());
+        const std::string name = BoxNames::fileStem(
+            BoxNames::businessScoped(QLatin1String(BoxCatalog::kJournal), businessId));
+        if (m_store.isBoxOpen(name)) {
+            co_return int(m_store.peekLength(name));
+        }
+        const std::optional<QString> stored =
+            co_await m_secureStore.read(QLatin1String(BoxCatalog::kBoxKeyEntry));
+        const std::optional<std::vector<uint8_t>> key =
+            stored ? BoxKeySource::decode(*stored) : std::nullopt;
+        if (!key) {
+            co_return 0;
+        }
+        co_return int(m_store.peekLength(
+            name, std::make_shared<quorv::QuorvAesCipher>(std::span<const uint8_t>(*key))));
     } catch (const std::exception&) {
-        return 0;
+        co_return 0;
     }
 }
 
@@ -115,12 +132,12 @@ QCoro::Task<> WidgetBackgroundRefresh::run() {
     if (config->aggregateAll) {
         int pending = 0;
         for (const WidgetAggregateBusiness& business : config->aggregateBusinesses) {
-            pending += readPendingSyncCount(business.id);
+            pending += co_await readPendingSyncCount(business.id);
         }
         snapshot = co_await m_fetcher.fetchAggregateSnapshot(*token, baseUrl,
                                                              config->aggregateBusinesses, pending);
     } else {
-        const int pending = readPendingSyncCount(config->businessId);
+        const int pending = co_await readPendingSyncCount(config->businessId);
         const bool pdks = config->accessibleModules.contains(u"PdksManager"_qs);
         snapshot = co_await m_fetcher.fetchSnapshot(
             *token, config->accessibleModules, baseUrl, config->businessId, config->businessName,

@@ -45,9 +45,9 @@ public:
 
     QCoro::Task<> run();
 
-    // The journal records of a business waiting for replay; 0 when its
-    // journal cannot be opened.
-    int readPendingSyncCount(const QString& businessId);
+    // The journal records of a business waiting for replay, read with the box
+    // key without opening the journal; 0 when it cannot be read (no key).
+    QCoro::Task<int> readPendingSyncCount(QString businessId);
     // A new access token from the stored refresh token, stored with the
     // refresh token that came with it; nothing on any failure.
     QCoro::Task<std::optional<QString>> refreshAccessToken();

@@ -2,8 +2,11 @@
 
 #include "models/core/local_command.h"
 #include "quorv/quorv_aes_cipher.h"
+#include "quorv/quorv_error.h"
 #include "util/boxes/box_file_probe.h"
 #include "util/boxes/box_names.h"
+#include "util/console.h"
+#include "util/date_time.h"
 
 namespace {
 
@@ -18,11 +21,28 @@ quorv::Value boxOpenerDetached(const quorv::Value& value) {
     return value;
 }
 
+// Frames cut out between intact ones held entries; a torn tail is a write
+// that never finished.
+bool boxOpenerLostFrames(quorv::Box& box) {
+    for (const quorv::FrameHelper::Damage& damage : box.backend().salvaged()) {
+        if (!damage.torn) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 quorv::BoxOptions BoxOpener::encrypted(const std::vector<uint8_t>& key, bool durable) const {
     // A cipher serves one box: each gets its own.
     return {std::make_shared<quorv::QuorvAesCipher>(std::span<const uint8_t>(key)), durable};
+}
+
+quorv::BoxOptions BoxOpener::durable(const std::vector<uint8_t>& key) const {
+    quorv::BoxOptions options = encrypted(key, true);
+    options.recovery = quorv::Recovery::Salvage;
+    return options;
 }
 
 void BoxOpener::openPlain(const QString& name) {
@@ -54,20 +74,62 @@ void BoxOpener::openResilientEncrypted(const QString& name, const std::vector<ui
     }
 }
 
-void BoxOpener::openJournal(const QString& name, const std::vector<uint8_t>& key) {
-    if (m_store.isBoxOpen(name.toStdString())) {
-        return;
-    }
-    carryOverPlainEntries(name, key);
-    m_store.openBox<LocalCommand>(name.toStdString(), encrypted(key, true));
+std::filesystem::path BoxOpener::moveAside(const QString& name, const QString& why) {
+    const QString stamp = DateTime::now().toQDateTime().toString(u"yyyyMMdd-HHmmss"_qs);
+    const std::filesystem::path target =
+        m_store.moveBoxAside(name.toStdString(), QString(why + u'-' + stamp).toStdString());
+    AppConsole::line(QStringLiteral("Kutu okunamadı (%1), dosyası olduğu gibi saklandı: %2")
+                         .arg(name, QString::fromStdString(target.filename().string())));
+    return target;
 }
 
-void BoxOpener::openErrors(const QString& name, const std::vector<uint8_t>& key) {
-    if (m_store.isBoxOpen(name.toStdString())) {
-        return;
+BoxOpener::Outcome BoxOpener::openPreserving(const QString& name, const quorv::BoxOptions& options,
+                                             bool journal) {
+    const std::string stdName = name.toStdString();
+    const auto open = [&]() -> quorv::Box& {
+        if (journal) {
+            return m_store.openBox<LocalCommand>(stdName, options).box();
+        }
+        return *m_store.openBox(stdName, options);
+    };
+    Outcome outcome;
+    try {
+        outcome.lostEntries = boxOpenerLostFrames(open());
+    } catch (const quorv::UnreadableBoxError& error) {
+        outcome.movedAside = moveAside(name, QString::fromLatin1(error.tag()));
+        outcome.lostEntries = true;
+        open();
     }
-    carryOverPlainEntries(name, key);
-    m_store.openBox(name.toStdString(), encrypted(key, true));
+    return outcome;
+}
+
+BoxOpener::Outcome BoxOpener::openSettings(const QString& name) {
+    if (m_store.isBoxOpen(name.toStdString())) {
+        return {};
+    }
+    quorv::BoxOptions options;
+    options.recovery = quorv::Recovery::Salvage;
+    return openPreserving(name, options, false);
+}
+
+BoxOpener::Outcome BoxOpener::openJournal(const QString& name, const std::vector<uint8_t>& key) {
+    if (m_store.isBoxOpen(name.toStdString())) {
+        return {};
+    }
+    const bool lost = carryOverPlainEntries(name, key);
+    Outcome outcome = openPreserving(name, durable(key), true);
+    outcome.lostEntries = outcome.lostEntries || lost;
+    return outcome;
+}
+
+BoxOpener::Outcome BoxOpener::openErrors(const QString& name, const std::vector<uint8_t>& key) {
+    if (m_store.isBoxOpen(name.toStdString())) {
+        return {};
+    }
+    const bool lost = carryOverPlainEntries(name, key);
+    Outcome outcome = openPreserving(name, durable(key), false);
+    outcome.lostEntries = outcome.lostEntries || lost;
+    return outcome;
 }
 
 void BoxOpener::copyEntries(quorv::Box& from, quorv::Box& to) {
@@ -80,27 +142,37 @@ void BoxOpener::copyEntries(quorv::Box& from, quorv::Box& to) {
     }
 }
 
-void BoxOpener::carryOverPlainEntries(const QString& name, const std::vector<uint8_t>& key) {
+bool BoxOpener::carryOverPlainEntries(const QString& name, const std::vector<uint8_t>& key) {
     if (!m_store.homeFolder()) {
-        return;  // the store reports the missing folder when the box opens
+        return false;  // the store reports the missing folder when the box opens
     }
     const std::filesystem::path& folder = *m_store.homeFolder();
     const std::string target = name.toStdString();
-    const std::string staging = stagingName(name).toStdString();
+    const QString stagingBox = stagingName(name);
+    const std::string staging = stagingBox.toStdString();
     if (BoxFileProbe::holdsPlainFrames(folder, BoxNames::fileStem(name))) {
         const std::shared_ptr<quorv::Box> plain = m_store.openBox(target);
-        const std::shared_ptr<quorv::Box> copy = m_store.openBox(staging, encrypted(key, true));
+        openPreserving(stagingBox, durable(key), false);
+        const std::shared_ptr<quorv::Box> copy = m_store.box(staging);
         copy->clear();  // a half-written copy of an earlier try
         copyEntries(*plain, *copy);
         copy->close();
         plain->close();
         m_store.deleteBoxFromDisk(target);
     }
-    if (BoxFileProbe::exists(folder, BoxNames::fileStem(stagingName(name)))) {
-        const std::shared_ptr<quorv::Box> copy = m_store.openBox(staging, encrypted(key, true));
-        const std::shared_ptr<quorv::Box> box = m_store.openBox(target, encrypted(key, true));
+    if (BoxFileProbe::exists(folder, BoxNames::fileStem(stagingBox))) {
+        const Outcome staged = openPreserving(stagingBox, durable(key), false);
+        if (staged.movedAside) {
+            m_store.box(staging)->deleteFromDisk();  // what it held was moved aside whole
+            return true;
+        }
+        const std::shared_ptr<quorv::Box> copy = m_store.box(staging);
+        const bool lost = openPreserving(name, durable(key), false).lostEntries;
+        const std::shared_ptr<quorv::Box> box = m_store.box(target);
         copyEntries(*copy, *box);
         box->close();
         copy->deleteFromDisk();
+        return lost || staged.lostEntries;
     }
+    return false;
 }

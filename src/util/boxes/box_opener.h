@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "quorv/quorv.h"
@@ -15,24 +17,47 @@
 // encrypted staging box, the plain file is deleted, and the staging box is
 // copied into the encrypted box and deleted. A staging box found at an opening
 // is an interrupted carry-over and is finished first, so no step loses entries.
+//
+// Nothing the server cannot give back is ever cut away: journal, errors and
+// "settings" boxes open with Recovery::Salvage, and one that cannot be read at
+// all (no frame checks with the key at hand, or a value of a newer build) is
+// moved aside whole under a name that says why, and opens empty.
 class BoxOpener {
 public:
+    // What opening a durable box found.
+    struct Outcome {
+        // Where the unreadable file went, when it was moved aside.
+        std::optional<std::filesystem::path> movedAside;
+        // Entries were lost from the box as it opened: it was moved aside, or
+        // damaged frames between intact ones were dropped.
+        bool lostEntries = false;
+    };
+
     explicit BoxOpener(quorv::Quorv& store) : m_store(store) {}
 
     void openPlain(const QString& name);
+    // "settings": it holds what no server gives back either.
+    Outcome openSettings(const QString& name);
     // An encrypted box that cannot be opened is deleted and opened again empty
     // (its records come back from the server); a second failure is thrown.
     void openResilientEncrypted(const QString& name, const std::vector<uint8_t>& key);
-    void openJournal(const QString& name, const std::vector<uint8_t>& key);
-    void openErrors(const QString& name, const std::vector<uint8_t>& key);
+    Outcome openJournal(const QString& name, const std::vector<uint8_t>& key);
+    Outcome openErrors(const QString& name, const std::vector<uint8_t>& key);
     // The plain journal of the oldest versions, for the one-time migration.
     void openPlainJournal(const QString& name);
+
+    // Moves the file of a box that is not open aside, whole, tagged with `why`
+    // and the time, and writes the console line; returns where it went.
+    std::filesystem::path moveAside(const QString& name, const QString& why);
 
     static QString stagingName(const QString& name) { return name + QStringLiteral("__staging"); }
 
 private:
+    quorv::BoxOptions durable(const std::vector<uint8_t>& key) const;
     quorv::BoxOptions encrypted(const std::vector<uint8_t>& key, bool durable) const;
-    void carryOverPlainEntries(const QString& name, const std::vector<uint8_t>& key);
+    Outcome openPreserving(const QString& name, const quorv::BoxOptions& options, bool journal);
+    // True when entries were lost on the way (a staging copy moved aside).
+    bool carryOverPlainEntries(const QString& name, const std::vector<uint8_t>& key);
     void copyEntries(quorv::Box& from, quorv::Box& to);
 
     quorv::Quorv& m_store;

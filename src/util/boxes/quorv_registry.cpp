@@ -1,6 +1,7 @@
 #include "util/boxes/quorv_registry.h"
 
 #include <QMetaObject>
+#include <QSet>
 
 #include <algorithm>
 #include <exception>
@@ -9,9 +10,11 @@
 #include "models/core/local_command_adapter.h"
 #include "util/boxes/box_catalog.h"
 #include "util/boxes/box_file_probe.h"
+#include "util/boxes/box_folder.h"
 #include "util/boxes/box_names.h"
 #include "util/boxes/errors_box.h"
 #include "util/boxes/legacy_cache_migration.h"
+#include "util/console.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 #include "util/session_scope.h"
@@ -20,6 +23,10 @@ namespace {
 
 constexpr const char* kPrunedBusinessNote =
     "İşletme kullanıcının listesinden çıktığı için gönderilemedi — elle kontrol edilmeli.";
+constexpr const char* kServerChangeNote =
+    "Sunucu değiştiği için gönderilemedi — elle kontrol edilmeli.";
+// Who owns the commands stored before commands named their author.
+constexpr const char* kUnattributedOwnerKey = "_unattributed_commands_owner";
 
 QStringList registryNamesOf(const auto& bases) {
     QStringList names;
@@ -51,18 +58,20 @@ private:
     std::exception_ptr m_first;
 };
 
-// Opens the record boxes, the journal and the errors box of one scope.
-void registryOpenScope(BoxOpener& opener, const auto& plainBases, const auto& encryptedBases,
-                       const std::function<QString(const char*)>& scoped,
-                       const std::vector<uint8_t>& key, OpeningFailures& failures) {
-    for (const char* base : plainBases) {
-        failures.attempt([&] { opener.openPlain(scoped(base)); });
+// The box a staging copy belongs to.
+QString registryWithoutStaging(const std::string& stem) {
+    QString name = QString::fromStdString(stem);
+    const QString staging = BoxOpener::stagingName(QString());
+    if (name.endsWith(staging)) {
+        name.chop(staging.size());
     }
-    for (const char* base : encryptedBases) {
-        failures.attempt([&] { opener.openResilientEncrypted(scoped(base), key); });
+    return name;
+}
+
+void registryCheckGeneration(quint64 before, quint64 now) {
+    if (before != now) {
+        throw std::runtime_error("the box key was let go while the boxes were being opened");
     }
-    failures.attempt([&] { opener.openJournal(scoped(BoxCatalog::kJournal), key); });
-    failures.attempt([&] { opener.openErrors(scoped(BoxCatalog::kErrors), key); });
 }
 
 }  // namespace
@@ -77,10 +86,14 @@ QuorvRegistry::QuorvRegistry(SecureStore& secureStore, std::filesystem::path hom
         options.dispatcher = [context](std::function<void()> task) {
             QMetaObject::invokeMethod(context, std::move(task), Qt::QueuedConnection);
         };
+        // The store's repairs go where every other console line goes.
+        options.console = [](std::string_view line) {
+            AppConsole::line(QString::fromUtf8(line.data(), qsizetype(line.size())));
+        };
         return std::make_unique<quorv::Quorv>(std::move(options));
     }())
     , m_opener(*m_store)
-    , m_keys(secureStore) {}
+    , m_keys(secureStore, [this] { moveDurableBoxesAside(); }) {}
 
 QuorvRegistry::~QuorvRegistry() = default;
 
@@ -93,7 +106,7 @@ QCoro::Task<> QuorvRegistry::init() {
     if (!m_store->isAdapterRegistered(LocalCommandAdapter::kTypeId)) {
         m_store->registerAdapter(std::make_shared<LocalCommandAdapter>());
     }
-    m_opener.openPlain(QLatin1String(BoxCatalog::kSettings));
+    m_opener.openSettings(QLatin1String(BoxCatalog::kSettings));
     co_await LegacyCacheMigration(*m_store, m_opener, m_keys).run();
 }
 
@@ -128,33 +141,152 @@ QString QuorvRegistry::errorsBoxNameFor(const QString& journalBoxName) {
     return BoxNames::errorsBoxNameFor(journalBoxName);
 }
 
+// ---- The key ----
+
+QCoro::Task<std::vector<uint8_t>> QuorvRegistry::keyAtHand() {
+    if (m_key) {
+        std::vector<uint8_t> held = *m_key;
+        co_return held;
+    }
+    const quint64 generation = m_keyGeneration;
+    std::vector<uint8_t> key = co_await m_keys.key();
+    if (generation == m_keyGeneration) {
+        m_key = key;
+    }
+    co_return key;
+}
+
+void QuorvRegistry::moveDurableBoxesAside() {
+    const std::optional<std::filesystem::path>& folder = m_store->homeFolder();
+    if (!folder) {
+        return;
+    }
+    QSet<QString> moved;
+    for (const BoxFolder::File& file : BoxFolder::boxFiles(*folder)) {
+        const QString name = QString::fromStdString(file.stem);
+        if (BoxFolder::isEncrypted(file.stem) && !BoxFolder::isDurable(file.stem) &&
+            !m_store->isBoxOpen(file.stem)) {
+            deleteQuietly(name);  // a cache no key reads any more: the server fills it again
+            continue;
+        }
+        if (!BoxFolder::isDurable(file.stem) || file.size == 0 || moved.contains(name) ||
+            m_store->isBoxOpen(file.stem) || BoxFileProbe::holdsPlainFrames(*folder, file.stem)) {
+            continue;  // a plain one is carried over when it opens, with the new key
+        }
+        moved.insert(name);
+        if (BoxFileProbe::liveKeys(*folder, file.stem) == std::optional<std::size_t>(0)) {
+            deleteQuietly(name);  // only frames of entries deleted since: nothing is lost
+            continue;
+        }
+        m_opener.moveAside(name, QStringLiteral("no-key"));
+        pendingRecordsUnreadable.set(true);
+        if (BoxFolder::isJournal(file.stem)) {
+            m_journalsLost.insert(registryWithoutStaging(file.stem));
+        }
+    }
+}
+
+// ---- Opening ----
+
+void QuorvRegistry::noteOutcome(const BoxOpener::Outcome& outcome) {
+    if (outcome.movedAside) {
+        pendingRecordsUnreadable.set(true);
+    }
+}
+
+void QuorvRegistry::forgetLocalWrites(const QString& journalName, const QStringList& recordBoxes) {
+    for (const QString& name : recordBoxes) {
+        if (m_store->isBoxOpen(name.toStdString())) {
+            m_store->box(name.toStdString())->clear();
+        }
+    }
+    AppConsole::line(
+        QStringLiteral("Okunamayan bekleyen kayıtlar nedeniyle yerel kopya temizlendi: %1")
+            .arg(journalName));
+}
+
+void QuorvRegistry::openScope(const auto& plainBases, const auto& encryptedBases,
+                              const std::function<QString(const char*)>& scoped,
+                              const std::vector<uint8_t>& key,
+                              const std::function<void()>& onFailure) {
+    OpeningFailures failures;
+    QStringList recordBoxes;
+    for (const char* base : plainBases) {
+        recordBoxes.append(scoped(base));
+        failures.attempt([&] { m_opener.openPlain(recordBoxes.back()); });
+    }
+    for (const char* base : encryptedBases) {
+        recordBoxes.append(scoped(base));
+        failures.attempt([&] { m_opener.openResilientEncrypted(recordBoxes.back(), key); });
+    }
+    const QString journal = scoped(BoxCatalog::kJournal);
+    failures.attempt([&] {
+        const BoxOpener::Outcome outcome = m_opener.openJournal(journal, key);
+        noteOutcome(outcome);
+        if (outcome.lostEntries || m_journalsLost.remove(journal)) {
+            forgetLocalWrites(journal, recordBoxes);
+        }
+    });
+    failures.attempt([&] { noteOutcome(m_opener.openErrors(scoped(BoxCatalog::kErrors), key)); });
+    try {
+        failures.rethrowFirst();
+    } catch (...) {
+        onFailure();
+    }
+}
+
 QCoro::Task<> QuorvRegistry::ensureUserScopedBoxesOpen(QString userId) {
     if (!BoxNames::isSafeId(userId)) {
         throw UnsafeBoxIdError(userId);
     }
-    const std::vector<uint8_t> key = co_await m_keys.key();
-    OpeningFailures failures;
-    registryOpenScope(
-        m_opener, BoxCatalog::kUserPlainBoxes, BoxCatalog::kUserEncryptedBoxes,
+    const quint64 generation = m_keyGeneration;
+    const std::vector<uint8_t> key = co_await keyAtHand();
+    registryCheckGeneration(generation, m_keyGeneration);
+    std::exception_ptr failure;
+    openScope(
+        BoxCatalog::kUserPlainBoxes, BoxCatalog::kUserEncryptedBoxes,
         [&userId](const char* base) { return BoxNames::userScoped(QLatin1String(base), userId); },
-        key, failures);
-    failures.rethrowFirst();
+        key, [&failure] { failure = std::current_exception(); });
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<> QuorvRegistry::ensureBusinessBoxesOpen(QStringList businessIds) {
-    const std::vector<uint8_t> key = co_await m_keys.key();
-    OpeningFailures failures;
+    const quint64 generation = m_keyGeneration;
+    const std::vector<uint8_t> key = co_await keyAtHand();
+    registryCheckGeneration(generation, m_keyGeneration);
+    std::exception_ptr failure;
     for (const QString& id : businessIds) {
         if (!BoxNames::isSafeId(id)) {
             continue;  // such a business gets no boxes; using them fails by name
         }
-        registryOpenScope(
-            m_opener, BoxCatalog::kBusinessPlainBoxes, BoxCatalog::kBusinessEncryptedBoxes,
+        openScope(
+            BoxCatalog::kBusinessPlainBoxes, BoxCatalog::kBusinessEncryptedBoxes,
             [&id](const char* base) { return BoxNames::businessScoped(QLatin1String(base), id); },
-            key, failures);
+            key,
+            [&failure] {
+                if (!failure) {
+                    failure = std::current_exception();
+                }
+            });
     }
-    failures.rethrowFirst();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
+
+QCoro::Task<> QuorvRegistry::ensureErrorsBoxOpen(QString name) {
+    if (m_store->isBoxOpen(name.toStdString())) {
+        co_return;
+    }
+    const quint64 generation = m_keyGeneration;
+    const std::vector<uint8_t> key = co_await keyAtHand();
+    registryCheckGeneration(generation, m_keyGeneration);
+    noteOutcome(m_opener.openErrors(name, key));
+}
+
+// ---- Known businesses ----
 
 QStringList QuorvRegistry::knownBusinessIds() const {
     const quorv::Value stored =
@@ -223,8 +355,8 @@ QCoro::Task<bool> QuorvRegistry::moveUnsentCommandsToUser(QString businessId) {
         co_return true;
     }
     try {
-        const std::vector<uint8_t> key = co_await m_keys.key();
-        m_opener.openJournal(journalName, key);
+        const std::vector<uint8_t> key = co_await keyAtHand();
+        noteOutcome(m_opener.openJournal(journalName, key));
         quorv::TypedBox<LocalCommand> journal =
             m_store->box<LocalCommand>(journalName.toStdString());
         if (journal.isEmpty()) {
@@ -234,14 +366,17 @@ QCoro::Task<bool> QuorvRegistry::moveUnsentCommandsToUser(QString businessId) {
         if (!userId) {
             co_return false;
         }
-        const QString errorsName = userScopedName(QLatin1String(BoxCatalog::kErrors), userId);
-        m_opener.openErrors(errorsName, key);
         std::vector<std::shared_ptr<LocalCommand>> commands;
         for (const quorv::Key& commandKey : journal.keys()) {
             if (auto command = journal.get(commandKey)) {
+                if (!belongsTo(*userId, journalName, *command)) {
+                    co_return false;  // another user's: they stay until that user signs in
+                }
                 commands.push_back(std::move(command));
             }
         }
+        const QString errorsName = userScopedName(QLatin1String(BoxCatalog::kErrors), userId);
+        noteOutcome(m_opener.openErrors(errorsName, key));
         ErrorsBox::keepUnsent(*m_store->box(errorsName.toStdString()), commands,
                               QString::fromUtf8(kPrunedBusinessNote));
         co_return true;
@@ -249,6 +384,38 @@ QCoro::Task<bool> QuorvRegistry::moveUnsentCommandsToUser(QString businessId) {
         co_return false;
     }
 }
+
+// ---- Attribution ----
+
+bool QuorvRegistry::belongsTo(const QString& userId, const QString& journalBoxName,
+                              const LocalCommand& command) const {
+    if (command.authorId()) {
+        return *command.authorId() == userId;
+    }
+    if (!BoxNames::isSafeId(userId)) {
+        return false;
+    }
+    const QString journal = QLatin1String(BoxCatalog::kJournal);
+    if (BoxNames::fileStem(journalBoxName) ==
+        BoxNames::fileStem(BoxNames::userScoped(journal, userId))) {
+        return true;
+    }
+    const QString businessJournal = journal + QLatin1String(BoxCatalog::kBusinessScope);
+    if (!QString::fromStdString(BoxNames::fileStem(journalBoxName)).startsWith(businessJournal)) {
+        return false;
+    }
+    const quorv::Value owner = m_store->box(BoxCatalog::kSettings)->get(kUnattributedOwnerKey);
+    return owner.is<std::string>() && QString::fromStdString(owner.as<std::string>()) == userId;
+}
+
+void QuorvRegistry::claimUnattributedCommands(const QString& userId) {
+    const std::shared_ptr<quorv::Box> settings = m_store->box(BoxCatalog::kSettings);
+    if (!settings->containsKey(kUnattributedOwnerKey)) {
+        settings->put(kUnattributedOwnerKey, userId.toStdString());
+    }
+}
+
+// ---- Deleting ----
 
 void QuorvRegistry::deleteQuietly(const QString& name) {
     try {
@@ -259,84 +426,157 @@ void QuorvRegistry::deleteQuietly(const QString& name) {
 }
 
 void QuorvRegistry::deleteScopedBoxes(const QStringList& recordBases,
-                                      const std::function<QString(const QString&)>& scoped) {
-    QStringList bases = recordBases;
-    bases << QLatin1String(BoxCatalog::kJournal) << QLatin1String(BoxCatalog::kErrors);
-    for (const QString& base : bases) {
+                                      const std::function<QString(const QString&)>& scoped,
+                                      bool withDurable) {
+    for (const QString& base : recordBases) {
         deleteQuietly(scoped(base));
     }
+    if (!withDurable) {
+        return;
+    }
     for (const char* base : {BoxCatalog::kJournal, BoxCatalog::kErrors}) {
-        deleteQuietly(BoxOpener::stagingName(scoped(QLatin1String(base))));
+        const QString name = scoped(QLatin1String(base));
+        // An errors box holds what was never delivered: it outlives its business.
+        if (QLatin1String(base) != QLatin1String(BoxCatalog::kErrors) || isEmptyBox(name)) {
+            deleteQuietly(name);
+        }
+        deleteQuietly(BoxOpener::stagingName(name));
     }
 }
 
-void QuorvRegistry::deleteBusinessBoxes(const QString& businessId) {
+bool QuorvRegistry::isEmptyBox(const QString& name) const {
+    const std::string stem = BoxNames::fileStem(name);
+    if (m_store->isBoxOpen(stem)) {
+        try {
+            return m_store->box(stem)->isEmpty();
+        } catch (const std::exception&) {
+            return m_store->box<LocalCommand>(stem).isEmpty();
+        }
+    }
+    for (const BoxFolder::File& file : BoxFolder::boxFiles(*m_store->homeFolder())) {
+        if (file.stem == stem && file.size > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void QuorvRegistry::deleteBusinessBoxes(const QString& businessId, bool withDurable) {
     deleteScopedBoxes(
         registryNamesOf(BoxCatalog::kBusinessPlainBoxes) +
             registryNamesOf(BoxCatalog::kBusinessEncryptedBoxes),
-        [&businessId](const QString& base) { return BoxNames::businessScoped(base, businessId); });
+        [&businessId](const QString& base) { return BoxNames::businessScoped(base, businessId); },
+        withDurable);
 }
 
-void QuorvRegistry::deleteUserBoxes(const QString& userId) {
+void QuorvRegistry::deleteUserBoxes(const QString& userId, bool withDurable) {
     deleteScopedBoxes(
         registryNamesOf(BoxCatalog::kUserPlainBoxes) +
             registryNamesOf(BoxCatalog::kUserEncryptedBoxes),
-        [&userId](const QString& base) { return BoxNames::userScoped(base, userId); });
+        [&userId](const QString& base) { return BoxNames::userScoped(base, userId); }, withDurable);
 }
 
-void QuorvRegistry::clearAllTenantData(const std::optional<QString>& userId) {
+QCoro::Task<bool> QuorvRegistry::moveUnsentCommands(QString journalName, QString errorsName,
+                                                    QString note) {
+    try {
+        const quint64 generation = m_keyGeneration;
+        const std::vector<uint8_t> key = co_await keyAtHand();
+        registryCheckGeneration(generation, m_keyGeneration);
+        noteOutcome(m_opener.openJournal(journalName, key));
+        quorv::TypedBox<LocalCommand> journal =
+            m_store->box<LocalCommand>(journalName.toStdString());
+        if (journal.isNotEmpty()) {
+            noteOutcome(m_opener.openErrors(errorsName, key));
+            ErrorsBox::keepUnsent(*m_store->box(errorsName.toStdString()), journal.values(), note);
+        }
+        co_return true;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+QCoro::Task<> QuorvRegistry::clearAllTenantData(std::optional<QString> userId) {
+    const std::filesystem::path folder = *m_store->homeFolder();
+    // What the server cannot give back is kept: unsent commands go to the
+    // errors box of their journal's scope, and the errors boxes stay.
+    QSet<QString> keptJournals;
+    QSet<QString> journals;
+    for (const BoxFolder::File& file : BoxFolder::boxFiles(folder)) {
+        const QString name = registryWithoutStaging(file.stem);
+        if (BoxFolder::isJournal(file.stem) && name != QLatin1String(BoxCatalog::kJournal)) {
+            journals.insert(name);
+        }
+    }
+    for (const QString& journal : journals) {
+        const bool moved = co_await moveUnsentCommands(journal, errorsBoxNameFor(journal),
+                                                       QString::fromUtf8(kServerChangeNote));
+        if (moved) {
+            deleteQuietly(journal);
+            deleteQuietly(BoxOpener::stagingName(journal));
+        } else {
+            keptJournals.insert(journal);
+        }
+    }
+
     QStringList businessIds = knownBusinessIds();
     if (const auto selected = currentBusinessId(); selected && !businessIds.contains(*selected)) {
         businessIds.append(*selected);
     }
     for (const QString& id : businessIds) {
         if (BoxNames::isSafeId(id)) {
-            deleteBusinessBoxes(id);
+            deleteBusinessBoxes(id, false);
         }
     }
     const std::optional<QString> user = userId ? userId : currentUserId();
     if (user && BoxNames::isSafeId(*user)) {
-        deleteUserBoxes(*user);
+        deleteUserBoxes(*user, false);
+    }
+    // Every box still open goes, "settings" included, but errors boxes with
+    // entries and the journals that could not be emptied.
+    for (const BoxFolder::File& file : BoxFolder::boxFiles(folder)) {
+        const bool open = m_store->isBoxOpen(file.stem);
+        if (keptJournals.contains(registryWithoutStaging(file.stem))) {
+            if (open) {
+                m_store->box<LocalCommand>(file.stem).close();
+            }
+        } else if (BoxFolder::baseOf(file.stem) == BoxCatalog::kErrors) {
+            if (open && m_store->box(file.stem)->isNotEmpty()) {
+                m_store->box(file.stem)->close();
+            } else if (!open && file.size == 0) {
+                deleteQuietly(QString::fromStdString(file.stem));
+            }
+        }
     }
     try {
-        m_store->deleteFromDisk();  // every box still open, "settings" included
+        m_store->deleteFromDisk();
     } catch (const std::exception&) {
         // Ignored as the single deletions are.
     }
-    m_opener.openPlain(QLatin1String(BoxCatalog::kSettings));
+    m_opener.openSettings(QLatin1String(BoxCatalog::kSettings));
     storeKnownBusinessIds({});
 }
 
-QCoro::Task<> QuorvRegistry::ensureErrorsBoxOpen(QString name) {
-    if (m_store->isBoxOpen(name.toStdString())) {
-        co_return;
-    }
-    const std::vector<uint8_t> key = co_await m_keys.key();
-    m_opener.openErrors(name, key);
-}
+// ---- Sign-out ----
 
 bool QuorvRegistry::boxesMayHoldEntries(
     const char* base, const std::function<bool(const std::string&)>& openHoldsEntries) const {
     const std::optional<std::filesystem::path>& folder = m_store->homeFolder();
-    if (!folder || !std::filesystem::exists(*folder)) {
+    if (!folder) {
         return false;
     }
-    const std::string prefix = base;
-    for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
-        const std::filesystem::path& path = entry.path();
-        const std::string stem = path.stem().string();
-        if (stem.rfind(prefix, 0) != 0 || path.extension() == ".lock") {
+    for (const BoxFolder::File& file : BoxFolder::boxFiles(*folder)) {
+        if (BoxFolder::baseOf(file.stem) != base) {
             continue;
         }
-        if (m_store->isBoxOpen(stem)) {
+        if (m_store->isBoxOpen(file.stem)) {
             try {
-                if (openHoldsEntries(stem)) {
+                if (openHoldsEntries(file.stem)) {
                     return true;
                 }
             } catch (const std::exception&) {
                 return true;  // open in another way: count it as holding entries
             }
-        } else if (entry.is_regular_file() && entry.file_size() > 0) {
+        } else if (file.size > 0) {
             return true;
         }
     }
@@ -358,9 +598,43 @@ bool QuorvRegistry::errorsBoxesMayHoldEntries() const {
 QStringList QuorvRegistry::secureStoreKeysToKeepAtSignOut() const {
     // The errors boxes keep commands that were never delivered (rejected ones,
     // those of pruned businesses and of old versions): without the key they
-    // would be emptied at their next opening.
+    // would be unreadable at their next opening.
     if (journalsMayHoldCommands() || errorsBoxesMayHoldEntries()) {
         return {QLatin1String(BoxCatalog::kBoxKeyEntry)};
     }
     return {};
+}
+
+QCoro::Task<QStringList> QuorvRegistry::prepareSignOut() {
+    QStringList keep;
+    try {
+        keep = co_await m_keys.keptEntries();
+    } catch (const std::exception&) {
+        // The wipe cannot reach the store either.
+    }
+    const QStringList needed = secureStoreKeysToKeepAtSignOut();
+    if (!needed.isEmpty() || !m_store->homeFolder()) {
+        co_return needed + keep;
+    }
+    ++m_keyGeneration;
+    m_key.reset();
+    bool durableLeft = false;
+    QSet<QString> done;
+    for (const BoxFolder::File& file : BoxFolder::boxFiles(*m_store->homeFolder())) {
+        const QString name = QString::fromStdString(file.stem);
+        if (!BoxFolder::isEncrypted(file.stem) || done.contains(name)) {
+            continue;
+        }
+        done.insert(name);
+        try {
+            m_store->deleteBoxFromDisk(file.stem);
+        } catch (const std::exception&) {
+            durableLeft = durableLeft || BoxFolder::isDurable(file.stem);
+        }
+    }
+    if (durableLeft) {
+        // Empty, but it would read as another key's box without this one.
+        keep.prepend(QLatin1String(BoxCatalog::kBoxKeyEntry));
+    }
+    co_return keep;
 }

@@ -8,7 +8,9 @@
 #include <QTimer>
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "config/app_config.h"
@@ -24,6 +26,53 @@
 using std::chrono::milliseconds;
 
 namespace {
+
+// Takes a reply's body as it comes, a bounded piece per turn of the event
+// loop, so that a large answer never holds the loop for one long copy.
+class BodyReader : public QObject {
+public:
+    static constexpr qint64 kPiece = qint64(256) << 10;
+    // Room made up front for the announced length, at most this much (a
+    // length is the server's word, not a promise).
+    static constexpr qint64 kReservedLimit = qint64(256) << 20;
+
+    explicit BodyReader(QNetworkReply& reply) : m_reply(reply) {
+        connect(&reply, &QNetworkReply::metaDataChanged, this, [this] {
+            const qint64 length =
+                m_reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            m_body.reserve(qsizetype(std::clamp<qint64>(length, 0, kReservedLimit)));
+        });
+        connect(&reply, &QIODevice::readyRead, this, &BodyReader::readOnTurns);
+    }
+
+    // Appends one piece; true when more is waiting.
+    bool readPiece() {
+        const qint64 wanted = std::min(m_reply.bytesAvailable(), kPiece);
+        if (wanted > 0) {
+            const qsizetype at = m_body.size();
+            m_body.resize(at + qsizetype(wanted));
+            const qint64 read = m_reply.read(m_body.data() + at, wanted);
+            m_body.resize(at + qsizetype(std::max<qint64>(read, 0)));
+        }
+        return m_reply.bytesAvailable() > 0;
+    }
+    QByteArray take() { return std::move(m_body); }
+
+private:
+    void readOnTurns() {
+        if (!m_scheduled && readPiece()) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, [this] {
+                m_scheduled = false;
+                readOnTurns();
+            });
+        }
+    }
+
+    QNetworkReply& m_reply;
+    QByteArray m_body;
+    bool m_scheduled = false;
+};
 
 void reportReachability(bool reachable) {
     if (auto* service = Registry::global().tryFind<ServerConnectivityService>()) {
@@ -115,8 +164,18 @@ QCoro::Task<HResponse> HClient::put(QString path, std::optional<Json> object) {
     return send("PUT", std::move(path), std::move(body), {}, std::nullopt);
 }
 
-QCoro::Task<HResponse> HClient::del(QString path, HttpHeaders headers) {
-    return send("DELETE", std::move(path), std::nullopt, std::move(headers), std::nullopt);
+QCoro::Task<HResponse> HClient::patch(QString path, std::optional<Json> object,
+                                      std::optional<HTimeLimit> timeout) {
+    std::optional<QByteArray> body;
+    if (object) {
+        body = JsonQt::serialize(*object);
+    }
+    return send("PATCH", std::move(path), std::move(body), {}, timeout);
+}
+
+QCoro::Task<HResponse> HClient::del(QString path, HttpHeaders headers,
+                                    std::optional<HTimeLimit> timeout) {
+    return send("DELETE", std::move(path), std::nullopt, std::move(headers), timeout);
 }
 
 QCoro::Task<HResponse> HClient::postAsString(QString path, QByteArray body, HttpHeaders headers) {
@@ -216,13 +275,16 @@ QCoro::Task<HClient::Landed> HClient::exchange(OutgoingRequest outgoing, HTimeLi
 QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit limit,
                                          Reading reading) {
     QNetworkAccessManager& network = createHttpClientWithTrustedCert();
-    const QNetworkRequest request = makeRequest(outgoing);
+    QNetworkRequest request = makeRequest(outgoing);
     std::unique_ptr<QNetworkReply, DeleteLater> reply;
     if (outgoing.multipart) {
         QHttpMultiPart* form = makeMultipartBody(*outgoing.multipart);
+        // Qt would quote the boundary; the server is told it bare.
+        request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + form->boundary());
         reply.reset(network.post(request, form));
         form->setParent(reply.get());
-    } else if (outgoing.body || outgoing.method == "POST" || outgoing.method == "PUT") {
+    } else if (outgoing.body || outgoing.method == "POST" || outgoing.method == "PUT" ||
+               outgoing.method == "PATCH") {
         // A write without a body still says so (Content-Length: 0), or the server
         // waits for one.
         reply.reset(
@@ -273,11 +335,15 @@ QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit li
                              }
                          });
     }
+    BodyReader body(*reply);
     timer.start();
     if (!reply->isFinished()) {
         co_await qCoro(target, &QNetworkReply::finished);
     }
     timer.stop();
+    while (body.readPiece()) {
+        co_await QCoro::sleepFor(milliseconds(0));
+    }
 
     if (head) {
         co_return std::move(*head);
@@ -299,5 +365,5 @@ QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit li
         throw NetworkException(networkFailureKind(reply->error()), reply->errorString());
     }
     co_return HResponse{status.toInt(), reply->rawHeaderPairs(),
-                        reading == Reading::HeadOnly ? QByteArray() : reply->readAll()};
+                        reading == Reading::HeadOnly ? QByteArray() : body.take()};
 }

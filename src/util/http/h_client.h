@@ -45,23 +45,28 @@ public:
     QCoro::Task<HResponse> post(QString path, std::optional<Json> object = std::nullopt,
                                 std::optional<HTimeLimit> timeout = std::nullopt);
     QCoro::Task<HResponse> put(QString path, std::optional<Json> object = std::nullopt);
+    QCoro::Task<HResponse> patch(QString path, std::optional<Json> object = std::nullopt,
+                                 std::optional<HTimeLimit> timeout = std::nullopt);
     // Extra headers come after the defaults and replace those of the same name.
-    QCoro::Task<HResponse> del(QString path, HttpHeaders headers = {});
+    QCoro::Task<HResponse> del(QString path, HttpHeaders headers = {},
+                               std::optional<HTimeLimit> timeout = std::nullopt);
     QCoro::Task<HResponse> postAsString(QString path, QByteArray body, HttpHeaders headers = {});
     QCoro::Task<HResponse> putAsString(QString path, QByteArray body, HttpHeaders headers = {});
     QCoro::Task<HResponse> requestGrid(QString path, RequestGrid grid);
     // One file part under `fieldName`, named after the file. The time limit covers
     // sending and the answer's head; the body is read after it.
     QCoro::Task<HResponse> postMultipart(QString path, QString filePath, QString fieldName);
-    // The parts in their order, files on disk streamed. A total limit covers
-    // sending and the answer's head, an inactivity limit the whole exchange.
+    // The parts in their order, files on disk streamed, under the type
+    // "multipart/form-data; boundary=" and the bare boundary. A total limit
+    // covers sending and the answer's head, an inactivity limit the whole
+    // exchange.
     QCoro::Task<HResponse> postMultipart(QString path, MultipartForm parts,
                                          std::optional<HTimeLimit> timeout = std::nullopt);
 
     // GETs the path and follows its redirects by the usual rules (at most
     // RedirectRule::kMaxRedirects, credentials kept at their origin, never from
     // HTTPS to HTTP), stopping at the final answer's headers. The limit covers
-    // every hop.
+    // every hop. A redirect the rules refuse throws RedirectRefused.
     QCoro::Task<HResolved> resolve(QString path, std::optional<HTimeLimit> timeout = std::nullopt);
 
     // A request to another server than the application server (the identity

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 
 #include <memory>
 #include <stdexcept>
@@ -24,6 +25,14 @@ MultipartPart MultipartPart::fromFile(QString filePath, QString fileName, QStrin
     return part;
 }
 
+QByteArray partBoundary() {
+    QByteArray boundary = "form-boundary-";
+    for (int i = 0; i < 4; ++i) {
+        boundary += QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    }
+    return boundary;
+}
+
 QByteArray quotedPartName(const QString& name) {
     QString kept;
     kept.reserve(name.size());
@@ -43,6 +52,7 @@ QByteArray quotedPartName(const QString& name) {
 
 QHttpMultiPart* makeMultipartBody(const MultipartForm& parts) {
     auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    form->setBoundary(partBoundary());
     for (const MultipartPart& file : parts) {
         QHttpPart part;
         const QByteArray disposition = "form-data; name=" + quotedPartName(file.fieldName) +

@@ -9,6 +9,10 @@
 // cannot be read.
 QHttpMultiPart* makeMultipartBody(const MultipartForm& parts);
 
+// A new boundary of letters, digits and "-" only, so that it may stand bare
+// in the content type.
+QByteArray partBoundary();
+
 // A field or file name as the part header carries it, in quotes: a quote, CR
 // and LF written as %22, %0D and %0A (as browsers send them) and every other
 // control character left out, so a name cannot add header lines of its own.

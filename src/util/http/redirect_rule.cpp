@@ -1,7 +1,5 @@
 #include "util/http/redirect_rule.h"
 
-#include "util/http/network_exception.h"
-
 namespace {
 
 bool isRedirect(int status) {
@@ -30,18 +28,15 @@ std::optional<OutgoingRequest> RedirectRule::follow(const OutgoingRequest& sent,
         return std::nullopt;
     }
     if (redirectsSoFar >= kMaxRedirects) {
-        throw NetworkException(NetworkException::Kind::Protocol,
-                               QStringLiteral("too many redirects"));
+        throw RedirectRefused(QStringLiteral("too many redirects"));
     }
     const QUrl target = sent.url.resolved(QUrl::fromEncoded(location));
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || (scheme != u"http" && scheme != u"https")) {
-        throw NetworkException(NetworkException::Kind::Protocol,
-                               QStringLiteral("redirect to an unusable address"));
+        throw RedirectRefused(QStringLiteral("redirect to an unusable address"));
     }
     if (sent.url.scheme().toLower() == u"https" && scheme == u"http") {
-        throw NetworkException(NetworkException::Kind::Protocol,
-                               QStringLiteral("redirect from HTTPS to HTTP refused"));
+        throw RedirectRefused(QStringLiteral("redirect from HTTPS to HTTP refused"));
     }
     OutgoingRequest next = sent;
     next.url = target;

@@ -5,7 +5,15 @@
 #include <optional>
 
 #include "util/http/h_response.h"
+#include "util/http/network_exception.h"
 #include "util/http/outgoing_request.h"
+
+// A redirect that the rules do not follow (too many, to an unusable address,
+// from HTTPS to HTTP).
+class RedirectRefused : public NetworkException {
+public:
+    explicit RedirectRefused(const QString& detail) : NetworkException(Kind::Protocol, detail) {}
+};
 
 // Which redirects are followed, and with what. Only GET and HEAD follow (other
 // methods get the redirect answer itself), at most kMaxRedirects times, never
@@ -16,7 +24,7 @@ public:
     static constexpr int kMaxRedirects = 5;
 
     // The request to send next, or nothing when `response` is the final answer.
-    // Throws NetworkException (Protocol) for a redirect that must not be followed.
+    // Throws RedirectRefused for a redirect that must not be followed.
     static std::optional<OutgoingRequest> follow(const OutgoingRequest& sent,
                                                  const HResponse& response, const QUrl& firstUrl,
                                                  int redirectsSoFar);

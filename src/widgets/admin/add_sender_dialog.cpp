@@ -26,7 +26,7 @@ AddSenderDialog::AddSenderDialog(QWidget* parent)
     field->setObjectName(QStringLiteral("senderSearchField"));
     searchRow->addWidget(field, 1);
     auto* searchButton = new AppIconAction(
-        AppIcons::kSearch, AppTokens::accentReadable(), [this] { search(); },
+        AppIcons::kSearch, [] { return AppTokens::accentReadable(); }, [this] { search(); },
         QStringLiteral("Ara"));
     searchButton->setObjectName(QStringLiteral("senderSearchButton"));
     searchRow->addWidget(searchButton, 0, Qt::AlignTop);

@@ -76,11 +76,9 @@ QCheckBox* CorporationAssignmentDialog::checkBoxFor(const QString& corporationId
 QCoro::Task<std::optional<std::vector<Corporation>>> CorporationAssignmentDialog::ask(
     QWidget* context, std::vector<Corporation> present, const RxList<Corporation>& offered) {
     auto* dialog = new CorporationAssignmentDialog(std::move(present), offered);
-    if (context && context->window()) {
-        const int width = int(getSuitableWidth(context->window()->width()));
-        dialog->setMaximumPanelSize(QSize(width, QWIDGETSIZE_MAX));
-        dialog->panel()->setMinimumWidth(width);
-    }
+    // As wide as getSuitableWidth of the window, and inside it.
+    dialog->setMaximumPanelSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    dialog->setPanelWidthRule([](int window) { return int(getSuitableWidth(window)); });
     const QVariant answer = co_await DialogHost::open(context, dialog);
     if (answer.metaType() != QMetaType::fromType<std::vector<Corporation>>()) {
         co_return std::nullopt;

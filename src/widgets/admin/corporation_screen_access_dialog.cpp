@@ -61,11 +61,9 @@ QCheckBox* CorporationScreenAccessDialog::checkBoxFor(const QString& key) const 
 QCoro::Task<std::optional<QStringList>> CorporationScreenAccessDialog::ask(
     QWidget* context, QStringList screenKeys, QStringList enabledKeys) {
     auto* dialog = new CorporationScreenAccessDialog(std::move(screenKeys), std::move(enabledKeys));
-    if (context && context->window()) {
-        const int width = int(getSuitableWidth(context->window()->width()));
-        dialog->setMaximumPanelSize(QSize(width, QWIDGETSIZE_MAX));
-        dialog->panel()->setMinimumWidth(width);
-    }
+    // As wide as getSuitableWidth of the window, and inside it.
+    dialog->setMaximumPanelSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    dialog->setPanelWidthRule([](int window) { return int(getSuitableWidth(window)); });
     const QVariant result = co_await DialogHost::open(context, dialog);
     if (result.metaType() != QMetaType::fromType<QStringList>()) {
         co_return std::nullopt;

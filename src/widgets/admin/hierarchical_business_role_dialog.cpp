@@ -7,12 +7,13 @@
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
 #include "widgets/admin/role_chip_row.h"
-#include "widgets/admin/transparent_scroll.h"
 #include "widgets/app_divider.h"
 #include "widgets/app_expansion_tile.h"
 #include "widgets/apply_text_style.h"
 #include "widgets/dialog_host.h"
-#include "widgets/glyph_view.h"
+#include "widgets/theme_events.h"
+#include "widgets/transparent_scroll.h"
+#include "widgets/window_size_watcher.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -148,13 +149,12 @@ QWidget* HierarchicalBusinessRoleDialog::buildRoles() {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    // The dialog's title is the heading; the icon marks it as administration.
-    auto* headingRow = new QHBoxLayout;
-    headingRow->addWidget(new GlyphView(AppIcons::kSettings, 22, AppTokens::accentReadable()));
+    // The dialog's title is the heading; the icon beside it marks administration.
+    setTitleIcon(AppIcons::kSettings, [] { return AppTokens::accentReadable(); });
     auto* line = new QLabel(QStringLiteral("İşletme, modül ve rol bazlı yetkilendirme yapın."));
+    line->setWordWrap(true);
     applyTextStyle(line, theme.style(AppTextTheme::Role::BodyMedium));
-    headingRow->addWidget(line, 1);
-    column->addLayout(headingRow);
+    column->addWidget(line);
     column->addWidget(new AppDivider);
 
     auto* list = new QWidget;
@@ -167,12 +167,16 @@ QWidget* HierarchicalBusinessRoleDialog::buildRoles() {
     rows->addStretch(1);
     QScrollArea* scroll = makeTransparentScroll(list);
     scroll->setObjectName(QStringLiteral("businessRoleList"));
-    // At most 85 % of the window, the frame of the dialog included.
-    if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr) {
-        const int most = std::max(120, int(host->height() * 0.85) - 220);
+    // At most 85 % of the window, the frame of the dialog included; it grows
+    // and shrinks with the window.
+    WindowSizeWatcher::attach(scroll, [scroll](QSize window) {
+        if (window.height() <= 0) {
+            return;
+        }
+        const int most = std::max(120, int(window.height() * 0.85) - 220);
         scroll->setMaximumHeight(most);
         scroll->setMinimumHeight(std::min(most, 360));
-    }
+    });
     column->addWidget(scroll, 1);
     return body;
 }
@@ -206,6 +210,16 @@ QWidget* HierarchicalBusinessRoleDialog::buildTile(const Business& business) {
     QMetaObject::invokeMethod(
         this, [this, id] { updateTileLook(id); }, Qt::QueuedConnection);
     return card;
+}
+
+void HierarchicalBusinessRoleDialog::changeEvent(QEvent* event) {
+    RoleAssignmentDialog::changeEvent(event);
+    // The tiles' borders are token colours given in style sheets.
+    if (isPaletteChange(event)) {
+        for (const Business& business : m_businesses) {
+            updateTileLook(business.id.value_or(QString()));
+        }
+    }
 }
 
 void HierarchicalBusinessRoleDialog::updateTileLook(const QString& businessId) {

@@ -46,6 +46,7 @@ protected:
     void takePaths(const QStringList& paths) override;
     QWidget* buildRoles() override;
     QVariant result() const override;
+    void changeEvent(QEvent* event) override;
 
 private:
     ModuleRoles* rolesOf(const QString& businessId);

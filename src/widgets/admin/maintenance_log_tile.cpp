@@ -1,6 +1,7 @@
 #include "widgets/admin/maintenance_log_tile.h"
 
 #include "config/app_colors.h"
+#include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "widgets/admin/maintenance_task_card.h"
@@ -8,7 +9,10 @@
 #include "widgets/app_card.h"
 #include "widgets/app_info_row.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/apply_text_style.h"
+#include "widgets/core/themed_glyph.h"
 #include "widgets/elided_label.h"
+#include "widgets/surface_box.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -24,6 +28,14 @@ QWidget* logOutputBlock(const QString& title, const QString& text, bool error) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(new ElidedLabel(title, AppTextStyles::labelKey(), 1));
+    // The frame and the text follow a switch of the theme.
+    auto* frame = new SurfaceBox([error] {
+        return SurfaceBox::outlined(
+            AppTokens::formFieldBg(),
+            error ? QColor::fromRgba(AppColors::kDanger) : AppTokens::border(), 1, 6);
+    });
+    auto* inside = new QVBoxLayout(frame);
+    inside->setContentsMargins(8, 8, 8, 8);
     auto* output = new QLabel(text);
     output->setObjectName(error ? QStringLiteral("logStderr") : QStringLiteral("logStdout"));
     output->setTextFormat(Qt::PlainText);
@@ -31,14 +43,9 @@ QWidget* logOutputBlock(const QString& title, const QString& text, bool error) {
     output->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(11);
-    output->setFont(mono);
-    const QColor border = error ? QColor::fromRgba(AppColors::kDanger) : AppTokens::border();
-    output->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; "
-                                         "border-radius: 6px; padding: 8px; color: %3; }")
-                              .arg(AppTokens::formFieldBg().name(QColor::HexArgb),
-                                   border.name(QColor::HexArgb),
-                                   AppTokens::textPrimary().name(QColor::HexArgb)));
-    column->addWidget(output);
+    applyTextStyle(output, AppTextStyle::toned(mono, AppTextTone::Primary));
+    inside->addWidget(output);
+    column->addWidget(frame);
     return block;
 }
 
@@ -50,7 +57,7 @@ bool logPresent(const std::optional<QString>& text) {
 
 QColor MaintenanceLogTile::statusColor(const std::optional<QString>& status) {
     if (status == u"SUCCESS") {
-        return QColor::fromRgba(0xFF69FF47);
+        return QColor::fromRgba(AppColors::kSuccess);
     }
     if (status == u"FAILED") {
         return QColor::fromRgba(AppColors::kDanger);
@@ -78,6 +85,14 @@ MaintenanceLogTile::MaintenanceLogTile(const MaintenanceLog& log, QWidget* paren
     m_details = buildDetails(log);
     m_details->hide();
     column->addWidget(m_details);
+    if (m_hasDetails) {
+        // Tells that the tile opens, as the expansion tiles' arrow does.
+        m_arrow = new ThemedGlyph(AppIcons::kExpandMore, 20, [this] {
+            return m_expanded ? AppTokens::accentReadable() : AppTokens::textSecondary();
+        });
+        m_arrow->setObjectName(QStringLiteral("logExpandArrow"));
+        m_headRow->addWidget(m_arrow, 0, Qt::AlignVCenter);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
@@ -98,6 +113,7 @@ QWidget* MaintenanceLogTile::buildHead(const MaintenanceLog& log) {
     m_start = new ElidedLabel(MaintenanceTaskCard::shownTime(log.startTime),
                               AppTextStyles::bodyMd().withWeight(600), 1);
     row->addWidget(m_start, 1);
+    m_headRow = row;
     column->addLayout(row);
     m_trigger = new ElidedLabel(triggerLine(log), AppTextStyles::caption(), 1);
     column->addWidget(m_trigger);
@@ -134,6 +150,10 @@ QWidget* MaintenanceLogTile::buildDetails(const MaintenanceLog& log) {
 void MaintenanceLogTile::setExpanded(bool expanded) {
     m_expanded = expanded;
     m_details->setVisible(expanded && m_hasDetails);
+    if (m_arrow) {
+        m_arrow->setGlyph(expanded ? AppIcons::kExpandLess : AppIcons::kExpandMore);
+        m_arrow->setColor(expanded ? AppTokens::accentReadable() : AppTokens::textSecondary());
+    }
 }
 
 void MaintenanceLogTile::mousePressEvent(QMouseEvent* event) {

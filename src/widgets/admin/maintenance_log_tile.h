@@ -6,10 +6,13 @@
 
 class AppTagBadge;
 class ElidedLabel;
+class QHBoxLayout;
+class ThemedGlyph;
 
 // One run of a job: collapsed, its status tag, start time, who started it
 // and how long it took; opened (by a click on the head), its error, exit
-// code and output streams, each only when there is one.
+// code and output streams, each only when there is one. A tile that has
+// something to show carries the expansion arrow.
 class MaintenanceLogTile : public QWidget {
     Q_OBJECT
 
@@ -20,6 +23,8 @@ public:
     void setExpanded(bool expanded);
     // Whether opening shows anything.
     bool hasDetails() const { return m_hasDetails; }
+    // The expansion arrow, when the tile has something to show.
+    ThemedGlyph* arrow() const { return m_arrow; }
 
     AppTagBadge* statusTag() const { return m_status; }
     QString startText() const;
@@ -42,5 +47,7 @@ private:
     ElidedLabel* m_start = nullptr;
     ElidedLabel* m_trigger = nullptr;
     QWidget* m_head = nullptr;
+    QHBoxLayout* m_headRow = nullptr;
+    ThemedGlyph* m_arrow = nullptr;
     QWidget* m_details = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "widgets/admin/maintenance_logs_dialog.h"
-#include "widgets/admin/transparent_scroll.h"
+#include "widgets/transparent_scroll.h"
 
-#include "controllers/admin/maintenance_log_controller.h"
 #include "config/app_icons.h"
+#include "controllers/admin/maintenance_log_controller.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/maintenance_log_tile.h"
 #include "widgets/app_empty_state.h"
@@ -20,8 +20,8 @@ MaintenanceLogsDialog::MaintenanceLogsDialog(const QString& taskId, const QStrin
     , m_pages(new QStackedWidget) {
     setObjectName(QStringLiteral("maintenanceLogsDialog"));
     m_pages->addWidget(new AppLoader);
-    m_pages->addWidget(new AppEmptyState(QStringLiteral("Bu görev için henüz log kaydı yok."),
-                                         AppIcons::kInbox));
+    m_pages->addWidget(
+        new AppEmptyState(QStringLiteral("Bu görev için henüz log kaydı yok."), AppIcons::kInbox));
     auto* listHolder = new QWidget;
     listHolder->setAttribute(Qt::WA_TranslucentBackground);
     m_list = new QVBoxLayout(listHolder);

@@ -1,10 +1,10 @@
 #include "widgets/admin/maintenance_task_card.h"
 
 #include "config/app_colors.h"
+#include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "util/date_format.h"
-#include "config/app_icons.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/app_card.h"
 #include "widgets/app_danger_button.h"
@@ -67,8 +67,9 @@ QWidget* MaintenanceTaskCard::buildHeader() {
     row->addWidget(typeTag, 0, Qt::AlignTop);
     const bool active = m_job.enabled.value_or(false);
     auto* state =
-        new AppTagBadge(active ? QStringLiteral("AKTİF") : QStringLiteral("PASİF"),
-                        active ? QColor::fromRgba(0xFF69FF47) : AppTokens::textSecondary());
+        active
+            ? new AppTagBadge(QStringLiteral("AKTİF"), QColor::fromRgba(AppColors::kSuccess))
+            : new AppTagBadge(QStringLiteral("PASİF"), [] { return AppTokens::textSecondary(); });
     state->setObjectName(QStringLiteral("taskState"));
     row->addWidget(state, 0, Qt::AlignTop);
     return header;
@@ -85,8 +86,8 @@ QWidget* MaintenanceTaskCard::buildButtons(bool triggering, MaintenanceTaskCardA
     m_logs->setObjectName(QStringLiteral("taskLogs"));
     m_edit = new AppSecondaryButton(QStringLiteral("Düzenle"), 0xE3C9, std::move(actions.onEdit));
     m_edit->setObjectName(QStringLiteral("taskEdit"));
-    m_delete = new AppDangerButton(QStringLiteral("Sil"), AppIcons::kDelete,
-                                   std::move(actions.onDelete));
+    m_delete =
+        new AppDangerButton(QStringLiteral("Sil"), AppIcons::kDelete, std::move(actions.onDelete));
     m_delete->setObjectName(QStringLiteral("taskDelete"));
     for (AppButton* button : {m_trigger, m_logs, m_edit, m_delete}) {
         buttons->addWidget(button);

@@ -1,5 +1,5 @@
 #include "widgets/admin/maintenance_task_form_dialog.h"
-#include "widgets/admin/transparent_scroll.h"
+#include "widgets/transparent_scroll.h"
 
 #include "config/app_text_styles.h"
 #include "models/admin/maintenance_task_types.h"
@@ -105,8 +105,9 @@ QWidget* MaintenanceTaskFormDialog::buildForm(const MaintenanceTask& job) {
     auto* activeRow = new QHBoxLayout;
     m_active = new AppSwitch(job.enabled.value_or(true));
     m_active->setObjectName(QStringLiteral("taskActiveSwitch"));
-    activeRow->addWidget(m_active);
-    activeRow->addWidget(new ElidedLabel(QStringLiteral("Aktif"), AppTextStyles::bodyMd(), 1), 1);
+    activeRow->addWidget(m_active, 0, Qt::AlignVCenter);
+    activeRow->addWidget(new ElidedLabel(QStringLiteral("Aktif"), AppTextStyles::bodyMd(), 1), 1,
+                         Qt::AlignVCenter);
     column->addLayout(activeRow);
     column->addSpacing(12);
 

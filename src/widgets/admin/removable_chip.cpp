@@ -18,7 +18,10 @@ RemovableChip::RemovableChip(const QString& label, std::function<void()> onRemov
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 2, 2, 2);
     row->setSpacing(2);
-    row->addWidget(new ElidedLabel(label, AppTextStyles::bodySm(), 1));
+    // The chip theme's label: 12, the primary text colour, centred.
+    auto* text = new ElidedLabel(label, AppTextStyle::toned(appFont(12), AppTextTone::Primary), 1);
+    text->setAlignment(Qt::AlignCenter);
+    row->addWidget(text);
     m_remove = new GlyphButton(AppIcons::kClose, 14, AppTokens::textSecondary());
     m_remove->setColorSource([] { return AppTokens::textSecondary(); });
     m_remove->setPadding(4);

@@ -5,11 +5,11 @@
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
 #include "widgets/admin/role_chip_row.h"
-#include "widgets/admin/transparent_scroll.h"
 #include "widgets/app_divider.h"
 #include "widgets/apply_text_style.h"
 #include "widgets/core/themed_glyph.h"
 #include "widgets/dialog_host.h"
+#include "widgets/transparent_scroll.h"
 #include "widgets/elided_label.h"
 #include "widgets/surface_box.h"
 

@@ -7,6 +7,7 @@
 #include "widgets/admin/service_figures.h"
 #include "widgets/app_card.h"
 #include "widgets/elided_label.h"
+#include "widgets/theme_events.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -28,6 +29,8 @@ namespace {
 
 // The bar labels turn by -0.6 radian.
 const int kChartsLabelAngle = static_cast<int>(std::lround(-0.6 * 180 / std::numbers::pi));
+// Half of a turned key reaches past its bar's slot at the ends of the axis.
+constexpr int kChartsSideRoom = 24;
 
 QWidget* chartsCard(const QString& title, QWidget* content) {
     auto* inner = new QWidget;
@@ -92,6 +95,7 @@ ServiceChartsPanel::ServiceChartsPanel(QWidget* parent) : QWidget(parent) {
     m_grid->setSpacing(0);
     m_pieCard = buildPieCard();
     m_responseCard = buildResponseCard();
+    applyThemeColors();
     arrange(false);
 }
 
@@ -138,14 +142,15 @@ QWidget* ServiceChartsPanel::buildResponseCard() {
     m_keys->setTruncateLabels(false);
     m_times = new QValueAxis;
     m_times->setLabelFormat(QStringLiteral("%d"));
+    m_times->setTickType(QValueAxis::TicksDynamic);
+    m_times->setTickAnchor(0);
     const QFont axisFont = AppTextStyles::caption().font;
     for (QAbstractAxis* axis :
          {static_cast<QAbstractAxis*>(m_keys), static_cast<QAbstractAxis*>(m_times)}) {
         axis->setLabelsFont(axisFont);
-        axis->setLabelsColor(AppTokens::textSecondary());
-        axis->setGridLineColor(AppColors::withOpacity(AppTokens::border(), 0.6));
-        axis->setLinePenColor(AppTokens::border());
     }
+    // Room at the sides for the first and the last turned key.
+    chart->setMargins(QMargins(kChartsSideRoom, 0, kChartsSideRoom, 0));
     chart->addAxis(m_keys, Qt::AlignBottom);
     chart->addAxis(m_times, Qt::AlignLeft);
     m_bars->attachAxis(m_keys);
@@ -167,12 +172,11 @@ void ServiceChartsPanel::setStatuses(const std::vector<MicroserviceStatus>& stat
         if (count > 0) {
             QPieSlice* slice = m_pie->append(QString::number(count), count);
             slice->setColor(healthColor(health));
-            slice->setBorderColor(AppTokens::cardBg());
             slice->setLabelVisible(true);
-            slice->setLabelColor(AppTokens::textPrimary());
             slice->setLabelFont(AppTextStyles::caption().font);
         }
     }
+    applyThemeColors();
     m_pieStack->setCurrentIndex(statuses.empty() ? 0 : 1);
 
     m_bars->clear();
@@ -199,7 +203,9 @@ void ServiceChartsPanel::setStatuses(const std::vector<MicroserviceStatus>& stat
     m_bars->append(upSet);
     m_bars->append(otherSet);
     m_keys->append(keys);
-    m_times->setRange(0, std::max<qreal>(slowest * 1.2, 50));
+    const qreal top = std::max<qreal>(slowest * 1.2, 50);
+    m_times->setRange(0, top);
+    m_times->setTickInterval(roundTickInterval(top));
     m_responseStack->setCurrentIndex(statuses.empty() ? 0 : 1);
 }
 
@@ -226,12 +232,48 @@ qreal ServiceChartsPanel::responseAxisMax() const {
     return m_times->max();
 }
 
+qreal ServiceChartsPanel::responseTickInterval() const {
+    return m_times->tickInterval();
+}
+
 bool ServiceChartsPanel::showsPie() const {
     return m_pieStack->currentIndex() == 1;
 }
 
 bool ServiceChartsPanel::showsResponseTimes() const {
     return m_responseStack->currentIndex() == 1;
+}
+
+qreal ServiceChartsPanel::roundTickInterval(qreal top) {
+    // 1, 2 or 5 times a power of ten, giving at most kMostTicks steps.
+    const qreal rough = top / kMostTicks;
+    const qreal power = std::pow(10.0, std::floor(std::log10(std::max<qreal>(rough, 1e-9))));
+    for (const qreal step : {1.0, 2.0, 5.0, 10.0}) {
+        if (step * power >= rough) {
+            return step * power;
+        }
+    }
+    return 10 * power;
+}
+
+void ServiceChartsPanel::applyThemeColors() {
+    for (QAbstractAxis* axis :
+         {static_cast<QAbstractAxis*>(m_keys), static_cast<QAbstractAxis*>(m_times)}) {
+        axis->setLabelsColor(AppTokens::textSecondary());
+        axis->setGridLineColor(AppColors::withOpacity(AppTokens::border(), 0.6));
+        axis->setLinePenColor(AppTokens::border());
+    }
+    for (QPieSlice* slice : m_pie->slices()) {
+        slice->setBorderColor(AppTokens::cardBg());
+        slice->setLabelColor(AppTokens::textPrimary());
+    }
+}
+
+void ServiceChartsPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (isPaletteChange(event)) {
+        applyThemeColors();
+    }
 }
 
 void ServiceChartsPanel::resizeEvent(QResizeEvent* event) {

@@ -29,6 +29,9 @@ class ServiceChartsPanel : public QWidget {
 public:
     static constexpr int kChartHeight = 220;
     static constexpr int kSideBySideWidth = 900;
+    // The response-time axis shows at most this many steps, each 1, 2 or 5
+    // times a power of ten.
+    static constexpr int kMostTicks = 5;
 
     struct PieSection {
         ServiceHealth health;
@@ -54,14 +57,20 @@ public:
     bool showsResponseTimes() const;
 
     static QColor healthColor(ServiceHealth health);
+    // The step between the response-time axis's labels for a maximum of `top`.
+    static qreal roundTickInterval(qreal top);
+    qreal responseTickInterval() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* buildPieCard();
     QWidget* buildResponseCard();
     void arrange(bool sideBySide);
+    // Axes, grid, pie labels and outlines in the theme shown.
+    void applyThemeColors();
     static QChart* makeChart();
 
     QGridLayout* m_grid;

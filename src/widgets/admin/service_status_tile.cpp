@@ -1,8 +1,9 @@
 #include "widgets/admin/service_status_tile.h"
 
 #include "config/app_colors.h"
-#include "config/app_text_styles.h"
 #include "config/app_icons.h"
+#include "config/app_text_styles.h"
+#include "config/app_tokens.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/admin/padded_card_options.h"
 #include "widgets/admin/service_figures.h"
@@ -10,6 +11,8 @@
 #include "widgets/app_card.h"
 #include "widgets/app_status_badge.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/core/themed_glyph.h"
+#include "widgets/core/themed_label.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
 
@@ -50,19 +53,24 @@ QWidget* ServiceStatusTile::buildHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     const bool up = m_status.isUp();
-    row->addWidget(
-        new GlyphView(up ? AppIcons::kCheckCircle : AppIcons::kCancel, 24,
-                      QColor::fromRgba(up ? ServiceFigures::kGreen : AppColors::kDanger)),
-        0, Qt::AlignTop);
+    const QColor state = QColor::fromRgba(up ? ServiceFigures::kGreen : AppColors::kDanger);
+    row->addWidget(new ThemedGlyph(
+                       up ? AppIcons::kCheckCircle : AppIcons::kCancel, 24,
+                       [state] { return AppTokens::readable(state, AppTokens::kGraphicContrast); }),
+                   0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     auto* label = new ElidedLabel(m_status.label, AppTextStyles::bodyMd().withWeight(600), 1);
     label->setObjectName(QStringLiteral("serviceLabel"));
     names->addWidget(label);
     if (m_status.error) {
-        auto* error = new ElidedLabel(
+        auto* error = new ThemedLabel(
             *m_status.error,
-            AppTextStyles::caption().withColor(QColor::fromRgba(AppColors::kDanger)), 2);
+            [] {
+                return AppTextStyles::caption().withColor(
+                    AppTokens::readable(QColor::fromRgba(AppColors::kDanger)));
+            },
+            2);
         error->setObjectName(QStringLiteral("serviceError"));
         names->addWidget(error);
     }

@@ -1,8 +1,8 @@
 #include "widgets/admin/status_summary_row.h"
 
 #include "config/app_colors.h"
-#include "config/app_tokens.h"
 #include "config/app_icons.h"
+#include "config/app_tokens.h"
 #include "widgets/admin/service_figures.h"
 #include "widgets/animations/animated_count_text.h"
 #include "widgets/app_metric_card.h"
@@ -27,6 +27,8 @@ StatusSummaryRow::StatusSummaryRow(QWidget* parent) : QWidget(parent) {
                     AppIcons::kCheckCircle, 1);
     m_troubled =
         makeCard(QStringLiteral("Sorunlu"), 0, summaryTroubleColor(0), AppIcons::kCancel, 2);
+    // Grey at none follows the theme.
+    m_troubled->setColorSource([this] { return summaryTroubleColor(m_troubledCount); });
     m_total->setObjectName(QStringLiteral("summaryTotal"));
     m_up->setObjectName(QStringLiteral("summaryUp"));
     m_troubled->setObjectName(QStringLiteral("summaryTroubled"));
@@ -57,18 +59,7 @@ void StatusSummaryRow::setCount(AppMetricCard* card, int value) {
 void StatusSummaryRow::setCounts(int total, int up, int troubled) {
     setCount(m_total, total);
     setCount(m_up, up);
-    const QColor wanted = summaryTroubleColor(troubled);
-    if (m_troubled->color() != wanted) {
-        // The tile's colour is fixed when it is made.
-        AppMetricCard* replacement =
-            makeCard(QStringLiteral("Sorunlu"), troubled, wanted, AppIcons::kCancel, 2);
-        replacement->setObjectName(QStringLiteral("summaryTroubled"));
-        m_row->replaceWidget(m_troubled, replacement);
-        m_troubled->setObjectName(QString());
-        m_troubled->hide();
-        m_troubled->deleteLater();
-        m_troubled = replacement;
-    } else {
-        setCount(m_troubled, troubled);
-    }
+    m_troubledCount = troubled;
+    m_troubled->setColor(summaryTroubleColor(troubled));
+    setCount(m_troubled, troubled);
 }

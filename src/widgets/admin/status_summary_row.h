@@ -30,4 +30,5 @@ private:
     AppMetricCard* m_total;
     AppMetricCard* m_up;
     AppMetricCard* m_troubled;
+    int m_troubledCount = 0;
 };

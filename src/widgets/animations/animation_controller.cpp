@@ -1,5 +1,7 @@
 #include "widgets/animations/animation_controller.h"
 
+#include "util/clock.h"
+#include "util/clock_timer.h"
 #include "widgets/animations/animation_time_scale.h"
 
 #include <QEvent>
@@ -29,6 +31,9 @@ void AnimationController::setValue(double value) {
 }
 
 void AnimationController::stop() {
+    if (m_steps) {
+        m_steps->stop();
+    }
     if (m_run) {
         QAbstractAnimation* run = m_run;
         m_run = nullptr;
@@ -39,7 +44,8 @@ void AnimationController::stop() {
 }
 
 bool AnimationController::isAnimating() const {
-    return m_run && m_run->state() == QAbstractAnimation::Running;
+    return (m_run && m_run->state() == QAbstractAnimation::Running) ||
+           (m_steps && m_steps->isActive());
 }
 
 void AnimationController::forward(int delayMs) {
@@ -86,10 +92,15 @@ void AnimationController::animateTo(double target, int delayMs) {
     startRun(tween);
 }
 
-void AnimationController::repeat(bool reverse) {
+void AnimationController::repeat(bool reverse, int stepMs) {
+    const double from = m_value;
     stop();
     m_reversing = false;
     if (AnimationTimeScale::isInstant()) {
+        return;
+    }
+    if (stepMs > 0) {
+        startSteps(from, reverse, stepMs);
         return;
     }
     const int cycleMs = AnimationTimeScale::scaled(m_durationMs);
@@ -107,40 +118,140 @@ void AnimationController::repeat(bool reverse) {
     connect(loop, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { setCurrent(v.toDouble()); });
     startRun(loop);
+    // A loop that was paused goes on where it stood (on the way up).
+    if (from > 0 && from < 1) {
+        loop->setCurrentTime(int(std::lround(from * std::max(1, cycleMs))));
+    }
+}
+
+void AnimationController::startSteps(double from, bool reverse, int stepMs) {
+    if (!m_steps) {
+        m_steps = new ClockTimer(this);
+        connect(m_steps, &ClockTimer::timeout, this, &AnimationController::takeStep);
+    }
+    m_stepsCycleMs = std::max(1, AnimationTimeScale::scaled(m_durationMs));
+    m_stepsReverse = reverse;
+    // Goes on where it stood (on the way up).
+    const double start = from > 0 && from < 1 ? from : 0.0;
+    m_stepsOrigin = Clock::current().microsecondsSinceEpoch() -
+                    int64_t(std::llround(start * m_stepsCycleMs * 1000.0));
+    m_steps->setSingleShot(false);
+    m_steps->start(std::chrono::milliseconds(stepMs));
+}
+
+void AnimationController::takeStep() {
+    const int64_t elapsed = Clock::current().microsecondsSinceEpoch() - m_stepsOrigin;
+    const int64_t cycle = int64_t(m_stepsCycleMs) * 1000;
+    if (m_stepsReverse) {
+        const int64_t at = elapsed % (2 * cycle);
+        setCurrent(at <= cycle ? double(at) / double(cycle)
+                               : double(2 * cycle - at) / double(cycle));
+    } else {
+        setCurrent(double(elapsed % cycle) / double(cycle));
+    }
 }
 
 namespace {
 
-// Starts and stops a loop with the visibility of a view.
+// Runs a loop while its view is on screen: shown, in a window that is not
+// minimised and that has not been inactive for the pause.
 class ShownLoop : public QObject {
 public:
-    ShownLoop(AnimationController* controller, QWidget* view, bool reverse)
-        : QObject(controller), m_controller(controller), m_reverse(reverse) {
+    ShownLoop(AnimationController* controller, QWidget* view, bool reverse, int stepMs)
+        : QObject(controller)
+        , m_controller(controller)
+        , m_view(view)
+        , m_reverse(reverse)
+        , m_stepMs(stepMs) {
+        m_drowsy.setSingleShot(true);
+        connect(&m_drowsy, &ClockTimer::timeout, this, [this] {
+            m_asleep = true;
+            update();
+        });
         view->installEventFilter(this);
-        if (view->isVisible()) {
-            controller->repeat(reverse);
+        watchWindow();
+        if (!view->isActiveWindow()) {
+            setInactive();
         }
+        update();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            m_controller->repeat(m_reverse);
-        } else if (event->type() == QEvent::Hide) {
-            m_controller->stop();
+        switch (event->type()) {
+            case QEvent::WindowActivate:
+                m_drowsy.stop();
+                m_asleep = false;
+                update();
+                break;
+            case QEvent::WindowDeactivate:
+                setInactive();
+                break;
+            case QEvent::WindowStateChange:
+                update();
+                break;
+            case QEvent::Show:
+            case QEvent::Hide:
+                if (watched == m_view) {
+                    watchWindow();
+                    update();
+                }
+                break;
+            case QEvent::ParentChange:
+                if (watched == m_view) {
+                    watchWindow();
+                }
+                break;
+            default:
+                break;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void setInactive() {
+        if (!m_asleep && !m_drowsy.isActive()) {
+            m_drowsy.start(AnimationController::kInactivePause);
+        }
+    }
+
+    // The window's state and activation reach the view's window.
+    void watchWindow() {
+        QWidget* window = m_view->window();
+        if (window == m_window) {
+            return;
+        }
+        if (m_window && m_window != m_view) {
+            m_window->removeEventFilter(this);
+        }
+        m_window = window;
+        if (window != m_view) {
+            window->installEventFilter(this);
+        }
+    }
+
+    void update() {
+        const bool run = m_view->isVisible() && !m_view->window()->isMinimized() && !m_asleep;
+        if (run && !m_controller->isAnimating()) {
+            m_controller->repeat(m_reverse, m_stepMs);
+        } else if (!run && m_controller->isAnimating()) {
+            m_controller->stop();
+        }
+    }
+
     AnimationController* m_controller;
+    QWidget* m_view;
+    QPointer<QWidget> m_window;
+    ClockTimer m_drowsy;  // counts the inactive window's pause
+    bool m_asleep = false;
     bool m_reverse;
+    int m_stepMs;
 };
 
 }  // namespace
 
-void AnimationController::repeatWhileShown(QWidget* view, bool reverse) {
-    new ShownLoop(this, view, reverse);
+void AnimationController::repeatWhileShown(QWidget* view, bool reverse, int stepMs) {
+    new ShownLoop(this, view, reverse, stepMs);
 }
 
 void AnimationController::startRun(QAbstractAnimation* run) {

@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
+#include <cstdint>
+
+class ClockTimer;
 class QAbstractAnimation;
 class QWidget;
 
@@ -30,12 +34,18 @@ public:
     void forward(int delayMs = 0);
     void reverse();
     void animateTo(double target, int delayMs = 0);
-    // Loops from 0 to 1 for ever; with `reverse` it runs back to 0 between
-    // the loops. Holds still while animations are instant.
-    void repeat(bool reverse = false);
-    // Loops (as `repeat`) whenever `view` is shown and stops when it is
-    // hidden: the ambient motions run only while they are on screen.
-    void repeatWhileShown(QWidget* view, bool reverse = false);
+    // Loops from 0 to 1 for ever, from where the value stands; with `reverse`
+    // it runs back to 0 between the loops. Holds still while animations are
+    // instant. With a step, the value moves only every `stepMs` of the
+    // application clock (a ClockTimer) instead of on every frame: a slow
+    // motion that shows a few changes a second then wakes the program only
+    // that often.
+    void repeat(bool reverse = false, int stepMs = 0);
+    // Loops (as `repeat`) while `view` is on screen and stops otherwise: when
+    // it is hidden, its window minimised, or its window has been inactive for
+    // kInactivePause. The ambient motions thus cost nothing while nobody looks.
+    void repeatWhileShown(QWidget* view, bool reverse = false, int stepMs = 0);
+    static constexpr std::chrono::milliseconds kInactivePause{10000};
     void stop();
     bool isAnimating() const;
     // True while the last run heads towards 0.
@@ -49,10 +59,17 @@ Q_SIGNALS:
 private:
     void setCurrent(double value);
     void startRun(QAbstractAnimation* run);
+    void startSteps(double from, bool reverse, int stepMs);
+    void takeStep();
 
     int m_durationMs;
     int m_reverseMs = -1;
     double m_value = 0;
     bool m_reversing = false;
     QPointer<QAbstractAnimation> m_run;
+    // A stepped loop: its timer, when it began (as if from 0) and its run.
+    ClockTimer* m_steps = nullptr;
+    int64_t m_stepsOrigin = 0;
+    int m_stepsCycleMs = 0;
+    bool m_stepsReverse = false;
 };

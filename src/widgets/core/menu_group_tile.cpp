@@ -34,7 +34,9 @@ MenuGroupTile::MenuGroupTile(const MenuItem& item, int leftPadding, QWidget* con
 }
 
 QColor MenuGroupTile::arrowColor() const {
-    return isExpanded() ? QColor::fromRgba(AppColors::kAccentCyan) : AppTokens::textSecondary();
+    return isExpanded() ? AppTokens::readable(QColor::fromRgba(AppColors::kAccentCyan),
+                                              AppTokens::kGraphicContrast)
+                        : AppTokens::textSecondary();
 }
 
 void MenuGroupTile::paintEvent(QPaintEvent*) {

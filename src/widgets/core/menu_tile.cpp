@@ -88,6 +88,15 @@ void MenuTile::leaveEvent(QEvent* event) {
     setHovered(false);
 }
 
+void MenuTile::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A hidden tile gets no leave: without this, the tile chosen in the drawer
+    // would come back hovered, looking like a mark of the open screen.
+    m_hovered = false;
+    m_hover->jumpTo(0);
+    m_title->jumpTo(0);
+}
+
 void MenuTile::mousePressEvent(QMouseEvent* event) {
     m_pressedInside = event->button() == Qt::LeftButton;
     event->accept();

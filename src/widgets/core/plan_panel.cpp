@@ -1,11 +1,11 @@
 #include "widgets/core/plan_panel.h"
 
 #include "config/app_colors.h"
+#include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
 #include "widgets/app_tag_badge.h"
-#include "config/app_icons.h"
 #include "widgets/core/themed_glyph.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/surface_box.h"
@@ -45,8 +45,10 @@ QWidget* planFeatureRow(const PlanFeature& feature) {
     ThemedGlyph* mark = nullptr;
     ThemedLabel* text = nullptr;
     if (feature.included) {
-        mark = new ThemedGlyph(AppIcons::kCheckCircle, 16,
-                               [] { return QColor::fromRgba(AppColors::kSuccess); });
+        mark = new ThemedGlyph(AppIcons::kCheckCircle, 16, [] {
+            return AppTokens::readable(QColor::fromRgba(AppColors::kSuccess),
+                                       AppTokens::kGraphicContrast);
+        });
         text = new ThemedLabel(feature.text, [] {
             return AppTextStyles::bodySm().withColor(AppTokens::textPrimary());
         });
@@ -112,7 +114,7 @@ void PlanPanel::changeEvent(QEvent* event) {
     if (isPaletteChange(event) && m_starterBadge &&
         m_starterBadge->color() != AppTokens::accentReadable()) {
         AppTagBadge* badge = planStarterBadge();
-        m_heading->replaceWidget(m_starterBadge, badge);
+        delete m_heading->replaceWidget(m_starterBadge, badge);  // the old tag's layout item
         // Later: the theme switch is still telling every widget.
         m_starterBadge->hide();
         m_starterBadge->deleteLater();

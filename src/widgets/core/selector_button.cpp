@@ -62,7 +62,8 @@ void SelectorButton::paintEvent(QPaintEvent*) {
         painter.fillPath(path, AppColors::withOpacity(cyan, isDown() ? 0.16 : 0.08));
     }
     const QRectF icon(kSelectorPadding, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
-    IconGlyphPainter::paint(painter, icon, m_glyph, cyan);
+    IconGlyphPainter::paint(painter, icon, m_glyph,
+                            AppTokens::readable(cyan, AppTokens::kGraphicContrast));
     painter.setFont(font());
     painter.setPen(AppTokens::accentReadable());
     painter.drawText(textBox(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());

@@ -1,8 +1,11 @@
 #include "widgets/finance/business_revenue_hour_card.h"
 
+#include "config/app_icons.h"
+#include "config/app_tokens.h"
 #include "widgets/app_button.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_info_row.h"
+#include "widgets/core/themed_glyph.h"
 #include "widgets/records/pending_tag.h"
 #include "widgets/records/record_card.h"
 #include "widgets/surface_box.h"
@@ -32,10 +35,10 @@ BusinessRevenueHourCard::BusinessRevenueHourCard(HourRef hour, Action onRemove, 
                                                  QWidget* parent)
     : AppCard(nullptr, hourCardOptions(hour, onTap), parent), m_hour(std::move(hour)) {
     setObjectName(QStringLiteral("revenueHourCard"));
-    surface()->layout()->addWidget(buildBody(onRemove));
+    surface()->layout()->addWidget(buildBody(onRemove, bool(onTap)));
 }
 
-QWidget* BusinessRevenueHourCard::buildBody(const Action& onRemove) {
+QWidget* BusinessRevenueHourCard::buildBody(const Action& onRemove, bool tappable) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -46,8 +49,22 @@ QWidget* BusinessRevenueHourCard::buildBody(const Action& onRemove) {
     if (m_hour->id) {
         column->addWidget(new AppInfoRow(QStringLiteral("Id"), m_hour->id));
     }
-    column->addWidget(new AppInfoRow(QStringLiteral("Saat"), hourNumber(m_hour->hour)));
-    column->addWidget(new AppInfoRow(QStringLiteral("Dakika"), hourNumber(m_hour->minute)));
+    auto* time = new QHBoxLayout;
+    time->setSpacing(8);
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(0);
+    figures->addWidget(new AppInfoRow(QStringLiteral("Saat"), hourNumber(m_hour->hour)));
+    figures->addWidget(new AppInfoRow(QStringLiteral("Dakika"), hourNumber(m_hour->minute)));
+    time->addLayout(figures, 1);
+    if (tappable) {
+        // Tells that a press on the card picks the time.
+        auto* pick =
+            new ThemedGlyph(AppIcons::kSchedule, 20, [] { return AppTokens::accentReadable(); });
+        pick->setObjectName(QStringLiteral("revenueHourPick"));
+        pick->setToolTip(QStringLiteral("Saati seç"));
+        time->addWidget(pick, 0, Qt::AlignVCenter);
+    }
+    column->addLayout(time);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(12);

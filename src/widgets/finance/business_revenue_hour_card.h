@@ -14,7 +14,8 @@ class PendingTag;
 // business's journal holds a command for it, its id, hour and minute ("?"
 // when absent), the "Etiket" field, which writes every change into the hour,
 // and "Sil", which hands the hour to the remove action. Tapping the card hands
-// it to the tap action. The card sends nothing itself.
+// it to the tap action (a clock beside the time tells so). The card sends
+// nothing itself.
 class BusinessRevenueHourCard : public AppCard {
     Q_OBJECT
 
@@ -31,7 +32,7 @@ public:
     AppButton* removeButton() const { return m_remove; }
 
 private:
-    QWidget* buildBody(const Action& onRemove);
+    QWidget* buildBody(const Action& onRemove, bool tappable);
 
     HourRef m_hour;
     PendingTag* m_pending = nullptr;

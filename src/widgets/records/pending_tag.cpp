@@ -31,7 +31,11 @@ QString pendingTagJournal(BoxScope scope) {
 
 PendingTag::PendingTag(BoxScope scope, QString entityType, std::optional<QString> recordId,
                        QWidget* parent)
-    : AppTagBadge(QStringLiteral("Beklemede"), QColor::fromRgba(AppColors::kAmber), parent)
+    : PendingTag(scope, std::move(entityType), std::move(recordId), kDefaultText, parent) {}
+
+PendingTag::PendingTag(BoxScope scope, QString entityType, std::optional<QString> recordId,
+                       QString text, QWidget* parent)
+    : AppTagBadge(std::move(text), QColor::fromRgba(AppColors::kAmber), parent)
     , m_journal(pendingTagJournal(scope))
     , m_entityType(std::move(entityType))
     , m_recordId(std::move(recordId)) {

@@ -12,16 +12,20 @@ namespace quorv {
 class Subscription;
 }
 
-// The amber tag "Beklemede" of a record whose write waits in the journal: it
-// shows while the journal of its scope (the user's or the selected
-// business's "sync_journal") holds a command of that entity type for that
-// record id, and follows every change of the journal. Without an id, or
-// without an open journal, it stays hidden.
+// The amber tag ("Beklemede" unless given another text) of a record whose
+// write waits in the journal: it shows while the journal of its scope (the
+// user's or the selected business's "sync_journal") holds a command of that
+// entity type for that record id, and follows every change of the journal.
+// Without an id, or without an open journal, it stays hidden.
 class PendingTag : public AppTagBadge {
     Q_OBJECT
 
 public:
+    static inline const QString kDefaultText = QStringLiteral("Beklemede");
+
     PendingTag(BoxScope scope, QString entityType, std::optional<QString> recordId,
+               QWidget* parent = nullptr);
+    PendingTag(BoxScope scope, QString entityType, std::optional<QString> recordId, QString text,
                QWidget* parent = nullptr);
     ~PendingTag() override;
 

@@ -38,7 +38,9 @@ QWidget* RecordCard::buildBody(const RecordCardContent& content) {
                       dateFormatDetailed().format(*content.updateTime)});
     }
     for (const auto& [label, value] : shown) {
-        lines->addWidget(new AppInfoRow(label, value));
+        // Made with their parent: a row born parentless carries window data
+        // of its own until the layout adopts it.
+        lines->addWidget(new AppInfoRow(label, value, std::nullopt, body));
     }
     lines->addStretch(1);
 

@@ -18,14 +18,29 @@
 //     };
 //
 // and may change how a record is sent (`send`) or fetched (`loadForEdit`).
+// A page whose service has no getById opens its cards' records with
+// `openListed` instead of `openRecord`: the form then works on the listed
+// record itself.
 template <EntityRecord T>
 class RecordCrudPage : public RecordPage {
 public:
     RecordCrudPage(RecordController<T>& controller, RecordPageTexts texts,
                    QWidget* parent = nullptr)
         : RecordPage(controller, std::move(texts), parent), m_records(controller) {}
+    RecordCrudPage(RecordController<T>& controller, RecordPageTexts texts,
+                   RecordPageOptions options, QWidget* parent = nullptr)
+        : RecordPage(controller, std::move(texts), options, parent), m_records(controller) {}
 
     const std::optional<T>& current() const { return m_current; }
+
+    // Opens the form in `mode` on the listed record, without fetching it again.
+    QCoro::Task<> openListed(T record, PageMode mode) {
+        if (!canOpenForm()) {
+            co_return;
+        }
+        QCoro::Task<bool> load = loadListedForEdit(std::move(record), mode);
+        co_await openLoaded(std::move(load), mode);
+    }
 
 protected:
     virtual QWidget* buildCard(const T& record) = 0;
@@ -67,6 +82,14 @@ protected:
         }
         m_current = record;
         fillForm(*record);
+        co_return true;
+    }
+
+    // Makes the listed record the current one and fills the form from it; a
+    // page may load what its form shows besides.
+    virtual QCoro::Task<bool> loadListedForEdit(T record, PageMode) {
+        m_current = std::move(record);
+        fillForm(*m_current);
         co_return true;
     }
 

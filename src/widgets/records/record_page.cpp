@@ -1,5 +1,7 @@
 #include "widgets/records/record_page.h"
 
+#include "widgets/centred_view.h"
+
 #include "config/app_icons.h"
 #include "config/app_text_theme.h"
 #include "config/app_tokens.h"
@@ -37,9 +39,6 @@
 
 namespace {
 
-const QString kRecordChangedText =
-    QStringLiteral("Bu kayıt başka bir kullanıcı/işlem tarafından değiştirildi veya silindi.");
-const QString kSubmitFailedTitle = QStringLiteral("İşlem Başarısız");
 constexpr QRgb kRecordWarningColor = 0xFFF44336;
 // How far a new face rises into place, as a share of the page's height.
 constexpr qreal kRecordFaceRise = 0.03;
@@ -56,46 +55,19 @@ QScrollArea* recordScroller(QWidget* content, const char* name) {
     return scroller;
 }
 
-// Centres the loading icon without a layout: the icon's room for its glow
-// may be wider than a narrow window, which must stay free to shrink.
-class RecordLoaderHolder : public QWidget {
-public:
-    explicit RecordLoaderHolder(QWidget* icon) : m_icon(icon) { icon->setParent(this); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        const QSize icon = m_icon->sizeHint();
-        m_icon->setGeometry(
-            QRect(QPoint((width() - icon.width()) / 2, (height() - icon.height()) / 2), icon));
-    }
-
-private:
-    QWidget* m_icon;
-};
-
 }  // namespace
 
 RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_texts(std::move(texts)) {
+    : RecordPage(controller, std::move(texts), RecordPageOptions{}, parent) {}
+
+RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts,
+                       RecordPageOptions options, QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_texts(std::move(texts)), m_options(options) {
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("recordPageBody"));
     m_body = new QVBoxLayout(body);
     m_body->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new AppScreenScaffold(m_texts.title, body);
-
-    auto* refresh = new GlyphButton(AppIcons::kRefresh, 22, AppTokens::textSecondary());
-    refresh->setColorSource([] { return AppTokens::textSecondary(); });
-    refresh->setObjectName(QStringLiteral("refreshButton"));
-    refresh->setToolTip(QStringLiteral("Yenile"));
-    connect(refresh, &QAbstractButton::clicked, this, [this] { reload(); });
-    m_scaffold->addBarAction(refresh);
-    m_scaffold->addBarAction(new AppHelpButton(m_texts.title, m_texts.tutorial));
-    m_scaffold->addBarAction(new ThemeToggleButton);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(m_scaffold);
+    buildFrame(body);
 
     WindowSizeWatcher::attach(this, [this](QSize window) {
         m_windowSize = window;
@@ -107,6 +79,25 @@ RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts, 
 }
 
 RecordPage::~RecordPage() = default;
+
+void RecordPage::buildFrame(QWidget* body) {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    if (m_options.frame == RecordPageFrame::Hosted) {
+        root->addWidget(body);
+        return;
+    }
+    m_scaffold = new AppScreenScaffold(m_texts.title, body);
+    auto* refresh = new GlyphButton(AppIcons::kRefresh, 22, AppTokens::textSecondary());
+    refresh->setColorSource([] { return AppTokens::textSecondary(); });
+    refresh->setObjectName(QStringLiteral("refreshButton"));
+    refresh->setToolTip(m_texts.refreshTooltip);
+    connect(refresh, &QAbstractButton::clicked, this, [this] { reload(); });
+    m_scaffold->addBarAction(refresh);
+    m_scaffold->addBarAction(new AppHelpButton(m_texts.title, m_texts.tutorial));
+    m_scaffold->addBarAction(new ThemeToggleButton);
+    root->addWidget(m_scaffold);
+}
 
 AppForm* RecordPage::form() const {
     return m_form;
@@ -212,7 +203,8 @@ void RecordPage::showFace() {
 
 QWidget* RecordPage::buildLoader() {
     const int size = int(getResponsiveLoaderSize(QSizeF(m_windowSize)));
-    auto* holder = new RecordLoaderHolder(new AnimatedDesktopIcon(std::max(size, 1)));
+    // The icon's room for its glow may be wider than a narrow window.
+    auto* holder = new CentredView(new AnimatedDesktopIcon(std::max(size, 1)));
     holder->setObjectName(QStringLiteral("recordLoader"));
     return holder;
 }
@@ -341,7 +333,7 @@ QWidget* RecordPage::buildFormButtons(PageMode mode) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addStretch(1);
-    auto* cancel = new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt,
+    auto* cancel = new AppSecondaryButton(m_texts.cancelButton, std::nullopt,
                                           [this] { return returnToList(); });
     cancel->setObjectName(QStringLiteral("cancelButton"));
     row->addWidget(cancel);
@@ -349,9 +341,9 @@ QWidget* RecordPage::buildFormButtons(PageMode mode) {
     AppButton* submitButton =
         mode == PageMode::Delete
             ? static_cast<AppButton*>(
-                  new AppDangerButton(QStringLiteral("Silmeyi Onayla"), std::nullopt, confirm))
+                  new AppDangerButton(m_texts.deleteButton, std::nullopt, confirm))
             : new AppPrimaryButton(
-                  mode == PageMode::Create ? QStringLiteral("Kaydet") : QStringLiteral("Güncelle"),
+                  mode == PageMode::Create ? m_texts.createButton : m_texts.updateButton,
                   std::nullopt, confirm);
     submitButton->setObjectName(QStringLiteral("submitButton"));
     row->addWidget(submitButton);
@@ -393,10 +385,15 @@ QCoro::Task<> RecordPage::openRecord(QString id, PageMode mode) {
     if (!canOpenForm()) {
         co_return;
     }
+    QCoro::Task<bool> load = loadForEdit(std::move(id), mode);
+    co_await openLoaded(std::move(load), mode);
+}
+
+QCoro::Task<> RecordPage::openLoaded(QCoro::Task<bool> load, PageMode mode) {
     MountGuard guard(this);
     bool found = false;
     try {
-        found = co_await loadForEdit(id, mode);
+        found = co_await load;
     } catch (...) {
         if (guard) {
             showApiError(this, std::current_exception());
@@ -410,9 +407,8 @@ QCoro::Task<> RecordPage::openRecord(QString id, PageMode mode) {
         m_controller.pageMode.set(mode);
         co_return;
     }
-    showErrorDialog(mode == PageMode::Update ? QStringLiteral("Düzenleme Başarısız")
-                                             : QStringLiteral("Silme İşlemi Başarısız"),
-                    kRecordChangedText);
+    showErrorDialog(mode == PageMode::Update ? m_texts.editFailedTitle : m_texts.deleteFailedTitle,
+                    m_texts.recordChangedText);
 }
 
 QCoro::Task<> RecordPage::submit() {
@@ -423,34 +419,51 @@ QCoro::Task<> RecordPage::submit() {
     }
     // A delete checks nothing: a record whose stored fields would fail the
     // checks must still be deletable.
-    if (mode != PageMode::Delete && m_form && !m_form->validate()) {
-        co_return;
-    }
-    const bool ready = co_await readyToSubmit(mode);
-    if (!guard || !ready) {
-        co_return;
+    if (mode != PageMode::Delete) {
+        if (m_form && !m_form->validate()) {
+            co_return;
+        }
+        const bool ready = co_await readyToSubmit(mode);
+        if (!guard || !ready) {
+            co_return;
+        }
     }
     bool success = false;
-    std::optional<QString> error;
+    std::exception_ptr error;
     try {
         success = co_await submitRecord(mode);
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
     } catch (...) {
-        // Nothing to tell about it beyond the general message.
+        error = std::current_exception();
     }
     if (!guard) {
         co_return;
     }
+    if (m_options.messages == RecordMessageStyle::Messages) {
+        if (error) {
+            showApiError(this, error, m_texts.failureMessage);
+        } else if (success) {
+            showCustomSnackBar(this, m_texts.successMessage);
+            co_await returnToList();
+        } else {
+            showCustomSnackBar(this, m_texts.failureMessage, true);
+        }
+        co_return;
+    }
     if (error) {
-        showErrorDialog(kSubmitFailedTitle, QStringLiteral("Bir hata oluştu: ") + *error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            showErrorDialog(m_texts.submitFailedTitle,
+                            m_texts.submitErrorLead + QString::fromUtf8(e.what()));
+        } catch (...) {
+            // Nothing to tell about it beyond the general message.
+        }
     }
     if (success) {
         co_await returnToList();
         co_return;
     }
-    showErrorDialog(kSubmitFailedTitle,
-                    QStringLiteral("Bir hata oluştu. Daha sonra tekrar deneyin"));
+    showErrorDialog(m_texts.submitFailedTitle, m_texts.submitFailedText);
 }
 
 QCoro::Task<> RecordPage::returnToList() {

@@ -26,16 +26,19 @@ class TextController;
 // or delete form, which would have no record, returns to the list).
 //
 // The frame carries the title and three actions: "Yenile" (reloads the list),
-// help (the page's tutorial) and the theme toggle. Until its first list load
-// ends the page shows the loading icon. Faces change with a 300 ms fade.
+// help (the page's tutorial) and the theme toggle; a page hosted in another
+// screen's frame or tab has none of its own. Until its first list load ends
+// the page shows the loading icon. Faces change with a 300 ms fade.
 //
 // The flows every record page shares:
 // - editing or deleting starts only after the record was fetched again and
-//   found active, otherwise "Düzenleme Başarısız" / "Silme İşlemi Başarısız";
-// - submitting validates the form (not in delete mode: a record must stay
-//   deletable whatever its stored fields hold), sends the record, and either
-//   returns to the reloaded list or shows "İşlem Başarısız" (twice after an
-//   error: its text under the general message);
+//   found active, otherwise "Düzenleme Başarısız" / "Silme İşlemi Başarısız"
+//   (a page whose service can't fetch one record opens the listed record);
+// - submitting validates the form and asks readyToSubmit (neither in delete
+//   mode: a record must stay deletable whatever its stored fields hold),
+//   sends the record, and either returns to the reloaded list or tells the
+//   failure: with dialogs "İşlem Başarısız" (twice after an error: its text
+//   under the general message), with messages a bar (RecordMessageStyle);
 // - returning to the list clears the form's texts and reloads.
 //
 // A record screen derives from RecordCrudPage<T>, which implements the record
@@ -50,9 +53,13 @@ public:
     static constexpr int kFadeInMs = 340;
 
     RecordPage(RecordControllerBase& controller, RecordPageTexts texts, QWidget* parent = nullptr);
+    RecordPage(RecordControllerBase& controller, RecordPageTexts texts, RecordPageOptions options,
+               QWidget* parent = nullptr);
     ~RecordPage() override;
 
     const RecordPageTexts& texts() const { return m_texts; }
+    const RecordPageOptions& options() const { return m_options; }
+    // None for a hosted page.
     AppScreenScaffold* scaffold() const { return m_scaffold; }
     Face face() const { return m_face; }
     QWidget* faceWidget() const { return m_faceWidget; }
@@ -88,8 +95,9 @@ protected:
     // Sends the record made from the form in `mode`: true when the service
     // gave a record back. Errors are raised.
     virtual QCoro::Task<bool> submitRecord(PageMode mode) = 0;
-    // Asked after the form's checks pass, before anything is sent; false
-    // stops the submit quietly (the page has told the user why).
+    // Asked after the form's checks pass, before anything is sent (not in
+    // delete mode); false stops the submit quietly (the page has told the
+    // user why).
     virtual QCoro::Task<bool> readyToSubmit(PageMode) { co_return true; }
     // Forgets the current record.
     virtual void dropCurrent() = 0;
@@ -102,6 +110,10 @@ protected:
     virtual QCoro::Task<> loadListExtras() { co_return; }
     // Called with the list face's scroller each time the list face is built.
     virtual void listFaceBuilt(QScrollArea* /*scroller*/) {}
+    // Runs a record's loading as openRecord does: its error shown, the form
+    // opened in `mode` when it answers true, the "record changed" dialog when
+    // false. For pages that open a record another way than by its id.
+    QCoro::Task<> openLoaded(QCoro::Task<bool> load, PageMode mode);
     // While set, the loading icon stands in place of the list face.
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
@@ -131,9 +143,12 @@ private:
     QWidget* centred(QWidget* column);
     void applyWidths();
 
+    void buildFrame(QWidget* body);
+
     RecordControllerBase& m_controller;
     RecordPageTexts m_texts;
-    AppScreenScaffold* m_scaffold;
+    RecordPageOptions m_options;
+    AppScreenScaffold* m_scaffold = nullptr;
     QVBoxLayout* m_body;
     QPointer<QWidget> m_faceWidget;
     QPointer<QWidget> m_column;  // the face's centred column, as wide as the window allows

@@ -7,7 +7,8 @@
 
 #include <optional>
 
-// The fixed texts of a record page.
+// The fixed texts of a record page. The page's own texts come first; those
+// after `emptyMessage` are the kit's, each with the text most pages show.
 struct RecordPageTexts {
     QString title{};        // the frame's title, also the tutorial's
     QString newButton{};    // the add button above the cards
@@ -18,4 +19,44 @@ struct RecordPageTexts {
     QList<TutorialStep> tutorial{};
     // Shown under the add button while the list is empty (nothing when unset).
     std::optional<QString> emptyMessage{};
+
+    // The form's buttons.
+    QString cancelButton = QStringLiteral("İptal");
+    QString createButton = QStringLiteral("Kaydet");
+    QString updateButton = QStringLiteral("Güncelle");
+    QString deleteButton = QStringLiteral("Silmeyi Onayla");
+    QString refreshTooltip = QStringLiteral("Yenile");
+
+    // A record that could not be fetched again, or is passive, before its
+    // form opens: the dialog's title by mode, and its text.
+    QString editFailedTitle = QStringLiteral("Düzenleme Başarısız");
+    QString deleteFailedTitle = QStringLiteral("Silme İşlemi Başarısız");
+    QString recordChangedText =
+        QStringLiteral("Bu kayıt başka bir kullanıcı/işlem tarafından değiştirildi veya silindi.");
+
+    // A submit that failed, with dialogs: the title of both dialogs, the lead
+    // of the error's own text, and the general text.
+    QString submitFailedTitle = QStringLiteral("İşlem Başarısız");
+    QString submitErrorLead = QStringLiteral("Bir hata oluştu: ");
+    QString submitFailedText = QStringLiteral("Bir hata oluştu. Daha sonra tekrar deneyin");
+
+    // A submit with short messages: the success bar, and the error bar when
+    // no record came back (or the fallback of an error).
+    QString successMessage = QStringLiteral("İşlem başarılı.");
+    QString failureMessage = QStringLiteral("İşlem başarısız.");
+};
+
+// How a submit's outcome is told: the dialogs ("İşlem Başarısız"), or short
+// message bars: the success message, the failure message when no record came
+// back, and an error through showApiError with the failure message as its
+// fallback (a server's message is shown as it is).
+enum class RecordMessageStyle { Dialogs, Messages };
+
+// Whether the page builds its own frame (title bar with "Yenile", help and
+// the theme toggle) or sits in a host's frame or tab that has them.
+enum class RecordPageFrame { Own, Hosted };
+
+struct RecordPageOptions {
+    RecordMessageStyle messages = RecordMessageStyle::Dialogs;
+    RecordPageFrame frame = RecordPageFrame::Own;
 };

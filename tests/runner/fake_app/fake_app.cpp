@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -78,6 +80,10 @@ extern "C" Q_DECL_EXPORT int velkora_app_start(AppHost* host) {
                                  .toJson(QJsonDocument::Compact)));
     report(QStringLiteral("visible-at-start"), window->isVisible() ? "yes" : "no");
     report(QStringLiteral("title"), window->windowTitle());
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    report(QStringLiteral("open-file-limit"),
+           QStringLiteral("%1 of %2").arg(files.rlim_cur).arg(files.rlim_max));
     if (startMode() != QLatin1String("run")) {
         report(QStringLiteral("start"), QStringLiteral("failed"));
         return 1;

@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"FileLink", "file:///etc/passwd", std::nullopt},
                       DecodeCase{"SchemeAsPrefixOfAnother", "velkorax://callback", std::nullopt},
                       DecodeCase{"NotALink", "callback?code=1", std::nullopt},
-                      DecodeCase{"NotUtf8", "velkora://callback?code=\xFF", std::nullopt}),
+                      DecodeCase{"NotUtf8", "velkora://callback?code=\xFF", std::nullopt},
+                      // A message ends at a line break, so no link may hold one.
+                      DecodeCase{"LineBreakInside", "velkora://callback?code=1\n2", std::nullopt}),
     CaseName());
 
 TEST(HandOffMessage, TheLaunchLinkIsTheFirstApplicationLinkAmongTheArguments) {
@@ -50,6 +52,13 @@ TEST(HandOffMessage, TheLaunchLinkIsTheFirstApplicationLinkAmongTheArguments) {
               QStringLiteral("velkora://callback?code=2"));
     EXPECT_EQ(HandOffMessage::linkOf({QStringLiteral("https://a.org")}), QString());
     EXPECT_EQ(HandOffMessage::linkOf({}), QString());
+}
+
+TEST(HandOffMessage, ALogNamesTheLinkWithoutItsQuery) {
+    EXPECT_EQ(HandOffMessage::describe(QStringLiteral("velkora://callback?code=1&state=2#x")),
+              QStringLiteral("velkora://callback"));
+    EXPECT_EQ(HandOffMessage::describe(QStringLiteral("velkora://u:p@host/path?q")),
+              QStringLiteral("velkora://host/path"));
 }
 
 TEST(HandOffMessage, EncodingCarriesApplicationLinksOnly) {

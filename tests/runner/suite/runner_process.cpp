@@ -4,8 +4,11 @@
 #include "support/run_coroutine.h"
 
 RunnerProcess::RunnerProcess(const ProgramFolder& folder, QStringList arguments,
-                             QProcessEnvironment environment)
+                             QProcessEnvironment environment, std::function<void()> inChild)
     : m_process(std::make_unique<QProcess>()) {
+    if (inChild) {
+        m_process->setChildProcessModifier(std::move(inChild));
+    }
     QProcessEnvironment merged = folder.environment();
     for (const QString& key : environment.keys()) {
         merged.insert(key, environment.value(key));
@@ -68,6 +71,11 @@ void RunnerProcess::writeLine(const QByteArray& line) {
     m_process->write(line + '\n');
 }
 
+qint64 RunnerProcess::processId() const {
+    return m_process->processId();
+}
+
 QString RunnerProcess::errorOutput() const {
-    return QString::fromUtf8(m_process->readAllStandardError());
+    m_errors += m_process->readAllStandardError();
+    return QString::fromUtf8(m_errors);
 }

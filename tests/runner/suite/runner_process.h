@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,8 +13,9 @@ class ProgramFolder;
 // "<key> <value>" lines; this collects them as they come.
 class RunnerProcess {
 public:
+    // `inChild` runs in the new process before the program starts.
     RunnerProcess(const ProgramFolder& folder, QStringList arguments,
-                  QProcessEnvironment environment = {});
+                  QProcessEnvironment environment = {}, std::function<void()> inChild = {});
     ~RunnerProcess();
 
     // Turns the event loop until a line with `key` has come; its value, or
@@ -25,6 +27,8 @@ public:
     std::optional<int> waitForExit();
 
     void writeLine(const QByteArray& line);
+    qint64 processId() const;
+    // Everything the process wrote to standard error so far.
     QString errorOutput() const;
 
 private:
@@ -32,5 +36,6 @@ private:
 
     std::unique_ptr<QProcess> m_process;
     QByteArray m_pending;
+    mutable QByteArray m_errors;
     QList<std::pair<QString, QString>> m_lines;
 };

@@ -3,8 +3,15 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+
+#include "support/run_coroutine.h"
 
 #include "program_folder.h"
 #include "runner_process.h"
@@ -32,6 +39,19 @@ QProcessEnvironment fakeAppMode(const QString& mode) {
 // takes the launches of later starts.
 QStringList socketsIn(const ProgramFolder& folder) {
     return QDir(folder.runtimeFolder()).entryList(QDir::System | QDir::NoDotAndDotDot);
+}
+
+rlim_t lowestFreeDescriptorOf(qint64 pid) {
+    QSet<int> used;
+    for (const QString& name : QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                                   .entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        used.insert(name.toInt());
+    }
+    rlim_t free = 0;
+    while (used.contains(int(free))) {
+        ++free;
+    }
+    return free;
 }
 
 // Closes a running instance the way a user's later start reaches it.
@@ -161,6 +181,60 @@ TEST_F(RunnerProcessTest, AStartThatIsStillComingUpTakesTheLaunchOnceItRuns) {
     EXPECT_EQ(starting.waitForExit(), 0);
 }
 
+// Started with the usual soft limit of 1024 open files, the program takes
+// all the hard limit allows before the application opens its boxes.
+TEST_F(RunnerProcessTest, TheOpenFileLimitIsRaisedToTheHardLimitAtStart) {
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    const rlim_t soft = std::min<rlim_t>(1024, files.rlim_max / 2);
+    RunnerProcess first(m_folder, {}, {}, [soft] {
+        rlimit low{};
+        ::getrlimit(RLIMIT_NOFILE, &low);
+        low.rlim_cur = soft;
+        ::setrlimit(RLIMIT_NOFILE, &low);
+    });
+    ASSERT_EQ(first.waitFor("started"), "shown");
+    EXPECT_EQ(first.values("open-file-limit"),
+              QStringList{QStringLiteral("%1 of %1").arg(files.rlim_max)});
+    EXPECT_TRUE(first.errorOutput().contains(
+        QStringLiteral("velkora2: open-file limit raised from %1 to %2")
+            .arg(soft)
+            .arg(files.rlim_max)))
+        << first.errorOutput().toStdString();
+    closeThrough(m_folder);
+    EXPECT_EQ(first.waitForExit(), 0);
+}
+
+// Out of descriptors, the running instance cannot accept a start, and Qt
+// closes its socket. It opens the socket again once it can, and the start,
+// seeing that an instance runs, keeps trying until its link is taken.
+TEST_F(RunnerProcessTest, AFailedAcceptDoesNotLoseTheSocketOrTheLink) {
+    RunnerProcess first(m_folder, {});
+    ASSERT_EQ(first.waitFor("started"), "shown");
+    ASSERT_EQ(socketsIn(m_folder).size(), 1);
+    const auto pid = static_cast<pid_t>(first.processId());
+    rlimit saved{};
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &saved), 0);
+    // No new descriptor: the limit is the lowest free one. (Lower would stop
+    // the event loop too: poll refuses more descriptors than the limit.)
+    rlimit none = saved;
+    none.rlim_cur = lowestFreeDescriptorOf(pid);
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &none, nullptr), 0);
+
+    RunnerProcess later(m_folder, {kCallbackLink});
+    const bool socketClosed = waitUntil([&] { return socketsIn(m_folder).isEmpty(); });
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &saved, nullptr), 0);
+    ASSERT_TRUE(socketClosed) << "the accept did not fail";
+
+    EXPECT_EQ(later.waitForExit(), 0);
+    EXPECT_EQ(first.waitFor("link"), kCallbackLink);
+    EXPECT_EQ(socketsIn(m_folder).size(), 1);
+    EXPECT_TRUE(first.errorOutput().contains(QStringLiteral("was opened again")))
+        << first.errorOutput().toStdString();
+    closeThrough(m_folder);
+    EXPECT_EQ(first.waitForExit(), 0);
+}
+
 TEST(RunnerProcessWithoutLibrary, AMissingLibraryEndsWithOneAndLeavesLaterStartsFree) {
     ProgramFolder folder(ProgramFolder::Library::Missing);
     ASSERT_TRUE(folder.isReady());
@@ -168,6 +242,10 @@ TEST(RunnerProcessWithoutLibrary, AMissingLibraryEndsWithOneAndLeavesLaterStarts
     EXPECT_EQ(missing.waitForExit(), 1);
     EXPECT_TRUE(missing.values("version").isEmpty());
     EXPECT_TRUE(missing.errorOutput().contains(QStringLiteral("no application library")));
+    // Not silently: the link is named, without its sign-in code.
+    EXPECT_TRUE(missing.errorOutput().contains(
+        QStringLiteral("the link velkora://callback was not delivered")));
+    EXPECT_FALSE(missing.errorOutput().contains(QStringLiteral("code=1")));
     EXPECT_TRUE(socketsIn(folder).isEmpty());
 
     // Nobody runs: the next start tries to run, rather than handing off.

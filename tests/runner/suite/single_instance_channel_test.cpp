@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
 
 #include "runner/hand_off_message.h"
 #include "support/run_coroutine.h"
@@ -26,6 +27,7 @@ using Claim = SingleInstanceChannel::Claim;
 using std::chrono::milliseconds;
 
 constexpr milliseconds kChannelNoWait{0};
+constexpr milliseconds kUnansweredNoWait{0};
 
 // Leaves a socket file behind with nobody listening, as a crashed instance does.
 bool leaveStaleSocket(const QString& path) {
@@ -47,6 +49,15 @@ QStringList receivedLinks(const QSignalSpy& launches) {
     return received;
 }
 
+// Runs `work` in a thread of its own while this one turns the event loop.
+template <typename F>
+auto offThread(F work) {
+    auto result = std::async(std::launch::async, std::move(work));
+    EXPECT_TRUE(
+        waitUntil([&] { return result.wait_for(milliseconds(0)) == std::future_status::ready; }));
+    return result.get();
+}
+
 class SingleInstanceChannelTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
@@ -54,17 +65,37 @@ protected:
     SingleInstanceChannel::Location location() const {
         const QDir dir(m_dir.path());
         return {dir.filePath(QStringLiteral("velkora2.socket")),
-                dir.filePath(QStringLiteral("velkora2.lock"))};
+                dir.filePath(QStringLiteral("velkora2.lock")),
+                dir.filePath(QStringLiteral("velkora2.running.lock"))};
     }
 
-    // Sends raw bytes as a peer would, then hangs up.
-    void sendRaw(const QByteArray& bytes) const {
-        QLocalSocket socket;
-        socket.connectToServer(location().serverName);
-        ASSERT_TRUE(socket.waitForConnected(3000));
-        socket.write(bytes);
-        socket.flush();
-        socket.disconnectFromServer();
+    // A later start of the program: in a thread of its own, since it waits
+    // for the running instance's answer while this thread runs that instance.
+    Claim claimFromAnotherStart(const QString& link, milliseconds lockWait = kChannelNoWait,
+                                milliseconds unansweredWait = kUnansweredNoWait) const {
+        return offThread([location = location(), link, lockWait, unansweredWait] {
+            SingleInstanceChannel start(location);
+            return start.claim(link, lockWait, unansweredWait);
+        });
+    }
+
+    // Sends raw bytes as a peer would and returns what came back before the
+    // running instance closed the connection.
+    QByteArray exchangeRaw(const QByteArray& bytes) const {
+        return offThread([name = location().serverName, bytes] {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (!socket.waitForConnected(3000)) {
+                return QByteArray("(not connected)");
+            }
+            socket.write(bytes);
+            socket.waitForBytesWritten(3000);
+            while (
+                socket.state() == QLocalSocket::ConnectedState &&
+                socket.waitForReadyRead(int(SingleInstanceChannel::kReceiveLimit.count()) + 3000)) {
+            }
+            return socket.readAll();
+        });
     }
 
     QTemporaryDir m_dir;
@@ -76,16 +107,12 @@ TEST_F(SingleInstanceChannelTest, TheFirstStartRunsAndALaterOneHandsItsLinkOver)
     ASSERT_TRUE(running.listen());
     QSignalSpy launches(&running, &SingleInstanceChannel::launchHandedOver);
 
-    SingleInstanceChannel later(location());
-    EXPECT_EQ(later.claim(QStringLiteral("velkora://callback?code=1"), kChannelNoWait),
-              Claim::HandedOff);
-    SingleInstanceChannel plain(location());
-    EXPECT_EQ(plain.claim({}, kChannelNoWait), Claim::HandedOff);
+    EXPECT_EQ(claimFromAnotherStart(QStringLiteral("velkora://callback?code=1")), Claim::HandedOff);
+    EXPECT_EQ(claimFromAnotherStart({}), Claim::HandedOff);
 
-    ASSERT_TRUE(waitUntil([&] { return launches.size() == 2; }));
-    QStringList received = receivedLinks(launches);
-    received.sort();
-    EXPECT_EQ(received, (QStringList{QString(), QStringLiteral("velkora://callback?code=1")}));
+    // A start counts as handed off only once the link has arrived.
+    EXPECT_EQ(receivedLinks(launches),
+              (QStringList{QStringLiteral("velkora://callback?code=1"), QString()}));
 }
 
 TEST_F(SingleInstanceChannelTest, AStartInProgressHoldsLaterStartsUntilItListensOrFails) {
@@ -102,8 +129,7 @@ TEST_F(SingleInstanceChannelTest, AStartInProgressHoldsLaterStartsUntilItListens
 
     // Once the new one listens, starts are handed to it.
     ASSERT_TRUE(next.listen());
-    SingleInstanceChannel after(location());
-    EXPECT_EQ(after.claim({}, kChannelNoWait), Claim::HandedOff);
+    EXPECT_EQ(claimFromAnotherStart({}), Claim::HandedOff);
 }
 
 TEST_F(SingleInstanceChannelTest, ASocketLeftByACrashedInstanceIsReplaced) {
@@ -112,26 +138,39 @@ TEST_F(SingleInstanceChannelTest, ASocketLeftByACrashedInstanceIsReplaced) {
     ASSERT_EQ(running.claim({}, kChannelNoWait), Claim::Primary);
     ASSERT_TRUE(running.listen());
 
-    SingleInstanceChannel later(location());
-    EXPECT_EQ(later.claim({}, kChannelNoWait), Claim::HandedOff);
+    EXPECT_EQ(claimFromAnotherStart({}), Claim::HandedOff);
 }
 
-TEST_F(SingleInstanceChannelTest, OversizedOrForeignMessagesAreDroppedAndTheChannelKeepsWorking) {
+// Only a whole message is taken, and only a taken one is answered: a start
+// whose message was dropped knows that its link did not arrive.
+TEST_F(SingleInstanceChannelTest, OnlyWholeApplicationLinksAreTakenAndAnswered) {
     SingleInstanceChannel running(location());
     ASSERT_EQ(running.claim({}, kChannelNoWait), Claim::Primary);
     ASSERT_TRUE(running.listen());
     QSignalSpy launches(&running, &SingleInstanceChannel::launchHandedOver);
 
-    sendRaw("velkora://callback?code=" + QByteArray(4 * HandOffMessage::kMaxBytes, 'a'));
-    sendRaw("https://example.org/?code=1");
-    sendRaw("velkora://callback?code=2");
-    ASSERT_TRUE(waitUntil([&] { return !launches.isEmpty(); }));
-    // One more round trip, so anything the first three could still cause has come.
-    sendRaw("velkora://callback?code=3");
-    ASSERT_TRUE(waitUntil([&] { return launches.size() >= 2; }));
+    const QByteArray taken(1, HandOffMessage::kTaken);
+    EXPECT_EQ(exchangeRaw("velkora://callback?code=" +
+                          QByteArray(4 * HandOffMessage::kMaxBytes, 'a') + "\n"),
+              QByteArray());
+    EXPECT_EQ(exchangeRaw("https://example.org/?code=1\n"), QByteArray());
+    EXPECT_EQ(exchangeRaw("velkora://callback?code=2\nvelkora://callback?code=9\n"), taken);
+    EXPECT_EQ(exchangeRaw("\n"), taken) << "a plain start";
 
-    EXPECT_EQ(receivedLinks(launches), (QStringList{QStringLiteral("velkora://callback?code=2"),
-                                                    QStringLiteral("velkora://callback?code=3")}));
+    // Cut off before its end: a start that failed half-way delivers nothing.
+    {
+        QLocalSocket cut;
+        cut.connectToServer(location().serverName);
+        ASSERT_TRUE(cut.waitForConnected(3000));
+        cut.write("velkora://callback?code=3");
+        cut.flush();
+        cut.disconnectFromServer();
+    }
+    EXPECT_EQ(exchangeRaw("velkora://callback?code=4\n"), taken);
+
+    EXPECT_EQ(receivedLinks(launches),
+              (QStringList{QStringLiteral("velkora://callback?code=2"), QString(),
+                           QStringLiteral("velkora://callback?code=4")}));
 }
 
 TEST_F(SingleInstanceChannelTest, OnlyTheUserCanReachTheSocket) {
@@ -141,6 +180,42 @@ TEST_F(SingleInstanceChannelTest, OnlyTheUserCanReachTheSocket) {
     const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                             QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(QFile::permissions(location().serverName) & others, QFileDevice::Permissions());
+}
+
+// An instance that runs without taking launches (its socket cannot be opened
+// for now) is tried again and again rather than run beside; once its socket
+// is back, the start hands its link over.
+TEST_F(SingleInstanceChannelTest, AStartWaitsForARunningInstanceWhoseSocketComesBack) {
+    // Something in the socket's place that cannot be removed: a folder.
+    ASSERT_TRUE(QDir().mkdir(location().serverName));
+    SingleInstanceChannel running(location());
+    ASSERT_EQ(running.claim({}, kChannelNoWait), Claim::Primary);
+    EXPECT_FALSE(running.listen());
+    QSignalSpy launches(&running, &SingleInstanceChannel::launchHandedOver);
+
+    auto later = std::async(std::launch::async, [location = location()] {
+        SingleInstanceChannel start(location);
+        return start.claim(QStringLiteral("velkora://callback?code=5"), kChannelNoWait,
+                           SingleInstanceChannel::kUnansweredWait);
+    });
+    ASSERT_TRUE(QDir().rmdir(location().serverName));
+    ASSERT_TRUE(
+        waitUntil([&] { return later.wait_for(milliseconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(later.get(), Claim::HandedOff);
+    EXPECT_TRUE(running.isListening());
+    EXPECT_EQ(receivedLinks(launches), QStringList{QStringLiteral("velkora://callback?code=5")});
+}
+
+TEST_F(SingleInstanceChannelTest, AStartGivesUpOnARunningInstanceThatNeverAnswers) {
+    ASSERT_TRUE(QDir().mkdir(location().serverName));
+    SingleInstanceChannel running(location());
+    ASSERT_EQ(running.claim({}, kChannelNoWait), Claim::Primary);
+    EXPECT_FALSE(running.listen());
+
+    EXPECT_EQ(claimFromAnotherStart(QStringLiteral("velkora://callback?code=6")),
+              Claim::Unanswered);
+    // It did not start beside the running one.
+    EXPECT_EQ(claimFromAnotherStart({}), Claim::Unanswered);
 }
 
 }  // namespace

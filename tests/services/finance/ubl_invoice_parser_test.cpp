@@ -9,13 +9,14 @@
 
 namespace {
 
-// A UBL invoice as the tax portal sends it; `supplier` and `totals` are
-// placed inside its AccountingSupplierParty and LegalMonetaryTotal.
+// A UBL invoice shaped as the tax portal sends it; `supplier` and `totals` are
+// placed inside its AccountingSupplierParty and LegalMonetaryTotal. Elements
+// are read by local name, so the namespace addresses here stand for any.
 QByteArray ublInvoice(const char* rootId, const char* supplier, const char* totals) {
     return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
-<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"
-    xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"
-    xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">
+<Invoice xmlns="urn:fatura:belge"
+    xmlns:cac="urn:fatura:toplu"
+    xmlns:cbc="urn:fatura:temel">
   <cbc:UBLVersionID>2.1</cbc:UBLVersionID>
   )") + rootId + R"(
   <cac:AccountingSupplierParty><cac:Party>)" + supplier + R"(</cac:Party></cac:AccountingSupplierParty>
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ReceiptOcrResult(kUblVendor, 1180.0,
                                  kUblVendor + u" faturası (No: ABC2024000000123)")},
         UblCase{"other prefixes and no prefix",
-                R"(<in:Invoice xmlns:in="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"
+                R"(<in:Invoice xmlns:in="urn:fatura:belge"
                        xmlns:a="urn:a" xmlns:b="urn:b">
                      <b:ID>F-7</b:ID>
                      <a:AccountingSupplierParty xmlns="urn:b">

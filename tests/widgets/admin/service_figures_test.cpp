@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/gtest_printers.h"
+#include "widgets/admin/service_charts_panel.h"
 #include "widgets/admin/usage_bar.h"
 
 namespace {
@@ -71,3 +72,42 @@ TEST(ServiceFigures, BarsTurnAmberAt65AndRedAt85AndNeverOverfill) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TickRow {
+    std::string name;
+    double top;
+    double step;
+};
+
+class ResponseAxisTicks : public ::testing::TestWithParam<TickRow> {};
+
+}  // namespace
+
+// The response-time axis keeps its maximum (the slowest × 1.2, at least 50)
+// and labels round steps below it.
+TEST_P(ResponseAxisTicks, AreRoundStepsOfAtMostFive) {
+    const double step = ServiceChartsPanel::roundTickInterval(GetParam().top);
+    EXPECT_DOUBLE_EQ(step, GetParam().step);
+    EXPECT_LE(GetParam().top / step, ServiceChartsPanel::kMostTicks + 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maxima, ResponseAxisTicks,
+                         ::testing::Values(TickRow{"theLeastMaximum", 50, 10},
+                                           TickRow{"justAboveIt", 61.2, 20},
+                                           TickRow{"aSlowService", 1480.8, 500},
+                                           TickRow{"aRoundOne", 1000, 200},
+                                           TickRow{"underTwoSeconds", 1999.2, 500}),
+                         [](const auto& row) { return row.param.name; });
+
+TEST(ServiceChartsPanelAxis, UsesTheRoundStepForTheStatusesShown) {
+    ServiceChartsPanel panel;
+    MicroserviceStatus slow;
+    slow.key = u"gateway"_qs;
+    slow.health = ServiceHealth::Up;
+    slow.responseTimeMs = 1234;
+    panel.setStatuses({slow});
+    EXPECT_NEAR(panel.responseAxisMax(), 1480.8, 1e-9);
+    EXPECT_DOUBLE_EQ(panel.responseTickInterval(), 500);
+}

@@ -5,10 +5,10 @@
 // loaded. Needs the test peers (a build with tests).
 
 #include "../gallery_registry.h"
+#include "../gallery_server.h"
 
 #ifdef VELKORA_GALLERY_PEERS
 
-#include "config/app_config.h"
 #include "controllers/admin/keycloak_backfill_controller.h"
 #include "controllers/admin/maintenance_log_controller.h"
 #include "controllers/admin/maintenance_task_controller.h"
@@ -22,7 +22,6 @@
 #include "services/admin/maintenance_task_service.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/registry.h"
-#include "util/session_context.h"
 #include "widgets/admin/maintenance_logs_dialog.h"
 #include "widgets/admin/maintenance_task_card.h"
 #include "widgets/admin/maintenance_task_form_dialog.h"
@@ -36,18 +35,6 @@
 #include <memory>
 
 namespace {
-
-class GallerySession : public SessionContext {
-public:
-    QCoro::Task<QString> accessToken() override { co_return QStringLiteral("gallery"); }
-    std::optional<QString> selectedCorporationId() const override { return u"c1"_qs; }
-    std::optional<QString> selectedBusinessId() const override { return u"b1"_qs; }
-    std::optional<QString> currentUsername() const override { return u"ayse"_qs; }
-    const UserPermissions& permissions() const override { return m_admin; }
-
-private:
-    UserPermissions m_admin = UserPermissions::fromClaims({}, {QStringLiteral("admin")});
-};
 
 void galleryWait(QCoro::Task<> task) {
     QEventLoop loop;
@@ -97,19 +84,17 @@ void seedGalleryServer(TestAppServer& server) {
                   -1);
 }
 
-// One back end for every page: the server, the session, the boxes and the
+// One back end for every page: the gallery's server seeded, the boxes and the
 // administration services and controllers.
 struct GalleryBackEnd {
-    TestAppServer server;
+    TestAppServer& server = galleryServer();
     MemorySecureStore secureStore;
     QTemporaryDir folder;
     std::unique_ptr<QuorvRegistry> boxes;
 
     GalleryBackEnd() {
         seedGalleryServer(server);
-        AppConfig::setBaseUrl(QString::fromStdString(server.baseUrl()));
         Registry& registry = Registry::global();
-        registry.put<SessionContext>(std::make_unique<GallerySession>());
         boxes = std::make_unique<QuorvRegistry>(secureStore, folder.path().toStdString());
         galleryWait(boxes->init());
         galleryWait(boxes->ensureBusinessBoxesOpen({u"b1"_qs}));

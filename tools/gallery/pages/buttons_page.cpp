@@ -93,15 +93,16 @@ void addIconActions(QVBoxLayout* column) {
     QVBoxLayout* s = GalleryParts::section(column, QStringLiteral("Icon actions"));
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    row->addWidget(new AppIconAction(AppIcons::kRefresh, AppTokens::accentReadable(), &noAction,
-                                     QStringLiteral("Yenile")));
+    row->addWidget(new AppIconAction(
+        AppIcons::kRefresh, [] { return AppTokens::accentReadable(); }, &noAction,
+        QStringLiteral("Yenile")));
     row->addWidget(new AppIconAction(AppIcons::kClose, QColor::fromRgba(AppColors::kDanger),
                                      &noAction, QStringLiteral("Sil")));
     row->addWidget(new AppIconAction(AppIcons::kComment, QColor::fromRgba(AppColors::kAccentViolet),
                                      &noAction, QStringLiteral("Yorum")));
-    row->addWidget(
-        GalleryParts::captioned(new AppIconAction(AppIcons::kSearch, AppTokens::textSecondary()),
-                                QStringLiteral("no action")));
+    row->addWidget(GalleryParts::captioned(
+        new AppIconAction(AppIcons::kSearch, [] { return AppTokens::textSecondary(); }),
+        QStringLiteral("no action")));
     row->addStretch();
     s->addLayout(row);
 }

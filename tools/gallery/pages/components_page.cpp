@@ -87,10 +87,12 @@ void addCards(QVBoxLayout* column) {
     }
     badges->addSpacing(20);
     badges->addWidget(new AppIconAction(
-        AppIcons::kRefresh, AppTokens::accentReadable(), [] {}, QStringLiteral("Yenile")));
+        AppIcons::kRefresh, [] { return AppTokens::accentReadable(); }, [] {},
+        QStringLiteral("Yenile")));
     badges->addWidget(new AppIconAction(
         AppIcons::kClose, QColor::fromRgba(AppColors::kDanger), [] {}, QStringLiteral("Sil")));
-    badges->addWidget(new AppIconAction(AppIcons::kSearch, AppTokens::textSecondary()));
+    badges->addWidget(
+        new AppIconAction(AppIcons::kSearch, [] { return AppTokens::textSecondary(); }));
     badges->addWidget(new AppHelpButton(QStringLiteral("Yardım"), {}));
     badges->addStretch();
     s->addLayout(badges);

@@ -126,7 +126,9 @@ void addEditorFrame(QVBoxLayout* column) {
     auto* toolRow = new QHBoxLayout(tools);
     toolRow->setContentsMargins(6, 4, 6, 4);
     for (const char32_t glyph : {AppIcons::kEdit, AppIcons::kImage, AppIcons::kComment}) {
-        toolRow->addWidget(new GlyphButton(glyph, 20, AppTokens::textSecondary()));
+        auto* tool = new GlyphButton(glyph, 20, AppTokens::textSecondary());
+        tool->setColorSource([] { return AppTokens::textSecondary(); });
+        toolRow->addWidget(tool);
     }
     toolRow->addStretch();
     auto* editor = new QTextEdit;

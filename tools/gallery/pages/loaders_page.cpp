@@ -43,8 +43,10 @@ void addOrbit(QVBoxLayout* column) {
     auto* placeholder = new AppLoader(frame);
     placeholder->setGeometry(frame->rect());
     placeholder->loader()->showProgress(0.6);
-    frame->setStyleSheet(QStringLiteral("QLabel { border: 1px dashed %1; border-radius: 8px; }")
-                             .arg(AppTokens::border().name()));
+    GalleryParts::followTheme(frame, [frame] {
+        frame->setStyleSheet(QStringLiteral("QLabel { border: 1px dashed %1; border-radius: 8px; }")
+                                 .arg(AppTokens::border().name()));
+    });
     s->addWidget(captioned(frame, QStringLiteral("AppLoader in a 360 × 150 area")), 0,
                  Qt::AlignLeft);
 }
@@ -81,8 +83,11 @@ QWidget* glowChild() {
     auto* tile = new QLabel(QStringLiteral("PulseGlow"));
     tile->setAlignment(Qt::AlignCenter);
     tile->setFixedSize(150, 110);
-    tile->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 16px; color: %2; }")
-                            .arg(AppTokens::cardBg().name(), AppTokens::textSecondary().name()));
+    GalleryParts::followTheme(tile, [tile] {
+        tile->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; border-radius: 16px; color: %2; }")
+                .arg(AppTokens::cardBg().name(), AppTokens::textSecondary().name()));
+    });
     return tile;
 }
 

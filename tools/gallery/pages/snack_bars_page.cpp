@@ -23,8 +23,10 @@ namespace {
 QWidget* barIn(const SnackBar::Request& request, QSize window, const QString& caption) {
     auto* frame = new QWidget;
     frame->setFixedSize(window);
-    frame->setStyleSheet(QStringLiteral("QWidget#barFrame { border: 1px dashed %1; }")
-                             .arg(AppTokens::border().name()));
+    GalleryParts::followTheme(frame, [frame] {
+        frame->setStyleSheet(QStringLiteral("QWidget#barFrame { border: 1px dashed %1; }")
+                                 .arg(AppTokens::border().name()));
+    });
     frame->setObjectName(QStringLiteral("barFrame"));
     auto* bar = new SnackBar(request, frame);
     bar->setGeometry(SnackBarHost::barGeometry(*bar, window));
@@ -72,7 +74,7 @@ QWidget* samplePanel() {
         new ElidedLabel(QStringLiteral("Kayıt değişti"), AppTextStyles::cardTitle(), 1));
     column->addWidget(new ElidedLabel(
         QStringLiteral("Bu kayıt başka bir kullanıcı/işlem tarafından değiştirildi veya silindi."),
-        AppTextStyles::bodyMd().withColor(AppTokens::textSecondary()), 0));
+        AppTextStyle::toned(AppTextStyles::bodyMd().font, AppTextTone::Secondary, 1.5), 0));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt, [] {}));

@@ -22,12 +22,23 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 struct NamedColor {
     const char* name;
-    QColor color;
+    std::function<QColor()> color;
 };
+
+// A token's value in the theme shown.
+std::function<QColor()> tokenNow(QColor (*token)()) {
+    return token;
+}
+
+std::function<QColor()> fixed(QRgb color) {
+    return [color] { return QColor::fromRgba(color); };
+}
 
 QWidget* swatchGrid(const QList<NamedColor>& colors, int columns) {
     auto* grid = new QWidget;
@@ -47,35 +58,35 @@ void addColorTokens(QVBoxLayout* column) {
     QVBoxLayout* s = GalleryParts::section(column, QStringLiteral("Colour tokens"));
     s->addWidget(swatchGrid(
         {
-            {"pageBg", AppTokens::pageBg()},
-            {"cardBg", AppTokens::cardBg()},
-            {"raisedBg", AppTokens::raisedBg()},
-            {"formFieldBg", AppTokens::formFieldBg()},
-            {"editorBg", AppTokens::editorBg()},
-            {"editorToolbarBg", AppTokens::editorToolbarBg()},
-            {"border", AppTokens::border()},
-            {"cardBorder", AppTokens::cardBorder()},
-            {"formBorder", AppTokens::formBorder()},
-            {"textPrimary", AppTokens::textPrimary()},
-            {"textSecondary", AppTokens::textSecondary()},
-            {"textDisabled", AppTokens::textDisabled()},
-            {"accentReadable", AppTokens::accentReadable()},
-            {"statusActiveFg", AppTokens::statusActiveFg()},
-            {"statusActiveBg", AppTokens::statusActiveBg()},
-            {"statusInactiveBg", AppTokens::statusInactiveBg()},
+            {"pageBg", tokenNow(&AppTokens::pageBg)},
+            {"cardBg", tokenNow(&AppTokens::cardBg)},
+            {"raisedBg", tokenNow(&AppTokens::raisedBg)},
+            {"formFieldBg", tokenNow(&AppTokens::formFieldBg)},
+            {"editorBg", tokenNow(&AppTokens::editorBg)},
+            {"editorToolbarBg", tokenNow(&AppTokens::editorToolbarBg)},
+            {"border", tokenNow(&AppTokens::border)},
+            {"cardBorder", tokenNow(&AppTokens::cardBorder)},
+            {"formBorder", tokenNow(&AppTokens::formBorder)},
+            {"textPrimary", tokenNow(&AppTokens::textPrimary)},
+            {"textSecondary", tokenNow(&AppTokens::textSecondary)},
+            {"textDisabled", tokenNow(&AppTokens::textDisabled)},
+            {"accentReadable", tokenNow(&AppTokens::accentReadable)},
+            {"statusActiveFg", tokenNow(&AppTokens::statusActiveFg)},
+            {"statusActiveBg", tokenNow(&AppTokens::statusActiveBg)},
+            {"statusInactiveBg", tokenNow(&AppTokens::statusInactiveBg)},
         },
         8));
     s->addWidget(GalleryParts::caption(QStringLiteral("Fixed colours (both modes)")));
     s->addWidget(swatchGrid(
         {
-            {"accentCyan", QColor::fromRgba(AppColors::kAccentCyan)},
-            {"accentViolet", QColor::fromRgba(AppColors::kAccentViolet)},
-            {"danger", QColor::fromRgba(AppColors::kDanger)},
-            {"success", QColor::fromRgba(AppColors::kSuccess)},
-            {"warning", QColor::fromRgba(AppColors::kWarning)},
-            {"amber", QColor::fromRgba(AppColors::kAmber)},
-            {"teal", QColor::fromRgba(AppColors::kTeal)},
-            {"inversePrimary", QColor::fromRgba(AppColors::kInversePrimary)},
+            {"accentCyan", fixed(AppColors::kAccentCyan)},
+            {"accentViolet", fixed(AppColors::kAccentViolet)},
+            {"danger", fixed(AppColors::kDanger)},
+            {"success", fixed(AppColors::kSuccess)},
+            {"warning", fixed(AppColors::kWarning)},
+            {"amber", fixed(AppColors::kAmber)},
+            {"teal", fixed(AppColors::kTeal)},
+            {"inversePrimary", fixed(AppColors::kInversePrimary)},
         },
         8));
 }
@@ -114,17 +125,22 @@ void addDepth(QVBoxLayout* column) {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     for (int level = 0; level <= 3; ++level) {
-        row->addWidget(new DecorationSample(
-            AppDepth::surface(level, 8), QStringLiteral("surface(%1)").arg(level), QSize(130, 80)));
+        row->addWidget(new DecorationSample([level] { return AppDepth::surface(level, 8); },
+                                            QStringLiteral("surface(%1)").arg(level),
+                                            QSize(130, 80)));
     }
-    row->addWidget(
-        new DecorationSample(AppDepth::surface(3, 16, QColor::fromRgba(AppColors::kAccentViolet)),
-                             QStringLiteral("surface(3, violet)"), QSize(130, 80)));
+    row->addWidget(new DecorationSample(
+        [] { return AppDepth::surface(3, 16, QColor::fromRgba(AppColors::kAccentViolet)); },
+        QStringLiteral("surface(3, violet)"), QSize(130, 80)));
     for (const qreal intensity : {0.3, 0.8}) {
-        BoxDecoration glow;
-        glow.color = AppTokens::cardBg();
-        glow.radius = 16;
-        glow.shadows = AppDepth::glow(QColor::fromRgba(AppColors::kAccentCyan), intensity);
+        const auto glow = [intensity] {
+            BoxDecoration decoration;
+            decoration.color = AppTokens::cardBg();
+            decoration.radius = 16;
+            decoration.shadows =
+                AppDepth::glow(QColor::fromRgba(AppColors::kAccentCyan), intensity);
+            return decoration;
+        };
         row->addWidget(
             new DecorationSample(glow, QStringLiteral("glow(%1)").arg(intensity), QSize(110, 80)));
     }
@@ -133,8 +149,8 @@ void addDepth(QVBoxLayout* column) {
 
     auto* bars = new QHBoxLayout;
     bars->addWidget(
-        new DecorationSample(getAppBarDecoration(), QStringLiteral("app bar"), QSize(380, 56)));
-    bars->addWidget(new DecorationSample(getBackgroundDecoration(),
+        new DecorationSample(&getAppBarDecoration, QStringLiteral("app bar"), QSize(380, 56)));
+    bars->addWidget(new DecorationSample(&getBackgroundDecoration,
                                          QStringLiteral("page background"), QSize(380, 56)));
     bars->addStretch();
     s->addLayout(bars);

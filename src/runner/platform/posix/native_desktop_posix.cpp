@@ -1,21 +1,53 @@
 #include "runner/platform/native_desktop.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QWidget>
 
+#include <unistd.h>
+
+#include "runner/platform/posix/private_folder.h"
+#include "util/console.h"
+
 namespace NativeDesktop {
+
+namespace {
+
+SingleInstanceChannel::Location instanceLocationIn(const QString& folder) {
+    const QDir dir(folder);
+    return {dir.filePath(QStringLiteral("velkora2.socket")),
+            dir.filePath(QStringLiteral("velkora2.lock")),
+            dir.filePath(QStringLiteral("velkora2.running.lock"))};
+}
+
+}  // namespace
 
 void attachDebugConsole() {
     // A debugger's or terminal's output streams are already the process's own.
 }
 
-SingleInstanceChannel::Location instanceLocation() {
-    // The runtime folder is the user's alone (mode 0700, as Qt checks), so the
-    // socket and the lock cannot be reached or replaced by another user.
-    const QDir runtime(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-    return {runtime.filePath(QStringLiteral("velkora2.socket")),
-            runtime.filePath(QStringLiteral("velkora2.lock"))};
+std::optional<SingleInstanceChannel::Location> instanceLocation() {
+    // The session's runtime folder when it is truly the user's; otherwise a
+    // folder of our own in the temporary folder, never the shared folder itself.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        const QString problem = QDir::isAbsolutePath(runtime)
+                                    ? PrivateFolder::problemWith(runtime)
+                                    : runtime + QStringLiteral(" is not an absolute path");
+        if (problem.isEmpty()) {
+            return instanceLocationIn(runtime);
+        }
+        AppConsole::line(QStringLiteral("velkora2: XDG_RUNTIME_DIR is not used: ") + problem);
+    }
+    const QString own =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("velkora2-%1").arg(::geteuid()));
+    const QString problem = PrivateFolder::ensure(own);
+    if (problem.isEmpty()) {
+        return instanceLocationIn(own);
+    }
+    AppConsole::line(QStringLiteral("velkora2: the single-instance socket is not used, because ") +
+                     problem +
+                     QStringLiteral("; later starts cannot hand their links to this one"));
+    return std::nullopt;
 }
 
 void allowForegroundHandOff() {

@@ -1,4 +1,4 @@
-#include "widgets/admin/transparent_scroll.h"
+#include "widgets/transparent_scroll.h"
 
 #include <QScrollArea>
 

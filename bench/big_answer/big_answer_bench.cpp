@@ -1,0 +1,222 @@
+// A grid answer of many rows through the entity service, as a screen asks for
+// it: from a real HTTP server on 127.0.0.1 into a real box. Prints how long
+// the answer took and how long the UI thread went without turning its event
+// loop (the longest stall, and the stalls over 100 ms), measured by a 1 ms
+// timer. "inline" does the same reading and boxing on the UI thread in one go,
+// as the service did before, for comparison. See docs/big-answer-benchmarks.md.
+//
+//   velkora_big_answer_bench [rows=1000000]
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/app_config.h"
+#include "peers/test_app_server.h"
+#include "platform/memory_secure_store.h"
+#include "quorv/box.h"
+#include "services/core/corporation_service.h"
+#include "services/core/list_answer.h"
+#include "services/core/server_connectivity_service.h"
+#include "support/fake_session.h"
+#include "support/offline_fixture.h"
+#include "support/run_coroutine.h"
+#include "util/boxes/quorv_registry.h"
+#include "util/http/h_client.h"
+#include "util/registry.h"
+
+namespace {
+
+// The test server would compress a JSON answer (brotli at its slowest), which
+// measures the server; this type it sends as it is.
+const char* const kUncompressed = "application/octet-stream";
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The gaps between the turns of the event loop while it runs: as wall time,
+// and as the UI thread's own CPU time (what it spent working without turning
+// the loop; on a loaded machine the wall gap also holds the time the thread
+// waited for a core).
+class StallMeter {
+public:
+    StallMeter() {
+        m_timer.setInterval(1);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start() {
+        m_wall.clear();
+        m_busy.clear();
+        m_clock.start();
+        m_lastWall = 0;
+        m_lastCpu = threadCpuMs();
+        m_timer.start();
+    }
+    void stop() {
+        m_timer.stop();
+        tick();
+    }
+    static double longest(const std::vector<double>& gaps) {
+        return *std::max_element(gaps.begin(), gaps.end());
+    }
+    static size_t over(const std::vector<double>& gaps, double ms) {
+        return size_t(std::count_if(gaps.begin(), gaps.end(), [ms](double g) { return g > ms; }));
+    }
+    const std::vector<double>& wall() const { return m_wall; }
+    const std::vector<double>& busy() const { return m_busy; }
+
+private:
+    void tick() {
+        const qint64 now = m_clock.nsecsElapsed();
+        const double cpu = threadCpuMs();
+        m_wall.push_back(double(now - m_lastWall) / 1e6);
+        m_busy.push_back(cpu - m_lastCpu);
+        if (qEnvironmentVariableIsSet("BIG_ANSWER_TRACE") && m_busy.back() > 50) {
+            std::printf("  busy %.0f ms ending at %.0f ms\n", m_busy.back(), double(now) / 1e6);
+        }
+        m_lastWall = now;
+        m_lastCpu = cpu;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastWall = 0;
+    double m_lastCpu = 0;
+    std::vector<double> m_wall;
+    std::vector<double> m_busy;
+};
+
+std::string answerOf(size_t rows, int version) {
+    std::string body = "[";
+    body.reserve(rows * 64);
+    char row[128];
+    for (size_t i = 0; i < rows; ++i) {
+        std::snprintf(
+            row, sizeof row,
+            R"(%s{"id":"c%08zu","passive":false,"name":"Şirket %zu/%d","createdBy":"ayse"})",
+            i ? "," : "", i, i, version);
+        body += row;
+    }
+    body += "]";
+    return body;
+}
+
+// The service's path before: the same reading and one box write, all on the UI thread.
+QCoro::Task<std::vector<Corporation>> inlineGrid(QString boxName) {
+    HClient client(Registry::global().find<SessionContext>());
+    const HResponse answer =
+        co_await client.requestGrid(QStringLiteral("/corporation/grid"), RequestGrid{});
+    const RecordForms forms = CorporationService::standardForms();
+    std::vector<Corporation> rows;
+    const ListAnswer::RowReader reader = [&rows](const Json& row) {
+        rows.push_back(Corporation::fromJson(row));
+        return rows.back().toJson();
+    };
+    ListAnswer::Read read = ListAnswer::read(answer.body, reader, forms.boxed);
+    Registry::global()
+        .find<QuorvRegistry>()
+        .store()
+        .box(boxName.toStdString())
+        ->putAll(std::move(read.boxEntries));
+    co_return rows;
+}
+
+void report(const char* name, size_t rows, qint64 ms, const StallMeter& stalls) {
+    std::printf(
+        "%-26s %8zu rows  total %6lld ms  UI busy: longest %7.1f ms, >100 ms: %3zu"
+        "  wall gap: longest %7.1f ms, >100 ms: %3zu\n",
+        name, rows, static_cast<long long>(ms), StallMeter::longest(stalls.busy()),
+        StallMeter::over(stalls.busy(), 100), StallMeter::longest(stalls.wall()),
+        StallMeter::over(stalls.wall(), 100));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const size_t rows = argc > 1 ? std::stoul(argv[1]) : 1'000'000;
+
+    QTemporaryDir folder;
+    MemorySecureStore secureStore;
+    FakeSessionScope scope;
+    scope.userId = QStringLiteral("u1");
+    Registry::ScopedOverride<SessionScope> scopeOverride(scope);
+    QuorvRegistry boxes(secureStore, folder.path().toStdString());
+    Registry::ScopedOverride<QuorvRegistry> boxesOverride(boxes);
+    runCoroutine(boxes.init());
+    runCoroutine(boxes.ensureUserScopedBoxesOpen(QStringLiteral("u1")));
+
+    TestAppServer server;
+    AppConfig::setBaseUrl(QString::fromStdString(server.baseUrl()));
+    FakeSession session;
+    session.username = QStringLiteral("ayse");
+    Registry::ScopedOverride<SessionContext> sessionOverride(session);
+    ServerConnectivityService reachability;
+    Registry::ScopedOverride<ServerConnectivityService> reachabilityOverride(reachability);
+
+    const std::string first = answerOf(rows, 1);
+    const std::string second = answerOf(rows, 2);
+    std::printf("answer: %zu rows, %.1f MB\n", rows, double(first.size()) / 1e6);
+    const QString boxName = boxes.userScopedName(QStringLiteral("corporations"));
+    const auto run = [&](const char* name, const std::string& body, auto grid) {
+        server.script("POST", "/corporation/grid",
+                      ScriptedResponse::text(200, body, kUncompressed));
+        StallMeter stalls;
+        QElapsedTimer spent;
+        stalls.start();
+        spent.start();
+        // Kept past the measurement: dropping a million records is the
+        // holder's cost, not the answer's.
+        const auto got = runCoroutine(grid(), std::chrono::minutes(10));
+        const qint64 ms = spent.elapsed();
+        stalls.stop();
+        report(name, size_t(got.size()), ms, stalls);
+    };
+
+    CorporationService service;
+    const auto viaService = [&service] { return service.grid(RequestGrid{}); };
+    const auto viaInline = [&boxName] { return inlineGrid(boxName); };
+    const auto requestOnly = [] {
+        return []() -> QCoro::Task<QByteArray> {
+            HClient client(Registry::global().find<SessionContext>());
+            const HResponse answer =
+                co_await client.requestGrid(QStringLiteral("/corporation/grid"), RequestGrid{});
+            QByteArray bytes = answer.body;
+            co_return bytes;
+        }();
+    };
+
+    run("request alone (bytes)", first, requestOnly);
+    if (qEnvironmentVariableIsSet("BIG_ANSWER_REQUEST_ONLY")) {
+        return 0;
+    }
+
+    const auto emptyBox = [&] { boxes.store().box(boxName.toStdString())->clear(); };
+    run("service, empty box", first, viaService);
+    run("service, same rows boxed", first, viaService);
+    run("service, older rows boxed", second, viaService);
+    emptyBox();
+    run("inline, empty box", first, viaInline);
+    run("inline, older rows boxed", second, viaInline);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    server.stop();
+    Registry::global().clear();
+    return 0;
+}

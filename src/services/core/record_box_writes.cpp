@@ -1,0 +1,161 @@
+#include "services/core/record_box_writes.h"
+
+#include <QCoroTimer>
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+#include "quorv/box.h"
+
+struct RecordBoxWrites::Turn {
+    RecordBoxWrites& writes;
+    std::shared_ptr<Batch> batch;
+
+    bool await_ready() const { return batch->done || writes.isFront(batch); }
+    void await_suspend(std::coroutine_handle<> writer) { batch->writer = writer; }
+    void await_resume() const {}
+};
+
+RecordBoxWrites& RecordBoxWrites::instance() {
+    static RecordBoxWrites writes;
+    return writes;
+}
+
+RecordBoxWrites::Ticket::~Ticket() {
+    if (m_batch && !m_batch->ready) {
+        RecordBoxWrites::instance().cancel(m_batch);
+    }
+}
+
+RecordBoxWrites::Ticket& RecordBoxWrites::Ticket::operator=(Ticket&& other) noexcept {
+    if (this != &other) {
+        if (m_batch && !m_batch->ready) {
+            RecordBoxWrites::instance().cancel(m_batch);
+        }
+        m_batch = std::move(other.m_batch);
+    }
+    return *this;
+}
+
+RecordBoxWrites::Ticket RecordBoxWrites::reserve(std::shared_ptr<quorv::Box> box) {
+    Ticket ticket;
+    ticket.m_batch = std::make_shared<Batch>();
+    ticket.m_batch->box = std::move(box);
+    m_queues[ticket.m_batch->box.get()].push_back(ticket.m_batch);
+    return ticket;
+}
+
+bool RecordBoxWrites::isFront(const std::shared_ptr<Batch>& batch) const {
+    const auto queue = m_queues.find(batch->box.get());
+    return queue != m_queues.end() && queue->second.front() == batch;
+}
+
+void RecordBoxWrites::wake(const std::shared_ptr<Batch>& batch) {
+    if (const std::coroutine_handle<> writer = std::exchange(batch->writer, {})) {
+        // From the event loop, not from inside the call that gave it its turn
+        // (a RecordBox operation, say).
+        QMetaObject::invokeMethod(
+            this, [writer] { writer.resume(); }, Qt::QueuedConnection);
+    }
+}
+
+void RecordBoxWrites::retire(const std::shared_ptr<Batch>& batch) {
+    batch->done = true;
+    batch->entries = {};
+    wake(batch);
+    const auto queue = m_queues.find(batch->box.get());
+    if (queue != m_queues.end()) {
+        std::erase(queue->second, batch);
+        if (queue->second.empty()) {
+            m_queues.erase(queue);
+        } else {
+            wake(queue->second.front());
+        }
+    }
+}
+
+void RecordBoxWrites::cancel(const std::shared_ptr<Batch>& batch) {
+    if (!batch->done) {
+        retire(batch);
+    }
+}
+
+void RecordBoxWrites::writeSome(const std::shared_ptr<Batch>& batch, std::optional<size_t> count) {
+    const size_t end =
+        count ? std::min(batch->entries.size(), batch->next + *count) : batch->entries.size();
+    std::vector<ListAnswer::BoxEntry> slice;
+    slice.reserve(end - batch->next);
+    try {
+        for (; batch->next < end; ++batch->next) {
+            ListAnswer::BoxEntry& entry = batch->entries[batch->next];
+            // A record the box holds as it is needs no new frame: reloading
+            // an unchanged list leaves the file, and its compaction, alone.
+            if (!batch->superseded.contains(entry.first.asString()) &&
+                batch->box->get(entry.first) != entry.second) {
+                slice.push_back(std::move(entry));
+            } else {
+                entry.second = quorv::Value();  // freed now, not all at once at the end
+            }
+        }
+        if (!slice.empty()) {
+            batch->box->putAll(std::move(slice));
+        }
+    } catch (...) {
+        batch->error = std::current_exception();
+        retire(batch);
+        return;
+    }
+    if (batch->next >= batch->entries.size()) {
+        retire(batch);
+    }
+}
+
+QCoro::Task<> RecordBoxWrites::write(Ticket ticket, std::vector<ListAnswer::BoxEntry> entries) {
+    const std::shared_ptr<Batch> batch = ticket.m_batch;
+    if (!batch || batch->done) {
+        co_return;  // given up meanwhile
+    }
+    batch->entries = std::move(entries);
+    batch->ready = true;
+    while (!batch->done) {
+        if (!isFront(batch)) {
+            co_await Turn{*this, batch};
+            continue;
+        }
+        QElapsedTimer spent;
+        spent.start();
+        writeSome(batch, m_sliceSize);
+        // Slices follow what the last one cost, so each holds the thread
+        // about as long as the budget allows.
+        const qint64 ms = spent.elapsed();
+        if (ms * 4 < kSliceBudget.count()) {
+            m_sliceSize = std::min(m_sliceSize * 2, kMaxSliceSize);
+        } else if (ms > kSliceBudget.count()) {
+            m_sliceSize = std::max<size_t>(m_sliceSize / 2, 64);
+        }
+        if (!batch->done) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        }
+    }
+    if (batch->error) {
+        std::rethrow_exception(batch->error);
+    }
+}
+
+void RecordBoxWrites::settle(const quorv::Box& box, const std::vector<std::string>& keys) {
+    const auto found = m_queues.find(&box);
+    if (found == m_queues.end()) {
+        return;
+    }
+    // A copy: writing retires batches from the queue.
+    const Queue queue = found->second;
+    bool waiting = false;
+    for (const std::shared_ptr<Batch>& batch : queue) {
+        if (!waiting && batch->ready) {
+            writeSome(batch, std::nullopt);
+            continue;
+        }
+        waiting = true;
+        batch->superseded.insert(keys.begin(), keys.end());
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class QWidget;
+
+// Centres `content` and keeps it no wider than getSuitableWidth of the
+// window (a cap, so the window stays free to shrink), as the record pages do
+// with their lists and forms: fields and cards keep a comfortable width on a
+// wide window.
+QWidget* suitableWidthColumn(QWidget* content);

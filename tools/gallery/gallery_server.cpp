@@ -1,0 +1,39 @@
+#include "gallery_server.h"
+
+#ifdef VELKORA_GALLERY_PEERS
+
+#include "config/app_config.h"
+#include "peers/test_app_server.h"
+#include "util/registry.h"
+#include "util/session_context.h"
+
+#include <memory>
+
+namespace {
+
+class GallerySession : public SessionContext {
+public:
+    QCoro::Task<QString> accessToken() override { co_return QStringLiteral("gallery"); }
+    std::optional<QString> selectedCorporationId() const override { return u"c1"_qs; }
+    std::optional<QString> selectedBusinessId() const override { return u"b1"_qs; }
+    std::optional<QString> currentUsername() const override { return u"ayse"_qs; }
+    const UserPermissions& permissions() const override { return m_admin; }
+
+private:
+    UserPermissions m_admin = UserPermissions::fromClaims({}, {QStringLiteral("admin")});
+};
+
+}  // namespace
+
+TestAppServer& galleryServer() {
+    static TestAppServer server;
+    static const bool pointed = [] {
+        AppConfig::setBaseUrl(QString::fromStdString(server.baseUrl()));
+        Registry::global().put<SessionContext>(std::make_unique<GallerySession>());
+        return true;
+    }();
+    Q_UNUSED(pointed);
+    return server;
+}
+
+#endif

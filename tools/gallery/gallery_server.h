@@ -1,0 +1,13 @@
+// The one test application server of the gallery's process, for pages whose
+// screens talk to the server: the base URL points at it and a signed-in
+// administrator's session is registered. Only with the test peers.
+#pragma once
+
+#ifdef VELKORA_GALLERY_PEERS
+
+class TestAppServer;
+
+// Started on first use; pages seed and script it for their own paths.
+TestAppServer& galleryServer();
+
+#endif

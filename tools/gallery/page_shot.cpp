@@ -1,0 +1,39 @@
+#include "page_shot.h"
+
+#include "gallery_registry.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+void settleGallery() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+std::unique_ptr<QWidget> showGalleryPage(const GalleryPage& page, const QSize& size) {
+    std::unique_ptr<QWidget> widget(page.build());
+    widget->resize(size.isValid() ? size : widget->sizeHint().expandedTo(page.size));
+    widget->show();
+    settleGallery();
+    QElapsedTimer waited;
+    waited.start();
+    const GalleryRegistry::Readiness ready = GalleryRegistry::readiness(page.name);
+    while (ready && !ready(widget.get()) && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    settleGallery();
+    if (!size.isValid()) {
+        // Parts that size themselves by the window (the editor frame) asked
+        // for another height once shown.
+        widget->resize(widget->sizeHint().expandedTo(page.size));
+        settleGallery();
+    }
+    return widget;
+}
+
+QImage grabGalleryPage(QWidget* page, const QRect& crop) {
+    return page->grab(crop.isValid() ? crop : QRect(QPoint(0, 0), QSize(-1, -1))).toImage();
+}

@@ -1,0 +1,102 @@
+#include "theme_switch_check.h"
+
+#include "gallery_registry.h"
+#include "page_shot.h"
+#include "services/core/theme_controller.h"
+
+#include <QDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+QList<ThemeSwitchDifference> ThemeSwitchCheck::run(const GalleryPage& page, const QSize& size) {
+    const bool startedDark = m_theme.isDark();
+    QList<ThemeSwitchDifference> found;
+    for (const bool dark : {true, false}) {
+        found.append(runInto(page, size, dark));
+    }
+    setDark(startedDark);
+    return found;
+}
+
+void ThemeSwitchCheck::setDark(bool dark) {
+    if (m_theme.isDark() != dark) {
+        m_theme.toggleTheme();
+        settleGallery();
+    }
+}
+
+ThemeSwitchDifference ThemeSwitchCheck::runInto(const GalleryPage& page, const QSize& size,
+                                                bool dark) {
+    setDark(!dark);
+    QImage switched;
+    QSize shownSize;
+    {
+        std::unique_ptr<QWidget> shown = showGalleryPage(page, size);
+        shownSize = shown->size();
+        setDark(dark);
+        settleGallery();
+        switched = grabGalleryPage(shown.get());
+    }
+    settleGallery();
+    QImage fresh;
+    {
+        // At the same size: parts that size themselves by the window agree.
+        std::unique_ptr<QWidget> built = showGalleryPage(page, shownSize);
+        fresh = grabGalleryPage(built.get());
+    }
+    settleGallery();
+
+    QImage marked;
+    ThemeSwitchDifference difference = compare(switched, fresh, &marked);
+    difference.page = page.name;
+    difference.toDark = dark;
+    if (difference.pixels > 0 && !m_saveFolder.isEmpty()) {
+        QDir().mkpath(m_saveFolder);
+        const QString stem = QDir(m_saveFolder)
+                                 .filePath(page.name + (dark ? QStringLiteral("-to-dark")
+                                                             : QStringLiteral("-to-light")));
+        switched.save(stem + QStringLiteral("-switched.png"));
+        fresh.save(stem + QStringLiteral("-fresh.png"));
+        marked.save(stem + QStringLiteral("-marked.png"));
+    }
+    return difference;
+}
+
+ThemeSwitchDifference ThemeSwitchCheck::compare(const QImage& a, const QImage& b, QImage* marked) {
+    ThemeSwitchDifference difference;
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
+    if (left.size() != right.size()) {
+        difference.pixels = std::max(left.width() * left.height(), right.width() * right.height());
+        difference.bounds = QRect(QPoint(0, 0), left.size().expandedTo(right.size()));
+        if (marked) {
+            *marked = right;
+        }
+        return difference;
+    }
+    if (marked) {
+        *marked = QImage(right.size(), QImage::Format_ARGB32);
+    }
+    for (int y = 0; y < left.height(); ++y) {
+        const auto* l = reinterpret_cast<const QRgb*>(left.constScanLine(y));
+        const auto* r = reinterpret_cast<const QRgb*>(right.constScanLine(y));
+        QRgb* m = marked ? reinterpret_cast<QRgb*>(marked->scanLine(y)) : nullptr;
+        for (int x = 0; x < left.width(); ++x) {
+            const int delta = std::max(
+                {std::abs(qRed(l[x]) - qRed(r[x])), std::abs(qGreen(l[x]) - qGreen(r[x])),
+                 std::abs(qBlue(l[x]) - qBlue(r[x])), std::abs(qAlpha(l[x]) - qAlpha(r[x]))});
+            const bool differs = delta > kTolerance;
+            if (differs) {
+                ++difference.pixels;
+                difference.bounds |= QRect(x, y, 1, 1);
+            }
+            if (m) {
+                const int grey = qGray(r[x]) / 3 + 170;
+                m[x] = differs ? qRgb(255, 0, 0) : qRgb(grey, grey, grey);
+            }
+        }
+    }
+    return difference;
+}

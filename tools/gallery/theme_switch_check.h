@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class ThemeController;
+struct GalleryPage;
+
+// A page shown in one theme and switched to the other must look as the same
+// page built in that theme: whatever a widget took from the tokens and did not
+// read again shows up as a difference.
+struct ThemeSwitchDifference {
+    QString page;
+    bool toDark = false;
+    int pixels = 0;  // pixels that differ beyond the tolerance
+    QRect bounds;    // around all of them
+};
+
+class ThemeSwitchCheck {
+public:
+    // Channel differences up to this are antialiasing noise.
+    static constexpr int kTolerance = 24;
+
+    // Where the pictures of a differing page go (nothing is saved when empty).
+    explicit ThemeSwitchCheck(ThemeController& theme, QString saveFolder = QString())
+        : m_theme(theme), m_saveFolder(std::move(saveFolder)) {}
+
+    // Switching into each theme in turn, at `size` (the page's own when invalid).
+    QList<ThemeSwitchDifference> run(const GalleryPage& page, const QSize& size = QSize());
+
+    // The pixels of `a` and `b` that differ beyond the tolerance, marked red on
+    // a faded `b` in `marked` when given.
+    static ThemeSwitchDifference compare(const QImage& a, const QImage& b,
+                                         QImage* marked = nullptr);
+
+private:
+    void setDark(bool dark);
+    ThemeSwitchDifference runInto(const GalleryPage& page, const QSize& size, bool dark);
+
+    ThemeController& m_theme;
+    QString m_saveFolder;
+};
