@@ -224,7 +224,8 @@ QueuedCommandRef EntityServiceBase::journal(const Json& record, const QString& a
 }
 
 QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
-    QByteArray method, QString path, std::optional<Json> body, DeliveryAnswer::Expect expect) const {
+    QByteArray method, QString path, std::optional<Json> body, DeliveryAnswer::Expect expect,
+    bool acceptsCreated) const {
     WriteAttempt attempt;
     if (m_descriptor.onlineOnly || m_descriptor.writeWait == WriteWait::Request) {
         try {
@@ -247,7 +248,8 @@ QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
             // No answer at all.
         }
     }
-    if (attempt.answer && attempt.answer->statusCode != 200) {
+    if (attempt.answer && attempt.answer->statusCode != 200 &&
+        !(acceptsCreated && attempt.answer->statusCode == 201)) {
         throw apiExceptionFromResponse(*attempt.answer);
     }
     if (attempt.answer && DeliveryAnswer::isForeign(*attempt.answer, expect)) {
@@ -266,7 +268,8 @@ QCoro::Task<EntityServiceBase::WriteResult> EntityServiceBase::sendWrite(WritePl
                                                                          Json record) {
     const RecordBox box = recordBox();
     const QString journalName = m_descriptor.onlineOnly ? QString() : journalBoxName();
-    const WriteAttempt attempt = co_await attemptWrite(plan.method, plan.path, record, plan.answer);
+    const WriteAttempt attempt =
+        co_await attemptWrite(plan.method, plan.path, record, plan.answer, plan.acceptsCreated);
     if (attempt.answer) {
         co_return plan.onAnswer(record, *attempt.answer, box);
     }

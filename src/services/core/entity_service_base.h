@@ -58,6 +58,8 @@ protected:
         QString path;
         // A success whose body is not this delivers nothing: it is journaled.
         DeliveryAnswer::Expect answer = DeliveryAnswer::Expect::JsonBody;
+        // A 201 counts as the 200 below (servers that answer a create so).
+        bool acceptsCreated = false;
         // A 200 within the deadline.
         std::function<WriteResult(const Json& sent, const HResponse& answer, const RecordBox& box)>
             onAnswer;
@@ -131,14 +133,16 @@ protected:
 private:
     // A write sent and waited for as the descriptor says: a 200 answer, or
     // none (then `late` is set while the request still runs). Another status
-    // is raised as ApiException; so is a failure of an online-only member.
+    // (a 201 too, unless accepted) is raised as ApiException; so is a failure
+    // of an online-only member.
     struct WriteAttempt {
         std::optional<HResponse> answer;
         std::shared_ptr<LateWrite> late;
     };
     QCoro::Task<WriteAttempt> attemptWrite(QByteArray method, QString path,
                                            std::optional<Json> body,
-                                           DeliveryAnswer::Expect expect) const;
+                                           DeliveryAnswer::Expect expect,
+                                           bool acceptsCreated = false) const;
     // Reads a 200 list answer off the UI thread and, unless the member is
     // online-only, boxes it.
     QCoro::Task<> takeListAnswer(HResponse answer, ListAnswer::RowReader reader,

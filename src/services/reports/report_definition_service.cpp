@@ -10,7 +10,8 @@ ReportDefinitionService::ReportDefinitionService()
                      .boxName = QStringLiteral("report_definitions"),
                      .scope = BoxScope::Business,
                      .entityType = QStringLiteral("ReportDefinition"),
-                     .stampsUpdates = false}) {}
+                     .stampsUpdates = false,
+                     .onlineOnly = true}) {}
 
 QCoro::Task<std::vector<ReportDefinition>> ReportDefinitionService::byFolder(QString folderId) {
     ListRead read{

@@ -8,7 +8,8 @@ ReportExecutionLogService::ReportExecutionLogService()
                      .boxName = QStringLiteral("report_execution_logs"),
                      .scope = BoxScope::Business,
                      .entityType = QStringLiteral("ReportExecutionLog"),
-                     .stampsUpdates = false}) {}
+                     .stampsUpdates = false,
+                     .onlineOnly = true}) {}
 
 QCoro::Task<std::vector<ReportExecutionLog>> ReportExecutionLogService::recent() {
     ListRead read{.method = "GET", .path = [path = descriptor().path]() -> QString { return path + u"/recent"; }};
@@ -30,14 +31,16 @@ QCoro::Task<std::vector<ReportExecutionLog>> ReportExecutionLogService::bySchedu
 }
 
 QCoro::Task<bool> ReportExecutionLogService::deleteById(QString id) {
+    DeletePlan plan;
+    plan.onAnswer = [box = reportBox(), path = descriptor().path](
+                        const QString& deleted, const HResponse&,
+                        const RecordBox&) -> std::optional<Json> {
+        forget(box, deleted, path);
+        return Json{{"id", deleted.toStdString()}};
+    };
     try {
-        const RecordBox box = recordBox();
-        const HResponse answer = co_await request("DELETE", recordPath(id));
-        if (answer.statusCode != 200) {
-            throw apiExceptionFromResponse(answer);
-        }
-        box.remove(id);
-        co_return true;
+        const std::optional<Json> answered = co_await sendDelete(std::move(id), plan);
+        co_return answered.has_value();
     } catch (const ApiException&) {
         throw;
     } catch (const std::exception&) {

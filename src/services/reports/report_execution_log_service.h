@@ -13,7 +13,8 @@ public:
     QCoro::Task<std::vector<ReportExecutionLog>> recent();
     // The runs of the schedule, or on any failure the boxed ones of it.
     QCoro::Task<std::vector<ReportExecutionLog>> bySchedule(QString scheduleId);
-    // True once the server deleted the run (its box entry goes too);
+    // True once the server deleted the run (its box entry goes too, a box
+    // that can't be written only told on the console);
     // ApiException for another status, false for any other failure.
     QCoro::Task<bool> deleteById(QString id);
 };

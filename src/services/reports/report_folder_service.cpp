@@ -5,7 +5,8 @@ ReportFolderService::ReportFolderService()
                      .boxName = QStringLiteral("report_folders"),
                      .scope = BoxScope::Business,
                      .entityType = QStringLiteral("ReportFolder"),
-                     .stampsUpdates = false}) {}
+                     .stampsUpdates = false,
+                     .onlineOnly = true}) {}
 
 QCoro::Task<std::vector<ReportFolder>> ReportFolderService::grid(RequestGrid grid) {
     ListRead read{.method = "POST",

@@ -7,7 +7,8 @@ ReportScheduleService::ReportScheduleService()
                      .boxName = QStringLiteral("report_schedules"),
                      .scope = BoxScope::Business,
                      .entityType = QStringLiteral("ReportSchedule"),
-                     .stampsUpdates = false}) {}
+                     .stampsUpdates = false,
+                     .onlineOnly = true}) {}
 
 QCoro::Task<std::vector<ReportSchedule>> ReportScheduleService::byDefinition(QString definitionId) {
     ListRead read{.method = "GET",

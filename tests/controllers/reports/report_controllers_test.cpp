@@ -321,6 +321,20 @@ TEST_F(ReportControllersTest, ANewScheduleRunsForTheSelectedBusinessAndCorporati
     EXPECT_EQ(bars.messages(), (QStringList{"Zamanlayıcı oluşturuldu.", "Zamanlayıcı oluşturuldu."}));
 }
 
+// Accepted by the server but not boxed (no business box is open): saved, so
+// the user is not asked to send it, and its e-mail runs, a second time.
+TEST_F(ReportControllersTest, AnAcceptedScheduleIsSavedEvenWhenItCannotBeBoxed) {
+    session.businessId = std::nullopt;
+    server.script("POST", "/report-schedule", ScriptedResponse::json(201, Json{{"id", "S1"}}));
+    EXPECT_TRUE(runCoroutine(
+        schedules.saveRecord(&window, ReportSchedule{.cronExpression = "0 0 8 * * MON"})));
+    EXPECT_FALSE(server.lastRequest().json().contains("businessId"));
+    ASSERT_EQ(schedules.schedules.size(), 1u);
+    EXPECT_EQ(schedules.schedules.at(0).id, "S1");
+    EXPECT_EQ(bars.messages(), QStringList{"Zamanlayıcı oluşturuldu."});
+    EXPECT_EQ(server.requestsTo("POST", "/report-schedule").size(), 1u);
+}
+
 TEST_F(ReportControllersTest, GeneratingWithoutAnIdFailsWithoutARequest) {
     const std::optional<QByteArray> report = runCoroutine(
         definitions.generateReport(&window, ReportDefinition{.title = "Gider"}, "PDF", std::nullopt));

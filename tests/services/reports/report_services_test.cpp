@@ -14,6 +14,7 @@
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
+#include "util/console.h"
 #include "util/http/api_exception.h"
 
 namespace {
@@ -153,6 +154,109 @@ TEST_F(ReportServicesTest, WithoutABusinessEveryListFailsWithTheBoxStoresError) 
     }
     server.stop();
     EXPECT_THROW(runCoroutine(logs.recent()), quorv::QuorvError);
+}
+
+// --- writes ----------------------------------------------------------------
+
+struct WriteRow {
+    std::string name;
+    const char* method;
+    int status;
+    bool saved;
+};
+
+class ReportWrites : public ReportServicesTest, public ::testing::WithParamInterface<WriteRow> {};
+
+TEST_P(ReportWrites, SucceedOnlyOnTheirStatuses) {
+    const WriteRow& row = GetParam();
+    server.script(row.method, "/report-schedule",
+                  ScriptedResponse::json(row.status, Json{{"id", "S1"}, {"cronExpression", "x"}}));
+    ReportSchedule sent{.cronExpression = "0 0 8 * * MON"};
+    if (std::string(row.method) == "PUT") {
+        sent.id = "S1";
+    }
+    const auto write = [&] {
+        return runCoroutine(std::string(row.method) == "POST" ? schedules.post(sent)
+                                                              : schedules.put(sent));
+    };
+    if (row.saved) {
+        const std::optional<ReportSchedule> saved = write();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->cronExpression, "x") << "the server's copy";
+        EXPECT_EQ((*stored(businessBox("report_schedules"), "S1"))["cronExpression"], "x");
+    } else {
+        EXPECT_THROW(write(), ApiException);
+        EXPECT_FALSE(stored(businessBox("report_schedules"), "S1"));
+    }
+    EXPECT_EQ(server.requestsTo(row.method, "/report-schedule").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReportWrites,
+                         ::testing::Values(WriteRow{"Post200", "POST", 200, true},
+                                           WriteRow{"Post201", "POST", 201, true},
+                                           WriteRow{"Post202", "POST", 202, false},
+                                           WriteRow{"Put200", "PUT", 200, true},
+                                           WriteRow{"Put201", "PUT", 201, false}),
+                         [](const auto& row) { return row.param.name; });
+
+TEST_F(ReportServicesTest, AWriteWithoutAnAnswerIsNeitherJournaledNorBoxed) {
+    server.stop();
+    EXPECT_EQ(runCoroutine(folders.post(ReportFolder{.name = "Yeni"})), std::nullopt);
+    EXPECT_EQ(runCoroutine(definitions.put(ReportDefinition{.id = "D1", .title = "T"})),
+              std::nullopt);
+    EXPECT_EQ(runCoroutine(schedules.deleteById("S1")), std::nullopt);
+    EXPECT_TRUE(commands(businessBox("sync_journal")).empty());
+    EXPECT_TRUE(storedIds(businessBox("report_folders")).empty());
+    EXPECT_TRUE(storedIds(businessBox("report_definitions")).empty());
+}
+
+// Once the server has taken a write, nothing on this side may turn it into a
+// failure: the user would send it again and the server would run it twice.
+TEST_F(ReportServicesTest, AnAcceptedScheduleCountsAsSavedWhenTheBoxCannotBeWritten) {
+    session.businessId = std::nullopt;  // no business box is open
+    server.script("POST", "/report-schedule",
+                  ScriptedResponse::json(201, Json{{"id", "S1"}, {"cronExpression", "x"}}));
+    ScopedConsoleCapture console;
+    const std::optional<ReportSchedule> saved =
+        runCoroutine(schedules.post(ReportSchedule{.cronExpression = "x"}));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->id, "S1");
+    EXPECT_EQ(console.linesStartingWith("/report-schedule: kayıt kutuya yazılamadı").size(), 1);
+    EXPECT_EQ(server.requestsTo("POST", "/report-schedule").size(), 1u);
+}
+
+TEST_F(ReportServicesTest, AnAcceptedWriteWithAnUnreadableAnswerGivesWhatWasSent) {
+    server.script("PUT", "/report-definition", ScriptedResponse::text(200, "", "application/json"));
+    const std::optional<ReportDefinition> saved =
+        runCoroutine(definitions.put(ReportDefinition{.id = "D1", .title = "Gider"}));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->title, "Gider");
+    EXPECT_EQ((*stored(businessBox("report_definitions"), "D1"))["title"], "Gider");
+}
+
+TEST_F(ReportServicesTest, ADeleteTakesTheBoxEntryOnTheServersWordOnly) {
+    putStored(businessBox("report_definitions"),
+              {Json{{"id", "D1"}}, Json{{"id", "D2"}}, Json{{"id", "D3"}}});
+    server.script("DELETE", "/report-definition/D1",
+                  ScriptedResponse::json(200, Json{{"id", "D1"}, {"title", "Gider"}}));
+    EXPECT_EQ(runCoroutine(definitions.deleteById("D1"))->title, "Gider");
+    server.script("DELETE", "/report-definition/D2", ScriptedResponse::text(200, "", ""));
+    EXPECT_EQ(runCoroutine(definitions.deleteById("D2")), std::nullopt)
+        << "deleted, but no record to give";
+    server.script("DELETE", "/report-definition/D3",
+                  ScriptedResponse::json(404, Json{{"message", "Yok."}}));
+    EXPECT_THROW(runCoroutine(definitions.deleteById("D3")), ApiException);
+    EXPECT_EQ(storedIds(businessBox("report_definitions")), std::vector<std::string>{"D3"});
+}
+
+TEST_F(ReportServicesTest, AnAcceptedDeleteStandsWhenTheBoxCannotBeWritten) {
+    session.businessId = std::nullopt;
+    server.script("DELETE", "/report-schedule/S1", ScriptedResponse::json(200, Json{{"id", "S1"}}));
+    server.script("DELETE", "/report-execution-log/L1", ScriptedResponse::json(200, {}));
+    ScopedConsoleCapture console;
+    EXPECT_EQ(runCoroutine(schedules.deleteById("S1"))->id, "S1");
+    EXPECT_TRUE(runCoroutine(logs.deleteById("L1")));
+    EXPECT_EQ(console.lines().size(), 2);
 }
 
 // --- the run-log delete ----------------------------------------------------
