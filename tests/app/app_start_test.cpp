@@ -10,6 +10,8 @@
 #include "config/screen_keys.h"
 #include "controllers/admin/user_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
+#include "controllers/reports/report_execution_log_controller.h"
+#include "controllers/reports/report_folder_controller.h"
 #include "screens/core/login_screen.h"
 #include "screens/screen_factories.h"
 #include "services/core/auth_service.h"
@@ -22,6 +24,8 @@
 #include "services/core/sound_service.h"
 #include "services/core/theme_controller.h"
 #include "services/core/user_service.h"
+#include "services/reports/report_execution_log_service.h"
+#include "services/reports/report_folder_service.h"
 #include "services/core/widget_config_service.h"
 #include "services/core/widget_sync_service.h"
 #include "services/finance/business_revenue_hour_service.h"
@@ -67,6 +71,14 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "BusinessRevenueTrackingController",
                                                "EmployeeService",
                                                "EmployeeController",
+                                               "ReportFolderService",
+                                               "ReportDefinitionService",
+                                               "ReportScheduleService",
+                                               "ReportExecutionLogService",
+                                               "ReportFolderController",
+                                               "ReportDefinitionController",
+                                               "ReportScheduleController",
+                                               "ReportExecutionLogController",
                                                "MaintenanceTaskService",
                                                "MaintenanceTaskController",
                                                "MaintenanceLogService",
@@ -93,6 +105,10 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<UserController>());
     EXPECT_TRUE(registry.has<BusinessRevenueTrackingService>());
     EXPECT_TRUE(registry.has<BusinessRevenueTrackingController>());
+    EXPECT_TRUE(registry.has<ReportFolderService>());
+    EXPECT_TRUE(registry.has<ReportExecutionLogService>());
+    EXPECT_TRUE(registry.has<ReportFolderController>());
+    EXPECT_TRUE(registry.has<ReportExecutionLogController>());
     EXPECT_TRUE(registry.has<WidgetConfigService>());
     EXPECT_TRUE(registry.has<WidgetSyncService>());
     EXPECT_TRUE(registry.has<PushNotificationService>());

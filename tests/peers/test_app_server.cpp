@@ -6,6 +6,7 @@
 
 #include "peers/corporation_screens_route.h"
 #include "peers/personnel_routes.h"
+#include "peers/report_routes.h"
 #include "peers/rest_routes.h"
 
 TestAppServer::TestAppServer(const std::string& host, int port) : ScriptedHttpServer(host, port) {
@@ -51,6 +52,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerPersonnel(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerReportQueries(m_collections, request.method, segments);
     }
     if (!special) {
         special = answerRest(m_collections, request.method, segments, request.body);

@@ -5,7 +5,7 @@
 //   velkora_records_harness [--page corporations|businesses|users|employees]
 //                           [--face list|create|update|delete|screens|
 //                                   corporations|roles|clone|password|
-//                                   deactivate|folders|terminate]
+//                                   deactivate|folders|folders-failed|terminate]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -28,6 +28,7 @@
 #include "controllers/admin/user_admin_session.h"
 #include "controllers/admin/user_controller.h"
 #include "controllers/personnel/employee_controller.h"
+#include "controllers/reports/report_folder_controller.h"
 #include "harness_session.h"
 #include "peers/dev_seed.h"
 #include "peers/test_app_server.h"
@@ -42,6 +43,7 @@
 #include "services/core/sound_service.h"
 #include "services/core/theme_controller.h"
 #include "services/core/user_service.h"
+#include "services/reports/report_folder_service.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/registry.h"
 #include "widgets/animations/animation_time_scale.h"
@@ -152,10 +154,21 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         {"deactivate", "deactivateButton"},
         {"folders", "reportFolderRolesButton"},
         {"terminate", "terminateButton"},
+        {"folders-failed", "reportFolderRolesButton"},
     };
     for (const auto& [name, button] : kPressed) {
         if (face == QLatin1String(name)) {
-            return pressFirst(window, QString::fromLatin1(button));
+            if (!pressFirst(window, QString::fromLatin1(button))) {
+                return false;
+            }
+            if (face == QLatin1String("folders-failed")) {
+                // The read is retried before the dialog gives up.
+                turnUntil([window] {
+                    return firstButton(window, QStringLiteral("roleDialogClose")) != nullptr;
+                }, 30000);
+                settle();
+            }
+            return true;
         }
     }
     if (face == QLatin1String("password")) {
@@ -194,7 +207,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
         QStringLiteral("list, create, update, delete, screens, corporations, roles, "
-                       "clone, password, deactivate, folders or terminate."),
+                       "clone, password, deactivate, folders, folders-failed or terminate."),
         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -230,12 +243,20 @@ int main(int argc, char** argv) {
         local = std::make_unique<TestAppServer>();
         local->seedAll(DevSeed::loadCollections(DevSeed::folder()));
         AppConfig::setBaseUrl(QString::fromStdString(local->baseUrl()));
-        // The first user's present roles, for the role dialogs.
-        local->script("GET", "/users/u-elif-aydin/group-paths",
-                      ScriptedResponse::json(200, Json{"/BUSINESS_b-kadikoy/StockManager/Admin",
-                                                       "/BUSINESS_b-kadikoy/FinanceManager/Viewer",
-                                                       "/BUSINESS_b-bodrum/Admin"}),
-                      4);
+        // The first user's present roles, for the role dialogs; unreadable for
+        // the folder dialog's failure face.
+        if (parser.value(faceOption) == QLatin1String("folders-failed")) {
+            local->script("GET", "/users/u-elif-aydin/group-paths",
+                          ScriptedResponse::json(503, Json::object()), 4);
+        } else {
+            local->script("GET", "/users/u-elif-aydin/group-paths",
+                          ScriptedResponse::json(200, Json{"/BUSINESS_b-kadikoy/StockManager/Admin",
+                                                           "/BUSINESS_b-kadikoy/FinanceManager/Viewer",
+                                                           "/BUSINESS_b-bodrum/Admin",
+                                                           "/REPORTFOLDER_rf-finans/Editor",
+                                                           "/REPORTFOLDER_rf-satis/Viewer"}),
+                          4);
+        }
         // The server answers a new user with its id alone.
         local->script("POST", "/users", ScriptedResponse::text(200, "u-yeni"));
     }
@@ -273,6 +294,10 @@ int main(int argc, char** argv) {
     auto& employeeService = registry.put<EmployeeService>(std::make_unique<EmployeeService>());
     auto& employees = registry.put<EmployeeController>(
         std::make_unique<EmployeeController>(employeeService));
+    auto& reportFolderService =
+        registry.put<ReportFolderService>(std::make_unique<ReportFolderService>());
+    registry.put<ReportFolderController>(
+        std::make_unique<ReportFolderController>(reportFolderService));
     bool listed = false;
     listHarnessCorporations(&corporationService, session, &listed);
     turnUntil([&listed] { return listed; });

@@ -218,7 +218,7 @@ bool EntityServiceBase::writesOnlineOnly() const {
 
 QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
     QByteArray method, QString path, std::optional<Json> body, DeliveryAnswer::Expect expect,
-    bool anySuccess) const {
+    bool anySuccess, bool acceptsCreated) const {
     WriteAttempt attempt;
     const bool onlineOnly = writesOnlineOnly();
     if (onlineOnly || m_descriptor.writeWait == WriteWait::Request) {
@@ -244,7 +244,8 @@ QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
     }
     if (attempt.answer) {
         const int status = attempt.answer->statusCode;
-        const bool success = anySuccess ? status >= 200 && status < 300 : status == 200;
+        const bool success = anySuccess ? status >= 200 && status < 300
+                                        : status == 200 || (acceptsCreated && status == 201);
         if (!success) {
             throw apiExceptionFromResponse(*attempt.answer);
         }
@@ -265,7 +266,8 @@ QCoro::Task<EntityServiceBase::WriteResult> EntityServiceBase::sendWrite(WritePl
                                                                          Json record) {
     const RecordBox box = recordBox();
     const QString journalName = writesOnlineOnly() ? QString() : journalBoxName();
-    const WriteAttempt attempt = co_await attemptWrite(plan.method, plan.path, record, plan.answer);
+    const WriteAttempt attempt = co_await attemptWrite(plan.method, plan.path, record, plan.answer,
+                                                       false, plan.acceptsCreated);
     if (attempt.answer) {
         co_return plan.onAnswer(record, *attempt.answer, box);
     }

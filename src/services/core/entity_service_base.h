@@ -58,6 +58,8 @@ protected:
         QString path;
         // A success whose body is not this delivers nothing: it is journaled.
         DeliveryAnswer::Expect answer = DeliveryAnswer::Expect::JsonBody;
+        // A 201 counts as the 200 below (servers that answer a create so).
+        bool acceptsCreated = false;
         // A 200 within the deadline.
         std::function<WriteResult(const Json& sent, const HResponse& answer, const RecordBox& box)>
             onAnswer;
@@ -133,7 +135,8 @@ protected:
 private:
     // A write sent and waited for as the descriptor says: a 200 answer, or
     // none (then `late` is set while the request still runs). Another status
-    // is raised as ApiException; so is a failure of an online-only member.
+    // (a 201 too, unless accepted) is raised as ApiException; so is a failure
+    // of an online-only member.
     struct WriteAttempt {
         std::optional<HResponse> answer;
         std::shared_ptr<LateWrite> late;
@@ -141,7 +144,8 @@ private:
     QCoro::Task<WriteAttempt> attemptWrite(QByteArray method, QString path,
                                            std::optional<Json> body,
                                            DeliveryAnswer::Expect expect,
-                                           bool anySuccess = false) const;
+                                           bool anySuccess = false,
+                                           bool acceptsCreated = false) const;
     // No journal for writes: onlineOnly or onlineOnlyWrites.
     bool writesOnlineOnly() const;
     void tellSkippedRows(const QStringList& notes) const;
