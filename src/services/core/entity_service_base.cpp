@@ -14,6 +14,7 @@
 #include "util/grid/grid_evaluator.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
+#include "util/http/decode_list_json.h"
 #include "util/http/h_client.h"
 #include "util/registry.h"
 #include "util/session_context.h"
@@ -105,6 +106,16 @@ void EntityServiceBase::tellSkippedRows(const QStringList& notes) const {
     for (const QString& note : notes) {
         AppConsole::line(m_descriptor.path + u" listesi: " + note);
     }
+}
+
+std::vector<Json> EntityServiceBase::decodeRecords(const HResponse& answer) const {
+    const Json list = decodeListJson(answer.body);
+    std::vector<Json> records;
+    records.reserve(list.size());
+    for (const Json& element : list) {
+        records.push_back(m_forms.record(element));
+    }
+    return records;
 }
 
 QCoro::Task<> EntityServiceBase::takeListAnswer(HResponse answer, ListAnswer::RowReader reader,

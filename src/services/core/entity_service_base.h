@@ -120,6 +120,9 @@ protected:
     // One request through a client of its own; the session's headers.
     static QCoro::Task<HResponse> request(QByteArray method, QString path,
                                           std::optional<Json> body = std::nullopt);
+    // The records of one bounded list answer (a page) in their checked form,
+    // read at once on the calling thread; throws for any other body.
+    std::vector<Json> decodeRecords(const HResponse& answer) const;
     // Reads a 200 list answer off the UI thread, row by row, and, unless the
     // member is online-only, boxes it in slices; for members whose list is
     // not the family's grid request.
