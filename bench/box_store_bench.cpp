@@ -1,6 +1,8 @@
 // The box store measured against SQLite and LevelDB on the same records, in
 // one run: open, batched puts, single puts, random gets, iteration and
-// compaction at 1k, 10k and 100k keys. See docs/box-store-benchmarks.md.
+// compaction at 1k, 10k and 100k keys; open and read everything in a fresh
+// process (with the floor and memory) and the growth rows up to 1M keys. See
+// docs/box-store-benchmarks.md.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -8,9 +10,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "bench_records.h"
+#include "fresh_process.h"
 #include "leveldb_kv_store.h"
 #include "quorv_kv_store.h"
 #include "sqlite_kv_store.h"
@@ -47,6 +51,19 @@ std::unique_ptr<KvStore> makeStore(Kind kind, bool durable = false) {
     }
     return nullptr;
 }
+
+}  // namespace
+
+std::unique_ptr<KvStore> makeStoreNamed(const std::string& name) {
+    for (const Kind kind : {Kind::Quorv, Kind::QuorvEncrypted, Kind::Sqlite, Kind::LevelDb}) {
+        if (name == nameOf(kind)) {
+            return makeStore(kind);
+        }
+    }
+    throw std::invalid_argument("unknown store " + name);
+}
+
+namespace {
 
 std::filesystem::path& root() {
     static std::filesystem::path path = [] {
@@ -196,6 +213,37 @@ void compact(benchmark::State& state, Kind kind) {
     }
 }
 
+std::uint64_t folderBytes(const std::filesystem::path& folder) {
+    std::uint64_t total = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            total += entry.file_size();
+        }
+    }
+    return total;
+}
+
+// Open and read every value in a new process; `floor` reads the box file and
+// computes its crc32. Memory is reported against the store's size on disk.
+void openReadAll(benchmark::State& state, Kind kind, bool floor) {
+    const auto count = static_cast<std::uint64_t>(state.range(0));
+    const auto folder = workingCopy(kind, count);
+    const double fileBytes = static_cast<double>(folderBytes(folder));
+    const std::string name = floor ? "floor" : nameOf(kind);
+    ChildResult last;
+    for (auto _ : state) {
+        last = runInChild(name, folder);
+        state.SetIterationTime(last.seconds);
+    }
+    state.counters["rest_x_file"] =
+        static_cast<double>(last.restKb - last.baselineKb) * 1024 / fileBytes;
+    state.counters["peak_x_file"] =
+        static_cast<double>(last.peakKb - last.baselineKb) * 1024 / fileBytes;
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+    std::filesystem::remove_all(folder);
+}
+
 void registerAll() {
     const std::vector<std::int64_t> sizes{1000, 10000, 100000};
     for (const Kind kind : {Kind::Quorv, Kind::QuorvEncrypted, Kind::Sqlite, Kind::LevelDb}) {
@@ -208,11 +256,21 @@ void registerAll() {
         };
         withSizes(benchmark::RegisterBenchmark(("open/" + name).c_str(), open, kind))
             ->Unit(benchmark::kMicrosecond);
+        // The growth rows go on to 1M keys.
+        withSizes(benchmark::RegisterBenchmark(("open_read_all/" + name).c_str(), openReadAll, kind,
+                                               false))
+            ->Arg(1000000)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
         withSizes(
             benchmark::RegisterBenchmark(("put_all_1000/" + name).c_str(), putAll, kind, false))
+            ->Arg(1000000)
             ->Unit(benchmark::kMicrosecond);
         withSizes(benchmark::RegisterBenchmark(("put/" + name).c_str(), put, kind, false));
-        withSizes(benchmark::RegisterBenchmark(("get/" + name).c_str(), get, kind));
+        withSizes(benchmark::RegisterBenchmark(("get/" + name).c_str(), get, kind))->Arg(1000000);
         withSizes(benchmark::RegisterBenchmark(("iterate/" + name).c_str(), iterate, kind))
             ->Unit(benchmark::kMicrosecond);
         withSizes(benchmark::RegisterBenchmark(("compact/" + name).c_str(), compact, kind))
@@ -225,12 +283,22 @@ void registerAll() {
             ->Arg(10000)
             ->Unit(benchmark::kMicrosecond);
     }
+    const auto floorRow =
+        benchmark::RegisterBenchmark("open_read_all/floor", openReadAll, Kind::Quorv, true);
+    for (const std::int64_t size : {1000, 10000, 100000, 1000000}) {
+        floorRow->Arg(size);
+    }
+    floorRow->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(
+        benchmark::kMillisecond);
 }
 
 }  // namespace
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == bench::kChildFlag) {
+        return bench::childMain(argv[2], argv[3]);
+    }
     bench::registerAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -9,6 +9,7 @@
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/core/pending_sync_screen.h"
 #include "screens/media/media_library_screen.h"
+#include "screens/personnel/employee_crud_page.h"
 #include "screens/screen_factories.h"
 
 void registerScreens(ScreenFactories& factories) {
@@ -16,6 +17,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kCorporationCrudPage, [] { return new CorporationCrudPage; });
     factories.add(ScreenKeys::kBusinessCrudPage, [] { return new BusinessCrudPage; });
     factories.add(ScreenKeys::kUserCrudPage, [] { return new UserCrudPage; });
+    factories.add(ScreenKeys::kEmployeeCrudPage, [] { return new EmployeeCrudPage; });
     factories.add(ScreenKeys::kMaintenanceScreen, [] { return new MaintenanceScreen; });
     factories.add(ScreenKeys::kMicroserviceStatusScreen,
                   [] { return new MicroserviceStatusScreen; });

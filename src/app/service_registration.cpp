@@ -8,6 +8,12 @@
 #include "controllers/admin/maintenance_log_controller.h"
 #include "controllers/admin/maintenance_task_controller.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/finance/business_revenue_tracking_controller.h"
+#include "controllers/personnel/employee_controller.h"
+#include "controllers/reports/report_definition_controller.h"
+#include "controllers/reports/report_execution_log_controller.h"
+#include "controllers/reports/report_folder_controller.h"
+#include "controllers/reports/report_schedule_controller.h"
 #include "services/admin/keycloak_backfill_service.h"
 #include "services/admin/maintenance_log_service.h"
 #include "services/admin/maintenance_task_service.h"
@@ -25,6 +31,12 @@
 #include "services/core/widget_config_service.h"
 #include "services/core/widget_sync_service.h"
 #include "services/finance/business_revenue_hour_service.h"
+#include "services/finance/business_revenue_tracking_service.h"
+#include "services/personnel/employee_service.h"
+#include "services/reports/report_definition_service.h"
+#include "services/reports/report_execution_log_service.h"
+#include "services/reports/report_folder_service.h"
+#include "services/reports/report_schedule_service.h"
 #include "platform/home_widget_inactive_bridge.h"
 #include "screens/screen_factories.h"
 #include "util/registry.h"
@@ -95,6 +107,23 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"BusinessController", [](AppPlatform&) { addPlain<BusinessController>(); }},
         {"UserService", [](AppPlatform&) { addPlain<UserService>(); }},
         {"UserController", [](AppPlatform&) { addPlain<UserController>(); }},
+        {"BusinessRevenueTrackingService",
+         [](AppPlatform&) { addPlain<BusinessRevenueTrackingService>(); }},
+        {"BusinessRevenueTrackingController",
+         [](AppPlatform&) { addPlain<BusinessRevenueTrackingController>(); }},
+        {"EmployeeService", [](AppPlatform&) { addPlain<EmployeeService>(); }},
+        {"EmployeeController", [](AppPlatform&) { addPlain<EmployeeController>(); }},
+        {"ReportFolderService", [](AppPlatform&) { addPlain<ReportFolderService>(); }},
+        {"ReportDefinitionService", [](AppPlatform&) { addPlain<ReportDefinitionService>(); }},
+        {"ReportScheduleService", [](AppPlatform&) { addPlain<ReportScheduleService>(); }},
+        {"ReportExecutionLogService",
+         [](AppPlatform&) { addPlain<ReportExecutionLogService>(); }},
+        {"ReportFolderController", [](AppPlatform&) { addPlain<ReportFolderController>(); }},
+        {"ReportDefinitionController",
+         [](AppPlatform&) { addPlain<ReportDefinitionController>(); }},
+        {"ReportScheduleController", [](AppPlatform&) { addPlain<ReportScheduleController>(); }},
+        {"ReportExecutionLogController",
+         [](AppPlatform&) { addPlain<ReportExecutionLogController>(); }},
         {"MaintenanceTaskService", [](AppPlatform&) { addPlain<MaintenanceTaskService>(); }},
         {"MaintenanceTaskController", [](AppPlatform&) { addPlain<MaintenanceTaskController>(); }},
         {"MaintenanceLogService", [](AppPlatform&) { addPlain<MaintenanceLogService>(); }},

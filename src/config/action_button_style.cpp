@@ -4,6 +4,7 @@
 #include "config/app_metrics.h"
 #include "config/app_text_style.h"
 #include "config/app_tokens.h"
+#include "config/theme_resolver.h"
 
 namespace {
 
@@ -28,8 +29,12 @@ int ActionButtonStyle::elevation(bool enabled, bool pressed, bool hovered) const
     return hovered ? 4 : 1;
 }
 
+QColor onAccentLabel(bool dark) {
+    return dark ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 ActionButtonStyle buttonStyle() {
-    return actionButtonStyle(AppTokens::accentReadable(), QColor(Qt::black));
+    return actionButtonStyle(AppTokens::accentReadable(), onAccentLabel(isDarkNow()));
 }
 
 ActionButtonStyle negativeButtonStyle() {

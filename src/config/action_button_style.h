@@ -18,6 +18,10 @@ struct ActionButtonStyle {
     int elevation(bool enabled, bool pressed, bool hovered) const;
 };
 
+// Labels on the theme's accent fill (`AppTokens::accentReadable`): black on
+// the dark theme's cyan, white on the light theme's deep teal.
+QColor onAccentLabel(bool dark);
+
 ActionButtonStyle buttonStyle();
 ActionButtonStyle negativeButtonStyle();
 ActionButtonStyle warningButtonStyle();

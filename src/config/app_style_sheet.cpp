@@ -1,5 +1,6 @@
 #include "config/app_style_sheet.h"
 
+#include "config/action_button_style.h"
 #include "config/app_colors.h"
 #include "config/app_tokens.h"
 
@@ -43,7 +44,7 @@ QComboBox QAbstractItemView {
 }
 
 QPushButton {
-    background-color: ${accentReadable}; color: #000000; border: 1.5px solid transparent;
+    background-color: ${accentReadable}; color: ${onAccent}; border: 1.5px solid transparent;
     border-radius: 8px; padding: 10px 14px; font-weight: 600; font-size: 13px;
 }
 QPushButton:hover { background-color: ${accentHover}; }
@@ -200,6 +201,7 @@ QString AppStyleSheet::build(bool dark) {
         {QStringLiteral("textSecondary"), css(AppTokens::textSecondary(dark))},
         {QStringLiteral("textDisabled"), css(AppTokens::textDisabled(dark))},
         {QStringLiteral("accentReadable"), css(accent)},
+        {QStringLiteral("onAccent"), css(onAccentLabel(dark))},
         {QStringLiteral("accentCyan"), css(QColor::fromRgba(AppColors::kAccentCyan))},
         {QStringLiteral("danger"), css(QColor::fromRgba(AppColors::kDanger))},
         {QStringLiteral("warning"), css(QColor::fromRgba(AppColors::kWarning))},

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "quorv/crc32.h"
 #include "quorv/format.h"
@@ -29,34 +30,53 @@ void storeUint32(std::uint8_t* at, std::uint32_t value) {
 
 }  // namespace
 
-BinaryWriterImpl::BinaryWriterImpl(const TypeRegistry& registry)
-    : m_registry(registry), m_buffer(kInitialCapacity) {}
+BinaryWriterImpl::BinaryWriterImpl(const TypeRegistry& registry, Buffer reused)
+    : m_registry(registry), m_buffer(std::move(reused)) {
+    if (m_buffer.capacity < kInitialCapacity) {
+        m_buffer = {std::make_unique_for_overwrite<std::uint8_t[]>(kInitialCapacity),
+                    kInitialCapacity};
+    }
+}
+
+BinaryWriterImpl::Buffer BinaryWriterImpl::release() {
+    m_position = 0;
+    return std::exchange(m_buffer, {});
+}
 
 void BinaryWriterImpl::ensureFree(std::size_t n) {
-    if (m_buffer.size() - m_position >= n) {
+    if (m_buffer.capacity - m_position >= n) {
         return;
     }
-    // The smallest power of two of at least twice the used part plus n.
-    m_buffer.resize(std::bit_ceil(2 * m_position + n));
+    // The smallest power of two of at least twice the used part plus n; only
+    // the used part is copied, nothing is zeroed.
+    const std::size_t capacity = std::bit_ceil(2 * m_position + n);
+    auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    if (m_position > 0) {
+        std::memcpy(larger.get(), m_buffer.bytes.get(), m_position);
+    }
+    m_buffer = {std::move(larger), capacity};
 }
 
 void BinaryWriterImpl::writeByte(std::uint8_t byte) {
     ensureFree(1);
-    m_buffer[m_position++] = byte;
+    *at() = byte;
+    ++m_position;
 }
 
 void BinaryWriterImpl::writeUint32(std::uint32_t value) {
     ensureFree(4);
-    storeUint32(&m_buffer[m_position], value);
+    storeUint32(at(), value);
     m_position += 4;
 }
 
 void BinaryWriterImpl::writeDouble(double value) {
     ensureFree(8);
     const auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint8_t* out = at();
     for (int i = 0; i < 8; ++i) {
-        m_buffer[m_position++] = static_cast<std::uint8_t>(bits >> (8 * i));
+        out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
     }
+    m_position += 8;
 }
 
 void BinaryWriterImpl::writeBool(bool value) {
@@ -75,7 +95,7 @@ void BinaryWriterImpl::writeRaw(const void* data, std::size_t n) {
         return;  // an empty vector's data() may be null: no memcpy at all
     }
     ensureFree(n);
-    std::memcpy(m_buffer.data() + m_position, data, n);
+    std::memcpy(at(), data, n);
     m_position += n;
 }
 
@@ -247,12 +267,13 @@ std::uint32_t BinaryWriterImpl::writeFrame(const Frame& frame, QuorvCipher* ciph
         if (!cipher) {
             write(frame.value);
         } else {
-            BinaryWriterImpl plain(m_registry);
+            BinaryWriterImpl plain(m_registry, std::move(m_plain));
             plain.write(frame.value);
             const auto plaintext = plain.toBytes();
             // Encrypted straight into this buffer after the key: no extra copy.
             ensureFree(cipher->maxEncryptedSize(plaintext.size()));
-            m_position += cipher->encrypt(plaintext, m_buffer.data() + m_position);
+            m_position += cipher->encrypt(plaintext, at());
+            m_plain = plain.release();
         }
     }
 
@@ -261,9 +282,10 @@ std::uint32_t BinaryWriterImpl::writeFrame(const Frame& frame, QuorvCipher* ciph
         m_position = start;
         throw QuorvError("A frame cannot be larger than 4294967295 bytes.");
     }
-    storeUint32(&m_buffer[start], static_cast<std::uint32_t>(length));
-    const std::uint32_t crc = Crc32::compute(std::span(m_buffer).subspan(start, m_position - start),
-                                             cipher ? cipher->keyCrc() : 0);
+    storeUint32(m_buffer.bytes.get() + start, static_cast<std::uint32_t>(length));
+    const std::uint32_t crc = Crc32::compute(
+        std::span<const std::uint8_t>(m_buffer.bytes.get() + start, m_position - start),
+        cipher ? cipher->keyCrc() : 0);
     writeUint32(crc);
     return static_cast<std::uint32_t>(length);
 }

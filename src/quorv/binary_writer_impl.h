@@ -2,8 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
+#include <utility>
 
 #include "quorv/binary_writer.h"
 #include "quorv/frame.h"
@@ -12,6 +13,25 @@
 
 namespace quorv {
 
+// The bytes behind a writer, handed from one writer to the next so that a
+// batch does not allocate (or zero) its buffer again.
+// A moved-from buffer is empty.
+struct WriterBuffer {
+    WriterBuffer() = default;
+    WriterBuffer(std::unique_ptr<std::uint8_t[]> b, std::size_t c)
+        : bytes(std::move(b)), capacity(c) {}
+    WriterBuffer(WriterBuffer&& other) noexcept
+        : bytes(std::move(other.bytes)), capacity(std::exchange(other.capacity, 0)) {}
+    WriterBuffer& operator=(WriterBuffer&& other) noexcept {
+        bytes = std::move(other.bytes);
+        capacity = std::exchange(other.capacity, 0);
+        return *this;
+    }
+
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t capacity = 0;
+};
+
 // Encodes typed values and whole frames into one growing buffer. A batch of
 // frames is encoded completely before any byte of it reaches the file, so an
 // encoding error leaves the file untouched.
@@ -19,7 +39,9 @@ class BinaryWriterImpl final : public BinaryWriter {
 public:
     static constexpr std::size_t kInitialCapacity = 4096;
 
-    explicit BinaryWriterImpl(const TypeRegistry& registry);
+    using Buffer = WriterBuffer;
+
+    explicit BinaryWriterImpl(const TypeRegistry& registry, Buffer reused = {});
 
     void writeByte(std::uint8_t byte) override;
     void writeUint32(std::uint32_t value) override;
@@ -38,8 +60,10 @@ public:
     std::uint32_t writeFrame(const Frame& frame, QuorvCipher* cipher);
 
     // The bytes written so far (a view into the buffer).
-    std::span<const std::uint8_t> toBytes() const { return {m_buffer.data(), m_position}; }
-    std::size_t capacity() const { return m_buffer.size(); }
+    std::span<const std::uint8_t> toBytes() const { return {m_buffer.bytes.get(), m_position}; }
+    std::size_t capacity() const { return m_buffer.capacity; }
+    // Gives the buffer up for another writer; this one is empty afterwards.
+    Buffer release();
 
 private:
     void ensureFree(std::size_t n);
@@ -49,8 +73,11 @@ private:
     void writeLinkList(const QuorvList& list);
     void writeRegistered(const Value& value);
 
+    std::uint8_t* at() { return m_buffer.bytes.get() + m_position; }
+
     const TypeRegistry& m_registry;
-    std::vector<std::uint8_t> m_buffer;
+    Buffer m_buffer;
+    Buffer m_plain;  // the plaintext of the frame being encrypted
     std::size_t m_position = 0;
     int m_depth = 0;
 };

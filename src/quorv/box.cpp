@@ -110,8 +110,9 @@ void Box::writeBatch(const std::vector<FramePtr>& frames) {
     }
     // Encoding first: a value without an encoding fails here and nothing
     // has changed yet.
-    const BinaryWriterImpl encoded = m_backend->encode(frames);
+    BinaryWriterImpl encoded = m_backend->encode(frames);
     if (!m_keystore->beginTransaction(frames)) {
+        m_backend->recycle(std::move(encoded));
         return;
     }
     try {
@@ -121,6 +122,7 @@ void Box::writeBatch(const std::vector<FramePtr>& frames) {
         m_backend->rewriteStale(restored);
         throw;
     }
+    m_backend->recycle(std::move(encoded));
     m_keystore->commitTransaction();
     performCompactionIfNeeded();
 }

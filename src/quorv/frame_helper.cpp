@@ -1,5 +1,9 @@
 #include "quorv/frame_helper.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 #include "quorv/binary_reader_impl.h"
 #include "quorv/format.h"
 #include "quorv/keystore.h"
@@ -10,15 +14,98 @@ namespace quorv {
 std::int64_t FrameHelper::framesFromBytes(std::span<const std::uint8_t> bytes, Keystore& keystore,
                                           const TypeRegistry& registry, QuorvCipher* cipher) {
     BinaryReaderImpl reader(bytes, registry);
+    std::vector<FramePtr> frames;
+    std::int64_t end = -1;
     while (reader.position() < bytes.size()) {
         const auto frameOffset = static_cast<std::int64_t>(reader.position());
         FramePtr frame = reader.readFrame(cipher, frameOffset);
         if (!frame) {
-            return frameOffset;
+            end = frameOffset;
+            break;
         }
-        keystore.insert(std::move(frame), false);
+        frames.push_back(std::move(frame));
     }
-    return -1;
+    keystore.load(std::move(frames));
+    return end;
+}
+
+namespace {
+
+std::uint32_t lengthFieldAt(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+}  // namespace
+
+std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystore& keystore,
+                                         const TypeRegistry& registry, QuorvCipher* cipher,
+                                         std::size_t chunkSize) {
+    std::size_t capacity = std::max<std::size_t>(chunkSize, format::kLengthFieldSize);
+    auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    std::uint64_t bufferStart = 0;  // the file offset of buffer[0]
+    std::size_t filled = 0;
+    std::size_t position = 0;
+    // Makes at least `need` bytes from `position` on available (the caller
+    // never asks for more than the file still holds), reading as far ahead
+    // as the buffer allows.
+    const auto load = [&](std::size_t need) {
+        const std::size_t kept = filled - position;
+        if (need > capacity) {
+            auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(need);
+            std::memcpy(larger.get(), buffer.get() + position, kept);
+            buffer = std::move(larger);
+            capacity = need;
+        } else {
+            std::memmove(buffer.get(), buffer.get() + position, kept);
+        }
+        bufferStart += position;
+        filled = kept;
+        position = 0;
+        while (filled < need) {
+            const std::uint64_t fileLeft = size - (bufferStart + filled);
+            const std::size_t room =
+                static_cast<std::size_t>(std::min<std::uint64_t>(capacity - filled, fileLeft));
+            const std::size_t read = file.readAt(
+                bufferStart + filled, std::span<std::uint8_t>(buffer.get() + filled, room));
+            if (read == 0) {
+                return false;  // the file is shorter than it was
+            }
+            filled += read;
+        }
+        return true;
+    };
+
+    std::vector<FramePtr> frames;
+    std::int64_t end = -1;
+    while (bufferStart + position < size) {
+        const auto frameOffset = static_cast<std::int64_t>(bufferStart + position);
+        const std::uint64_t left = size - (bufferStart + position);
+        // A frame whose length field or announced length does not fit in
+        // what is left is the end of the valid data, as readFrame decides.
+        if (left < format::kLengthFieldSize ||
+            (filled - position < format::kLengthFieldSize && !load(format::kLengthFieldSize))) {
+            end = frameOffset;
+            break;
+        }
+        const std::uint32_t length = lengthFieldAt(buffer.get() + position);
+        if (length < format::kMinFrameLength || length > left ||
+            (filled - position < length && !load(length))) {
+            end = frameOffset;
+            break;
+        }
+        BinaryReaderImpl reader(std::span<const std::uint8_t>(buffer.get() + position, length),
+                                registry);
+        FramePtr frame = reader.readFrame(cipher, frameOffset);
+        if (!frame) {
+            end = frameOffset;
+            break;
+        }
+        position += length;
+        frames.push_back(std::move(frame));
+    }
+    keystore.load(std::move(frames));
+    return end;
 }
 
 namespace {
@@ -105,9 +192,7 @@ std::vector<FrameHelper::Damage> FrameHelper::salvageFromBytes(std::span<const s
         throw UnreadableBoxError(UnreadableBoxError::Reason::NoFrameReadable,
                                  "No frame of the box reads with this key.");
     }
-    for (FramePtr& frame : frames) {
-        keystore.insert(std::move(frame), false);
-    }
+    keystore.load(std::move(frames));
     return damaged;
 }
 

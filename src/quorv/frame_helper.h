@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "quorv/file.h"
 
 #include "quorv/quorv_cipher.h"
 #include "quorv/type_registry.h"
@@ -20,6 +23,14 @@ public:
     // A frame whose checksum matches but that cannot be decoded throws.
     static std::int64_t framesFromBytes(std::span<const std::uint8_t> bytes, Keystore& keystore,
                                         const TypeRegistry& registry, QuorvCipher* cipher);
+
+    // framesFromBytes over the first `size` bytes of a file, read through a
+    // buffer of `chunkSize` bytes (larger only for a frame that needs it),
+    // not as one whole image.
+    static constexpr std::size_t kScanChunkSize = std::size_t{1} << 20;
+    static std::int64_t framesFromFile(File& file, std::uint64_t size, Keystore& keystore,
+                                       const TypeRegistry& registry, QuorvCipher* cipher,
+                                       std::size_t chunkSize = kScanChunkSize);
 
     // Bytes that belong to no valid frame.
     struct Damage {

@@ -1,7 +1,10 @@
 #include "quorv/indexable_skip_list.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
+#include <numeric>
 
 #include "quorv/utf8.h"
 
@@ -180,6 +183,36 @@ FramePtr IndexableSkipList::remove(const Key& key) {
     destroyNode(node);
     --m_length;
     return frame;
+}
+
+std::vector<std::uint32_t> IndexableSkipList::orderByKey(const std::vector<FramePtr>& frames) {
+    std::vector<SortKey> keys;
+    keys.reserve(frames.size());
+    for (const FramePtr& frame : frames) {
+        keys.emplace_back(frame->key);
+    }
+    std::vector<std::uint32_t> order(frames.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int c = compare(keys[a], keys[b]);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return order;
+}
+
+void IndexableSkipList::assignSorted(std::vector<FramePtr> frames) {
+    assert(m_length == 0);
+    Node* last[kMaxLevels];
+    std::fill(std::begin(last), std::end(last), m_head);
+    for (FramePtr& frame : frames) {
+        const std::size_t level = randomLevel();
+        Node* node = makeNode(std::move(frame), level + 1);
+        for (std::size_t i = 0; i <= level; ++i) {
+            last[i]->next()[i] = node;
+            last[i] = node;
+        }
+        ++m_length;
+    }
 }
 
 void IndexableSkipList::clear() {

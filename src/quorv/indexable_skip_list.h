@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "quorv/frame.h"
 #include "quorv/key.h"
@@ -22,7 +23,8 @@ class IndexableSkipList {
     struct SortKey;
 
 public:
-    static constexpr std::size_t kMaxLevels = 12;
+    // Enough levels for expected logarithmic steps up to billions of keys.
+    static constexpr std::size_t kMaxLevels = 32;
 
     class Iterator {
     public:
@@ -53,6 +55,12 @@ public:
     // The frame under the key, or null.
     FramePtr get(const Key& key) const;
     void clear();
+
+    // Positions of `frames` in key order; equal keys in their given order.
+    static std::vector<std::uint32_t> orderByKey(const std::vector<FramePtr>& frames);
+    // Fills an empty list from frames in ascending key order, each key once:
+    // one pass, no searches.
+    void assignSorted(std::vector<FramePtr> frames);
 
     std::size_t length() const { return m_length; }
     std::size_t height() const { return m_height; }

@@ -72,6 +72,45 @@ FramePtr Keystore::insert(FramePtr frame, bool notify) {
     return replaced;
 }
 
+void Keystore::load(std::vector<FramePtr> frames) {
+    if (m_index.length() != 0) {
+        for (FramePtr& frame : frames) {
+            insert(std::move(frame), false);
+        }
+        return;
+    }
+    // Per key, the frames in file order: each one after a live frame made a
+    // dead one, and the last decides whether the key is live.
+    const std::vector<std::uint32_t> order = IndexableSkipList::orderByKey(frames);
+    std::vector<FramePtr> live;
+    live.reserve(order.size());
+    for (std::size_t i = 0; i < order.size();) {
+        const Key& key = frames[order[i]]->key;
+        bool present = false;
+        std::size_t j = i;
+        for (; j < order.size() && frames[order[j]]->key == key; ++j) {
+            const Frame& frame = *frames[order[j]];
+            if (present) {
+                ++m_deletedEntries;
+            }
+            present = !frame.deleted;
+            if (present && frame.key.isInt() && frame.key.asInt() > m_autoIncrement) {
+                m_autoIncrement = frame.key.asInt();
+            }
+        }
+        if (present) {
+            FramePtr& frame = frames[order[j - 1]];
+            if (QuorvObject* stored = objectOf(frame->value)) {
+                checkBinding(*stored, frame->key, stored->key());
+                stored->bind(m_owner, frame->key);
+            }
+            live.push_back(std::move(frame));
+        }
+        i = j;
+    }
+    m_index.assignSorted(std::move(live));
+}
+
 void Keystore::checkBindings(const std::vector<FramePtr>& frames) const {
     // Replays the batch's effect on object bindings without applying it, so
     // that a refused batch leaves the index untouched.

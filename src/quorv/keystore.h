@@ -34,6 +34,10 @@ public:
     // removed, or null. The file scan passes notify = false.
     FramePtr insert(FramePtr frame, bool notify = true);
 
+    // Applies the frames of a file scan, in file order and without events:
+    // the same result as inserting them one by one, built in one pass.
+    void load(std::vector<FramePtr> frames);
+
     // Applies a batch and queues its undo record; false when it changed
     // nothing (then nothing is queued and no write should follow). Every
     // object check runs before the first frame is applied.

@@ -3,6 +3,9 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#include <pthread.h>
+
+#include <atomic>
 
 #include <climits>
 #include <stdexcept>
@@ -23,6 +26,19 @@ int toInt(std::size_t size) {
         throw QuorvError("A value is too large to encrypt.");
     }
     return static_cast<int>(size);
+}
+
+// Counts forks in this process, so a child knows its inherited IV pools are
+// its parent's too (cheaper than asking for the process id on every frame).
+std::atomic<std::uint64_t> forkGeneration{1};
+
+std::uint64_t currentForkGeneration() {
+    static const bool registered = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { forkGeneration.fetch_add(1); });
+        return true;
+    }();
+    (void)registered;
+    return forkGeneration.load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -88,8 +104,24 @@ QuorvAesCipher::Iv QuorvAesCipher::generateIv() {
     return iv;
 }
 
+QuorvAesCipher::Iv QuorvAesCipher::nextIv() {
+    // One draw per many frames: a draw costs far more than a frame's AES. A
+    // forked child must not hand out the IVs its parent will also use.
+    const std::uint64_t generation = currentForkGeneration();
+    if (m_ivNext == kIvsPerDraw || m_ivGeneration != generation) {
+        fillSecureRandom(m_ivPool);
+        m_ivNext = 0;
+        m_ivGeneration = generation;
+    }
+    Iv iv{};
+    const auto* first = m_ivPool.data() + m_ivNext * iv.size();
+    std::copy(first, first + iv.size(), iv.begin());
+    ++m_ivNext;
+    return iv;
+}
+
 std::size_t QuorvAesCipher::encrypt(std::span<const std::uint8_t> input, std::uint8_t* output) {
-    const Iv iv = m_ivSource ? m_ivSource() : generateIv();
+    const Iv iv = m_ivSource ? m_ivSource() : nextIv();
     std::copy(iv.begin(), iv.end(), output);
     std::uint8_t* out = output + iv.size();
     int written = 0;

@@ -43,6 +43,9 @@ public:
     // 16 bytes from the secure random source.
     static Iv generateIv();
 
+    // IVs drawn from the secure source at a time, per cipher.
+    static constexpr std::size_t kIvsPerDraw = 256;
+
 private:
     struct ContextDeleter {
         void operator()(evp_cipher_ctx_st* context) const;
@@ -50,12 +53,18 @@ private:
     using Context = std::unique_ptr<evp_cipher_ctx_st, ContextDeleter>;
 
     void setUp(std::span<const std::uint8_t> key);
+    // The next unused IV of the pool, drawn again when it runs out or when
+    // this is a forked copy of the process that drew it.
+    Iv nextIv();
 
     std::array<std::uint8_t, format::kAesKeySize> m_key{};
     std::uint32_t m_keyCrc = 0;
     IvSource m_ivSource;
     Context m_encryption;
     Context m_decryption;
+    std::array<std::uint8_t, kIvsPerDraw * format::kIvSize> m_ivPool{};
+    std::size_t m_ivNext = kIvsPerDraw;
+    std::uint64_t m_ivGeneration = 0;  // the fork generation that drew the pool
 };
 
 }  // namespace quorv

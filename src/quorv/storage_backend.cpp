@@ -29,28 +29,28 @@ StorageBackend::~StorageBackend() = default;
 void StorageBackend::initialize(const TypeRegistry& registry, Keystore& keystore) {
     m_registry = &registry;
 
-    // One read of the whole file (not zero-filled first: it can be large).
-    const auto image = std::make_unique_for_overwrite<std::uint8_t[]>(m_writeOffset);
-    const std::size_t imageSize =
-        m_file->readAt(0, std::span<std::uint8_t>(image.get(), m_writeOffset));
     if (m_recovery == Recovery::Salvage) {
+        // One read of the whole file (not zero-filled first: it can be
+        // large): damaged bytes are copied aside from it.
+        const auto image = std::make_unique_for_overwrite<std::uint8_t[]>(m_writeOffset);
+        const std::size_t imageSize =
+            m_file->readAt(0, std::span<std::uint8_t>(image.get(), m_writeOffset));
         loadSalvaging(std::span<const std::uint8_t>(image.get(), imageSize), keystore);
         return;
     }
-    const std::int64_t end = FrameHelper::framesFromBytes(
-        std::span<const std::uint8_t>(image.get(), imageSize), keystore, registry, m_cipher.get());
+    // Streamed: the file is never held in memory beside the decoded values.
+    const std::int64_t end =
+        FrameHelper::framesFromFile(*m_file, m_writeOffset, keystore, registry, m_cipher.get());
     if (end != -1) {
         // A torn or damaged tail: everything before it is loaded.
         m_console("Recovering corrupted box.");
         m_file->truncate(static_cast<std::uint64_t>(end));
         m_writeOffset = static_cast<std::uint64_t>(end);
-    } else {
-        m_writeOffset = imageSize;
     }
 }
 
 BinaryWriterImpl StorageBackend::encode(const std::vector<FramePtr>& frames) const {
-    BinaryWriterImpl writer(*m_registry);
+    BinaryWriterImpl writer(*m_registry, std::move(m_spare));
     for (const FramePtr& frame : frames) {
         frame->length = writer.writeFrame(*frame, m_cipher.get());
     }
@@ -81,6 +81,20 @@ void StorageBackend::append(const BinaryWriterImpl& encoded, const std::vector<F
         offset += frame->length;
     }
     m_writeOffset += bytes.size();
+}
+
+void StorageBackend::recycle(BinaryWriterImpl&& encoded) const {
+    // An unusually large batch does not pin its buffer for the box's lifetime.
+    constexpr std::size_t kLargestKept = std::size_t{4} << 20;
+    if (encoded.capacity() <= kLargestKept) {
+        m_spare = encoded.release();
+    }
+}
+
+void StorageBackend::writeFrames(const std::vector<FramePtr>& frames) {
+    BinaryWriterImpl encoded = encode(frames);
+    append(encoded, frames);
+    recycle(std::move(encoded));
 }
 
 void StorageBackend::rewriteStale(const std::vector<FramePtr>& restored) noexcept {

@@ -63,7 +63,9 @@ public:
     // offsets. On failure the file is cut back to the write offset and the
     // frames keep offset -1.
     void append(const BinaryWriterImpl& encoded, const std::vector<FramePtr>& frames);
-    void writeFrames(const std::vector<FramePtr>& frames) { append(encode(frames), frames); }
+    void writeFrames(const std::vector<FramePtr>& frames);
+    // Takes back the buffer of a batch that is done with, for the next one.
+    void recycle(BinaryWriterImpl&& encoded) const;
 
     // After a failed batch was undone: writes again those restored frames
     // whose bytes are not in the current data file (a compaction ran since
@@ -104,6 +106,8 @@ private:
     bool m_compactionRunning = false;
     Recovery m_recovery = Recovery::CutTail;
     std::vector<FrameHelper::Damage> m_salvaged;
+    // The last batch's buffer; empty while a batch holds it.
+    mutable BinaryWriterImpl::Buffer m_spare;
 };
 
 }  // namespace quorv

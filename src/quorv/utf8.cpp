@@ -1,6 +1,8 @@
 #include "quorv/utf8.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -55,7 +57,18 @@ std::size_t sequenceLength(std::string_view s, std::size_t at) {
 std::optional<std::size_t> firstMalformedOffset(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
-        // ASCII runs are the common case.
+        // ASCII runs are the common case: eight bytes at a time.
+        std::uint64_t chunk = 0;
+        while (text.size() - at >= sizeof chunk) {
+            std::memcpy(&chunk, text.data() + at, sizeof chunk);
+            if ((chunk & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            at += sizeof chunk;
+        }
+        if (at == text.size()) {
+            break;
+        }
         if (static_cast<unsigned char>(text[at]) < 0x80) {
             ++at;
             continue;

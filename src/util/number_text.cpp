@@ -5,7 +5,12 @@
 
 #include "util/decimal.h"
 
-std::optional<double> NumberText::readPoint(QStringView text) {
+namespace {
+
+// A sign, digits with at most one point, then with `exponent` an optional
+// "e" or "E", sign and digits; blanks around it allowed. Nothing for any other
+// text or a value a double cannot hold.
+std::optional<double> numberTextRead(QStringView text, bool exponent) {
     const QString trimmed = text.trimmed().toString();
     qsizetype at = 0;
     if (at < trimmed.size() && (trimmed[at] == u'-' || trimmed[at] == u'+')) {
@@ -21,20 +26,47 @@ std::optional<double> NumberText::readPoint(QStringView text) {
         } else if (c == u'.' && !point) {
             point = true;
         } else {
-            return std::nullopt;
+            break;
         }
     }
     if (digits == 0) {
         return std::nullopt;
     }
+    if (exponent && at < trimmed.size() && (trimmed[at] == u'e' || trimmed[at] == u'E')) {
+        ++at;
+        if (at < trimmed.size() && (trimmed[at] == u'-' || trimmed[at] == u'+')) {
+            ++at;
+        }
+        int exponentDigits = 0;
+        for (; at < trimmed.size() && trimmed[at] >= u'0' && trimmed[at] <= u'9'; ++at) {
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0) {
+            return std::nullopt;
+        }
+    }
+    if (at != trimmed.size()) {
+        return std::nullopt;
+    }
     const std::string plain = trimmed.mid(start).toStdString();
     double value = 0;
     const auto [end, error] =
-        std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
+        std::from_chars(plain.data(), plain.data() + plain.size(), value,
+                        exponent ? std::chars_format::general : std::chars_format::fixed);
     if (error != std::errc() || end != plain.data() + plain.size()) {
-        return std::nullopt;  // too large for a double
+        return std::nullopt;  // too large or too small for a double
     }
     return trimmed[0] == u'-' ? -value : value;
+}
+
+}  // namespace
+
+std::optional<double> NumberText::readPoint(QStringView text) {
+    return numberTextRead(text, false);
+}
+
+std::optional<double> NumberText::readFloat(QStringView text) {
+    return numberTextRead(text, true);
 }
 
 std::optional<double> NumberText::readCommaAsPoint(QStringView text) {

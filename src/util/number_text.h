@@ -14,6 +14,9 @@ public:
     // A plain decimal with a point as its mark ("12.5", "-3", ".5"; blanks
     // around it allowed); grouping, a comma or an exponent give nothing.
     static std::optional<double> readPoint(QStringView text);
+    // readPoint with an optional exponent ("2.5e3", "1E-2"); a value a double
+    // cannot hold gives nothing, as do "nan" and "inf".
+    static std::optional<double> readFloat(QStringView text);
     // readPoint after every "," became "." ("12,5" gives 12.5, "1.500,50" nothing).
     static std::optional<double> readCommaAsPoint(QStringView text);
     // A JSON number as it is, or a text read by readPoint; no value (as

@@ -61,15 +61,7 @@ AppCard::AppCard(QWidget* child, Options options, QWidget* parent)
 
     if (tappable) {
         const QColor ink = accent.value_or(QColor::fromRgba(AppColors::kAccentCyan));
-        InkResponse* response = InkResponse::attach(m_surface, AppColors::withOpacity(ink, 0.1),
-                                                    AppColors::withOpacity(ink, 0.05));
-        m_surface->setInk(response);
-        connect(response, &InkResponse::tapped, this, [this] {
-            if (m_options.onTap) {
-                const std::function<void()> tap = m_options.onTap;
-                tap();
-            }
-        });
+        m_surface->setInk(InkResponse::attachTap(m_surface, ink, m_options.onTap));
         PressScale::attach(m_surface, kCardPressScale);
         HoverLift::attach(m_surface, HoverLiftOptions{1, 3, accent, kRadius, true});
         m_surface->setCursor(Qt::PointingHandCursor);

@@ -36,13 +36,7 @@ AppImagePickerBox::AppImagePickerBox(const std::optional<QString>& imageUrl,
         m_image->setUrl(*m_url);
     }
     if (m_onTap) {
-        const QColor accent = QColor::fromRgba(AppColors::kAccentCyan);
-        m_ink = InkResponse::attach(this, AppColors::withOpacity(accent, 0.1),
-                                    AppColors::withOpacity(accent, 0.05));
-        connect(m_ink, &InkResponse::tapped, this, [this] {
-            const std::function<void()> tap = m_onTap;
-            tap();
-        });
+        m_ink = InkResponse::attachTap(this, QColor::fromRgba(AppColors::kAccentCyan), m_onTap);
         HoverLift::attach(this, HoverLiftOptions{0, 2, std::nullopt, kRadius, true});
         PressScale::attach(this, kPickerPressScale);
     }

@@ -1,5 +1,6 @@
 #include "widgets/date_picker_dialog.h"
 
+#include "config/action_button_style.h"
 #include "config/app_colors.h"
 #include "config/app_icons.h"
 #include "config/app_style_sheet.h"
@@ -35,12 +36,13 @@ QToolButton#qt_calendar_prevmonth, QToolButton#qt_calendar_nextmonth {
 QSpinBox { padding: 2px 6px; border-radius: 6px; }
 QAbstractItemView {
     background-color: %2; color: %1; border: none; outline: 0;
-    selection-background-color: %3; selection-color: #000000;
+    selection-background-color: %3; selection-color: %6;
 }
 QAbstractItemView:disabled { color: %4; }
 )QSS")
         .arg(css(AppTokens::textPrimary(dark)), css(AppTokens::cardBg(dark)), css(accent),
-             css(AppTokens::textDisabled(dark)), QString::fromLatin1(AppIcons::kFontFamily));
+             css(AppTokens::textDisabled(dark)), QString::fromLatin1(AppIcons::kFontFamily),
+             css(onAccentLabel(dark)));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "widgets/ink_response.h"
 
+#include "config/app_colors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +11,18 @@
 
 InkResponse* InkResponse::attach(QWidget* view, const QColor& splash, const QColor& highlight) {
     return new InkResponse(view, splash, highlight);
+}
+
+InkResponse* InkResponse::attachTap(QWidget* view, const QColor& ink,
+                                    std::function<void()> onTap) {
+    InkResponse* response =
+        attach(view, AppColors::withOpacity(ink, 0.1), AppColors::withOpacity(ink, 0.05));
+    connect(response, &InkResponse::tapped, response, [onTap = std::move(onTap)] {
+        // A copy: the tap may close the view and end this handler with it.
+        const std::function<void()> tap = onTap;
+        tap();
+    });
+    return response;
 }
 
 InkResponse::InkResponse(QWidget* view, const QColor& splash, const QColor& highlight)

@@ -7,6 +7,8 @@
 #include <QPointF>
 #include <QPointer>
 
+#include <functional>
+
 class QPainter;
 class QPainterPath;
 class QWidget;
@@ -25,6 +27,8 @@ public:
     // Lives as long as `view`; the splash is `splash`, the highlight
     // `highlight`.
     static InkResponse* attach(QWidget* view, const QColor& splash, const QColor& highlight);
+    // The usual tap: a splash and highlight of `ink` that call `onTap`.
+    static InkResponse* attachTap(QWidget* view, const QColor& ink, std::function<void()> onTap);
 
     void paint(QPainter& painter, const QPainterPath& clip) const;
     bool isPressed() const { return m_pressed; }

@@ -9,6 +9,9 @@
 #include "app/session_home.h"
 #include "config/screen_keys.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/finance/business_revenue_tracking_controller.h"
+#include "controllers/reports/report_execution_log_controller.h"
+#include "controllers/reports/report_folder_controller.h"
 #include "screens/core/login_screen.h"
 #include "screens/screen_factories.h"
 #include "services/core/auth_service.h"
@@ -21,6 +24,8 @@
 #include "services/core/sound_service.h"
 #include "services/core/theme_controller.h"
 #include "services/core/user_service.h"
+#include "services/reports/report_execution_log_service.h"
+#include "services/reports/report_folder_service.h"
 #include "services/core/widget_config_service.h"
 #include "services/core/widget_sync_service.h"
 #include "services/finance/business_revenue_hour_service.h"
@@ -32,6 +37,7 @@
 #include "support/run_coroutine.h"
 #include "support/snack_bar_recorder.h"
 #include "util/boxes/quorv_registry.h"
+#include "controllers/personnel/employee_controller.h"
 #include "util/console.h"
 #include "util/session_context.h"
 #include "util/session_scope.h"
@@ -61,6 +67,18 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "BusinessController",
                                                "UserService",
                                                "UserController",
+                                               "BusinessRevenueTrackingService",
+                                               "BusinessRevenueTrackingController",
+                                               "EmployeeService",
+                                               "EmployeeController",
+                                               "ReportFolderService",
+                                               "ReportDefinitionService",
+                                               "ReportScheduleService",
+                                               "ReportExecutionLogService",
+                                               "ReportFolderController",
+                                               "ReportDefinitionController",
+                                               "ReportScheduleController",
+                                               "ReportExecutionLogController",
                                                "MaintenanceTaskService",
                                                "MaintenanceTaskController",
                                                "MaintenanceLogService",
@@ -85,11 +103,19 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<BusinessRevenueHourService>());
     EXPECT_TRUE(registry.has<UserService>());
     EXPECT_TRUE(registry.has<UserController>());
+    EXPECT_TRUE(registry.has<BusinessRevenueTrackingService>());
+    EXPECT_TRUE(registry.has<BusinessRevenueTrackingController>());
+    EXPECT_TRUE(registry.has<ReportFolderService>());
+    EXPECT_TRUE(registry.has<ReportExecutionLogService>());
+    EXPECT_TRUE(registry.has<ReportFolderController>());
+    EXPECT_TRUE(registry.has<ReportExecutionLogController>());
     EXPECT_TRUE(registry.has<WidgetConfigService>());
     EXPECT_TRUE(registry.has<WidgetSyncService>());
     EXPECT_TRUE(registry.has<PushNotificationService>());
     ASSERT_TRUE(registry.has<ScreenFactories>());
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kPendingSyncScreen));
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kEmployeeCrudPage));
+    EXPECT_TRUE(registry.has<EmployeeController>());
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));
     EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&session));

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "peers/corporation_screens_route.h"
+#include "peers/personnel_routes.h"
+#include "peers/report_routes.h"
 #include "peers/rest_routes.h"
 
 TestAppServer::TestAppServer(const std::string& host, int port) : ScriptedHttpServer(host, port) {
@@ -47,6 +49,12 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerCorporationScreens(m_collections, request.method, segments, request.body);
+    }
+    if (!special) {
+        special = answerPersonnel(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerReportQueries(m_collections, request.method, segments);
     }
     if (!special) {
         special = answerRest(m_collections, request.method, segments, request.body);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <numeric>
+#include <set>
 #include <stdexcept>
 
 #include "frame_bytes.h"
@@ -10,7 +13,6 @@
 
 namespace quorv {
 namespace {
-
 
 using test::ByteVector;
 
@@ -87,6 +89,41 @@ TEST(QuorvAesCipher, EveryFrameGetsItsOwnIv) {
     const ByteVector second = encryptedFrame(cipher, "k", "same");
     EXPECT_NE(first, second);
     EXPECT_EQ(first.size(), second.size());
+}
+
+// The IV of a frame of key "k": after the length and the key's three bytes.
+ByteVector ivOf(const ByteVector& frame) {
+    return {frame.begin() + 7, frame.begin() + 7 + 16};
+}
+
+TEST(QuorvAesCipher, IvsStayDistinctAcrossSeveralBulkDraws) {
+    QuorvAesCipher cipher(countingKey());
+    std::set<ByteVector> ivs;
+    const std::size_t frames = 3 * QuorvAesCipher::kIvsPerDraw + 5;
+    for (std::size_t i = 0; i < frames; ++i) {
+        ivs.insert(ivOf(encryptedFrame(cipher, "k", "same")));
+    }
+    EXPECT_EQ(ivs.size(), frames);
+}
+
+TEST(QuorvAesCipher, AForkedChildDoesNotReuseTheIvsItsParentDrew) {
+    QuorvAesCipher cipher(countingKey());
+    encryptedFrame(cipher, "k", "x");  // the parent holds a drawn pool now
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const ByteVector iv = ivOf(encryptedFrame(cipher, "k", "x"));
+        const bool written = ::write(fds[1], iv.data(), iv.size()) == 16;
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    ByteVector childIv(16);
+    ASSERT_EQ(::read(fds[0], childIv.data(), childIv.size()), 16);
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_NE(ivOf(encryptedFrame(cipher, "k", "x")), childIv);
 }
 
 struct BadKeyCase {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-
 #include <numeric>
+#include <random>
 #include <stdexcept>
 
 #include "event_queue.h"
@@ -9,13 +9,14 @@
 #include "quorv/binary_writer_impl.h"
 #include "quorv/frame_helper.h"
 #include "quorv/keystore.h"
+#include "quorv/posix_file_system.h"
 #include "quorv/quorv_aes_cipher.h"
 #include "quorv/quorv_error.h"
+#include "store_fixture.h"
 #include "test_records.h"
 
 namespace quorv {
 namespace {
-
 
 using test::ByteVector;
 using test::sealFrame;
@@ -223,6 +224,95 @@ TEST_F(FrameScan, AnEncryptedValueThatIsNotWholeBlocksGivesThePaddingError) {
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "Invalid or corrupted pad block");
     }
+}
+
+// The same box image scanned whole and streamed from a file through buffers
+// of several sizes, intact and damaged: the same frames, the same end.
+struct StreamCase {
+    const char* name;
+    std::size_t chunkSize;
+    // Applied to the intact image (frames of 20 bytes up to ~5 kB).
+    void (*damage)(ByteVector&);
+};
+
+class StreamedScan : public FrameScan, public testing::WithParamInterface<StreamCase> {};
+
+TEST_P(StreamedScan, MatchesTheWholeImageScan) {
+    std::vector<FramePtr> written;
+    for (int i = 0; i < 40; ++i) {
+        written.push_back(Frame::put("k" + std::to_string(i % 25),
+                                     std::string(static_cast<std::size_t>(i * 130), 'v')));
+        if (i % 7 == 3) {
+            written.push_back(Frame::tombstone("k" + std::to_string(i % 5)));
+        }
+    }
+    BinaryWriterImpl writer(registry);
+    for (const FramePtr& frame : written) {
+        writer.writeFrame(*frame, nullptr);
+    }
+    ByteVector image(writer.toBytes().begin(), writer.toBytes().end());
+    GetParam().damage(image);
+
+    const test::TempFolder folder;
+    const auto path = folder.path() / "box.quorv";
+    test::writeFile(path, image);
+    PosixFileSystem fileSystem;
+    const std::unique_ptr<File> file = fileSystem.open(path);
+    Keystore streamed({}, events.dispatcher());
+    const std::int64_t end = FrameHelper::framesFromFile(*file, image.size(), streamed, registry,
+                                                         nullptr, GetParam().chunkSize);
+
+    EXPECT_EQ(end, scan(image));
+    ASSERT_EQ(streamed.getKeys(), keystore.getKeys());
+    for (const Key& key : keystore.getKeys()) {
+        EXPECT_EQ(streamed.get(key)->value, keystore.get(key)->value);
+        EXPECT_EQ(streamed.get(key)->offset, keystore.get(key)->offset);
+    }
+    EXPECT_EQ(streamed.deletedEntries(), keystore.deletedEntries());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StreamedScan,
+    testing::Values(StreamCase{"intact_tiny_buffer", 1, [](ByteVector&) {}},
+                    StreamCase{"intact_odd_buffer", 333, [](ByteVector&) {}},
+                    StreamCase{"intact_one_chunk", FrameHelper::kScanChunkSize, [](ByteVector&) {}},
+                    StreamCase{"torn_tail", 1000, [](ByteVector& b) { b.resize(b.size() - 100); }},
+                    StreamCase{"stray_bytes", 64, [](ByteVector& b) { b.insert(b.end(), 3, 0); }},
+                    StreamCase{"flipped_byte_midway", 500,
+                               [](ByteVector& b) { b[b.size() / 2] ^= 0x10; }},
+                    StreamCase{"length_past_the_end", 4096,
+                               [](ByteVector& b) {
+                                   b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0x7F, 1, 2});
+                               }}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+// Loading the frames of a scan in one pass must leave the index, the dead
+// frame count and the next integer key exactly as inserting them one by one.
+TEST_F(FrameScan, LoadingInOnePassMatchesInsertingOneByOne) {
+    std::mt19937 random(11);
+    std::vector<FramePtr> frames;
+    for (int step = 0; step < 3000; ++step) {
+        const int n = static_cast<int>(random() % 400);
+        const Key key =
+            n % 4 == 0 ? Key(n) : Key((n % 3 == 0 ? "\xC3\xA7" : "k") + std::to_string(n));
+        frames.push_back(random() % 4 == 0 ? Frame::tombstone(key) : Frame::put(key, step));
+    }
+    Keystore oneByOne({}, events.dispatcher());
+    for (const FramePtr& frame : frames) {
+        oneByOne.insert(frame, false);
+    }
+    Keystore loaded({}, events.dispatcher());
+    loaded.load(frames);
+
+    ASSERT_EQ(loaded.getKeys(), oneByOne.getKeys());
+    EXPECT_EQ(loaded.getValues(), oneByOne.getValues());
+    EXPECT_EQ(loaded.deletedEntries(), oneByOne.deletedEntries());
+    EXPECT_EQ(loaded.autoIncrement(), oneByOne.autoIncrement());
+    EXPECT_EQ(loaded.index().length(), oneByOne.length());
+    for (const Key& key : oneByOne.getKeys()) {
+        EXPECT_EQ(loaded.get(key), oneByOne.get(key));
+    }
+    EXPECT_EQ(events.pending(), 0u);
 }
 
 }  // namespace

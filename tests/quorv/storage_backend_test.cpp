@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "quorv/quorv_aes_cipher.h"
 #include "quorv/quorv_error.h"
 #include "store_fixture.h"
 
@@ -157,6 +158,37 @@ TEST_F(StorageBackendTest, CompactionStreamsFilesLargerThanItsBuffers) {
     EXPECT_EQ(box->get(299), Value(payload + "2"));
     EXPECT_EQ(sizeOf("big.quorv"), box->backend().writeOffset());
 }
+
+// Each batch reuses the buffer of the one before: a small batch after a large
+// one must write only its own bytes, plain and encrypted alike.
+class RecycledBatchBuffer : public test::StoreTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(RecycledBatchBuffer, ASmallBatchAfterALargeOneWritesOnlyItsOwnBytes) {
+    BoxOptions options;
+    if (GetParam()) {
+        options.encryptionCipher = std::make_shared<QuorvAesCipher>(std::vector<int>(32, 7));
+    }
+    auto box = store->openBox("b", options);
+    box->put("first", "x");
+    const auto afterFirst = box->backend().writeOffset();
+    std::vector<std::pair<Key, Value>> large;
+    for (int i = 0; i < 200; ++i) {
+        large.emplace_back(i, std::string(3000, static_cast<char>('a' + i % 26)));
+    }
+    box->putAll(large);
+    const auto afterLarge = box->backend().writeOffset();
+    box->put("small", "y");
+    const auto smallSize = box->backend().writeOffset() - afterLarge;
+    EXPECT_EQ(smallSize, afterFirst) << "the same frame size as the first small batch";
+    box->close();
+    box = store->openBox("b", options);
+    ASSERT_EQ(box->length(), 202u);
+    EXPECT_EQ(box->get("small"), Value("y"));
+    EXPECT_EQ(box->get(199), Value(std::string(3000, 'r')));
+    EXPECT_TRUE(console.empty()) << "no damaged tail";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, RecycledBatchBuffer, testing::Bool());
 
 TEST_F(StorageBackendTest, ASecondStoreCannotOpenABoxThatIsOpen) {
     auto box = store->openBox("shared");

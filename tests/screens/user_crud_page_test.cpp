@@ -15,9 +15,11 @@
 
 #include "config/app_config.h"
 #include "controllers/admin/user_admin_session.h"
+#include "controllers/reports/report_folder_controller.h"
 #include "models/admin/temporary_password.h"
 #include "record_page_fixture.h"
 #include "services/core/user_service.h"
+#include "services/reports/report_folder_service.h"
 #include "support/fake_session_corporations.h"
 #include "support/gtest_printers.h"
 #include "support/snack_bar_recorder.h"
@@ -25,6 +27,8 @@
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/admin/corporation_assignment_dialog.h"
 #include "widgets/admin/pull_to_refresh.h"
+#include "widgets/admin/report_folder_role_assignment_dialog.h"
+#include "widgets/admin/role_chip_row.h"
 #include "widgets/admin/user_card.h"
 #include "widgets/admin/username_check_mark.h"
 #include "widgets/app_button.h"
@@ -646,6 +650,41 @@ TEST_F(UserPageTest, TheCorporationFlowShowsTheLoaderUntilItEnds) {
         EXPECT_EQ(userCardNames(), (QStringList{"u1", "u2", "u3"}));
         EXPECT_EQ(changes(), row.changes);
     }
+}
+
+TEST_F(UserPageTest, TheReportFolderFlowOffersTheLoadedActiveFoldersByName) {
+    ReportFolderService folderService;
+    Registry::ScopedOverride<ReportFolderController> folders{
+        std::make_unique<ReportFolderController>(folderService)};
+    Registry::ScopedOverride<UserController> controllerOverride{controller};
+    Registry::ScopedOverride<UserService> serviceOverride{service};
+    // Offline, the box answers with every folder it holds, passive ones too.
+    putStored(businessBox("report_folders"),
+              {Json{{"id", "F1"}, {"passive", false}, {"name", "Satış"}},
+               Json{{"id", "F2"}, {"passive", true}, {"name", "Arşiv"}},
+               Json{{"id", "F3"}, {"name", "Finans"}}});
+    server.script("POST", "/report-folder/grid", ScriptedResponse::json(503, {}));
+    server.script("GET", "/users/u1/group-paths",
+                  ScriptedResponse::json(200, Json{"/REPORTFOLDER_F1/Editor"}));
+    seedUsers();
+    open();
+    pressOnCard(QStringLiteral("u1"), QStringLiteral("reportFolderRolesButton"));
+    ReportFolderRoleAssignmentDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([this, &dialog] {
+        DialogHost* host = DialogHost::of(&window);
+        dialog = host ? qobject_cast<ReportFolderRoleAssignmentDialog*>(host->top()) : nullptr;
+        return dialog && dialog->state() == RoleAssignmentDialog::State::Loaded;
+    }));
+    QStringList offered;
+    for (auto* chips : dialog->findChildren<RoleChipRow*>()) {
+        offered << chips->parentWidget()->objectName();
+    }
+    EXPECT_EQ(offered, (QStringList{"reportFolderRow_F3", "reportFolderRow_F1"}));
+    EXPECT_FALSE(dialog->isBarrierDismissible());
+    EXPECT_EQ(server.requestsTo("POST", "/report-folder/grid").size(), 1u);
+    press(dialog, QStringLiteral("roleDialogCancel"));
+    ASSERT_TRUE(waitUntil([this] { return DialogHost::of(&window)->top() == nullptr; }));
+    EXPECT_TRUE(changes().empty());
 }
 
 TEST_F(UserPageTest, ACreateWithoutTheServerIsJournaledAndItsPasswordStillShown) {

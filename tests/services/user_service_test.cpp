@@ -5,6 +5,7 @@
 #include "support/offline_fixture.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
+#include "util/console.h"
 #include "util/http/api_exception.h"
 
 namespace {
@@ -46,6 +47,29 @@ TEST_F(UserServiceTest, TheListIsOneRequestOfTheFirstThousandAndIsBoxedWithoutPa
     EXPECT_FALSE(stored(usersBox(), "a")->contains("password"));
 }
 
+TEST_F(UserServiceTest, AnUnreadableUserIsSkippedAndTheRestIsListedAndBoxed) {
+    putStored(usersBox(), {Json{{"id", "stale"}}});
+    const std::string longId(300, 'u');
+    const std::string body = R"([{"id":"a","firstName":"Ali"}, {"id":"b","firstName":1e999},)"
+                             R"( {"id":"c","username":["x"]}, {"id":")" +
+                             longId + R"("}, {"id":"e","password":"p"}])";
+    server.script("GET", "/users", ScriptedResponse::text(200, body, "application/json"));
+    ScopedConsoleCapture console;
+    const std::vector<User> listed = runCoroutine(users.grid());
+    std::vector<QString> ids;
+    for (const User& user : listed) {
+        ids.push_back(user.id.value_or("?"));
+    }
+    EXPECT_EQ(ids, (std::vector<QString>{"a", QString::fromStdString(longId), "e"}));
+    EXPECT_EQ(storedIds(usersBox()), (std::vector<std::string>{"a", "e", "stale"}));
+    EXPECT_FALSE(stored(usersBox(), "e")->contains("password"));
+    EXPECT_EQ(console.linesStartingWith("/users listesi: ").size(), 3)
+        << console.lines().join('\n').toStdString();
+    EXPECT_EQ(console.linesStartingWith("/users listesi: 2. satır atlandı").size(), 1);
+    EXPECT_EQ(console.linesStartingWith("/users listesi: 3. satır atlandı").size(), 1);
+    EXPECT_EQ(console.linesStartingWith("/users listesi: 4. satır kutuya yazılmadı").size(), 1);
+}
+
 TEST_F(UserServiceTest, ARefusedListIsRaisedWithoutTheBox) {
     putStored(usersBox(), {Json{{"id", "a"}}});
     server.script("GET", "/users", ScriptedResponse::json(403, {}));
@@ -56,6 +80,16 @@ TEST_F(UserServiceTest, ARefusedListIsRaisedWithoutTheBox) {
         EXPECT_EQ(error.statusCode(), 403);
         EXPECT_EQ(error.message(), "Bu işlem için yetkiniz bulunmuyor.");
     }
+}
+
+TEST_F(UserServiceTest, AnAnswerThatIsNoListComesFromTheBox) {
+    putStored(usersBox(), {Json{{"id", "a"}}});
+    server.script("GET", "/users",
+                  ScriptedResponse::text(200, R"([{"id":"b"})", "application/json"));
+    const std::vector<User> listed = runCoroutine(users.grid());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].id, "a");
+    EXPECT_EQ(storedIds(usersBox()), std::vector<std::string>{"a"});
 }
 
 TEST_F(UserServiceTest, WithoutTheServerTheListIsTheFirstThousandOfTheBox) {

@@ -7,9 +7,11 @@ class FakeSessionCorporations : public SessionCorporations {
 public:
     RxList<Corporation> corporations;
     Rx<std::optional<QString>> selectedCorporationId;
+    RxList<Business> businesses;
 
     const RxList<Corporation>& observedCorporations() const override { return corporations; }
     const Rx<std::optional<QString>>& observedSelectedCorporationId() const override {
         return selectedCorporationId;
     }
+    const RxList<Business>& observedBusinesses() const override { return businesses; }
 };

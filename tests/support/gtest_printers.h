@@ -2,11 +2,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <ostream>
 
 #include "util/date_time.h"
+#include "util/decimal.h"
 #include "util/http/http_headers.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -15,6 +17,14 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
     *out << '"' << bytes.toStdString() << '"';
+}
+
+inline void PrintTo(const QDate& date, std::ostream* out) {
+    *out << date.toString(Qt::ISODate).toStdString();
+}
+
+inline void PrintTo(const Decimal& value, std::ostream* out) {
+    *out << value.toPointText(Decimal::kMaxScale).toStdString();
 }
 
 inline void PrintTo(const DateTime& value, std::ostream* out) {

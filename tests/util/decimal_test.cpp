@@ -145,6 +145,17 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberReadCase{".", std::nullopt, std::nullopt},
                       NumberReadCase{"١٢", std::nullopt, std::nullopt}));
 
+TEST(NumberText, AFloatTextMayCarryAnExponentButMustBeFinite) {
+    const std::vector<std::pair<const char*, std::optional<double>>> cases = {
+        {" 2.5e3 ", 2500.0}, {"1E-2", 0.01}, {"-4e+1", -40.0}, {".5e1", 5.0}, {"12.5", 12.5},
+        {"1e", std::nullopt}, {"e3", std::nullopt}, {"1e3.5", std::nullopt},
+        {"1e999", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
+        {"-infinity", std::nullopt}, {"0x10", std::nullopt}, {"12,5", std::nullopt}};
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(NumberText::readFloat(QString::fromUtf8(text)), value) << text;
+    }
+}
+
 TEST(NumberText, AnOverlongNumberIsNotRead) {
     EXPECT_EQ(NumberText::readPoint(QString(400, u'9')), std::nullopt);
 }

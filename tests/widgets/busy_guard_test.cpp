@@ -86,7 +86,10 @@ TEST_F(BusyGuardTest, StartedNoticeIsAShortSuccessBar) {
     EXPECT_EQ(currentBar()->kind(), SnackBar::Kind::Short);
     EXPECT_FALSE(currentBar()->isError());
     EXPECT_EQ(plays(AppSound::Success), 1);
+    // The action resumes from the event loop: ended here, it would wait for good.
     gate.open(0);
+    settle();
+    EXPECT_FALSE(button->isBusy());
 }
 
 TEST_F(BusyGuardTest, FailedActionFreesTheButtonAndReportsNothingItself) {

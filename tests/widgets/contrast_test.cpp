@@ -1,6 +1,7 @@
 // How readable the text of the components is: every colour pair they draw
 // text, icons or tag labels in, measured in both themes.
 
+#include "config/action_button_style.h"
 #include "config/app_colors.h"
 #include "config/app_tokens.h"
 #include "design_test_fixture.h"
@@ -91,6 +92,8 @@ std::vector<ContrastRow> contrastRows() {
         }
     }
     const Colour card = token(&AppTokens::cardBg);
+    rows.push_back({"LabelOnAccentFill", Colour(&onAccentLabel),
+                    token(&AppTokens::accentReadable), text, text});
     rows.push_back({"ActiveBadge", token(&AppTokens::statusActiveFg),
                     over(card, AppColors::kSuccess, 0.12), text, text});
     rows.push_back({"InactiveBadge", readable(AppColors::kDanger),

@@ -25,6 +25,15 @@ std::unique_ptr<QWidget> showGalleryPage(const GalleryPage& page, const QSize& s
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     settleGallery();
+    // A page is never shorter than its wrapped texts need at its width; its
+    // minimum height counts them unwrapped.
+    if (widget->hasHeightForWidth()) {
+        const int needed = widget->heightForWidth(widget->width());
+        if (needed > widget->height()) {
+            widget->resize(widget->width(), needed);
+            settleGallery();
+        }
+    }
     if (!size.isValid()) {
         // Parts that size themselves by the window (the editor frame) asked
         // for another height once shown.

@@ -11,6 +11,7 @@
 class HarnessSession : public SessionContext, public SessionScope, public SessionCorporations {
 public:
     RxList<Corporation> corporations;
+    RxList<Business> businesses;
     Rx<std::optional<QString>> selectedCorporation;
     std::optional<QString> businessId;
 
@@ -29,7 +30,8 @@ public:
     const Rx<std::optional<QString>>& observedSelectedCorporationId() const override {
         return selectedCorporation;
     }
+    const RxList<Business>& observedBusinesses() const override { return businesses; }
 
 private:
-    UserPermissions m_permissions;
+    UserPermissions m_permissions = UserPermissions::fromClaims({}, {QStringLiteral("admin")});
 };

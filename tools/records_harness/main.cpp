@@ -1,11 +1,11 @@
-// The corporation, business and user pages against a test application server:
-// an in-process one seeded from tests/peers/dev_seed, or a running one
+// The corporation, business, user and employee pages against a test application
+// server: an in-process one seeded from tests/peers/dev_seed, or a running one
 // (scripts/dev-server). Interactive, or saved as a screenshot of one face.
 //
-//   velkora_records_harness [--page corporations|businesses|users]
+//   velkora_records_harness [--page corporations|businesses|users|employees]
 //                           [--face list|create|update|delete|screens|
 //                                   corporations|roles|clone|password|
-//                                   deactivate|folders]
+//                                   deactivate|folders|folders-failed|terminate]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -27,6 +27,8 @@
 #include "controllers/admin/corporation_controller.h"
 #include "controllers/admin/user_admin_session.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/personnel/employee_controller.h"
+#include "controllers/reports/report_folder_controller.h"
 #include "harness_session.h"
 #include "peers/dev_seed.h"
 #include "peers/test_app_server.h"
@@ -34,12 +36,14 @@
 #include "screens/admin/business_crud_page.h"
 #include "screens/admin/corporation_crud_page.h"
 #include "screens/admin/user_crud_page.h"
+#include "screens/personnel/employee_crud_page.h"
 #include "services/core/memory_settings_box.h"
 #include "services/core/server_connectivity_service.h"
 #include "services/core/settings_keys.h"
 #include "services/core/sound_service.h"
 #include "services/core/theme_controller.h"
 #include "services/core/user_service.h"
+#include "services/reports/report_folder_service.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/registry.h"
 #include "widgets/animations/animation_time_scale.h"
@@ -97,6 +101,9 @@ QCoro::Task<> listHarnessCorporations(CorporationService* service, HarnessSessio
                                       bool* listed) {
     std::vector<Corporation> all = co_await service->grid(RequestGrid{});
     session->corporations.set(std::move(all));
+    BusinessService businesses;
+    std::vector<Business> held = co_await businesses.grid(RequestGrid{});
+    session->businesses.set(std::move(held));
     *listed = true;
 }
 
@@ -146,10 +153,22 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         {"clone", "cloneButton"},
         {"deactivate", "deactivateButton"},
         {"folders", "reportFolderRolesButton"},
+        {"terminate", "terminateButton"},
+        {"folders-failed", "reportFolderRolesButton"},
     };
     for (const auto& [name, button] : kPressed) {
         if (face == QLatin1String(name)) {
-            return pressFirst(window, QString::fromLatin1(button));
+            if (!pressFirst(window, QString::fromLatin1(button))) {
+                return false;
+            }
+            if (face == QLatin1String("folders-failed")) {
+                // The read is retried before the dialog gives up.
+                turnUntil([window] {
+                    return firstButton(window, QStringLiteral("roleDialogClose")) != nullptr;
+                }, 30000);
+                settle();
+            }
+            return true;
         }
     }
     if (face == QLatin1String("password")) {
@@ -183,12 +202,12 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption pageOption(QStringLiteral("page"),
-                                        QStringLiteral("corporations, businesses or users."),
+                                        QStringLiteral("corporations, businesses, users or employees."),
                                         QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
         QStringLiteral("list, create, update, delete, screens, corporations, roles, "
-                       "clone, password, deactivate or folders."),
+                       "clone, password, deactivate, folders, folders-failed or terminate."),
         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -224,12 +243,20 @@ int main(int argc, char** argv) {
         local = std::make_unique<TestAppServer>();
         local->seedAll(DevSeed::loadCollections(DevSeed::folder()));
         AppConfig::setBaseUrl(QString::fromStdString(local->baseUrl()));
-        // The first user's present roles, for the role dialogs.
-        local->script("GET", "/users/u-elif-aydin/group-paths",
-                      ScriptedResponse::json(200, Json{"/BUSINESS_b-kadikoy/StockManager/Admin",
-                                                       "/BUSINESS_b-kadikoy/FinanceManager/Viewer",
-                                                       "/BUSINESS_b-bodrum/Admin"}),
-                      4);
+        // The first user's present roles, for the role dialogs; unreadable for
+        // the folder dialog's failure face.
+        if (parser.value(faceOption) == QLatin1String("folders-failed")) {
+            local->script("GET", "/users/u-elif-aydin/group-paths",
+                          ScriptedResponse::json(503, Json::object()), 4);
+        } else {
+            local->script("GET", "/users/u-elif-aydin/group-paths",
+                          ScriptedResponse::json(200, Json{"/BUSINESS_b-kadikoy/StockManager/Admin",
+                                                           "/BUSINESS_b-kadikoy/FinanceManager/Viewer",
+                                                           "/BUSINESS_b-bodrum/Admin",
+                                                           "/REPORTFOLDER_rf-finans/Editor",
+                                                           "/REPORTFOLDER_rf-satis/Viewer"}),
+                          4);
+        }
         // The server answers a new user with its id alone.
         local->script("POST", "/users", ScriptedResponse::text(200, "u-yeni"));
     }
@@ -264,6 +291,13 @@ int main(int argc, char** argv) {
     auto& userService = registry.put<UserService>(std::make_unique<UserService>());
     auto& users = registry.put<UserController>(
         std::make_unique<UserController>(userService, std::make_unique<HarnessAdmin>()));
+    auto& employeeService = registry.put<EmployeeService>(std::make_unique<EmployeeService>());
+    auto& employees = registry.put<EmployeeController>(
+        std::make_unique<EmployeeController>(employeeService));
+    auto& reportFolderService =
+        registry.put<ReportFolderService>(std::make_unique<ReportFolderService>());
+    registry.put<ReportFolderController>(
+        std::make_unique<ReportFolderController>(reportFolderService));
     bool listed = false;
     listHarnessCorporations(&corporationService, session, &listed);
     turnUntil([&listed] { return listed; });
@@ -278,6 +312,8 @@ int main(int argc, char** argv) {
     RecordPage* page = nullptr;
     if (pageName == QLatin1String("businesses")) {
         page = new BusinessCrudPage(businesses, *session);
+    } else if (pageName == QLatin1String("employees")) {
+        page = new EmployeeCrudPage(employees, *session);
     } else if (pageName == QLatin1String("users")) {
         page = new UserCrudPage(users);
     } else {

@@ -13,24 +13,6 @@
 
 namespace {
 
-const QString kReportFolderPathPrefix = QStringLiteral("/REPORTFOLDER_");
-
-// The folder roles of group paths "/REPORTFOLDER_<id>/<role>"; a later path
-// of a folder replaces an earlier one.
-ReportFolderRoles reportFolderRolesOf(const QStringList& paths) {
-    ReportFolderRoles roles;
-    for (const QString& path : paths) {
-        const QStringList pieces = path.split(QLatin1Char('/'));
-        if (!path.startsWith(kReportFolderPathPrefix) || pieces.size() != 3) {
-            continue;
-        }
-        QString folder = pieces.at(1);
-        folder.remove(QStringLiteral("REPORTFOLDER_"));
-        setFolderRole(roles, folder, pieces.at(2));
-    }
-    return roles;
-}
-
 bool holds(const std::vector<HierarchicalRole>& roles, const HierarchicalRole& role) {
     return std::find(roles.begin(), roles.end(), role) != roles.end();
 }

@@ -32,39 +32,23 @@ public:
 
     EntityService<T>& service() const { return m_service; }
 
-    // Overlapping loads may finish in any order: only the one started last
-    // sets the list, shows its error and ends the loading state, so a list
-    // never shows the answer to an older request.
     QCoro::Task<> grid(QWidget* context) override {
-        const uint64_t generation = ++m_loadGeneration;
-        QPointer<QWidget> shownOver(context);
-        isLoading.set(true);
-        try {
-            std::vector<T> rows = co_await m_service.grid(listRequest());
-            if (generation == m_loadGeneration) {
-                records.replaceAll(std::move(rows));
-            }
-        } catch (...) {
-            if (generation == m_loadGeneration && shownOver) {
-                showApiError(shownOver, std::current_exception(), m_loadFailedText);
-            }
-        }
-        if (generation == m_loadGeneration) {
-            isLoading.set(false);
-        }
+        co_await load(context, listRequest());
     }
 
-    QCoro::Task<std::optional<T>> saveRecord(T record) {
+    // Writes, passed to the service; a controller that keeps its list in step
+    // with them, or refuses a record before anything is sent, overrides these.
+    virtual QCoro::Task<std::optional<T>> saveRecord(T record) {
         record.passive = false;
         std::optional<T> saved = co_await m_service.post(std::move(record));
         co_return saved;
     }
-    QCoro::Task<std::optional<T>> updateRecord(T record) {
+    virtual QCoro::Task<std::optional<T>> updateRecord(T record) {
         record.passive = false;
         std::optional<T> saved = co_await m_service.put(std::move(record));
         co_return saved;
     }
-    QCoro::Task<std::optional<T>> deleteRecord(QString id) {
+    virtual QCoro::Task<std::optional<T>> deleteRecord(QString id) {
         std::optional<T> deleted = co_await m_service.deleteById(std::move(id));
         co_return deleted;
     }
@@ -82,6 +66,31 @@ public:
 protected:
     // The request of a list load.
     virtual RequestGrid listRequest() const = 0;
+    // The answer's rows in the order the list shows them (the service's by default).
+    virtual void arrangeRows(std::vector<T>& rows) const { (void)rows; }
+
+    // Loads the list with `request`. Overlapping loads may finish in any order:
+    // only the one started last sets the list, shows its error and ends the
+    // loading state, so a list never shows the answer to an older request.
+    QCoro::Task<> load(QWidget* context, RequestGrid request) {
+        const uint64_t generation = ++m_loadGeneration;
+        QPointer<QWidget> shownOver(context);
+        isLoading.set(true);
+        try {
+            std::vector<T> rows = co_await m_service.grid(std::move(request));
+            if (generation == m_loadGeneration) {
+                arrangeRows(rows);
+                records.replaceAll(std::move(rows));
+            }
+        } catch (...) {
+            if (generation == m_loadGeneration && shownOver) {
+                showApiError(shownOver, std::current_exception(), m_loadFailedText);
+            }
+        }
+        if (generation == m_loadGeneration) {
+            isLoading.set(false);
+        }
+    }
 
 private:
     EntityService<T>& m_service;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -30,4 +31,20 @@ inline std::optional<QString> folderRole(const ReportFolderRoles& roles, const Q
         }
     }
     return std::nullopt;
+}
+
+// The folder roles held through group paths "/REPORTFOLDER_<id>/<role>" (three
+// pieces exactly); a later path of a folder replaces an earlier one.
+inline ReportFolderRoles reportFolderRolesOf(const QStringList& paths) {
+    ReportFolderRoles roles;
+    for (const QString& path : paths) {
+        const QStringList pieces = path.split(QLatin1Char('/'));
+        if (!path.startsWith(QLatin1String("/REPORTFOLDER_")) || pieces.size() != 3) {
+            continue;
+        }
+        QString folder = pieces.at(1);
+        folder.remove(QStringLiteral("REPORTFOLDER_"));
+        setFolderRole(roles, folder, pieces.at(2));
+    }
+    return roles;
 }

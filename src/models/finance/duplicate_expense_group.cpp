@@ -2,27 +2,12 @@
 
 #include "util/json_error.h"
 #include "util/json_fields.h"
-
-namespace {
-
-std::optional<double> duplicateGroupNumber(const Json& json, const char* key) {
-    const Json* value = JsonFields::find(json, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (!value->is_number()) {
-        throw JsonError(std::string("\"") + key + "\" must be a number, found " +
-                        value->type_name());
-    }
-    return value->get<double>();
-}
-
-}  // namespace
+#include "util/json_real_fields.h"
 
 DuplicateExpenseGroup DuplicateExpenseGroup::fromJson(const Json& json) {
     DuplicateExpenseGroup group;
     group.vendorName = JsonFields::text(json, "vendorName");
-    group.amount = duplicateGroupNumber(json, "amount");
+    group.amount = JsonRealFields::real(json, "amount");
     if (const Json* entries = JsonFields::find(json, "entries")) {
         if (!entries->is_array()) {
             throw JsonError(std::string("\"entries\" must be a list, found ") +

@@ -3,13 +3,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
+
+#include <algorithm>
 
 #include "config/app_config.h"
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_text_theme.h"
 #include "config/theme_resolver.h"
+#include "controllers/reports/report_folder_controller.h"
 #include "models/admin/temporary_password.h"
 #include "services/core/user_service.h"
 #include "util/clock_timer.h"
@@ -160,9 +164,28 @@ QCoro::Task<> userPageAssignBusinessRoles(QWidget* page, User user) {
     co_await showUserBusinessRolesDialog(page, user);
 }
 
+// The loaded folders that are not passive, by name: the box answers an
+// offline load with every folder it holds, in id order.
+std::vector<ReportFolder> offeredReportFolders(const std::vector<ReportFolder>& loaded) {
+    std::vector<ReportFolder> offered;
+    for (const ReportFolder& folder : loaded) {
+        if (folder.passive != true) {
+            offered.push_back(folder);
+        }
+    }
+    std::stable_sort(offered.begin(), offered.end(), ReportFolder::nameBefore);
+    return offered;
+}
+
 QCoro::Task<> userPageAssignReportFolders(QWidget* page, User user) {
-    // Report folders come with the reporting screens; until then there are none to offer.
-    co_await showUserReportFoldersDialog(page, user, {});
+    QPointer<QWidget> context(page);
+    ReportFolderController& folders = Registry::global().find<ReportFolderController>();
+    co_await folders.loadAll(page);
+    if (!context) {
+        co_return;
+    }
+    std::vector<ReportFolder> offered = offeredReportFolders(folders.folders());
+    co_await showUserReportFoldersDialog(context, user, std::move(offered));
 }
 
 }  // namespace

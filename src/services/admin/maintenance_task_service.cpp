@@ -1,5 +1,7 @@
 #include "services/admin/maintenance_task_service.h"
 
+#include <memory>
+
 #include "services/core/entity_service.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
@@ -30,13 +32,15 @@ MaintenanceTaskService::MaintenanceTaskService()
 
 QCoro::Task<std::vector<MaintenanceTask>> MaintenanceTaskService::grid(RequestGrid grid) {
     const RecordBox cache = recordBox();
+    auto rows = std::make_shared<std::vector<MaintenanceTask>>();
     try {
         HClient client(Registry::global().find<SessionContext>());
         const HResponse answer = co_await client.requestGrid(descriptor().path + u"/grid", grid);
         if (answer.statusCode == 200) {
-            const std::vector<Json> records = decodeRecords(answer);
-            cache.putAll(records);
-            co_return maintenanceTasksOf(records);
+            ListAnswer::RowReader reader = listRowReader(forms(), rows);
+            co_await takeListAnswer(answer, std::move(reader), cache);
+            std::vector<MaintenanceTask> jobs = std::move(*rows);
+            co_return jobs;
         }
     } catch (const std::exception&) {
         // Answered from the cache below.

@@ -84,6 +84,7 @@ public:
     const Rx<std::optional<QString>>& observedSelectedCorporationId() const override {
         return selectedCorporationId;
     }
+    const RxList<Business>& observedBusinesses() const override { return businesses; }
 
     // Registers the service under its own type, SessionContext, SessionScope
     // and SessionCorporations; its hook then starts the stored-session check.

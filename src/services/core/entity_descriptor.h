@@ -60,6 +60,12 @@ struct EntityDescriptor {
     WritePlanName createPlan = WritePlanName::Standard;
     WritePlanName updatePlan = WritePlanName::Standard;
     DeletePlanName deletePlan = DeletePlanName::Standard;
+    // Writes need the server as for onlineOnly (no journal, the request's own
+    // limit, every failure raised) while reads keep the box, and a write's
+    // answer goes into it.
+    bool onlineOnlyWrites = false;
+    // Any 2xx to a delete is success, an empty 204 included; otherwise only 200.
+    bool deletesOnAny2xx = false;
 };
 
 // A grid answer and where it came from.

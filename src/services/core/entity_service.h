@@ -18,6 +18,11 @@ concept EntityRecord = requires(const T record, const Json json) {
     { record.id } -> std::convertible_to<std::optional<QString>>;
 };
 
+// Reads each row of a list answer (on a worker thread) into `rows`, giving
+// back its checked form; also for members built on EntityServiceBase alone.
+template <EntityRecord T>
+ListAnswer::RowReader listRowReader(RecordForms forms, std::shared_ptr<std::vector<T>> rows);
+
 // The one implementation of the entity-service family for record type T. A
 // member is an instance, or a thin subclass that adds its own calls:
 //
@@ -43,8 +48,9 @@ public:
         std::vector<T> records = std::move(answer.records);
         co_return records;
     }
-    // The same, telling whether the rows are the server's.
-    QCoro::Task<GridAnswer<T>> gridAnswer(RequestGrid grid) {
+    // The same, telling whether the rows are the server's. A member that reads
+    // its grid otherwise overrides this, and `grid` follows.
+    virtual QCoro::Task<GridAnswer<T>> gridAnswer(RequestGrid grid) {
         auto rows = std::make_shared<std::vector<T>>();
         ListAnswer::RowReader reader = rowReader(rows);
         GridRows answer = co_await gridRecords(std::move(grid), std::move(reader));
@@ -132,23 +138,8 @@ protected:
         }
     }
 
-    // Reads each row (on a worker thread) into `rows`, giving back its
-    // checked form. With the standard forms one decoding does for both.
     ListAnswer::RowReader rowReader(std::shared_ptr<std::vector<T>> rows) const {
-        const RecordForms forms = this->forms();
-        if (forms.record == standardForms().record) {
-            return [rows](const Json& row) {
-                T record = T::fromJson(row);
-                Json checked = record.toJson();
-                rows->push_back(std::move(record));
-                return checked;
-            };
-        }
-        return [rows, forms](const Json& row) {
-            Json checked = forms.record(row);
-            rows->push_back(T::fromJson(checked));
-            return checked;
-        };
+        return listRowReader(forms(), std::move(rows));
     }
 
     static std::vector<T> decode(const std::vector<Json>& records) {
@@ -163,3 +154,21 @@ protected:
         return record ? std::optional<T>(T::fromJson(*record)) : std::nullopt;
     }
 };
+
+template <EntityRecord T>
+ListAnswer::RowReader listRowReader(RecordForms forms, std::shared_ptr<std::vector<T>> rows) {
+    // With the standard forms one decoding does for both.
+    if (forms.record == EntityService<T>::standardForms().record) {
+        return [rows](const Json& row) {
+            T record = T::fromJson(row);
+            Json checked = record.toJson();
+            rows->push_back(std::move(record));
+            return checked;
+        };
+    }
+    return [rows, forms](const Json& row) {
+        Json checked = forms.record(row);
+        rows->push_back(T::fromJson(checked));
+        return checked;
+    };
+}

@@ -102,6 +102,12 @@ QCoro::Task<HResponse> EntityServiceBase::request(QByteArray method, QString pat
     co_return answer;
 }
 
+void EntityServiceBase::tellSkippedRows(const QStringList& notes) const {
+    for (const QString& note : notes) {
+        AppConsole::line(m_descriptor.path + u" listesi: " + note);
+    }
+}
+
 std::vector<Json> EntityServiceBase::decodeRecords(const HResponse& answer) const {
     const Json list = decodeListJson(answer.body);
     std::vector<Json> records;
@@ -110,12 +116,6 @@ std::vector<Json> EntityServiceBase::decodeRecords(const HResponse& answer) cons
         records.push_back(m_forms.record(element));
     }
     return records;
-}
-
-void EntityServiceBase::tellSkippedRows(const QStringList& notes) const {
-    for (const QString& note : notes) {
-        AppConsole::line(m_descriptor.path + u" listesi: " + note);
-    }
 }
 
 QCoro::Task<> EntityServiceBase::takeListAnswer(HResponse answer, ListAnswer::RowReader reader,
@@ -223,14 +223,20 @@ QueuedCommandRef EntityServiceBase::journal(const Json& record, const QString& a
     return CommandJournal(boxes).append(journalBoxName, std::move(fields));
 }
 
+bool EntityServiceBase::writesOnlineOnly() const {
+    return m_descriptor.onlineOnly || m_descriptor.onlineOnlyWrites;
+}
+
 QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
-    QByteArray method, QString path, std::optional<Json> body, DeliveryAnswer::Expect expect) const {
+    QByteArray method, QString path, std::optional<Json> body, DeliveryAnswer::Expect expect,
+    bool anySuccess, bool acceptsCreated) const {
     WriteAttempt attempt;
-    if (m_descriptor.onlineOnly || m_descriptor.writeWait == WriteWait::Request) {
+    const bool onlineOnly = writesOnlineOnly();
+    if (onlineOnly || m_descriptor.writeWait == WriteWait::Request) {
         try {
             attempt.answer = co_await request(std::move(method), std::move(path), std::move(body));
         } catch (const std::exception&) {
-            if (m_descriptor.onlineOnly) {
+            if (onlineOnly) {
                 throw;  // nothing to fall back on
             }
         }
@@ -247,13 +253,18 @@ QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
             // No answer at all.
         }
     }
-    if (attempt.answer && attempt.answer->statusCode != 200) {
-        throw apiExceptionFromResponse(*attempt.answer);
+    if (attempt.answer) {
+        const int status = attempt.answer->statusCode;
+        const bool success = anySuccess ? status >= 200 && status < 300
+                                        : status == 200 || (acceptsCreated && status == 201);
+        if (!success) {
+            throw apiExceptionFromResponse(*attempt.answer);
+        }
     }
     if (attempt.answer && DeliveryAnswer::isForeign(*attempt.answer, expect)) {
         // Not the server's answer (a proxy's page): the write waits in the journal.
         AppConsole::line(DeliveryAnswer::keptLine(*attempt.answer));
-        if (m_descriptor.onlineOnly) {
+        if (onlineOnly) {
             throw ApiException(attempt.answer->statusCode,
                                QStringLiteral("Sunucudan beklenmeyen bir yanıt alındı."));
         }
@@ -265,8 +276,9 @@ QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
 QCoro::Task<EntityServiceBase::WriteResult> EntityServiceBase::sendWrite(WritePlan plan,
                                                                          Json record) {
     const RecordBox box = recordBox();
-    const QString journalName = m_descriptor.onlineOnly ? QString() : journalBoxName();
-    const WriteAttempt attempt = co_await attemptWrite(plan.method, plan.path, record, plan.answer);
+    const QString journalName = writesOnlineOnly() ? QString() : journalBoxName();
+    const WriteAttempt attempt = co_await attemptWrite(plan.method, plan.path, record, plan.answer,
+                                                       false, plan.acceptsCreated);
     if (attempt.answer) {
         co_return plan.onAnswer(record, *attempt.answer, box);
     }
@@ -291,9 +303,9 @@ QCoro::Task<std::optional<Json>> EntityServiceBase::sendDelete(QString id, Delet
         co_return std::nullopt;
     }
     const RecordBox box = recordBox();
-    const QString journalName = m_descriptor.onlineOnly ? QString() : journalBoxName();
-    const WriteAttempt attempt =
-        co_await attemptWrite("DELETE", recordPath(id), std::nullopt, plan.answer);
+    const QString journalName = writesOnlineOnly() ? QString() : journalBoxName();
+    const WriteAttempt attempt = co_await attemptWrite("DELETE", recordPath(id), std::nullopt,
+                                                       plan.answer, m_descriptor.deletesOnAny2xx);
     if (attempt.answer) {
         co_return plan.onAnswer(id, *attempt.answer, box);
     }

@@ -58,6 +58,8 @@ protected:
         QString path;
         // A success whose body is not this delivers nothing: it is journaled.
         DeliveryAnswer::Expect answer = DeliveryAnswer::Expect::JsonBody;
+        // A 201 counts as the 200 below (servers that answer a create so).
+        bool acceptsCreated = false;
         // A 200 within the deadline.
         std::function<WriteResult(const Json& sent, const HResponse& answer, const RecordBox& box)>
             onAnswer;
@@ -118,9 +120,14 @@ protected:
     // One request through a client of its own; the session's headers.
     static QCoro::Task<HResponse> request(QByteArray method, QString path,
                                           std::optional<Json> body = std::nullopt);
-    // The records of a list answer in their checked form; throws for any
-    // other body (the family's grid reads its rows one by one instead).
+    // The records of one bounded list answer (a page) in their checked form,
+    // read at once on the calling thread; throws for any other body.
     std::vector<Json> decodeRecords(const HResponse& answer) const;
+    // Reads a 200 list answer off the UI thread, row by row, and, unless the
+    // member is online-only, boxes it in slices; for members whose list is
+    // not the family's grid request.
+    QCoro::Task<> takeListAnswer(HResponse answer, ListAnswer::RowReader reader,
+                                 RecordBox box) const;
 
     // Told the error text of a grid request that failed (not one answered
     // with another status) before the answer comes from the box.
@@ -131,18 +138,19 @@ protected:
 private:
     // A write sent and waited for as the descriptor says: a 200 answer, or
     // none (then `late` is set while the request still runs). Another status
-    // is raised as ApiException; so is a failure of an online-only member.
+    // (a 201 too, unless accepted) is raised as ApiException; so is a failure
+    // of an online-only member.
     struct WriteAttempt {
         std::optional<HResponse> answer;
         std::shared_ptr<LateWrite> late;
     };
     QCoro::Task<WriteAttempt> attemptWrite(QByteArray method, QString path,
                                            std::optional<Json> body,
-                                           DeliveryAnswer::Expect expect) const;
-    // Reads a 200 list answer off the UI thread and, unless the member is
-    // online-only, boxes it.
-    QCoro::Task<> takeListAnswer(HResponse answer, ListAnswer::RowReader reader,
-                                 RecordBox box) const;
+                                           DeliveryAnswer::Expect expect,
+                                           bool anySuccess = false,
+                                           bool acceptsCreated = false) const;
+    // No journal for writes: onlineOnly or onlineOnlyWrites.
+    bool writesOnlineOnly() const;
     void tellSkippedRows(const QStringList& notes) const;
 
     QString scoped(const QString& base) const;

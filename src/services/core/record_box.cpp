@@ -76,3 +76,7 @@ void RecordBox::remove(const QString& id) const {
     }
     recordBoxOpen(m_name, {id.toStdString()})->deleteKey(id.toStdString());
 }
+
+void RecordBox::clear() const {
+    recordBoxOpen(m_name)->clear();
+}

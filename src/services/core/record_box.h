@@ -44,6 +44,8 @@ public:
     void putAll(const std::vector<Json>& records) const;
     void put(const Json& record) const { putAll({record}); }
     void remove(const QString& id) const;
+    // Removes every record.
+    void clear() const;
 
     // The record's id, when it has a text one.
     static std::optional<QString> idOf(const Json& record);

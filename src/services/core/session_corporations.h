@@ -1,5 +1,5 @@
-// What the business page needs of the session beyond SessionContext: the
-// user's corporations and the selected corporation's id, both observable. The
+// What the record pages need of the session beyond SessionContext: the user's
+// corporations and businesses and the selected corporation's id, observable. The
 // session service implements it and is registered under this type as well;
 // tests register a fake.
 #pragma once
@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "models/core/business.h"
 #include "models/core/corporation.h"
 #include "util/observable.h"
 
@@ -19,4 +20,6 @@ public:
     virtual const RxList<Corporation>& observedCorporations() const = 0;
     // The selected corporation's id; nothing when none is selected.
     virtual const Rx<std::optional<QString>>& observedSelectedCorporationId() const = 0;
+    // The user's businesses, as the session loaded them.
+    virtual const RxList<Business>& observedBusinesses() const = 0;
 };

@@ -1,9 +1,11 @@
 #include "services/core/user_service.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "services/core/entity_service.h"
 #include "util/clock_wait.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
@@ -62,8 +64,7 @@ RecordForms UserService::userForms() {
 
 QCoro::Task<std::vector<User>> UserService::grid() {
     const RecordBox box = recordBox();
-    std::vector<Json> records;
-    bool answered = false;
+    auto rows = std::make_shared<std::vector<User>>();
     try {
         const HResponse answer =
             co_await request(kGet, ApiPath(descriptor().path)
@@ -73,21 +74,21 @@ QCoro::Task<std::vector<User>> UserService::grid() {
         if (answer.statusCode != 200) {
             throw apiExceptionFromResponse(answer);
         }
-        records = decodeRecords(answer);
-        box.putAll(records);
-        answered = true;
+        ListAnswer::RowReader reader = listRowReader(forms(), rows);
+        co_await takeListAnswer(answer, std::move(reader), box);
+        std::vector<User> users = std::move(*rows);
+        co_return users;
     } catch (const ApiException&) {
         throw;
     } catch (const std::exception&) {
         // Answered from the box below.
     }
-    if (!answered) {
-        records = box.all();
-        if (records.size() > size_t(kListSize)) {
-            records.resize(kListSize);
-        }
+    std::vector<Json> records = box.all();
+    if (records.size() > size_t(kListSize)) {
+        records.resize(kListSize);
     }
     std::vector<User> users;
+    users.reserve(records.size());
     for (const Json& record : records) {
         users.push_back(User::fromJson(record));
     }

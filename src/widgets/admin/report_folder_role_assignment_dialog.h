@@ -16,12 +16,16 @@ class ReportFolderRoleAssignmentDialog : public RoleAssignmentDialog {
     Q_OBJECT
 
 public:
-    static constexpr int kWidth = 560;
+    static constexpr int kWidth = 640;
+    // The panel's share of the window's height at most.
+    static constexpr double kMaxHeightShare = 0.85;
 
     ReportFolderRoleAssignmentDialog(UserService& service, QString userId,
                                      std::vector<ReportFolder> folders, QWidget* parent = nullptr);
 
     const ReportFolderRoles& roles() const { return m_roles; }
+    // Whether the folder has a role in the selection.
+    bool hasRole(const QString& folderId) const { return folderRole(m_roles, folderId).has_value(); }
 
     // Opens the dialog over `context`'s window; the folder roles to apply, or
     // nothing.
@@ -33,8 +37,14 @@ protected:
     void takePaths(const QStringList& paths) override;
     QWidget* buildRoles() override;
     QVariant result() const override { return QVariant::fromValue(m_roles); }
+    QString loadFailedLine() const override;
+    std::optional<char32_t> applyIcon() const override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* buildRow(const ReportFolder& folder);
+    QColor folderIconColor(const QString& folderId) const;
+
     std::vector<ReportFolder> m_folders;
     ReportFolderRoles m_roles;
 };

@@ -41,6 +41,10 @@ RoleAssignmentDialog::RoleAssignmentDialog(const QString& title, int width, User
     setBarrierDismissible(false);
 }
 
+QString RoleAssignmentDialog::loadFailedLine() const {
+    return QStringLiteral("Mevcut yetkiler yüklenirken hata: ");
+}
+
 void RoleAssignmentDialog::reload() {
     m_state = State::Loading;
     showState();
@@ -71,8 +75,7 @@ QCoro::Task<> RoleAssignmentDialog::load() {
         }
     }
     if (failure) {
-        AppConsole::line(QStringLiteral("Mevcut yetkiler yüklenirken hata: ") +
-                         roleLoadErrorText(failure));
+        AppConsole::line(self->loadFailedLine() + roleLoadErrorText(failure));
     }
     self->m_state = failure ? State::Failed : State::Loaded;
     self->showState();
@@ -107,7 +110,7 @@ void RoleAssignmentDialog::showState() {
             auto* cancel = new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt,
                                                   [this] { dismiss(); });
             cancel->setObjectName(QStringLiteral("roleDialogCancel"));
-            auto* apply = new AppPrimaryButton(QStringLiteral("Yetkileri Uygula"), std::nullopt,
+            auto* apply = new AppPrimaryButton(QStringLiteral("Yetkileri Uygula"), applyIcon(),
                                                [this] { dismiss(result()); });
             apply->setObjectName(QStringLiteral("roleDialogApply"));
             actions()->addWidget(cancel);

@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QStringList>
 
+#include <optional>
+
 #include "widgets/admin/admin_dialog.h"
 
 class UserService;
@@ -32,6 +34,10 @@ protected:
     // The loaded face: the dialog's lines and rows.
     virtual QWidget* buildRoles() = 0;
     virtual QVariant result() const = 0;
+    // The console line's start when the present roles can't be read.
+    virtual QString loadFailedLine() const;
+    // The icon of "Yetkileri Uygula".
+    virtual std::optional<char32_t> applyIcon() const { return std::nullopt; }
 
 private:
     QCoro::Task<> load();

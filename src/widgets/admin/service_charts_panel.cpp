@@ -13,6 +13,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -28,9 +29,11 @@
 namespace {
 
 // The bar labels turn by -0.6 radian.
-const int kChartsLabelAngle = static_cast<int>(std::lround(-0.6 * 180 / std::numbers::pi));
-// Half of a turned key reaches past its bar's slot at the ends of the axis.
+constexpr qreal kChartsLabelAngle = -0.6 * 180 / std::numbers::pi;
+// Room left of the axis for the first turned key.
 constexpr int kChartsSideRoom = 24;
+// Between the axis line and the end of a key.
+constexpr qreal kChartsKeyGap = 4;
 
 QWidget* chartsCard(const QString& title, QWidget* content) {
     auto* inner = new QWidget;
@@ -138,8 +141,9 @@ QWidget* ServiceChartsPanel::buildResponseCard() {
     m_bars->setBarWidth(0.6);
     chart->addSeries(m_bars);
     m_keys = new QBarCategoryAxis;
-    m_keys->setLabelsAngle(kChartsLabelAngle);
-    m_keys->setTruncateLabels(false);
+    // The axis hides a turned key that reaches past its end, the first one
+    // always; the keys are drawn by the panel instead.
+    m_keys->setLabelsVisible(false);
     m_times = new QValueAxis;
     m_times->setLabelFormat(QStringLiteral("%d"));
     m_times->setTickType(QValueAxis::TicksDynamic);
@@ -155,6 +159,8 @@ QWidget* ServiceChartsPanel::buildResponseCard() {
     chart->addAxis(m_times, Qt::AlignLeft);
     m_bars->attachAxis(m_keys);
     m_bars->attachAxis(m_times);
+    m_responseChart = chart;
+    connect(chart, &QChart::plotAreaChanged, this, [this] { placeKeyLabels(); });
     m_responseStack = chartsStack(chart);
     QWidget* card = chartsCard(QStringLiteral("Yanıt Süresi (ms)"), m_responseStack);
     card->setObjectName(QStringLiteral("responseChartCard"));
@@ -203,6 +209,7 @@ void ServiceChartsPanel::setStatuses(const std::vector<MicroserviceStatus>& stat
     m_bars->append(upSet);
     m_bars->append(otherSet);
     m_keys->append(keys);
+    setKeyLabels(keys);
     const qreal top = std::max<qreal>(slowest * 1.2, 50);
     m_times->setRange(0, top);
     m_times->setTickInterval(roundTickInterval(top));
@@ -256,12 +263,52 @@ qreal ServiceChartsPanel::roundTickInterval(qreal top) {
     return 10 * power;
 }
 
+void ServiceChartsPanel::setKeyLabels(const QStringList& keys) {
+    qDeleteAll(m_keyLabels);
+    m_keyLabels.clear();
+    const QFont font = AppTextStyles::caption().font;
+    qreal depth = 0;
+    for (const QString& key : keys) {
+        auto* label = new QGraphicsSimpleTextItem(key, m_responseChart);
+        label->setFont(font);
+        label->setBrush(AppTokens::textSecondary());
+        const QRectF box = label->boundingRect();
+        // Turned about the middle of its end, which sits under the bar.
+        label->setTransformOriginPoint(box.right(), box.center().y());
+        label->setRotation(kChartsLabelAngle);
+        depth = std::max(depth, label->mapRectToParent(box).height());
+        m_keyLabels.append(label);
+    }
+    QMargins margins = m_responseChart->margins();
+    margins.setBottom(static_cast<int>(std::ceil(depth + kChartsKeyGap)));
+    m_responseChart->setMargins(margins);
+    placeKeyLabels();
+}
+
+void ServiceChartsPanel::placeKeyLabels() {
+    const QRectF area = m_responseChart->plotArea();
+    if (m_keyLabels.isEmpty() || area.isEmpty()) {
+        return;
+    }
+    const qreal slot = area.width() / m_keyLabels.size();
+    for (qsizetype i = 0; i < m_keyLabels.size(); ++i) {
+        QGraphicsSimpleTextItem* label = m_keyLabels[i];
+        const QRectF box = label->boundingRect();
+        const QPointF end(area.left() + slot * (static_cast<qreal>(i) + 0.5),
+                          area.bottom() + kChartsKeyGap + box.height() / 2);
+        label->setPos(end - QPointF(box.right(), box.center().y()));
+    }
+}
+
 void ServiceChartsPanel::applyThemeColors() {
     for (QAbstractAxis* axis :
          {static_cast<QAbstractAxis*>(m_keys), static_cast<QAbstractAxis*>(m_times)}) {
         axis->setLabelsColor(AppTokens::textSecondary());
         axis->setGridLineColor(AppColors::withOpacity(AppTokens::border(), 0.6));
         axis->setLinePenColor(AppTokens::border());
+    }
+    for (QGraphicsSimpleTextItem* label : m_keyLabels) {
+        label->setBrush(AppTokens::textSecondary());
     }
     for (QPieSlice* slice : m_pie->slices()) {
         slice->setBorderColor(AppTokens::cardBg());

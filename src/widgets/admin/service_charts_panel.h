@@ -11,6 +11,7 @@
 
 class QBarCategoryAxis;
 class QChart;
+class QGraphicsSimpleTextItem;
 class QGridLayout;
 class QPieSeries;
 class QStackedBarSeries;
@@ -72,6 +73,9 @@ private:
     // Axes, grid, pie labels and outlines in the theme shown.
     void applyThemeColors();
     static QChart* makeChart();
+    void setKeyLabels(const QStringList& keys);
+    // Each key turned under its bar, ending at the bar's middle.
+    void placeKeyLabels();
 
     QGridLayout* m_grid;
     QWidget* m_pieCard = nullptr;
@@ -82,6 +86,8 @@ private:
     QStackedBarSeries* m_bars = nullptr;
     QBarCategoryAxis* m_keys = nullptr;
     QValueAxis* m_times = nullptr;
+    QChart* m_responseChart = nullptr;
+    QList<QGraphicsSimpleTextItem*> m_keyLabels;
     QList<ResponseBar> m_shownBars;
     bool m_sideBySide = false;
 };

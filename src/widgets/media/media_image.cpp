@@ -33,13 +33,7 @@ MediaImage::MediaImage(std::optional<QString> mediaFileId, int height,
         child->hide();
     }
     if (m_onTap) {
-        const QColor accent = QColor::fromRgba(AppColors::kAccentCyan);
-        m_ink = InkResponse::attach(this, AppColors::withOpacity(accent, 0.1),
-                                    AppColors::withOpacity(accent, 0.05));
-        connect(m_ink, &InkResponse::tapped, this, [this] {
-            const std::function<void()> tap = m_onTap;
-            tap();
-        });
+        m_ink = InkResponse::attachTap(this, QColor::fromRgba(AppColors::kAccentCyan), m_onTap);
         setCursor(Qt::PointingHandCursor);
     }
     setMediaFileId(std::move(mediaFileId));

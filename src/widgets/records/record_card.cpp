@@ -25,6 +25,9 @@ QWidget* RecordCard::buildBody(const RecordCardContent& content) {
     if (content.pending) {
         column->addWidget(content.pending, 0, Qt::AlignLeft);
     }
+    if (content.header) {
+        column->addWidget(content.header);
+    }
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(AppInfoRow::kSpacing * 2);
@@ -40,7 +43,11 @@ QWidget* RecordCard::buildBody(const RecordCardContent& content) {
     for (const auto& [label, value] : shown) {
         // Made with their parent: a row born parentless carries window data
         // of its own until the layout adopts it.
-        lines->addWidget(new AppInfoRow(label, value, std::nullopt, body));
+        const auto color = content.valueColors.constFind(label);
+        lines->addWidget(new AppInfoRow(
+            label, value,
+            color == content.valueColors.cend() ? std::nullopt : std::optional<QColor>(*color),
+            body));
     }
     lines->addStretch(1);
 

@@ -4,6 +4,8 @@
 #include "widgets/app_card.h"
 #include "widgets/button_action.h"
 
+#include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -15,14 +17,18 @@
 class AppButton;
 class PendingTag;
 
-// What a record card shows, from the top: the pending tag, then a row with the
-// record's "label: value" lines at the left and its buttons stacked at the
-// right, then the read-only AI panel when the record has AI data.
+// What a record card shows, from the top: the pending tag, the header (when
+// given), then a row with the record's "label: value" lines at the left and
+// its buttons stacked at the right, then the read-only AI panel when the
+// record has AI data.
 struct RecordCardContent {
     using Line = QPair<QString, std::optional<QString>>;
 
     PendingTag* pending = nullptr;
+    QWidget* header = nullptr;
     QList<Line> lines{};
+    // The colour of a line's value, by its label; the others take the theme's.
+    QHash<QString, QColor> valueColors{};
     // "Oluşturma Tarihi" and "Güncelleme Tarihi" follow the lines, each only
     // when set, in the detailed date format.
     std::optional<DateTime> createTime{};

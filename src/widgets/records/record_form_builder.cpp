@@ -37,6 +37,10 @@ AiInfoPanel* RecordFormBuilder::aiPanel(TextController* context,
     options.aiDescription = description;
     options.aiComment = comment;
     options.aiProcessed = processed;
+    return aiPanel(context, std::move(options));
+}
+
+AiInfoPanel* RecordFormBuilder::aiPanel(TextController* context, AiInfoPanelOptions options) {
     options.editable = !isDeleting();
     options.descriptionController = isDeleting() ? nullptr : context;
     auto* panel = new AiInfoPanel(options);

@@ -8,6 +8,7 @@
 #include <optional>
 
 class AiInfoPanel;
+struct AiInfoPanelOptions;
 class AppFormField;
 class QVBoxLayout;
 class QWidget;
@@ -34,6 +35,9 @@ public:
     AiInfoPanel* aiPanel(TextController* context, const std::optional<QString>& description,
                          const std::optional<QString>& comment,
                          const std::optional<bool>& processed);
+    // The AI panel as given, its context editable in `context` except in
+    // delete mode, where it is read-only.
+    AiInfoPanel* aiPanel(TextController* context, AiInfoPanelOptions options);
     // Any other part of the form.
     void add(QWidget* widget);
 

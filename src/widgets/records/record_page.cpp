@@ -215,13 +215,15 @@ QWidget* RecordPage::buildListFace() {
     rows->setContentsMargins(0, 0, 0, 16);
     rows->setSpacing(0);
 
-    auto* add = new AppNewButton([this] { openCreate(); }, m_texts.newButton);
-    add->button()->setObjectName(QStringLiteral("newRecordButton"));
-    RevealOptions fade;
-    fade.durationMs = kFadeInMs;
-    fade.from = RevealFrom::None;
-    RevealIn::attach(add, fade);
-    rows->addWidget(add);
+    if (offersCreate()) {
+        auto* add = new AppNewButton([this] { openCreate(); }, m_texts.newButton);
+        add->button()->setObjectName(QStringLiteral("newRecordButton"));
+        RevealOptions fade;
+        fade.durationMs = kFadeInMs;
+        fade.from = RevealFrom::None;
+        RevealIn::attach(add, fade);
+        rows->addWidget(add);
+    }
 
     if (QWidget* header = buildListHeader()) {
         rows->addWidget(header);
@@ -442,10 +444,12 @@ QCoro::Task<> RecordPage::submit() {
         if (error) {
             showApiError(this, error, m_texts.failureMessage);
         } else if (success) {
-            showCustomSnackBar(this, m_texts.successMessage);
+            if (m_texts.successMessage) {
+                showCustomSnackBar(this, *m_texts.successMessage);
+            }
             co_await returnToList();
-        } else {
-            showCustomSnackBar(this, m_texts.failureMessage, true);
+        } else if (m_texts.noRecordMessage) {
+            showCustomSnackBar(this, *m_texts.noRecordMessage, true);
         }
         co_return;
     }

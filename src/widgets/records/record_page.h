@@ -81,6 +81,9 @@ protected:
     virtual QWidget* buildListRow(size_t index) = 0;
     // Shown between the add button and the cards, built with each list face.
     virtual QWidget* buildListHeader() { return nullptr; }
+    // Whether the list offers the add button (a user who may not create
+    // records does not see it).
+    virtual bool offersCreate() const { return true; }
     // Shown in place of the cards when none is shown.
     virtual std::optional<QString> emptyListMessage() const { return m_texts.emptyMessage; }
     // The title of the form in `mode`.

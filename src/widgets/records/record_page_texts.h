@@ -40,10 +40,12 @@ struct RecordPageTexts {
     QString submitErrorLead = QStringLiteral("Bir hata oluştu: ");
     QString submitFailedText = QStringLiteral("Bir hata oluştu. Daha sonra tekrar deneyin");
 
-    // A submit with short messages: the success bar, and the error bar when
-    // no record came back (or the fallback of an error).
-    QString successMessage = QStringLiteral("İşlem başarılı.");
+    // A submit with short messages: the success bar (none: back to the list
+    // without one), the fallback of an error, and the error bar when no
+    // record came back (none: the form stays without a word).
+    std::optional<QString> successMessage = QStringLiteral("İşlem başarılı.");
     QString failureMessage = QStringLiteral("İşlem başarısız.");
+    std::optional<QString> noRecordMessage = QStringLiteral("İşlem başarısız.");
 };
 
 // How a submit's outcome is told: the dialogs ("İşlem Başarısız"), or short

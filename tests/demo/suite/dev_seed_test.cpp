@@ -26,8 +26,14 @@ TEST(DemoSeed, RecordsAndAccountsReferToEachOther) {
     const std::set<std::string> businesses = idsOf(collections, "/business");
     const std::set<std::string> users = idsOf(collections, "/users");
     const std::set<std::string> tasks = idsOf(collections, "/maintenance-task");
+    const std::set<std::string> reportFolders = idsOf(collections, "/report-folder");
+    const std::set<std::string> reportDefinitions = idsOf(collections, "/report-definition");
+    const std::set<std::string> reportSchedules = idsOf(collections, "/report-schedule");
     const std::map<std::string, const std::set<std::string>*> references{
-        {"corporationId", &corporations}, {"businessId", &businesses}, {"taskId", &tasks}};
+        {"corporationId", &corporations},     {"businessId", &businesses},
+        {"taskId", &tasks},                   {"folderId", &reportFolders},
+        {"parentFolderId", &reportFolders},   {"reportDefinitionId", &reportDefinitions},
+        {"scheduleId", &reportSchedules}};
 
     for (const auto& [path, records] : collections.items()) {
         std::set<std::string> seen;
@@ -56,6 +62,9 @@ TEST(DemoSeed, RecordsAndAccountsReferToEachOther) {
                 } else if (text.rfind("/BUSINESS_", 0) == 0) {
                     const std::string business = text.substr(10, text.find('/', 10) - 10);
                     EXPECT_TRUE(businesses.count(business)) << path << ": " << text;
+                } else if (text.rfind("/REPORTFOLDER_", 0) == 0) {
+                    const std::string folder = text.substr(14, text.find('/', 14) - 14);
+                    EXPECT_TRUE(reportFolders.count(folder)) << path << ": " << text;
                 }
             }
         }

@@ -9,6 +9,7 @@
 #include "services/admin/maintenance_log_service.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
+#include "util/console.h"
 #include "util/http/api_exception.h"
 
 namespace {
@@ -57,10 +58,25 @@ TEST_F(MaintenanceTaskServiceTest, AnyFailedListAnswersWithTheWholeCacheAsItStan
     server.script("POST", "/maintenance-task/grid", ScriptedResponse::json(500, {}));
     EXPECT_EQ(names(runCoroutine(service.grid(firstPage()))),
               (std::vector<std::string>{"Temizlik", "Yedek"}));
-    server.script("POST", "/maintenance-task/grid", ScriptedResponse::text(200, "[{\"id\":5}]"));
+    server.script("POST", "/maintenance-task/grid", ScriptedResponse::text(200, "{\"id\":\"c\"}"));
     EXPECT_EQ(runCoroutine(service.grid(firstPage())).size(), 2u);
     server.stop();
     EXPECT_EQ(runCoroutine(service.grid(firstPage())).size(), 2u);
+}
+
+TEST_F(MaintenanceTaskServiceTest, AnUnreadableJobIsSkippedAndTheRestIsListedAndCached) {
+    putStored(cacheBox(), {job("old", "Eski")});
+    const std::string body = "[" + job("t1", "Arşiv").dump() + R"(, {"id":5}, )" +
+                             job("t3", "Yedek").dump() + "]";
+    server.script("POST", "/maintenance-task/grid",
+                  ScriptedResponse::text(200, body, "application/json"));
+    ScopedConsoleCapture console;
+    EXPECT_EQ(names(runCoroutine(service.grid(firstPage()))),
+              (std::vector<std::string>{"Arşiv", "Yedek"}));
+    EXPECT_EQ(storedIds(cacheBox()), (std::vector<std::string>{"old", "t1", "t3"}));
+    ASSERT_EQ(console.linesStartingWith("/maintenance-task listesi: ").size(), 1)
+        << console.lines().join('\n').toStdString();
+    EXPECT_EQ(console.linesStartingWith("/maintenance-task listesi: 2. satır atlandı").size(), 1);
 }
 
 TEST_F(MaintenanceTaskServiceTest, ACreateAcceptsCreatedAndCachesTheServersJob) {

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QChartView>
+#include <QCoreApplication>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <map>
+
 #include "support/gtest_printers.h"
 #include "widgets/admin/service_charts_panel.h"
 #include "widgets/admin/usage_bar.h"
@@ -111,3 +117,72 @@ TEST(ServiceChartsPanelAxis, UsesTheRoundStepForTheStatusesShown) {
     EXPECT_NEAR(panel.responseAxisMax(), 1480.8, 1e-9);
     EXPECT_DOUBLE_EQ(panel.responseTickInterval(), 500);
 }
+
+namespace {
+
+// Every key the board shows, the longest among them.
+const QStringList kBoardKeys = {u"gateway"_qs, u"eureka"_qs,      u"core"_qs,       u"cms-client"_qs,
+                                u"employee"_qs, u"finance"_qs,    u"assets"_qs,     u"media"_qs,
+                                u"report"_qs,   u"maintainer"_qs, u"audit"_qs,      u"sales"_qs,
+                                u"insurance"_qs, u"project"_qs,   u"ai"_qs,         u"web-crawler"_qs,
+                                u"legacy-sync"_qs};
+
+// The texts drawn inside the response chart's view, with where they stand.
+std::map<QString, QRectF> shownChartTexts(QChartView* view) {
+    const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
+    std::map<QString, QRectF> texts;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        QString text;
+        if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
+            text = simple->text();
+        } else if (auto* rich = dynamic_cast<QGraphicsTextItem*>(item)) {
+            text = rich->toPlainText();
+        }
+        const QRectF box = item->sceneBoundingRect();
+        if (!text.isEmpty() && item->isVisible() && visible.contains(box)) {
+            texts[text] = box;
+        }
+    }
+    return texts;
+}
+
+class ServiceChartKeys : public ::testing::TestWithParam<int> {};
+
+// Each bar is labelled below the plot with its key, the first and the last
+// included, in the order of the bars, at both arrangements of the cards.
+TEST_P(ServiceChartKeys, LabelEveryBarInsideTheChart) {
+    ServiceChartsPanel panel;
+    panel.resize(GetParam(), 600);
+    std::vector<MicroserviceStatus> statuses;
+    for (const QString& key : kBoardKeys) {
+        MicroserviceStatus status;
+        status.key = key;
+        status.health = key == u"ai"_qs ? ServiceHealth::Down : ServiceHealth::Up;
+        status.responseTimeMs = 40 + 7 * key.size();
+        statuses.push_back(status);
+    }
+    panel.setStatuses(statuses);
+    panel.show();
+    QCoreApplication::processEvents();
+    auto* card = panel.findChild<QWidget*>(u"responseChartCard"_qs);
+    ASSERT_NE(card, nullptr);
+    auto* view = card->findChild<QChartView*>();
+    ASSERT_NE(view, nullptr);
+    const QRectF plot = view->chart()->plotArea();
+    const std::map<QString, QRectF> texts = shownChartTexts(view);
+    qreal lastEnd = -1;
+    for (const QString& key : kBoardKeys) {
+        SCOPED_TRACE(key.toStdString());
+        const auto found = texts.find(key);
+        ASSERT_NE(found, texts.end());
+        EXPECT_GE(found->second.top(), plot.bottom());
+        EXPECT_GT(found->second.right(), lastEnd);
+        lastEnd = found->second.right();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ServiceChartKeys,
+                         ::testing::Values(700, ServiceChartsPanel::kSideBySideWidth + 380),
+                         [](const auto& row) { return "width" + std::to_string(row.param); });
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include "controllers/admin/user_admin_session.h"
+#include "config/app_icons.h"
+#include "config/app_tokens.h"
 #include "controllers/admin/user_controller.h"
 #include "services/core/business_service.h"
 #include "services/core/user_service.h"
@@ -28,10 +30,13 @@
 #include "widgets/admin/user_corporations_dialog.h"
 #include "widgets/admin/user_report_folders_dialog.h"
 #include "widgets/animations/animation_time_scale.h"
+#include "widgets/app_button.h"
 #include "widgets/app_choice_chip.h"
 #include "widgets/app_expansion_tile.h"
 #include "widgets/app_loader.h"
 #include "widgets/dialog_host.h"
+#include "widgets/elided_label.h"
+#include "widgets/glyph_view.h"
 #include "widgets/overlay_dialog.h"
 
 namespace {
@@ -395,7 +400,7 @@ TEST_F(BusinessRolesTest, FailedBusinessListOpensNoDialog) {
 
 class ReportFoldersTest : public AssignmentDialogsTest {
 protected:
-    const std::vector<ReportFolder> folders{{"F1", "Satış"}, {"F2", std::nullopt}};
+    const std::vector<ReportFolder> folders{{.id = "F1", .name = "Satış"}, {.id = "F2"}};
 };
 
 TEST_F(ReportFoldersTest, StartFromThePresentRolesAndKeepUntouchedOnes) {
@@ -451,6 +456,137 @@ TEST_F(ReportFoldersTest, UnreadableRolesOfferNothingToApply) {
     press(child(dialog, "roleDialogClose"));
     finish(flow);
     EXPECT_FALSE(flow.result->value());
+    EXPECT_TRUE(changes().empty());
+}
+
+TEST_F(ReportFoldersTest, TheDialogsFaceFollowsTheSelection) {
+    // The last path of a folder wins here, unlike the session's rights.
+    holdPaths(Json{"/REPORTFOLDER_F1/Viewer", "/REPORTFOLDER_F1/Admin"});
+    window.resize(1000, 560);  // too low for every row
+    std::vector<ReportFolder> many = folders;
+    many[0].description = "Aylık satış ve ciro raporları, bölge kırılımları ve karşılaştırmalar, "
+                          "kampanya dönemleri ile birlikte ayrıntılı olarak";
+    for (int i = 0; i < 30; ++i) {
+        many.push_back(ReportFolder{.id = QString("X%1").arg(i), .name = QString("Klasör %1").arg(i)});
+    }
+    StartedFlow flow(showUserReportFoldersDialog(&window, user, many));
+    auto* dialog = waitForDialog<ReportFolderRoleAssignmentDialog>();
+    ASSERT_NE(dialog, nullptr);
+    waitForState(dialog, RoleAssignmentDialog::State::Loaded);
+    EXPECT_EQ(folderChipsOf(dialog, "F1")->selected(), "Admin");
+    EXPECT_TRUE(folderChipsOf(dialog, "F1")->chipFor("Yönetici")->isChecked());
+
+    const QRect panel = dialog->panel()->geometry();
+    EXPECT_EQ(panel.width(), 640);
+    EXPECT_LE(panel.height(), int(window.height() * 0.85));
+    EXPECT_NE(dialog->titleIcon(), nullptr);
+    EXPECT_EQ(child<QLabel>(dialog, "reportFolderDescription")->text(),
+              "Kullanıcıya rapor klasörü bazlı yetki atayın.");
+    auto* description = dialog->findChild<ElidedLabel*>("reportFolderRowDescription");
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->shownLines().size(), 1);
+    EXPECT_TRUE(description->isElided());
+    auto* apply = child<AppButton>(dialog, "roleDialogApply");
+    ASSERT_NE(apply, nullptr);
+    EXPECT_EQ(apply->glyph(), AppIcons::kCheckCircle);
+
+    // A folder with a role is drawn in the accent; clearing it mutes it again.
+    auto iconOf = [dialog](const QString& folderId) {
+        return dialog->findChild<QWidget*>("reportFolderRow_" + folderId)
+            ->findChild<GlyphView*>("reportFolderIcon");
+    };
+    EXPECT_EQ(iconOf("F1")->color(), AppTokens::accentReadable());
+    EXPECT_EQ(iconOf("F2")->color(), AppTokens::textSecondary());
+    folderChipsOf(dialog, "F1")->chipFor("Yok")->click();
+    EXPECT_EQ(iconOf("F1")->color(), AppTokens::textSecondary());
+    folderChipsOf(dialog, "F2")->chipFor("Düzenleyici")->click();
+    EXPECT_EQ(iconOf("F2")->color(), AppTokens::accentReadable());
+    press(child(dialog, "roleDialogCancel"));
+    finish(flow);
+    EXPECT_TRUE(changes().empty());
+}
+
+// What the administrator does with F1 held as Viewer and F2 under a role the
+// dialog does not offer, and the changes that are sent.
+struct FolderChoiceRow {
+    std::string name;
+    std::function<void(QWidget*)> choose;
+    std::vector<std::string> expected;
+};
+
+class ReportFolderChoices : public ReportFoldersTest,
+                            public ::testing::WithParamInterface<FolderChoiceRow> {};
+
+TEST_P(ReportFolderChoices, SendOnlyTheDifference) {
+    holdPaths(Json{"/REPORTFOLDER_F1/Viewer", "/REPORTFOLDER_F2/Custom"});
+    holdPaths(Json{"/REPORTFOLDER_F1/Viewer", "/REPORTFOLDER_F2/Custom"});
+    acceptChanges(GetParam().expected);
+    StartedFlow flow(showUserReportFoldersDialog(&window, user, folders));
+    auto* dialog = waitForDialog<ReportFolderRoleAssignmentDialog>();
+    ASSERT_NE(dialog, nullptr);
+    waitForState(dialog, RoleAssignmentDialog::State::Loaded);
+    for (const char* label : {"Yok", "Yönetici", "Düzenleyici", "Görüntüleyici"}) {
+        EXPECT_FALSE(folderChipsOf(dialog, "F2")->chipFor(label)->isChecked()) << label;
+    }
+    GetParam().choose(dialog);
+    press(child(dialog, "roleDialogApply"));
+    finish(flow);
+    EXPECT_TRUE(flow.result->value());
+    EXPECT_EQ(changes(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ReportFolderChoices,
+    ::testing::Values(
+        FolderChoiceRow{"ViewerTappedAgainStays",
+                        [](QWidget* dialog) {
+                            folderChipsOf(dialog, "F1")->chipFor("Görüntüleyici")->click();
+                            EXPECT_EQ(folderChipsOf(dialog, "F1")->selected(), "Viewer");
+                        },
+                        {}},
+        FolderChoiceRow{"NoneClears",
+                        [](QWidget* dialog) {
+                            folderChipsOf(dialog, "F1")->chipFor("Yok")->click();
+                        },
+                        {"DELETE /users/u1/report-folders/F1/roles/Viewer"}},
+        FolderChoiceRow{"CustomChanged",
+                        [](QWidget* dialog) {
+                            folderChipsOf(dialog, "F2")->chipFor("Düzenleyici")->click();
+                        },
+                        {"DELETE /users/u1/report-folders/F2/roles/Custom",
+                         "POST /users/u1/report-folders/F2/roles/Editor"}}),
+    [](const auto& row) { return row.param.name; });
+
+TEST_F(ReportFoldersTest, RolesThatCannotBeReadAreNeverApplied) {
+    server.script("GET", "/users/u1/group-paths", ScriptedResponse::json(500, {}), 3);
+    ScopedConsoleCapture console;
+    StartedFlow flow(showUserReportFoldersDialog(&window, user, folders));
+    auto* dialog = waitForDialog<ReportFolderRoleAssignmentDialog>();
+    ASSERT_NE(dialog, nullptr);
+    waitForState(dialog, RoleAssignmentDialog::State::Failed);
+    EXPECT_EQ(server.requestsTo("GET", "/users/u1/group-paths").size(), 3u);
+    EXPECT_EQ(child(dialog, "roleDialogApply"), nullptr);
+    EXPECT_EQ(dialog->findChild<QWidget*>("reportFolderRow_F1"), nullptr);
+    ASSERT_FALSE(console.lines().isEmpty());
+    EXPECT_TRUE(console.lines().back().startsWith("Rapor klasör yetkileri yüklenemedi: "));
+    press(child(dialog, "roleDialogClose"));
+    finish(flow);
+    EXPECT_FALSE(flow.result->value());
+    EXPECT_TRUE(server.requestsTo("DELETE", "/users/u1/report-folders/F1/roles/Viewer").empty());
+    EXPECT_TRUE(changes().empty());
+}
+
+TEST_F(ReportFoldersTest, WithoutFoldersApplyKeepsTheRolesRead) {
+    holdPaths(Json{"/REPORTFOLDER_F1/Editor"});
+    holdPaths(Json{"/REPORTFOLDER_F1/Editor"});
+    StartedFlow flow(showUserReportFoldersDialog(&window, user, {}));
+    auto* dialog = waitForDialog<ReportFolderRoleAssignmentDialog>();
+    ASSERT_NE(dialog, nullptr);
+    waitForState(dialog, RoleAssignmentDialog::State::Loaded);
+    EXPECT_EQ(dialog->roles(), (ReportFolderRoles{{"F1", "Editor"}}));
+    press(child(dialog, "roleDialogApply"));
+    finish(flow);
+    EXPECT_TRUE(flow.result->value());
     EXPECT_TRUE(changes().empty());
 }
 

@@ -1,0 +1,124 @@
+#include "fresh_process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "kv_store.h"
+#include "quorv/crc32.h"
+
+namespace bench {
+
+std::unique_ptr<KvStore> makeStoreNamed(const std::string& name);
+
+namespace {
+
+std::int64_t statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = field;
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0) {
+            return std::stoll(line.substr(prefix.size()));
+        }
+    }
+    return -1;
+}
+
+// The floor: one read of the whole box file and its crc32.
+std::uint64_t readAndChecksum(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open " + file.string());
+    }
+    const auto size = std::filesystem::file_size(file);
+    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, bytes.get() + done, size - done);
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return quorv::Crc32::compute({bytes.get(), done});
+}
+
+}  // namespace
+
+int childMain(const std::string& store, const std::filesystem::path& folder) {
+    ChildResult result;
+    result.baselineKb = statusKb("VmRSS:");
+    std::unique_ptr<KvStore> kv;
+    const auto start = std::chrono::steady_clock::now();
+    if (store == "floor") {
+        result.visited = readAndChecksum(folder / "records.quorv");
+    } else {
+        kv = makeStoreNamed(store);
+        kv->open(folder);
+        result.visited = kv->iterate();
+    }
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.peakKb = statusKb("VmHWM:");
+    result.restKb = statusKb("VmRSS:");
+    std::printf("%.9f %lld %lld %lld %llu\n", result.seconds,
+                static_cast<long long>(result.baselineKb), static_cast<long long>(result.peakKb),
+                static_cast<long long>(result.restKb),
+                static_cast<unsigned long long>(result.visited));
+    std::fflush(stdout);
+    if (kv) {
+        kv->close();
+    }
+    return 0;
+}
+
+ChildResult runInChild(const std::string& store, const std::filesystem::path& folder) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const std::string folderText = folder.string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        const char* argv[] = {"box_store_bench", kChildFlag, store.c_str(), folderText.c_str(),
+                              nullptr};
+        ::execv("/proc/self/exe", const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string output;
+    char chunk[256];
+    ssize_t n = 0;
+    while ((n = ::read(fds[0], chunk, sizeof chunk)) > 0) {
+        output.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("the child run of " + store + " failed");
+    }
+    ChildResult result;
+    std::istringstream in(output);
+    long long baseline = 0, peak = 0, rest = 0;
+    unsigned long long visited = 0;
+    in >> result.seconds >> baseline >> peak >> rest >> visited;
+    result.baselineKb = baseline;
+    result.peakKb = peak;
+    result.restKb = rest;
+    result.visited = visited;
+    return result;
+}
+
+}  // namespace bench

@@ -1,0 +1,29 @@
+// Workloads measured in a process of their own: the bench starts itself again
+// with kChildFlag, so that opening pays for a cold heap and its memory can be
+// read from the kernel's counters.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace bench {
+
+inline constexpr const char* kChildFlag = "--open-read-child";
+
+struct ChildResult {
+    double seconds = 0;
+    std::int64_t baselineKb = 0;  // resident before opening
+    std::int64_t peakKb = 0;      // high-water mark, opening included
+    std::int64_t restKb = 0;      // resident with the store open afterwards
+    std::uint64_t visited = 0;
+};
+
+// Runs `store` ("floor" reads the box file and computes its crc32 instead)
+// on `folder` in a new process: open, then read every value.
+ChildResult runInChild(const std::string& store, const std::filesystem::path& folder);
+
+// The child's side; returns the exit code.
+int childMain(const std::string& store, const std::filesystem::path& folder);
+
+}  // namespace bench
