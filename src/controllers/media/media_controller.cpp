@@ -50,6 +50,9 @@ std::vector<MediaFile> MediaController::narrowed(std::vector<MediaFile> page) co
 }
 
 QCoro::Task<> MediaController::load(QPointer<QWidget> context, bool refresh) {
+    // What a failed refresh puts back: the rows stay, so paging goes on after them.
+    const int pageBefore = m_page;
+    const bool hasMoreBefore = hasMore.get();
     if (refresh) {
         ++m_generation;
         m_page = 0;
@@ -75,6 +78,8 @@ QCoro::Task<> MediaController::load(QPointer<QWidget> context, bool refresh) {
     }
     if (failure || listing->failed()) {
         // A listing that fails is not an empty library: the rows stay.
+        m_page = pageBefore;
+        hasMore.set(hasMoreBefore);
         if (context) {
             if (failure) {
                 showApiError(context.data(), failure, u"Dosyalar yüklenemedi."_qs);

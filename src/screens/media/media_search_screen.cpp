@@ -19,7 +19,7 @@
 #include "widgets/app_section_header.h"
 #include "widgets/elided_label.h"
 #include "widgets/external_url_opener.h"
-#include "widgets/glyph_view.h"
+#include "widgets/core/themed_glyph.h"
 #include "widgets/linear_progress_bar.h"
 #include "widgets/snack_bars.h"
 #include "widgets/text_controller.h"
@@ -207,7 +207,8 @@ void MediaSearchScreen::rebuild() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
-        line->addWidget(new GlyphView(kDocument, 22, AppTokens::accentReadable()), 0, Qt::AlignTop);
+        line->addWidget(new ThemedGlyph(kDocument, 22, [] { return AppTokens::accentReadable(); }), 0,
+                      Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(new ElidedLabel(hit.originalName.value_or(hit.fileId),

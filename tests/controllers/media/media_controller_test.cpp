@@ -148,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         FilterRow{"Audio", u"audio"_qs, u""_qs, {}},
         FilterRow{"NameInAnyCase", u""_qs, u"RAPOR"_qs, {u"rapor.pdf"_qs, u"Rapor2.xlsx"_qs}},
         FilterRow{"NameWithinAGroup", u"sheet"_qs, u"rapor"_qs, {u"Rapor2.xlsx"_qs}},
-        FilterRow{"UnicodeLowerCase", u""_qs, u"çalışma"_qs, {u"ÇALIŞMA.docx"_qs}}),
+        // Lower-cased by the general rules: "I" becomes a dotted "i".
+        FilterRow{"GeneralLowerCase", u""_qs, u"çalişma"_qs, {u"ÇALIŞMA.docx"_qs}},
+        FilterRow{"NotTheTurkishDotlessI", u""_qs, u"çalışma"_qs, {}}),
     [](const auto& row) { return row.param.name; });
 
 TEST_F(MediaControllerTest, AFirstPageFilteredToNothingEndsEmptyButMayPageOn) {

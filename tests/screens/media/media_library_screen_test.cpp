@@ -59,7 +59,9 @@ protected:
 };
 
 TEST_F(MediaLibraryScreenTest, OpensOnTheFirstPageWithTheChipsOfTheSelection) {
-    server.script("GET", kMine, ScriptedResponse::json(200, files(2, u"a"_qs)));
+    Json rows = files(2, u"a"_qs);
+    rows[0]["createTime"] = "2026-03-04T10:00:00";
+    server.script("GET", kMine, ScriptedResponse::json(200, rows));
     MediaLibraryScreen* screen = open();
     EXPECT_EQ(screen->view(), MediaLibraryScreen::View::List);
     EXPECT_EQ(shownNames(screen), (QStringList{u"a0.pdf"_qs, u"a1.pdf"_qs}));
@@ -69,7 +71,7 @@ TEST_F(MediaLibraryScreenTest, OpensOnTheFirstPageWithTheChipsOfTheSelection) {
               (QStringList{u"Tümü*"_qs, u"Video"_qs, u"Ses"_qs, u"Fotoğraf"_qs, u"PDF"_qs,
                            u"Belge"_qs, u"Tablo"_qs}));
     EXPECT_FALSE(screen->moreRow()->isVisible());
-    EXPECT_EQ(screen->cards().front()->detailLabel()->text(), u"1.5 KB"_qs);
+    EXPECT_EQ(screen->cards().front()->detailLabel()->text(), u"1.5 KB · 04.03.2026"_qs);
 }
 
 TEST_F(MediaLibraryScreenTest, TheBusinessScopeWithoutABusinessHidesItsChipAndFallsBack) {

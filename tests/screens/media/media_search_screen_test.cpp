@@ -62,7 +62,8 @@ TEST_F(MediaSearchScreenTest, HitsShowTheirTagsAndSnippetAndAFailureKeepsThem) {
     EXPECT_EQ(lines->text(), u"Etiket: fiş, mart\n…toplam 1.250,00 TL…"_qs);
     EXPECT_EQ(screen->hitCards().at(1)->findChild<ElidedLabel*>(u"mediaHitSubtitle"_qs), nullptr);
 
-    server.script("GET", kSearch, ScriptedResponse::closeConnection());
+    // Every try: a dropped kept-alive connection is tried once more.
+    server.script("GET", kSearch, ScriptedResponse::closeConnection(), -1);
     runCoroutine(screen->search());
     EXPECT_EQ(titles(screen), (QStringList{u"fis.jpg"_qs, u"f2"_qs}));
     EXPECT_EQ(bars(), QStringList{u"!Arama başarısız."_qs});
