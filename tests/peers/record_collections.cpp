@@ -21,6 +21,15 @@ void RecordCollections::seed(const std::string& path, std::vector<Json> records)
     m_collections[path] = std::move(records);
 }
 
+std::vector<std::string> RecordCollections::paths() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    for (const auto& [path, records] : m_collections) {
+        names.push_back(path);
+    }
+    return names;
+}
+
 bool RecordCollections::has(const std::string& path) const {
     std::lock_guard lock(m_mutex);
     return m_collections.count(path) > 0;

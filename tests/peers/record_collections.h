@@ -21,6 +21,7 @@ public:
     // Replaces an existing record; nothing when there is none with that id.
     std::optional<Json> replace(const std::string& path, Json record);
     std::optional<Json> remove(const std::string& path, const std::string& id);
+    std::vector<std::string> paths() const;
 
 private:
     static std::optional<std::string> idOf(const Json& record);

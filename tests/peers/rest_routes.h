@@ -9,6 +9,7 @@
 struct RestAnswer {
     int status;
     std::string body;  // JSON
+    std::string location{};  // a redirect's target
 };
 
 // The application server's REST conventions over in-memory collections:

@@ -48,6 +48,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
         special = m_admin.answer(request, segments);
     }
     if (!special) {
+        special = m_media.answer(request, segments);
+    }
+    if (!special) {
         special = answerCorporationScreens(m_collections, request.method, segments, request.body);
     }
     if (!special) {
@@ -60,5 +63,8 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
         special = answerRest(m_collections, request.method, segments, request.body);
     }
     response.status = special->status;
+    if (!special->location.empty()) {
+        response.set_header("Location", special->location);
+    }
     response.set_content(special->body, "application/json");
 }
