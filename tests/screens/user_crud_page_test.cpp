@@ -673,7 +673,11 @@ TEST_F(UserPageTest, TheReportFolderFlowOffersTheLoadedActiveFoldersByName) {
     ASSERT_TRUE(waitUntil([this, &dialog] {
         DialogHost* host = DialogHost::of(&window);
         dialog = host ? qobject_cast<ReportFolderRoleAssignmentDialog*>(host->top()) : nullptr;
-        return dialog && dialog->state() == RoleAssignmentDialog::State::Loaded;
+        // The loaded face's buttons are shown by the event loop after the state turns.
+        auto* cancel = dialog ? dialog->findChild<QAbstractButton*>(QStringLiteral("roleDialogCancel"))
+                              : nullptr;
+        return dialog && dialog->state() == RoleAssignmentDialog::State::Loaded && cancel &&
+               cancel->isVisibleTo(dialog->window());
     }));
     QStringList offered;
     for (auto* chips : dialog->findChildren<RoleChipRow*>()) {
