@@ -82,10 +82,12 @@ QCoro::Task<bool> EmployeeService::terminate(QString id, DateTime date) {
         co_return false;
     }
     if (copy) {
-        box.put(*copy);
+        // Journaled before the box shows it: a copy shown as ended always has
+        // its command waiting.
         if (!answer) {
             journal(*copy, QLatin1String(LocalCommand::kUpdate), journalName);
         }
+        box.put(*copy);
     }
     co_return true;
 }
