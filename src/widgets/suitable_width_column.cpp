@@ -23,3 +23,14 @@ QWidget* suitableWidthColumn(QWidget* content) {
     });
     return row;
 }
+
+QWidget* centredColumn(QWidget* content) {
+    auto* row = new QWidget;
+    row->setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(content, 100);
+    layout->addStretch(1);
+    return row;
+}

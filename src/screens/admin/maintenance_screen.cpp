@@ -25,6 +25,7 @@
 #include "widgets/centred_view.h"
 #include "widgets/dialog_host.h"
 #include "widgets/theme_toggle_button.h"
+#include "widgets/suitable_width_column.h"
 #include "widgets/transparent_scroll.h"
 
 #include <QScrollArea>
@@ -62,17 +63,6 @@ QCoro::Task<> maintenanceTrigger(MaintenanceTaskController* tasks, MaintenanceTa
     co_await tasks->trigger(std::move(job), std::move(context));
 }
 
-// A column in the middle of the screen, as wide as the screen allows.
-QWidget* maintenanceCentred(QWidget* child) {
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    row->addWidget(child, 100);
-    row->addStretch(1);
-    return holder;
-}
-
 }  // namespace
 
 MaintenanceScreen::MaintenanceScreen(QWidget* parent)
@@ -97,7 +87,7 @@ MaintenanceScreen::MaintenanceScreen(QWidget* parent)
     m_list = new QVBoxLayout(m_listColumn);
     m_list->setContentsMargins(0, 8, 0, 24);
     m_list->setSpacing(4);
-    m_scroll = makeTransparentScroll(maintenanceCentred(m_listColumn));
+    m_scroll = makeTransparentScroll(centredColumn(m_listColumn));
     m_pages->addWidget(m_scroll);
 
     auto* scaffold = new AppScreenScaffold(QStringLiteral("Sistem Bakımı"), m_pages);

@@ -35,10 +35,10 @@
 #include "widgets/orbit_loader.h"
 #include "widgets/snack_bars.h"
 #include "widgets/theme_toggle_button.h"
+#include "widgets/suitable_width_column.h"
 #include "widgets/transparent_scroll.h"
 #include "widgets/media/media_glyphs.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -123,15 +123,7 @@ MediaLibraryScreen::MediaLibraryScreen(QWidget* parent)
     // Room at the bottom for the floating buttons.
     m_list->setContentsMargins(0, 4, 0, 120);
     m_list->setSpacing(4);
-    // The column stands in the middle, as wide as the window suits.
-    auto* centred = new QWidget;
-    centred->setAttribute(Qt::WA_TranslucentBackground);
-    auto* centring = new QHBoxLayout(centred);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addStretch(1);
-    centring->addWidget(m_listColumn, 100);
-    centring->addStretch(1);
-    m_scroll = makeTransparentScroll(centred);
+    m_scroll = makeTransparentScroll(centredColumn(m_listColumn));
     m_scroll->setObjectName(QStringLiteral("mediaList"));
     m_pages->addWidget(m_scroll);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
