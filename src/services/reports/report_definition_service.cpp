@@ -11,7 +11,7 @@ ReportDefinitionService::ReportDefinitionService()
                      .scope = BoxScope::Business,
                      .entityType = QStringLiteral("ReportDefinition"),
                      .stampsUpdates = false,
-                     .onlineOnly = true}) {}
+                     .onlineOnlyWrites = true}) {}
 
 QCoro::Task<std::vector<ReportDefinition>> ReportDefinitionService::byFolder(QString folderId) {
     ListRead read{

@@ -9,7 +9,7 @@ ReportExecutionLogService::ReportExecutionLogService()
                      .scope = BoxScope::Business,
                      .entityType = QStringLiteral("ReportExecutionLog"),
                      .stampsUpdates = false,
-                     .onlineOnly = true}) {}
+                     .onlineOnlyWrites = true}) {}
 
 QCoro::Task<std::vector<ReportExecutionLog>> ReportExecutionLogService::recent() {
     ListRead read{.method = "GET", .path = [path = descriptor().path]() -> QString { return path + u"/recent"; }};
@@ -32,9 +32,8 @@ QCoro::Task<std::vector<ReportExecutionLog>> ReportExecutionLogService::bySchedu
 
 QCoro::Task<bool> ReportExecutionLogService::deleteById(QString id) {
     DeletePlan plan;
-    plan.onAnswer = [box = reportBox(), path = descriptor().path](
-                        const QString& deleted, const HResponse&,
-                        const RecordBox&) -> std::optional<Json> {
+    plan.onAnswer = [path = descriptor().path](const QString& deleted, const HResponse&,
+                                               const RecordBox& box) -> std::optional<Json> {
         forget(box, deleted, path);
         return Json{{"id", deleted.toStdString()}};
     };

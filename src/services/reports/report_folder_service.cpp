@@ -6,7 +6,7 @@ ReportFolderService::ReportFolderService()
                      .scope = BoxScope::Business,
                      .entityType = QStringLiteral("ReportFolder"),
                      .stampsUpdates = false,
-                     .onlineOnly = true}) {}
+                     .onlineOnlyWrites = true}) {}
 
 QCoro::Task<std::vector<ReportFolder>> ReportFolderService::grid(RequestGrid grid) {
     ListRead read{.method = "POST",

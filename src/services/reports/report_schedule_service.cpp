@@ -8,7 +8,7 @@ ReportScheduleService::ReportScheduleService()
                      .scope = BoxScope::Business,
                      .entityType = QStringLiteral("ReportSchedule"),
                      .stampsUpdates = false,
-                     .onlineOnly = true}) {}
+                     .onlineOnlyWrites = true}) {}
 
 QCoro::Task<std::vector<ReportSchedule>> ReportScheduleService::byDefinition(QString definitionId) {
     ListRead read{.method = "GET",

@@ -11,9 +11,8 @@
 #include "util/console.h"
 #include "util/http/api_exception.h"
 
-// What the report services share: online-only members of the family (set
-// `onlineOnly` in the descriptor) that still keep a business box for their
-// lists. A list comes from the server on 200 and otherwise, on any failure at
+// What the report services share: members of the family whose writes need
+// the server (`onlineOnlyWrites`) and whose business box serves their lists. A list comes from the server on 200 and otherwise, on any failure at
 // all, from the record box, all of it or the records of one key, with no grid
 // filter, sort or page applied; only a failure of the box itself reaches the
 // caller. A write goes to the server only: nothing is journaled, and the box
@@ -40,12 +39,11 @@ public:
     // None when the answer holds no record or for a failure that is no server
     // answer; ApiException for another status.
     QCoro::Task<std::optional<T>> deleteById(QString id) {
-        const RecordBox box = reportBox();
         const RecordForms forms = this->forms();
         const QString path = this->descriptor().path;
         typename EntityServiceBase::DeletePlan plan;
-        plan.onAnswer = [box, forms, path](const QString& deleted, const HResponse& answer,
-                                           const RecordBox&) -> std::optional<Json> {
+        plan.onAnswer = [forms, path](const QString& deleted, const HResponse& answer,
+                                      const RecordBox& box) -> std::optional<Json> {
             forget(box, deleted, path);
             try {
                 return forms.record(answer.json());
@@ -66,10 +64,6 @@ public:
     }
 
 protected:
-    // The business's box of this moment (the family's own is detached for
-    // online-only members).
-    RecordBox reportBox() const { return {this->recordBoxName(), this->forms()}; }
-
     // Takes a deleted record's box entry; the server already deleted it, so a
     // box that can't be written is only told on the console.
     static void forget(const RecordBox& box, const QString& id, const QString& path) {
@@ -95,7 +89,7 @@ protected:
     };
 
     QCoro::Task<std::vector<T>> readList(ListRead read) {
-        const RecordBox box = reportBox();
+        const RecordBox box = this->recordBox();
         try {
             const QString path = read.path();
             const HResponse answer =
@@ -126,11 +120,10 @@ private:
         typename EntityServiceBase::WritePlan plan =
             this->standardWrite(QLatin1String(action));
         plan.acceptsCreated = plan.method == "POST";
-        const RecordBox box = reportBox();
         const RecordForms forms = this->forms();
         const QString path = this->descriptor().path;
-        plan.onAnswer = [box, forms, path](const Json& sent, const HResponse& answer,
-                                           const RecordBox&) {
+        plan.onAnswer = [forms, path](const Json& sent, const HResponse& answer,
+                                      const RecordBox& box) {
             typename EntityServiceBase::WriteResult result{sent, false};
             try {
                 result = {forms.record(answer.json()), true};
