@@ -151,6 +151,13 @@ std::optional<DateTime> DateTime::parseIso8601(QStringView text) {
     return utc(year, month, day, hour, minute - offsetMinutes, second, 0, micros);
 }
 
+QString DateTime::dayText() const {
+    return QStringLiteral("%1-%2-%3")
+        .arg(year())
+        .arg(month(), 2, 10, QLatin1Char('0'))
+        .arg(day(), 2, 10, QLatin1Char('0'));
+}
+
 QString DateTime::toIso8601() const {
     const Fields f = fields();
     QString year;

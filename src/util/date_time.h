@@ -38,6 +38,9 @@ public:
     // "yyyy-MM-ddTHH:mm:ss.mmm", then the microseconds when there are any, then
     // "Z" for UTC; local times carry no offset.
     QString toIso8601() const;
+    // "yyyy-MM-dd" of the calendar day in this value's own zone (the year as
+    // it is, unpadded), as day parameters of requests are written.
+    QString dayText() const;
 
     int64_t microsecondsSinceEpoch() const { return m_micros; }
     bool isUtc() const { return m_utc; }

@@ -13,10 +13,7 @@ BusinessRevenueTrackingService::BusinessRevenueTrackingService()
                      .entityType = QStringLiteral("BusinessRevenueTracking")}) {}
 
 QString BusinessRevenueTrackingService::dayText(const DateTime& value) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(value.year())
-        .arg(value.month(), 2, 10, QLatin1Char('0'))
-        .arg(value.day(), 2, 10, QLatin1Char('0'));
+    return value.dayText();
 }
 
 QString BusinessRevenueTrackingService::rangePath(const char* operation, const DateTime& start,

@@ -12,11 +12,7 @@ EmployeeService::EmployeeService()
                      .stampsCreates = true}) {}
 
 QString EmployeeService::terminationDay(const DateTime& date) {
-    const DateTime local = date.toLocal();
-    return QStringLiteral("%1-%2-%3")
-        .arg(local.year())
-        .arg(local.month(), 2, 10, QLatin1Char('0'))
-        .arg(local.day(), 2, 10, QLatin1Char('0'));
+    return date.toLocal().dayText();
 }
 
 QString EmployeeService::actionPath(const QString& id, const char* action) const {
