@@ -18,6 +18,7 @@
 #include "services/admin/maintenance_task_service.h"
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
+#include "support/screen_window.h"
 #include "support/snack_bar_recorder.h"
 #include "widgets/animations/animation_time_scale.h"
 #include "widgets/dialog_host.h"
@@ -40,25 +41,18 @@ protected:
     // Puts `screen` into the window, filling it.
     template <typename Screen>
     Screen* show(Screen* screen) {
-        screen->setParent(&window);
-        screen->setGeometry(window.rect());
-        screen->show();
-        QCoreApplication::processEvents();
-        return screen;
+        return showFilling(window, screen);
     }
 
     // The dialog on top of the window, as the given type (none otherwise).
     template <typename Dialog>
     Dialog* topDialog() {
-        DialogHost* host = DialogHost::of(&window);
-        return host ? qobject_cast<Dialog*>(host->top()) : nullptr;
+        return topDialogOf<Dialog>(window);
     }
 
     template <typename Dialog>
     Dialog* waitForDialog() {
-        Dialog* found = nullptr;
-        waitUntil([&] { return (found = topDialog<Dialog>()) != nullptr; });
-        return found;
+        return waitForDialogOn<Dialog>(window);
     }
 
     static void press(QAbstractButton* button) {

@@ -10,6 +10,7 @@
 #include "controllers/media/media_controller.h"
 #include "support/recording_url_opener.h"
 #include "support/run_coroutine.h"
+#include "support/screen_window.h"
 #include "support/snack_bar_log.h"
 #include "support/test_server_fixture.h"
 #include "widgets/animations/animation_time_scale.h"
@@ -42,21 +43,12 @@ protected:
 
     template <typename Screen>
     Screen* show(Screen* screen) {
-        screen->setParent(&window);
-        screen->setGeometry(window.rect());
-        screen->show();
-        QCoreApplication::processEvents();
-        return screen;
+        return showFilling(window, screen);
     }
 
     template <typename Dialog>
     Dialog* waitForDialog() {
-        Dialog* found = nullptr;
-        waitUntil([&] {
-            DialogHost* host = DialogHost::of(&window);
-            return host && (found = qobject_cast<Dialog*>(host->top())) != nullptr;
-        });
-        return found;
+        return waitForDialogOn<Dialog>(window);
     }
 
     QStringList bars() { return snackBarLog(&window); }

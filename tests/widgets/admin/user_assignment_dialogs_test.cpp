@@ -19,6 +19,7 @@
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
+#include "support/screen_window.h"
 #include "support/snack_bar_recorder.h"
 #include "util/console.h"
 #include "util/registry.h"
@@ -79,13 +80,7 @@ protected:
 
     template <typename Dialog>
     Dialog* waitForDialog() {
-        Dialog* found = nullptr;
-        waitUntil([&] {
-            DialogHost* host = DialogHost::of(&window);
-            found = host ? qobject_cast<Dialog*>(host->top()) : nullptr;
-            return found != nullptr;
-        });
-        return found;
+        return waitForDialogOn<Dialog>(window);
     }
     template <typename Dialog>
     static void waitForState(Dialog* dialog, RoleAssignmentDialog::State state) {
