@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTextStream>
 #include <QWidget>
 
 void settleGallery() {
@@ -21,8 +22,14 @@ std::unique_ptr<QWidget> showGalleryPage(const GalleryPage& page, const QSize& s
     QElapsedTimer waited;
     waited.start();
     const GalleryRegistry::Readiness ready = GalleryRegistry::readiness(page.name);
-    while (ready && !ready(widget.get()) && waited.elapsed() < 10000) {
+    // Generous: on a loaded machine a page's requests to the in-process
+    // server can take seconds.
+    while (ready && !ready(widget.get()) && waited.elapsed() < 30000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (ready && !ready(widget.get())) {
+        QTextStream(stderr) << "velkora_gallery: page '" << page.name
+                            << "' was not ready after 30 s\n";
     }
     settleGallery();
     // A page is never shorter than its wrapped texts need at its width; its

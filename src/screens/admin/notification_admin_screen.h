@@ -42,6 +42,8 @@ public:
     const std::vector<Json>& senders() const { return m_senders; }
     bool isAdmin() const { return m_isAdmin; }
     bool isSending() const { return m_sending; }
+    // The server's push status has been read (the warning shown or not).
+    bool statusLoaded() const { return m_status.has_value(); }
 
     TextController* titleText() const { return m_title; }
     TextController* messageText() const { return m_message; }

@@ -190,7 +190,8 @@ const GalleryRegistration kNotifyPage{
     {u"admin-notify"_qs, u"Notification console"_qs, &buildNotificationConsole, QSize(1280, 900)},
     [](QWidget* page) {
         auto* s = qobject_cast<NotificationAdminScreen*>(page);
-        return s && !s->senders().empty() && !s->selection(NotificationTarget::Users).isEmpty();
+        return s && s->statusLoaded() && !s->senders().empty() &&
+               !s->selection(NotificationTarget::Users).isEmpty();
     }};
 const GalleryRegistration kMaintenancePage{
     {u"admin-maintenance"_qs, u"Maintenance"_qs, &buildMaintenance, QSize(1280, 900)},
