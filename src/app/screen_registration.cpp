@@ -9,6 +9,7 @@
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/core/pending_sync_screen.h"
 #include "screens/media/media_library_screen.h"
+#include "screens/personnel/attendance_qr_screen.h"
 #include "screens/personnel/employee_crud_page.h"
 #include "screens/screen_factories.h"
 
@@ -24,4 +25,5 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kNotificationAdminScreen,
                   [] { return new NotificationAdminScreen; });
     factories.add(ScreenKeys::kMediaLibraryScreen, [] { return new MediaLibraryScreen; });
+    factories.add(ScreenKeys::kAttendanceQrScreen, [] { return new AttendanceQrScreen; });
 }
