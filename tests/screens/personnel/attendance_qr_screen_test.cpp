@@ -194,7 +194,7 @@ TEST_F(AttendanceQrScreenTest, WhileATokenIsAskedForTheButtonWaits) {
     EXPECT_TRUE(screen->isBusy());
     EXPECT_EQ(screen->generateButton()->text(), u"Üretiliyor…"_qs);
     EXPECT_FALSE(screen->generateButton()->isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return tokenRequests() == 1u; }));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1u; }));
     server.releaseHeld();
     runCoroutine(std::move(asking));
     EXPECT_EQ(screen->token(), u"tok-1"_qs);
@@ -245,7 +245,7 @@ TEST_F(AttendanceQrScreenTest, AnAnswerForAClosedScreenStartsNoTimer) {
                   ScriptedResponse::held(ScriptedResponse::json(200, {{"id", "tok-1"}})));
     AttendanceQrScreen* screen = open();
     QCoro::Task<> asking = screen->generate();
-    ASSERT_TRUE(waitUntil([&] { return tokenRequests() == 1u; }));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1u; }));
     delete navigator;
     server.releaseHeld();
     runCoroutine(std::move(asking));
