@@ -116,7 +116,7 @@ void ReportDefinitionDetail::rebuildHead() {
     m_back->setObjectName(QStringLiteral("reportDetailBack"));
     row->addWidget(m_back);
     row->addWidget(new ElidedLabel(open->title.value_or(QString()), AppTextStyles::cardTitle(), 1),
-                   1);
+                   1, Qt::AlignVCenter);
     if (!editing) {
         if (m_definitions.isGenerating()) {
             auto* spinner = new QProgressBar;

@@ -19,6 +19,7 @@
 #include "widgets/app_primary_button.h"
 #include "widgets/app_secondary_button.h"
 #include "widgets/core/themed_glyph.h"
+#include "widgets/core/themed_label.h"
 #include "widgets/elided_label.h"
 #include "widgets/ink_response.h"
 #include "widgets/reports/report_parts.h"
@@ -169,13 +170,15 @@ QWidget* ReportFolderBrowser::buildBreadcrumb() {
     row->setSpacing(4);
     const std::vector<ReportFolder> path = m_folders.breadcrumbs();
     const auto crumb = [row](const QString& text, bool current, std::function<void()> onTap) {
-        AppTextStyle style = AppTextStyles::bodyMd();
-        if (current) {
-            style = style.withColor(AppTokens::accentReadable()).withWeight(700);
-        } else {
-            style = AppTextStyle::toned(style.font, AppTextTone::Secondary);
-        }
-        auto* label = new ElidedLabel(text, style, 1);
+        // The style is asked for again on a theme switch: the accent differs.
+        auto* label = new ThemedLabel(
+            text,
+            [current] {
+                const AppTextStyle style = AppTextStyles::bodyMd();
+                return current ? style.withColor(AppTokens::accentReadable()).withWeight(700)
+                               : AppTextStyle::toned(style.font, AppTextTone::Secondary);
+            },
+            1);
         label->setObjectName(QStringLiteral("reportCrumb"));
         label->setProperty("current", current);
         if (!current) {
@@ -217,7 +220,7 @@ QWidget* ReportFolderBrowser::buildBrowser() {
                                       : QStringLiteral("Rapor Klasörleri"),
                               AppTextStyles::sectionHeading(), 1);
     m_title->setObjectName(QStringLiteral("reportBrowserTitle"));
-    titleRow->addWidget(m_title, 1);
+    titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
     if (ReportAuthz::isGlobalAdmin()) {
         m_newFolder = new AppSecondaryButton(QStringLiteral("Yeni Klasör"),
                                              reportGlyph(u"create_new_folder"),

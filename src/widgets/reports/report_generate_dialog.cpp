@@ -123,8 +123,9 @@ ReportGenerateDialog::ReportGenerateDialog(const std::optional<QString>& jrxmlCo
     m_formatBox = new QComboBox;
     m_formatBox->setObjectName(QStringLiteral("reportFormatBox"));
     for (const QString& format : formats()) {
+        // The raw colour: an item's icon is not redrawn on a theme switch.
         m_formatBox->addItem(glyphIcon(formatIconFor(format).glyph, kReportFormatIconSize,
-                                       reportFormatColor(format)),
+                                       formatIconFor(format).color),
                              format);
     }
     column->addWidget(m_formatBox);
@@ -166,7 +167,7 @@ ReportGenerateDialog::ReportGenerateDialog(const std::optional<QString>& jrxmlCo
     setJsonShown(m_params.empty());
 
     QScrollArea* scroll = makeTransparentScroll(m_form);
-    scroll->setMinimumHeight(m_params.empty() ? 220 : 360);
+    scroll->setMinimumHeight(m_params.empty() ? 220 : 440);
     content()->addWidget(scroll);
 
     auto* cancel =

@@ -14,6 +14,7 @@
 #include "widgets/app_secondary_button.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/core/themed_glyph.h"
+#include "widgets/core/themed_label.h"
 #include "widgets/elided_label.h"
 #include "widgets/reports/report_parts.h"
 #include "widgets/suitable_width_column.h"
@@ -70,14 +71,18 @@ ReportLogCard::ReportLogCard(const ReportExecutionLog& log, ReportExecutionLogCo
     if (log.durationMs) {
         AppTextStyle muted =
             AppTextStyle::toned(AppTextStyles::caption().font, AppTextTone::Secondary);
-        muted.font.setPointSize(11);
+        muted = muted.withPixelSize(12);
         column->addWidget(new ElidedLabel(QString::number(*log.durationMs) + u" ms", muted, 1));
     }
     if (!ok && log.errorMessage) {
-        AppTextStyle red = AppTextStyles::caption().withColor(
-            AppTokens::readable(QColor(AppColors::kDanger)));
-        red.font.setPointSize(11);
-        m_error = new ElidedLabel(*log.errorMessage, red, 2);
+        m_error = new ThemedLabel(
+            *log.errorMessage,
+            [] {
+                return AppTextStyles::caption()
+                    .withColor(AppTokens::readable(QColor(AppColors::kDanger)))
+                    .withPixelSize(12);
+            },
+            2);
         m_error->setObjectName(QStringLiteral("reportLogError"));
         column->addWidget(m_error);
     }
@@ -115,7 +120,7 @@ ReportLogTab::ReportLogTab(ReportExecutionLogController& logs, QWidget* parent)
     heading->setContentsMargins(8, 0, 8, 0);
     heading->addWidget(
         new ElidedLabel(QStringLiteral("Son Çalıştırmalar"), AppTextStyles::sectionHeading(), 1),
-        1);
+        1, Qt::AlignVCenter);
     auto* refresh = new AppSecondaryButton(QStringLiteral("Yenile"), AppIcons::kRefresh,
                                            [this] { m_logs.loadRecent(this); });
     refresh->setObjectName(QStringLiteral("reportLogRefresh"));

@@ -295,8 +295,8 @@ QWidget* ReportScheduleSection::buildForm() {
         formats.append(m_chosenFormat);  // a stored format of another kind stays as it is
     }
     for (const QString& format : formats) {
-        m_format->addItem(glyphIcon(formatIconFor(format).glyph, 18,
-                                    reportScheduleFormatColor(format)),
+        // The raw colour: an item's icon is not redrawn on a theme switch.
+        m_format->addItem(glyphIcon(formatIconFor(format).glyph, 18, formatIconFor(format).color),
                           format);
     }
     m_format->setCurrentText(m_chosenFormat);

@@ -206,10 +206,9 @@ const GalleryRegistration kReportGeneratePage{
 const GalleryRegistration kReportLogPage{
     {u"reports-log"_qs, u"Reports: run log"_qs,
      [] {
-         return buildReportScreen([](ReportScreen* screen) {
-             screen->tabs()->setCurrentIndex(1);
-             return true;
-         });
+         auto* screen = static_cast<ReportScreen*>(buildReportScreen());
+         screen->tabs()->setCurrentIndex(1);
+         return screen;
      },
      QSize(1280, 900)},
     [](QWidget* page) {
