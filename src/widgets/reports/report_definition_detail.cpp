@@ -34,11 +34,6 @@
 
 namespace {
 
-std::optional<QString> reportDetailText(const TextController* text) {
-    const QString trimmed = text->text().trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
 QString reportSafeFileNamePart(const QString& text) {
     QString safe;
     safe.reserve(text.size());
@@ -172,32 +167,11 @@ QWidget* ReportDefinitionDetail::buildEditForm() {
     auto* column = new QVBoxLayout(m_form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    AppFormFieldOptions required;
-    required.required = true;
-    auto* title = new AppFormField(m_title, QStringLiteral("Başlık *"), required);
-    title->setObjectName(QStringLiteral("reportDefinitionTitle"));
-    column->addWidget(title);
-    AppFormFieldOptions twoLines;
-    twoLines.maxLines = 2;
-    column->addWidget(new AppFormField(m_description, QStringLiteral("Açıklama"), twoLines));
-    column->addWidget(new AppFormField(m_dataSource, QStringLiteral("Veri Kaynağı URL")));
-    column->addWidget(new AppFormField(m_locale, QStringLiteral("Varsayılan Dil")));
-    AppFormFieldOptions twelveLines;
-    twelveLines.maxLines = 12;
-    auto* jrxml = new AppFormField(m_jrxml, QStringLiteral("JRXML İçeriği"), twelveLines);
-    jrxml->textEdit()->setFont(reportMonoFont(12));
-    column->addWidget(jrxml);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt,
-                                          [this] { m_definitions.pageMode.set(PageMode::List); });
-    cancel->setObjectName(QStringLiteral("reportDefinitionCancel"));
-    buttons->addWidget(cancel);
-    auto* save = new AppPrimaryButton(QStringLiteral("Güncelle"), reportGlyph(u"save"),
-                                      [this]() -> QCoro::Task<> { return this->save(); });
-    save->setObjectName(QStringLiteral("reportDefinitionSave"));
-    buttons->addWidget(save);
-    column->addLayout(buttons);
+    ReportDefinitionTexts{m_title, m_description, m_jrxml, m_dataSource, m_locale}.addFields(
+        column);
+    column->addLayout(reportFormButtons([this] { m_definitions.pageMode.set(PageMode::List); },
+                                        QStringLiteral("Güncelle"),
+                                        [this]() -> QCoro::Task<> { return this->save(); }));
     return new AppCard(m_form);
 }
 
@@ -219,11 +193,8 @@ QCoro::Task<> ReportDefinitionDetail::save() {
         co_return;
     }
     ReportDefinition definition = *m_definitions.selectedDefinition();
-    definition.title = m_title->text().trimmed();
-    definition.description = reportDetailText(m_description);
-    definition.jrxmlContent = reportDetailText(m_jrxml);
-    definition.dataSourceUrl = reportDetailText(m_dataSource);
-    definition.defaultLocale = reportDetailText(m_locale).value_or(QStringLiteral("tr"));
+    ReportDefinitionTexts{m_title, m_description, m_jrxml, m_dataSource, m_locale}.applyTo(
+        definition);
     QPointer<QWidget> context(this);
     co_await m_definitions.updateRecord(context, std::move(definition));
 }

@@ -36,11 +36,6 @@
 
 namespace {
 
-std::optional<QString> reportBrowserText(const TextController* text) {
-    const QString trimmed = text->text().trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
 QColor reportDangerIcon() {
     return AppTokens::readable(QColor(AppColors::kDanger), AppTokens::kGraphicContrast);
 }
@@ -333,27 +328,12 @@ QWidget* ReportFolderBrowser::buildFolderForm() {
         new AppFormField(m_folderNote, QStringLiteral("Bilgilendirme Notu (opsiyonel)"));
     FocusHint::attach(note->lineEdit(), QStringLiteral("Örn: Finans ekibi için"));
     column->addWidget(note);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt,
-                                          [this] { m_folders.pageMode.set(PageMode::List); });
-    cancel->setObjectName(QStringLiteral("reportFormCancel"));
-    buttons->addWidget(cancel);
-    auto* save = new AppPrimaryButton(m_folders.pageMode() == PageMode::Update
-                                          ? QStringLiteral("Güncelle")
-                                          : QStringLiteral("Kaydet"),
-                                      reportGlyph(u"save"),
-                                      [this]() -> QCoro::Task<> { return saveFolder(); });
-    save->setObjectName(QStringLiteral("reportFormSave"));
-    buttons->addWidget(save);
-    column->addLayout(buttons);
-    auto* holder = new QWidget;
-    holder->setAttribute(Qt::WA_TranslucentBackground);
-    auto* outer = new QVBoxLayout(holder);
-    outer->setContentsMargins(0, 16, 0, 24);
-    outer->addWidget(new AppCard(m_form));
-    outer->addStretch(1);
-    return holder;
+    column->addLayout(reportFormButtons(
+        [this] { m_folders.pageMode.set(PageMode::List); },
+        m_folders.pageMode() == PageMode::Update ? QStringLiteral("Güncelle")
+                                                 : QStringLiteral("Kaydet"),
+        [this]() -> QCoro::Task<> { return saveFolder(); }));
+    return reportFormCard(m_form);
 }
 
 QWidget* ReportFolderBrowser::buildDefinitionForm() {
@@ -369,44 +349,15 @@ QWidget* ReportFolderBrowser::buildDefinitionForm() {
         u"Klasör: "_qs + (current ? current->name.value_or(QString()) : QString()),
         AppTextStyle::toned(AppTextStyles::bodySm().font, AppTextTone::Secondary), 1));
     column->addWidget(new AppDivider(16));
-    AppFormFieldOptions required;
-    required.required = true;
-    auto* title = new AppFormField(m_defTitle, QStringLiteral("Başlık *"), required);
-    title->setObjectName(QStringLiteral("reportNewDefinitionTitle"));
-    column->addWidget(title);
-    AppFormFieldOptions twoLines;
-    twoLines.maxLines = 2;
-    column->addWidget(new AppFormField(m_defDescription, QStringLiteral("Açıklama"), twoLines));
-    auto* source = new AppFormField(m_defDataSource, QStringLiteral("Veri Kaynağı URL"));
-    FocusHint::attach(source->lineEdit(),
-                      QStringLiteral("http://rapor-veri.local:8081/report-data/expenses"));
-    column->addWidget(source);
-    auto* locale = new AppFormField(m_defLocale, QStringLiteral("Varsayılan Dil"));
-    FocusHint::attach(locale->lineEdit(), QStringLiteral("tr"));
-    column->addWidget(locale);
-    AppFormFieldOptions twelveLines;
-    twelveLines.maxLines = 12;
-    auto* jrxml = new AppFormField(m_defJrxml, QStringLiteral("JRXML İçeriği"), twelveLines);
-    jrxml->textEdit()->setFont(reportMonoFont(12));
-    column->addWidget(jrxml);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt,
-                                          [this] { m_definitions.pageMode.set(PageMode::List); });
-    cancel->setObjectName(QStringLiteral("reportFormCancel"));
-    buttons->addWidget(cancel);
-    auto* save = new AppPrimaryButton(QStringLiteral("Kaydet"), reportGlyph(u"save"),
-                                      [this]() -> QCoro::Task<> { return saveDefinition(); });
-    save->setObjectName(QStringLiteral("reportFormSave"));
-    buttons->addWidget(save);
-    column->addLayout(buttons);
-    auto* holder = new QWidget;
-    holder->setAttribute(Qt::WA_TranslucentBackground);
-    auto* outer = new QVBoxLayout(holder);
-    outer->setContentsMargins(0, 16, 0, 24);
-    outer->addWidget(new AppCard(m_form));
-    outer->addStretch(1);
-    return holder;
+    definitionTexts().addFields(column);
+    column->addLayout(reportFormButtons([this] { m_definitions.pageMode.set(PageMode::List); },
+                                        QStringLiteral("Kaydet"),
+                                        [this]() -> QCoro::Task<> { return saveDefinition(); }));
+    return reportFormCard(m_form);
+}
+
+ReportDefinitionTexts ReportFolderBrowser::definitionTexts() const {
+    return {m_defTitle, m_defDescription, m_defJrxml, m_defDataSource, m_defLocale};
 }
 
 void ReportFolderBrowser::openFolderForm(std::optional<ReportFolder> folder) {
@@ -433,8 +384,8 @@ QCoro::Task<> ReportFolderBrowser::saveFolder() {
     const bool editing = m_folders.pageMode() == PageMode::Update;
     ReportFolder folder = editing ? m_editing.value_or(ReportFolder{}) : ReportFolder{};
     folder.name = m_folderName->text().trimmed();
-    folder.description = reportBrowserText(m_folderDescription);
-    folder.requiredRole = reportBrowserText(m_folderNote);
+    folder.description = reportTextOrNone(m_folderDescription);
+    folder.requiredRole = reportTextOrNone(m_folderNote);
     QPointer<QWidget> context(this);
     if (editing) {
         co_await m_folders.updateRecord(context, std::move(folder));
@@ -448,11 +399,7 @@ QCoro::Task<> ReportFolderBrowser::saveDefinition() {
         co_return;
     }
     ReportDefinition definition;
-    definition.title = m_defTitle->text().trimmed();
-    definition.description = reportBrowserText(m_defDescription);
-    definition.jrxmlContent = reportBrowserText(m_defJrxml);
-    definition.dataSourceUrl = reportBrowserText(m_defDataSource);
-    definition.defaultLocale = reportBrowserText(m_defLocale).value_or(QStringLiteral("tr"));
+    definitionTexts().applyTo(definition);
     definition.folderId = m_folders.currentFolder()->id;
     QPointer<QWidget> context(this);
     co_await m_definitions.saveRecord(context, std::move(definition));

@@ -10,6 +10,7 @@
 
 #include "models/report/report_definition.h"
 #include "models/report/report_folder.h"
+#include "widgets/reports/report_parts.h"
 
 class AppButton;
 class AppForm;
@@ -83,6 +84,7 @@ private:
     QWidget* buildDefinitionForm();
     ReportLibraryCard* folderCard(const ReportFolder& folder);
     ReportLibraryCard* definitionCard(const ReportDefinition& definition);
+    ReportDefinitionTexts definitionTexts() const;
 
     ReportFolderController& m_folders;
     ReportDefinitionController& m_definitions;

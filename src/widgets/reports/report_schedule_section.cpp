@@ -46,11 +46,6 @@ AppTextStyle reportMutedStyle() {
     return AppTextStyle::toned(AppTextStyles::caption().font, AppTextTone::Secondary);
 }
 
-std::optional<QString> reportTrimmedOrNone(const TextController* text) {
-    const QString trimmed = text->text().trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
 QWidget* reportRunRow(const ReportExecutionLog& run) {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("reportRunRow"));
@@ -327,19 +322,10 @@ QWidget* ReportScheduleSection::buildForm() {
     activeRow->addWidget(new ElidedLabel(QStringLiteral("Aktif"), AppTextStyles::bodyMd(), 1), 1);
     column->addLayout(activeRow);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new AppSecondaryButton(QStringLiteral("İptal"), std::nullopt,
-                                          [this] { m_schedules.pageMode.set(PageMode::List); });
-    cancel->setObjectName(QStringLiteral("reportScheduleCancel"));
-    buttons->addWidget(cancel);
-    auto* save = new AppPrimaryButton(editing ? QStringLiteral("Güncelle")
-                                              : QStringLiteral("Kaydet"),
-                                      reportGlyph(u"save"),
-                                      [this]() -> QCoro::Task<> { return this->save(); });
-    save->setObjectName(QStringLiteral("reportScheduleSave"));
-    buttons->addWidget(save);
-    column->addLayout(buttons);
+    column->addLayout(reportFormButtons(
+        [this] { m_schedules.pageMode.set(PageMode::List); },
+        editing ? QStringLiteral("Güncelle") : QStringLiteral("Kaydet"),
+        [this]() -> QCoro::Task<> { return this->save(); }));
     AppCardOptions padded;
     padded.margin = QMargins(0, 4, 0, 4);
     return new AppCard(m_form, padded);
@@ -376,8 +362,8 @@ ReportSchedule ReportScheduleSection::filledSchedule() const {
     schedule.reportDefinitionId = m_definition.id;
     schedule.cronExpression = m_cron->text().trimmed();
     schedule.targetFormat = m_chosenFormat;
-    schedule.emailRecipients = reportTrimmedOrNone(m_recipients);
-    schedule.filterJson = reportTrimmedOrNone(m_filter);
+    schedule.emailRecipients = reportTextOrNone(m_recipients);
+    schedule.filterJson = reportTextOrNone(m_filter);
     schedule.active = m_chosenActive;
     return schedule;
 }
