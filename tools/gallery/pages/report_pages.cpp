@@ -40,19 +40,6 @@
 
 namespace {
 
-void reportGalleryWait(QCoro::Task<> task) {
-    QEventLoop loop;
-    bool done = false;
-    [](QCoro::Task<> t, bool* finished, QEventLoop* l) -> QCoro::Task<> {
-        co_await t;
-        *finished = true;
-        l->quit();
-    }(std::move(task), &done, &loop);
-    if (!done) {
-        loop.exec();
-    }
-}
-
 struct ReportGalleryBackEnd {
     MemorySecureStore secureStore;
     QTemporaryDir folder;
@@ -69,8 +56,8 @@ struct ReportGalleryBackEnd {
         Registry& registry = Registry::global();
         if (!registry.tryFind<QuorvRegistry>()) {
             auto boxes = std::make_unique<QuorvRegistry>(secureStore, folder.path().toStdString());
-            reportGalleryWait(boxes->init());
-            reportGalleryWait(boxes->ensureBusinessBoxesOpen({u"b1"_qs}));
+            galleryWait(boxes->init());
+            galleryWait(boxes->ensureBusinessBoxesOpen({u"b1"_qs}));
             registry.put<QuorvRegistry>(std::move(boxes));
         }
         registry.put<ReportFolderService>(std::make_unique<ReportFolderService>());
