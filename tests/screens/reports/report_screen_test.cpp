@@ -303,6 +303,24 @@ TEST_F(ReportScreenTest, TheGeneratedReportIsSavedWhereChosenAndACancelWritesNot
     EXPECT_EQ(bars.messages().count(u"Rapor kaydedildi: "_qs + path), 1);
 }
 
+TEST_F(ReportScreenTest, AFileThatCannotBeWrittenIsReportedAsAFailure) {
+    ReportScreen* screen = open();
+    ReportDefinitionDetail* detail = openDefinition(screen);
+    ASSERT_NE(detail, nullptr);
+    server.script("GET", "/report-service/generate/D1/pdf",
+                  ScriptedResponse::text(200, "%PDF", "application/pdf"));
+    QTemporaryDir target;
+    const QString path = target.filePath(u"yok/rapor.pdf"_qs);  // no such folder
+    fileDialogs.saveChoices = {path};
+    detail->generateButton()->click();
+    auto* dialog = waitForDialogOn<ReportGenerateDialog>(window);
+    ASSERT_NE(dialog, nullptr);
+    dialog->confirm();
+    ASSERT_TRUE(waitUntil([&] { return bars.contains(u"Rapor kaydedilemedi: "_qs + path); }));
+    EXPECT_FALSE(bars.contains(u"Rapor kaydedildi: "_qs + path));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(ReportScreenTest, AScheduleIsSentAsTypedAndItsRunsAreFetchedAtEachUnfolding) {
     ReportScreen* screen = open();
     ReportDefinitionDetail* detail = openDefinition(screen);
