@@ -11,6 +11,7 @@
 #include "screens/media/media_library_screen.h"
 #include "screens/personnel/attendance_qr_screen.h"
 #include "screens/personnel/employee_crud_page.h"
+#include "screens/reports/report_screen.h"
 #include "screens/screen_factories.h"
 
 void registerScreens(ScreenFactories& factories) {
@@ -26,4 +27,5 @@ void registerScreens(ScreenFactories& factories) {
                   [] { return new NotificationAdminScreen; });
     factories.add(ScreenKeys::kMediaLibraryScreen, [] { return new MediaLibraryScreen; });
     factories.add(ScreenKeys::kAttendanceQrScreen, [] { return new AttendanceQrScreen; });
+    factories.add(ScreenKeys::kReportScreen, [] { return new ReportScreen; });
 }
