@@ -41,12 +41,7 @@ protected:
         box->deleteKey("fresh");
         box->put("k5", std::string(70000, 'x'));  // past a reader's buffer
     }
-    std::shared_ptr<Box> reopened() {
-        faults.heal();
-        box->close();
-        reopenStore();
-        return store->openBox("b");
-    }
+    std::shared_ptr<Box> reopened() { return reopenedBox(*box); }
 
     std::shared_ptr<Box> box;
     std::optional<Box::CompactionHold> hold{std::in_place, store->openBox("b")};
