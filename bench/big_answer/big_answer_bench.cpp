@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -174,7 +175,15 @@ int main(int argc, char** argv) {
     const std::string second = answerOf(rows, 2);
     std::printf("answer: %zu rows, %.1f MB\n", rows, double(first.size()) / 1e6);
     const QString boxName = boxes.userScopedName(QStringLiteral("corporations"));
-    const auto run = [&](const char* name, const std::string& body, auto grid) {
+    // BIG_ANSWER_RUNS=empty,same,older picks runs (bytes, empty, same, older,
+    // inline-empty, inline-older); all by default. Each run finds the box as
+    // the run before it left it.
+    const QStringList picked =
+        qEnvironmentVariable("BIG_ANSWER_RUNS").split(u',', Qt::SkipEmptyParts);
+    const auto run = [&](const char* tag, const char* name, const std::string& body, auto grid) {
+        if (!picked.isEmpty() && !picked.contains(QLatin1String(tag))) {
+            return;
+        }
         server.script("POST", "/corporation/grid",
                       ScriptedResponse::text(200, body, kUncompressed));
         StallMeter stalls;
@@ -202,18 +211,18 @@ int main(int argc, char** argv) {
         }();
     };
 
-    run("request alone (bytes)", first, requestOnly);
+    run("bytes", "request alone (bytes)", first, requestOnly);
     if (qEnvironmentVariableIsSet("BIG_ANSWER_REQUEST_ONLY")) {
         return 0;
     }
 
     const auto emptyBox = [&] { boxes.store().box(boxName.toStdString())->clear(); };
-    run("service, empty box", first, viaService);
-    run("service, same rows boxed", first, viaService);
-    run("service, older rows boxed", second, viaService);
+    run("empty", "service, empty box", first, viaService);
+    run("same", "service, same rows boxed", first, viaService);
+    run("older", "service, older rows boxed", second, viaService);
     emptyBox();
-    run("inline, empty box", first, viaInline);
-    run("inline, older rows boxed", second, viaInline);
+    run("inline-empty", "inline, empty box", first, viaInline);
+    run("inline-older", "inline, older rows boxed", second, viaInline);
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     server.stop();

@@ -136,9 +136,42 @@ bool Box::shouldCompact(std::size_t deletedEntries, std::size_t liveKeys) {
 }
 
 void Box::performCompactionIfNeeded() {
-    if (shouldCompact(m_keystore->deletedEntries(), m_keystore->length())) {
+    if (m_compactionHolds == 0 && compactionDue()) {
         compact();
     }
+}
+
+Box::CompactionHold::CompactionHold(std::shared_ptr<Box> box) : m_box(std::move(box)) {
+    ++m_box->m_compactionHolds;
+}
+
+Box::CompactionHold::~CompactionHold() {
+    --m_box->m_compactionHolds;
+}
+
+bool Box::compactionDue() const {
+    return m_open && shouldCompact(m_keystore->deletedEntries(), m_keystore->length());
+}
+
+std::function<void()> Box::beginCompaction() {
+    if (!m_open || m_keystore->deletedEntries() == 0) {
+        return {};
+    }
+    std::function<void()> copy = m_backend->beginCompaction(m_keystore->frames());
+    if (copy) {
+        m_deadAtCompaction = m_keystore->deletedEntries();
+    }
+    return copy;
+}
+
+std::vector<FramePtr> Box::finishCompaction() {
+    if (!m_open || !m_backend->compactionPending()) {
+        return {};  // given up by a close, clear or compact() meanwhile
+    }
+    std::vector<FramePtr> held = m_backend->finishCompaction();
+    // Frames that died while it copied are still in the new file.
+    m_keystore->forgetDeletedEntries(m_deadAtCompaction);
+    return held;
 }
 
 void Box::compact() {

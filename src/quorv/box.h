@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -74,6 +75,29 @@ public:
     // Rewrites the file without dead frames.
     void compact();
 
+    // Compaction kept off the box's thread, for a writer of many batches.
+    // While a hold lives, writes leave the compaction rule to the holder: it
+    // checks compactionDue(), runs beginCompaction()'s copy on another thread
+    // (writes may go on meanwhile) and then calls finishCompaction() here,
+    // which raises what failed. Readers see the same values throughout; the
+    // data file is replaced by one rename. finishCompaction() hands back the
+    // frames the copy held, so that those that died meanwhile can be freed
+    // on another thread.
+    class CompactionHold {
+    public:
+        explicit CompactionHold(std::shared_ptr<Box> box);
+        ~CompactionHold();
+        CompactionHold(const CompactionHold&) = delete;
+        CompactionHold& operator=(const CompactionHold&) = delete;
+
+    private:
+        std::shared_ptr<Box> m_box;
+    };
+    bool compactionDue() const;
+    // Nothing to run when the box is closed or a compaction is under way or blocked.
+    std::function<void()> beginCompaction();
+    std::vector<FramePtr> finishCompaction();
+
     Subscription watch(ChangeNotifier::Listener listener);
     // Calls its listeners on every change of the box, once per changed key.
     std::shared_ptr<BoxListenable> listenable();
@@ -108,6 +132,9 @@ private:
     std::unique_ptr<StorageBackend> m_backend;
     std::unique_ptr<Keystore> m_keystore;
     bool m_open = true;
+    int m_compactionHolds = 0;
+    // Dead frames a background compaction drops: those dead when it began.
+    std::size_t m_deadAtCompaction = 0;
 };
 
 }  // namespace quorv

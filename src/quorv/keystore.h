@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -68,6 +69,9 @@ public:
     // Frames made dead (replaced or deleted) since opening, compaction or clear.
     std::size_t deletedEntries() const { return m_deletedEntries; }
     void resetDeletedEntries() { m_deletedEntries = 0; }
+    void forgetDeletedEntries(std::size_t count) {
+        m_deletedEntries -= std::min(count, m_deletedEntries);
+    }
 
     Subscription watch(ChangeNotifier::Listener listener);
     void close() { m_notifier.close(); }

@@ -11,6 +11,91 @@
 
 namespace quorv {
 
+struct StorageBackend::CompactionJob {
+    std::shared_ptr<File> source;
+    std::unique_ptr<File> target;
+    std::vector<FramePtr> frames;  // in file order once copied
+    std::uint64_t sourceEnd = 0;   // the data file's end when it began
+    std::uint64_t copiedEnd = 0;   // the copied frames' end in the target
+    // The data file's end as the box's thread last wrote it, and how far the
+    // bytes appended since the start are copied too.
+    std::atomic<std::uint64_t> written{0};
+    std::uint64_t tailCopied = 0;
+    std::exception_ptr error;
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    std::condition_variable stopped;
+    bool started = false;
+    bool finished = false;
+
+    // On any thread; does nothing once given up or taken by the box's thread.
+    void run() {
+        {
+            const std::lock_guard lock(mutex);
+            if (cancelled || started) {
+                return;
+            }
+            started = true;
+        }
+        copy();
+    }
+
+    void copy() {
+        try {
+            std::sort(frames.begin(), frames.end(),
+                      [](const FramePtr& a, const FramePtr& b) { return a->offset < b->offset; });
+            copyLiveFrames(*source, frames, *target, &cancelled);
+            copiedEnd = target->size();
+            // Catches up with the batches appended meanwhile, so that the
+            // box's thread has little left to copy.
+            tailCopied = sourceEnd;
+            for (int round = 0; round < 8 && !cancelled; ++round) {
+                const std::uint64_t end = written.load(std::memory_order_acquire);
+                copyTail(end);
+                if (end - tailCopied < kTailLeft) {
+                    break;
+                }
+            }
+            target->sync();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(mutex);
+            finished = true;
+        }
+        stopped.notify_all();
+    }
+
+    static constexpr std::uint64_t kTailLeft = 256 * 1024;
+
+    // Copies the appended bytes up to `end` of the data file.
+    void copyTail(std::uint64_t end) {
+        std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+        while (tailCopied < end) {
+            const auto want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - tailCopied));
+            const std::size_t got = source->readAt(tailCopied, std::span(buffer).first(want));
+            if (got < want) {
+                throw QuorvError("Could not compact box: Unexpected EOF.");
+            }
+            target->writeAt(copiedEnd + (tailCopied - sourceEnd),
+                            std::span<const std::uint8_t>(buffer).first(got));
+            tailCopied += got;
+        }
+    }
+
+    // Waits for a copy under way; one not started yet never starts now.
+    // Returns whether it ran to its end.
+    bool waitUntilStopped() {
+        std::unique_lock lock(mutex);
+        stopped.wait(lock, [this] { return finished || !started; });
+        const bool ran = finished;
+        started = true;
+        return ran;
+    }
+};
+
 StorageBackend::StorageBackend(FileSystem& fileSystem, Paths paths,
                                std::shared_ptr<QuorvCipher> cipher, bool durable,
                                ConsoleSink console)
@@ -24,7 +109,9 @@ StorageBackend::StorageBackend(FileSystem& fileSystem, Paths paths,
     m_writeOffset = m_file->size();
 }
 
-StorageBackend::~StorageBackend() = default;
+StorageBackend::~StorageBackend() {
+    abandonCompaction();
+}
 
 void StorageBackend::initialize(const TypeRegistry& registry, Keystore& keystore) {
     m_registry = &registry;
@@ -81,6 +168,10 @@ void StorageBackend::append(const BinaryWriterImpl& encoded, const std::vector<F
         offset += frame->length;
     }
     m_writeOffset += bytes.size();
+    if (m_job) {
+        m_appendedDuringJob.insert(m_appendedDuringJob.end(), frames.begin(), frames.end());
+        m_job->written.store(m_writeOffset, std::memory_order_release);
+    }
 }
 
 void StorageBackend::recycle(BinaryWriterImpl&& encoded) const {
@@ -116,10 +207,14 @@ void StorageBackend::rewriteStale(const std::vector<FramePtr>& restored) noexcep
     }
 }
 
-void StorageBackend::copyLiveFrames(const std::vector<FramePtr>& frames, File& target) const {
-    BufferedFileReader reader(*m_file);
+void StorageBackend::copyLiveFrames(File& source, const std::vector<FramePtr>& frames, File& target,
+                                    const std::atomic<bool>* cancelled) {
+    BufferedFileReader reader(source);
     BufferedFileWriter writer(target);
     for (const FramePtr& frame : frames) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+            throw QuorvError("Compaction given up.");
+        }
         const auto offset = static_cast<std::uint64_t>(frame->offset);
         if (offset < reader.filePosition()) {
             throw QuorvError("Could not compact box: frames overlap.");
@@ -140,27 +235,31 @@ void StorageBackend::copyLiveFrames(const std::vector<FramePtr>& frames, File& t
     writer.flush();
 }
 
+std::vector<FramePtr> StorageBackend::framesInFile(std::vector<FramePtr> frames,
+                                                   std::uint64_t generation) {
+    // Only frames whose bytes are in this file can be copied; a frame
+    // without them (offset -1) has nothing on disk to keep.
+    std::erase_if(frames, [generation](const FramePtr& frame) {
+        return frame->offset < 0 || frame->fileGeneration != generation;
+    });
+    return frames;
+}
+
 void StorageBackend::compact(const std::vector<FramePtr>& frames) {
+    abandonCompaction();
     if (m_compactionRunning) {
         return;
     }
     m_compactionRunning = true;  // stays set if this fails: no retry until reopened
 
-    // Only frames whose bytes are in this file can be copied; a frame
-    // without them (offset -1) has nothing on disk to keep.
-    std::vector<FramePtr> live;
-    for (const FramePtr& frame : frames) {
-        if (frame->offset >= 0 && frame->fileGeneration == m_generation) {
-            live.push_back(frame);
-        }
-    }
+    std::vector<FramePtr> live = framesInFile(frames, m_generation);
     std::sort(live.begin(), live.end(),
               [](const FramePtr& a, const FramePtr& b) { return a->offset < b->offset; });
 
     // Locked before the rename, so the box stays locked under its new file.
     std::unique_ptr<File> compacted = m_fileSystem.openLocked(m_paths.compaction);
     compacted->truncate(0);
-    copyLiveFrames(live, *compacted);
+    copyLiveFrames(*m_file, live, *compacted, nullptr);
     compacted->sync();  // the new file is complete on disk before it replaces the old
     m_fileSystem.rename(m_paths.compaction, m_paths.data);
 
@@ -178,13 +277,93 @@ void StorageBackend::compact(const std::vector<FramePtr>& frames) {
     m_fileSystem.syncDirectory(m_paths.folder);  // makes the rename itself durable
 }
 
+std::function<void()> StorageBackend::beginCompaction(std::vector<FramePtr> frames) {
+    if (m_compactionRunning) {
+        return {};
+    }
+    m_compactionRunning = true;  // stays set if this fails: no retry until reopened
+    auto job = std::make_shared<CompactionJob>();
+    job->target = m_fileSystem.openLocked(m_paths.compaction);
+    job->target->truncate(0);
+    job->source = m_file;
+    job->frames = framesInFile(std::move(frames), m_generation);
+    job->sourceEnd = m_writeOffset;
+    job->written = m_writeOffset;
+    m_job = job;
+    return [job] { job->run(); };
+}
+
+std::vector<FramePtr> StorageBackend::finishCompaction() {
+    if (!m_job) {
+        return {};  // given up meanwhile
+    }
+    const std::shared_ptr<CompactionJob> job = std::move(m_job);
+    const std::vector<FramePtr> appended = std::move(m_appendedDuringJob);
+    m_appendedDuringJob.clear();
+    if (!job->waitUntilStopped()) {
+        job->copy();  // never run by the caller: copied here
+    }
+    try {
+        if (job->error) {
+            std::rethrow_exception(job->error);
+        }
+        // What was appended meanwhile follows as it is: the same frames, in
+        // the same order, so the new file reads as the old one does.
+        if (job->tailCopied < m_writeOffset) {
+            job->copyTail(m_writeOffset);
+            job->target->sync();
+        }
+        m_fileSystem.rename(m_paths.compaction, m_paths.data);
+    } catch (...) {
+        // The caller's copy of the job must not keep the files open.
+        job->target.reset();
+        job->source.reset();
+        throw;
+    }
+
+    m_file = std::move(job->target);
+    job->source.reset();
+    ++m_generation;
+    std::uint64_t offset = 0;
+    for (const FramePtr& frame : job->frames) {
+        frame->offset = static_cast<std::int64_t>(offset);
+        frame->fileGeneration = m_generation;
+        offset += frame->length;
+    }
+    for (const FramePtr& frame : appended) {
+        frame->offset = frame->offset - static_cast<std::int64_t>(job->sourceEnd) +
+                        static_cast<std::int64_t>(job->copiedEnd);
+        frame->fileGeneration = m_generation;
+    }
+    m_writeOffset = job->copiedEnd + (m_writeOffset - job->sourceEnd);
+    m_compactionRunning = false;
+    m_fileSystem.syncDirectory(m_paths.folder);
+    return std::move(job->frames);
+}
+
+void StorageBackend::abandonCompaction() noexcept {
+    if (!m_job) {
+        return;
+    }
+    const std::shared_ptr<CompactionJob> job = std::move(m_job);
+    m_appendedDuringJob.clear();
+    job->cancelled = true;
+    job->waitUntilStopped();
+    job->target.reset();
+    job->source.reset();
+    // The data file is whole; the compaction file is dropped at the next open.
+    m_compactionRunning = false;
+}
+
 void StorageBackend::clear() {
+    abandonCompaction();
     m_file->truncate(0);
     m_writeOffset = 0;
     ++m_generation;
 }
 
 void StorageBackend::close() {
+    abandonCompaction();
     m_file.reset();  // releases the lock
 }
 
@@ -192,6 +371,7 @@ void StorageBackend::deleteFromDisk() {
     // Still locked while the files go. The compaction file goes first: one
     // left by a failed compaction would otherwise become the data file at
     // the next open and bring the deleted data back.
+    abandonCompaction();
     std::exception_ptr failure;
     try {
         m_fileSystem.remove(m_paths.compaction);

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "quorv/binary_writer_impl.h"
@@ -78,6 +83,22 @@ public:
     // the rename. Does nothing while a compaction failed earlier (until the
     // box is opened again). The data file is untouched on failure.
     void compact(const std::vector<FramePtr>& frames);
+
+    // The same compaction in two steps, for a caller whose thread must not
+    // hold still for the copy. beginCompaction() opens the compaction file and
+    // returns the copy of the given frames, to run on any thread (nothing to
+    // run when a compaction is under way or blocked). Batches may be appended
+    // meanwhile. finishCompaction(), on this object's thread once the copy
+    // has returned, adds the bytes appended since, syncs and renames; it
+    // throws what failed, and then blocks compaction as compact() does. The
+    // data file stays untouched until the rename. Clearing, closing, deleting
+    // or compact() give an unfinished one up. It returns the frames the copy
+    // held: those that died meanwhile are freed with them, wherever the
+    // caller drops them.
+    std::function<void()> beginCompaction(std::vector<FramePtr> frames);
+    std::vector<FramePtr> finishCompaction();
+    bool compactionPending() const { return m_job != nullptr; }
+
     void clear();
     // Closes the data file, which releases the lock.
     void close();
@@ -90,7 +111,14 @@ public:
     bool compactionBlocked() const { return m_compactionRunning; }
 
 private:
-    void copyLiveFrames(const std::vector<FramePtr>& frames, File& target) const;
+    struct CompactionJob;
+
+    static std::vector<FramePtr> framesInFile(std::vector<FramePtr> frames,
+                                              std::uint64_t generation);
+    static void copyLiveFrames(File& source, const std::vector<FramePtr>& frames, File& target,
+                               const std::atomic<bool>* cancelled);
+    // Gives an unfinished background compaction up; waits for its copy to stop.
+    void abandonCompaction() noexcept;
     void loadSalvaging(std::span<const std::uint8_t> image, Keystore& keystore);
     std::filesystem::path keepDamagedBytes(std::span<const std::uint8_t> image);
 
@@ -100,10 +128,14 @@ private:
     bool m_durable;
     ConsoleSink m_console;
     const TypeRegistry* m_registry = nullptr;
-    std::unique_ptr<File> m_file;
+    // Shared with a background compaction's copy while it reads.
+    std::shared_ptr<File> m_file;
     std::uint64_t m_writeOffset = 0;
     std::uint64_t m_generation = 0;
     bool m_compactionRunning = false;
+    std::shared_ptr<CompactionJob> m_job;
+    // Frames appended while m_job copies: their bytes follow the copied ones.
+    std::vector<FramePtr> m_appendedDuringJob;
     Recovery m_recovery = Recovery::CutTail;
     std::vector<FrameHelper::Damage> m_salvaged;
     // The last batch's buffer; empty while a batch holds it.

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -80,8 +81,10 @@ State stateOf(Box& box) {
 }
 
 // The child: writes batches after the last one on disk and acknowledges each
-// through the pipe once putAll has returned. Never returns.
-[[noreturn]] void writeUntilKilled(const std::filesystem::path& folder, int ackFd) {
+// through the pipe once putAll has returned. Never returns. `background`: the
+// box's compactions are copied on a thread of their own while it writes.
+[[noreturn]] void writeUntilKilled(const std::filesystem::path& folder, int ackFd,
+                                   bool background) {
     int code = 0;
     try {
         // A killed process loses nothing that is in the page cache, so syncs
@@ -91,8 +94,27 @@ State stateOf(Box& box) {
         Quorv store(QuorvOptions{fileSystem, nullptr, [](std::string_view) {}});
         store.init(folder);
         auto box = store.openBox("journal");
+        std::optional<Box::CompactionHold> hold;
+        std::thread copying;
+        std::atomic<bool> copied = false;
+        if (background) {
+            hold.emplace(box);
+        }
         for (std::int64_t i = box->get("batch", -1).as<std::int64_t>() + 1;; ++i) {
             box->putAll(batchEntries(i));
+            if (copying.joinable() && copied) {
+                copying.join();
+                box->finishCompaction();
+            }
+            if (background && !copying.joinable() && box->compactionDue()) {
+                copied = false;
+                copying = std::thread([copy = box->beginCompaction(), &copied] {
+                    if (copy) {
+                        copy();
+                    }
+                    copied = true;
+                });
+            }
             if (::write(ackFd, &i, sizeof i) != sizeof i) {
                 code = 3;
                 break;
@@ -104,7 +126,9 @@ State stateOf(Box& box) {
     ::_exit(code);
 }
 
-TEST(CrashTest, EveryReopenAfterSigkillHoldsAllAcknowledgedBatches) {
+class CrashTest : public testing::TestWithParam<bool> {};
+
+TEST_P(CrashTest, EveryReopenAfterSigkillHoldsAllAcknowledgedBatches) {
     test::TempFolder folder;
     std::mt19937 random(20261214);
     std::optional<std::int64_t> lastAcknowledged;
@@ -117,7 +141,7 @@ TEST(CrashTest, EveryReopenAfterSigkillHoldsAllAcknowledgedBatches) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(ack[0]);
-            writeUntilKilled(folder.path(), ack[1]);
+            writeUntilKilled(folder.path(), ack[1], GetParam());
         }
         ::close(ack[1]);
 
@@ -160,6 +184,11 @@ TEST(CrashTest, EveryReopenAfterSigkillHoldsAllAcknowledgedBatches) {
     }
     RecordProperty("kills_mid_batch", killsMidBatch);
 }
+
+INSTANTIATE_TEST_SUITE_P(Compactions, CrashTest, testing::Values(false, true),
+                         [](const auto& testInfo) {
+                             return testInfo.param ? "copied_meanwhile" : "in_the_write";
+                         });
 
 // Writes one frame per batch and remembers where each one ends.
 class DamagedTail : public test::StoreTest {

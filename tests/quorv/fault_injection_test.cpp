@@ -21,13 +21,7 @@ protected:
         store->processEvents();
         return std::exchange(events, {});
     }
-    // The box as the next start of the program sees it.
-    std::shared_ptr<Box> reopened() {
-        faults.heal();
-        box->close();
-        reopenStore();
-        return store->openBox("b");
-    }
+    std::shared_ptr<Box> reopened() { return reopenedBox(*box); }
 
     std::shared_ptr<Box> box;
     std::vector<BoxEvent> events;

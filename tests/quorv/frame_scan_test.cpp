@@ -273,17 +273,17 @@ TEST_P(StreamedScan, MatchesTheWholeImageScan) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StreamedScan,
-    testing::Values(StreamCase{"intact_tiny_buffer", 1, [](ByteVector&) {}},
-                    StreamCase{"intact_odd_buffer", 333, [](ByteVector&) {}},
-                    StreamCase{"intact_one_chunk", FrameHelper::kScanChunkSize, [](ByteVector&) {}},
-                    StreamCase{"torn_tail", 1000, [](ByteVector& b) { b.resize(b.size() - 100); }},
-                    StreamCase{"stray_bytes", 64, [](ByteVector& b) { b.insert(b.end(), 3, 0); }},
-                    StreamCase{"flipped_byte_midway", 500,
-                               [](ByteVector& b) { b[b.size() / 2] ^= 0x10; }},
-                    StreamCase{"length_past_the_end", 4096,
-                               [](ByteVector& b) {
-                                   b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0x7F, 1, 2});
-                               }}),
+    testing::Values(
+        StreamCase{"intact_tiny_buffer", 1, [](ByteVector&) {}},
+        StreamCase{"intact_odd_buffer", 333, [](ByteVector&) {}},
+        StreamCase{"intact_one_chunk", FrameHelper::kScanChunkSize, [](ByteVector&) {}},
+        StreamCase{"torn_tail", 1000, [](ByteVector& b) { b.erase(b.end() - 100, b.end()); }},
+        StreamCase{"stray_bytes", 64, [](ByteVector& b) { b.insert(b.end(), 3, 0); }},
+        StreamCase{"flipped_byte_midway", 500, [](ByteVector& b) { b[b.size() / 2] ^= 0x10; }},
+        StreamCase{"length_past_the_end", 4096,
+                   [](ByteVector& b) {
+                       b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0x7F, 1, 2});
+                   }}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 // Loading the frames of a scan in one pass must leave the index, the dead

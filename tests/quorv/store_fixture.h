@@ -60,6 +60,13 @@ protected:
         store = std::make_unique<Quorv>(std::move(options));
         store->init(folder.path());
     }
+    // The box as the next start of the program sees it.
+    std::shared_ptr<Box> reopenedBox(Box& box) {
+        faults.heal();
+        box.close();
+        reopenStore();
+        return store->openBox(box.name());
+    }
     std::filesystem::path file(const std::string& name) const { return folder.path() / name; }
     std::uintmax_t sizeOf(const std::string& name) const {
         return std::filesystem::file_size(file(name));

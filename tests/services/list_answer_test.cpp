@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <filesystem>
+
 #include "quorv/box.h"
 #include "quorv/quorv_error.h"
 #include "services/core/corporation_service.h"
@@ -168,6 +172,48 @@ TEST_F(ListAnswers, AnAnswerGivenUpLetsTheNextOneThrough) {
     dropped.reset();
     runCoroutine(std::move(nextWrite));
     EXPECT_EQ(nameIn("c1"), "Sonraki");
+}
+
+// Over older rows every record leaves a dead frame, and the box's compaction
+// comes due while the slices go on: it is copied on a worker meanwhile.
+TEST_F(ListAnswers, AnAnswerOverOlderRowsCompactsTheBoxMeanwhileAndLeavesItWhole) {
+    std::vector<Json> older;
+    std::vector<Json> newer;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        older.push_back(listRow(id, "Eski"));
+        newer.push_back(listRow(id, "Yeni"));
+    }
+    putStored(box(), older);
+    const auto fileBefore = std::filesystem::file_size(openBox()->path());
+
+    RecordBoxWrites& writes = RecordBoxWrites::instance();
+    auto write = writes.write(writes.reserve(openBox()), entries(newer));
+    bool seenCopying = false;
+    bool removed = false;
+    QTimer watch;
+    watch.callOnTimeout([&] {
+        seenCopying = seenCopying || openBox()->backend().compactionPending();
+        // A write of its own while the copy runs is kept too.
+        if (seenCopying && !removed) {
+            recordBox().remove("c0");
+            removed = true;
+        }
+    });
+    watch.start(0);
+    runCoroutine(std::move(write));
+    watch.stop();
+    EXPECT_TRUE(seenCopying);
+    EXPECT_FALSE(openBox()->compactionDue()) << "no compaction left for a later write";
+    EXPECT_LT(std::filesystem::file_size(openBox()->path()), fileBefore * 3 / 2);
+
+    openBox()->close();
+    const std::shared_ptr<quorv::Box> reopened = boxes->store().openBox(box().toStdString());
+    EXPECT_EQ(reopened->length(), newer.size() - 1);
+    EXPECT_EQ(nameIn("c0"), std::nullopt);
+    for (const char* id : {"c1", "c1500", "c2999"}) {
+        EXPECT_EQ(nameIn(id), "Yeni") << id;
+    }
 }
 
 TEST_F(ListAnswers, ABoxClosedMeanwhileFailsTheWriteOfItsAnswer) {

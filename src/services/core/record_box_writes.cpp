@@ -1,7 +1,9 @@
 #include "services/core/record_box_writes.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QElapsedTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -110,6 +112,59 @@ void RecordBoxWrites::writeSome(const std::shared_ptr<Batch>& batch, std::option
     }
 }
 
+namespace {
+
+// The box's compaction, copied on a worker while the slices go on. The box
+// is only touched here, on the UI thread.
+class BackgroundCompaction {
+public:
+    explicit BackgroundCompaction(std::shared_ptr<quorv::Box> box)
+        : m_box(std::move(box)), m_hold(m_box) {}
+
+    // Starts one when the box's rule asks for it, finishes one that copied.
+    void step() {
+        if (m_copy && m_copy->isFinished()) {
+            finish();
+        }
+        if (!m_copy && m_box->compactionDue()) {
+            if (std::function<void()> copy = m_box->beginCompaction()) {
+                m_copy = QtConcurrent::run(std::move(copy));
+            }
+        }
+    }
+    // Until the rule is met, so no write after the answer compacts on the
+    // UI thread.
+    QCoro::Task<> complete() {
+        step();
+        while (m_copy) {
+            co_await *m_copy;
+            finish();
+            step();
+        }
+        if (m_error) {
+            std::rethrow_exception(m_error);
+        }
+    }
+
+private:
+    void finish() {
+        m_copy.reset();
+        try {
+            // Many of the frames it held died meanwhile: freed on a worker.
+            (void)QtConcurrent::run([held = m_box->finishCompaction()]() mutable { held.clear(); });
+        } catch (...) {
+            m_error = std::current_exception();  // compaction is blocked now
+        }
+    }
+
+    std::shared_ptr<quorv::Box> m_box;
+    quorv::Box::CompactionHold m_hold;
+    std::optional<QFuture<void>> m_copy;
+    std::exception_ptr m_error;
+};
+
+}  // namespace
+
 QCoro::Task<> RecordBoxWrites::write(Ticket ticket, std::vector<ListAnswer::BoxEntry> entries) {
     const std::shared_ptr<Batch> batch = ticket.m_batch;
     if (!batch || batch->done) {
@@ -117,6 +172,7 @@ QCoro::Task<> RecordBoxWrites::write(Ticket ticket, std::vector<ListAnswer::BoxE
     }
     batch->entries = std::move(entries);
     batch->ready = true;
+    BackgroundCompaction compaction(batch->box);
     while (!batch->done) {
         if (!isFront(batch)) {
             co_await Turn{*this, batch};
@@ -133,6 +189,7 @@ QCoro::Task<> RecordBoxWrites::write(Ticket ticket, std::vector<ListAnswer::BoxE
         } else if (ms > kSliceBudget.count()) {
             m_sliceSize = std::max<size_t>(m_sliceSize / 2, 64);
         }
+        compaction.step();
         if (!batch->done) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         }
@@ -140,6 +197,7 @@ QCoro::Task<> RecordBoxWrites::write(Ticket ticket, std::vector<ListAnswer::BoxE
     if (batch->error) {
         std::rethrow_exception(batch->error);
     }
+    co_await compaction.complete();
 }
 
 void RecordBoxWrites::settle(const quorv::Box& box, const std::vector<std::string>& keys) {
