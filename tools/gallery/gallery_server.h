@@ -5,9 +5,14 @@
 
 #ifdef VELKORA_GALLERY_PEERS
 
+#include <QCoroTask>
+
 class TestAppServer;
 
 // Started on first use; pages seed and script it for their own paths.
 TestAppServer& galleryServer();
+
+// Turns the event loop until the task has ended (a page's set-up).
+void galleryWait(QCoro::Task<> task);
 
 #endif
