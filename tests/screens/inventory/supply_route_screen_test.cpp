@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 #include "controllers/inventory/inventory_supply_route_controller.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
@@ -42,6 +43,8 @@ TEST_F(SupplyRouteScreen, EveryCardReadsUnknownUntilTheBusinessesLoad) {
     ASSERT_TRUE(waitUntil([screen] {
         return !screen->controller().isLoading.get() && screen->controller().records.size() == 2;
     }));
+    // Cards of earlier builds of the list go with the deferred deletes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto requesters = screen->findChildren<ElidedLabel*>(u"routeRequester"_qs);
     const auto suppliers = screen->findChildren<ElidedLabel*>(u"routeSupplier"_qs);
     ASSERT_EQ(requesters.size(), 2);
@@ -61,6 +64,7 @@ TEST_F(SupplyRouteScreen, AViewerSeesTheListOnly) {
     auto* screen = new InventorySupplyRouteScreen;
     showFilling(window, screen);
     ASSERT_TRUE(waitUntil([screen] { return screen->controller().records.size() == 1; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(screen->findChild<QWidget*>(u"routeNewButton"_qs), nullptr);
     EXPECT_TRUE(screen->findChildren<QWidget*>(u"routeDeleteButton"_qs).isEmpty());
 }
