@@ -8,6 +8,7 @@
 #include "screens/admin/microservice_status_screen.h"
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/core/pending_sync_screen.h"
+#include "screens/inventory/inventory_supply_route_screen.h"
 #include "screens/media/media_library_screen.h"
 #include "screens/personnel/attendance_qr_screen.h"
 #include "screens/personnel/employee_crud_page.h"
@@ -28,4 +29,6 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kMediaLibraryScreen, [] { return new MediaLibraryScreen; });
     factories.add(ScreenKeys::kAttendanceQrScreen, [] { return new AttendanceQrScreen; });
     factories.add(ScreenKeys::kReportScreen, [] { return new ReportScreen; });
+    factories.add(ScreenKeys::kInventorySupplyRouteScreen,
+                  [] { return new InventorySupplyRouteScreen; });
 }

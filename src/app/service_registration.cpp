@@ -9,6 +9,9 @@
 #include "controllers/admin/maintenance_task_controller.h"
 #include "controllers/admin/user_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
+#include "controllers/inventory/inventory_item_controller.h"
+#include "controllers/inventory/inventory_request_controller.h"
+#include "controllers/inventory/inventory_supply_route_controller.h"
 #include "controllers/personnel/employee_controller.h"
 #include "controllers/reports/report_definition_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
@@ -32,6 +35,9 @@
 #include "services/core/widget_sync_service.h"
 #include "services/finance/business_revenue_hour_service.h"
 #include "services/finance/business_revenue_tracking_service.h"
+#include "services/inventory/inventory_item_service.h"
+#include "services/inventory/inventory_request_service.h"
+#include "services/inventory/inventory_supply_route_service.h"
 #include "services/personnel/employee_service.h"
 #include "services/reports/report_definition_service.h"
 #include "services/reports/report_execution_log_service.h"
@@ -113,6 +119,16 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingController>(); }},
         {"EmployeeService", [](AppPlatform&) { addPlain<EmployeeService>(); }},
         {"EmployeeController", [](AppPlatform&) { addPlain<EmployeeController>(); }},
+        {"InventoryItemService", [](AppPlatform&) { addPlain<InventoryItemService>(); }},
+        {"InventoryRequestService", [](AppPlatform&) { addPlain<InventoryRequestService>(); }},
+        {"InventorySupplyRouteService",
+         [](AppPlatform&) { addPlain<InventorySupplyRouteService>(); }},
+        {"InventoryItemController", [](AppPlatform&) { addPlain<InventoryItemController>(); }},
+        {"InventoryRequestController",
+         [](AppPlatform&) { addPlain<InventoryRequestController>(); }},
+        // Works on a route service of its own, not the registered one.
+        {"InventorySupplyRouteController",
+         [](AppPlatform&) { addPlain<InventorySupplyRouteController>(); }},
         {"ReportFolderService", [](AppPlatform&) { addPlain<ReportFolderService>(); }},
         {"ReportDefinitionService", [](AppPlatform&) { addPlain<ReportDefinitionService>(); }},
         {"ReportScheduleService", [](AppPlatform&) { addPlain<ReportScheduleService>(); }},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "util/console.h"
+#include "util/json_fields.h"
 
 namespace {
 
@@ -37,4 +38,16 @@ DateTime parseLocalDateTime(const Json& value) {
     AppConsole::line(QString::fromStdString(error));
     AppConsole::line(QString::fromStdString(value.dump()));
     return DateTime::now();
+}
+
+std::optional<DateTime> listOrIsoDateTime(const Json& object, std::string_view key) {
+    const Json* value = JsonFields::find(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (value->is_array()) {
+        return parseLocalDateTime(*value);
+    }
+    return DateTime::parseIso8601(
+        QString::fromStdString(value->is_string() ? value->get<std::string>() : value->dump()));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "util/date_time.h"
 #include "util/json.h"
 
@@ -8,3 +11,8 @@
 // else gives the current local time and writes the error and the value to the
 // console.
 DateTime parseLocalDateTime(const Json& value);
+
+// A date-time field in either of the server's forms: a list through
+// parseLocalDateTime, any other value through its text as ISO-8601. Absent,
+// null or a text that does not parse give none; nothing fails the read.
+std::optional<DateTime> listOrIsoDateTime(const Json& object, std::string_view key);

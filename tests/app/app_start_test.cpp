@@ -10,6 +10,9 @@
 #include "config/screen_keys.h"
 #include "controllers/admin/user_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
+#include "controllers/inventory/inventory_item_controller.h"
+#include "controllers/inventory/inventory_request_controller.h"
+#include "controllers/inventory/inventory_supply_route_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
 #include "screens/core/login_screen.h"
@@ -71,6 +74,12 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "BusinessRevenueTrackingController",
                                                "EmployeeService",
                                                "EmployeeController",
+                                               "InventoryItemService",
+                                               "InventoryRequestService",
+                                               "InventorySupplyRouteService",
+                                               "InventoryItemController",
+                                               "InventoryRequestController",
+                                               "InventorySupplyRouteController",
                                                "ReportFolderService",
                                                "ReportDefinitionService",
                                                "ReportScheduleService",
@@ -116,6 +125,9 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kPendingSyncScreen));
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kEmployeeCrudPage));
     EXPECT_TRUE(registry.has<EmployeeController>());
+    EXPECT_TRUE(registry.has<InventoryItemController>());
+    EXPECT_TRUE(registry.has<InventoryRequestController>());
+    EXPECT_TRUE(registry.has<InventorySupplyRouteController>());
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));
     EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&session));

@@ -1,25 +1,9 @@
 #include "models/personnel/employee.h"
 
+#include "models/core/put_always.h"
 #include "models/core/record_defaults.h"
 #include "util/json_fields.h"
 #include "util/json_integer_fields.h"
-
-#include <type_traits>
-
-namespace {
-
-// Writes the key even for none (as null), keeping its place in the order.
-template <typename Value>
-void putAlways(Json& json, const char* key, const std::optional<Value>& value) {
-    json[key] = nullptr;
-    if constexpr (std::is_same_v<Value, int64_t>) {
-        JsonIntegerFields::put(json, key, value);
-    } else {
-        JsonFields::put(json, key, value);
-    }
-}
-
-}  // namespace
 
 Employee Employee::create(Employee fields) {
     applyRecordDefaults(fields, AuthorWithoutUser::None);

@@ -156,12 +156,15 @@ QCoro::Task<EntityServiceBase::GridRows> EntityServiceBase::gridRecords(
     if (failure) {
         gridRequestFailed(*failure);
     }
-    RequestGrid local = grid;
-    if (!local.pageSize) {
-        local.pageSize = m_descriptor.offlinePageSize;
-    }
-    std::vector<Json> records = GridEvaluator::applyOfflineFilters(box.all(), local, m_descriptor.offlineGrid);
+    std::vector<Json> records = localRecords(box, std::move(grid));
     co_return GridRows{std::move(records), false};
+}
+
+std::vector<Json> EntityServiceBase::localRecords(const RecordBox& box, RequestGrid grid) const {
+    if (!grid.pageSize) {
+        grid.pageSize = m_descriptor.offlinePageSize;
+    }
+    return GridEvaluator::applyOfflineFilters(box.all(), grid, m_descriptor.offlineGrid);
 }
 
 QCoro::Task<> EntityServiceBase::gridRecordsOrThrow(RequestGrid grid,

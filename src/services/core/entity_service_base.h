@@ -86,6 +86,9 @@ protected:
         bool fromServer = false;
     };
     QCoro::Task<GridRows> gridRecords(RequestGrid grid, ListAnswer::RowReader reader);
+    // The box's answer to a grid query: its records filtered, sorted and
+    // paged (the descriptor's page size when the query sets none).
+    std::vector<Json> localRecords(const RecordBox& box, RequestGrid grid) const;
     // The same, raising every failure and ApiException for another status.
     QCoro::Task<> gridRecordsOrThrow(RequestGrid grid, ListAnswer::RowReader reader);
     QCoro::Task<std::optional<Json>> fetchRecord(QString id);

@@ -33,7 +33,8 @@ TEST(DemoSeed, RecordsAndAccountsReferToEachOther) {
         {"corporationId", &corporations},     {"businessId", &businesses},
         {"taskId", &tasks},                   {"folderId", &reportFolders},
         {"parentFolderId", &reportFolders},   {"reportDefinitionId", &reportDefinitions},
-        {"scheduleId", &reportSchedules}};
+        {"scheduleId", &reportSchedules},    {"requesterBusinessId", &businesses},
+        {"supplierBusinessId", &businesses}};
 
     for (const auto& [path, records] : collections.items()) {
         std::set<std::string> seen;
