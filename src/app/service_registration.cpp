@@ -9,7 +9,9 @@
 #include "controllers/admin/maintenance_task_controller.h"
 #include "controllers/admin/user_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
+#include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
+#include "controllers/personnel/pdks_setting_controller.h"
 #include "controllers/reports/report_definition_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
@@ -113,6 +115,10 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingController>(); }},
         {"EmployeeService", [](AppPlatform&) { addPlain<EmployeeService>(); }},
         {"EmployeeController", [](AppPlatform&) { addPlain<EmployeeController>(); }},
+        {"AttendanceLogService", [](AppPlatform&) { addPlain<AttendanceLogService>(); }},
+        {"AttendanceLogController", [](AppPlatform&) { addPlain<AttendanceLogController>(); }},
+        {"PdksSettingService", [](AppPlatform&) { addPlain<PdksSettingService>(); }},
+        {"PdksSettingController", [](AppPlatform&) { addPlain<PdksSettingController>(); }},
         {"ReportFolderService", [](AppPlatform&) { addPlain<ReportFolderService>(); }},
         {"ReportDefinitionService", [](AppPlatform&) { addPlain<ReportDefinitionService>(); }},
         {"ReportScheduleService", [](AppPlatform&) { addPlain<ReportScheduleService>(); }},

@@ -37,7 +37,9 @@
 #include "support/run_coroutine.h"
 #include "support/snack_bar_recorder.h"
 #include "util/boxes/quorv_registry.h"
+#include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
+#include "controllers/personnel/pdks_setting_controller.h"
 #include "util/console.h"
 #include "util/session_context.h"
 #include "util/session_scope.h"
@@ -71,6 +73,10 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "BusinessRevenueTrackingController",
                                                "EmployeeService",
                                                "EmployeeController",
+                                               "AttendanceLogService",
+                                               "AttendanceLogController",
+                                               "PdksSettingService",
+                                               "PdksSettingController",
                                                "ReportFolderService",
                                                "ReportDefinitionService",
                                                "ReportScheduleService",
@@ -116,6 +122,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kPendingSyncScreen));
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kEmployeeCrudPage));
     EXPECT_TRUE(registry.has<EmployeeController>());
+    EXPECT_TRUE(registry.has<AttendanceLogController>());
+    EXPECT_TRUE(registry.has<PdksSettingController>());
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));
     EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&session));

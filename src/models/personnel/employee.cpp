@@ -3,23 +3,7 @@
 #include "models/core/record_defaults.h"
 #include "util/json_fields.h"
 #include "util/json_integer_fields.h"
-
-#include <type_traits>
-
-namespace {
-
-// Writes the key even for none (as null), keeping its place in the order.
-template <typename Value>
-void putAlways(Json& json, const char* key, const std::optional<Value>& value) {
-    json[key] = nullptr;
-    if constexpr (std::is_same_v<Value, int64_t>) {
-        JsonIntegerFields::put(json, key, value);
-    } else {
-        JsonFields::put(json, key, value);
-    }
-}
-
-}  // namespace
+#include "util/json_nullable_fields.h"
 
 Employee Employee::create(Employee fields) {
     applyRecordDefaults(fields, AuthorWithoutUser::None);
@@ -53,23 +37,23 @@ Employee Employee::fromJson(const Json& json) {
 Json Employee::toJson() const {
     Json json = Json::object();
     JsonFields::put(json, "id", id);
-    putAlways(json, "firstName", firstName);
-    putAlways(json, "lastName", lastName);
-    putAlways(json, "identityNumber", identityNumber);
-    putAlways(json, "pdksId", pdksId);
+    JsonNullableFields::put(json, "firstName", firstName);
+    JsonNullableFields::put(json, "lastName", lastName);
+    JsonNullableFields::put(json, "identityNumber", identityNumber);
+    JsonNullableFields::put(json, "pdksId", pdksId);
     JsonFields::put(json, "keycloakUserId", keycloakUserId);
-    putAlways(json, "corporationId", corporationId);
-    putAlways(json, "businessId", businessId);
+    JsonNullableFields::put(json, "corporationId", corporationId);
+    JsonNullableFields::put(json, "businessId", businessId);
     json["passive"] = passive.value_or(false);
-    putAlways(json, "employmentDate", employmentDate);
-    putAlways(json, "terminationDate", terminationDate);
-    putAlways(json, "createTime", createTime);
-    putAlways(json, "updateTime", updateTime);
-    putAlways(json, "createdBy", createdBy);
-    putAlways(json, "updatedBy", updatedBy);
-    putAlways(json, "aiDescription", aiDescription);
-    putAlways(json, "aiComment", aiComment);
-    putAlways(json, "aiDecision", aiDecision);
-    putAlways(json, "aiProcessed", aiProcessed);
+    JsonNullableFields::put(json, "employmentDate", employmentDate);
+    JsonNullableFields::put(json, "terminationDate", terminationDate);
+    JsonNullableFields::put(json, "createTime", createTime);
+    JsonNullableFields::put(json, "updateTime", updateTime);
+    JsonNullableFields::put(json, "createdBy", createdBy);
+    JsonNullableFields::put(json, "updatedBy", updatedBy);
+    JsonNullableFields::put(json, "aiDescription", aiDescription);
+    JsonNullableFields::put(json, "aiComment", aiComment);
+    JsonNullableFields::put(json, "aiDecision", aiDecision);
+    JsonNullableFields::put(json, "aiProcessed", aiProcessed);
     return json;
 }
