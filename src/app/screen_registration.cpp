@@ -10,8 +10,10 @@
 #include "screens/core/pending_sync_screen.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
 #include "screens/media/media_library_screen.h"
+#include "screens/personnel/attendance_log_screen.h"
 #include "screens/personnel/attendance_qr_screen.h"
 #include "screens/personnel/employee_crud_page.h"
+#include "screens/personnel/pdks_setting_screen.h"
 #include "screens/reports/report_screen.h"
 #include "screens/screen_factories.h"
 
@@ -21,6 +23,8 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kBusinessCrudPage, [] { return new BusinessCrudPage; });
     factories.add(ScreenKeys::kUserCrudPage, [] { return new UserCrudPage; });
     factories.add(ScreenKeys::kEmployeeCrudPage, [] { return new EmployeeCrudPage; });
+    factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
+    factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });
     factories.add(ScreenKeys::kMaintenanceScreen, [] { return new MaintenanceScreen; });
     factories.add(ScreenKeys::kMicroserviceStatusScreen,
                   [] { return new MicroserviceStatusScreen; });

@@ -12,7 +12,9 @@
 #include "controllers/inventory/inventory_item_controller.h"
 #include "controllers/inventory/inventory_request_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
+#include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
+#include "controllers/personnel/pdks_setting_controller.h"
 #include "controllers/reports/report_definition_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
@@ -119,6 +121,10 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingController>(); }},
         {"EmployeeService", [](AppPlatform&) { addPlain<EmployeeService>(); }},
         {"EmployeeController", [](AppPlatform&) { addPlain<EmployeeController>(); }},
+        {"AttendanceLogService", [](AppPlatform&) { addPlain<AttendanceLogService>(); }},
+        {"AttendanceLogController", [](AppPlatform&) { addPlain<AttendanceLogController>(); }},
+        {"PdksSettingService", [](AppPlatform&) { addPlain<PdksSettingService>(); }},
+        {"PdksSettingController", [](AppPlatform&) { addPlain<PdksSettingController>(); }},
         {"InventoryItemService", [](AppPlatform&) { addPlain<InventoryItemService>(); }},
         {"InventoryRequestService", [](AppPlatform&) { addPlain<InventoryRequestService>(); }},
         {"InventorySupplyRouteService",

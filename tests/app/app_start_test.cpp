@@ -40,7 +40,9 @@
 #include "support/run_coroutine.h"
 #include "support/snack_bar_recorder.h"
 #include "util/boxes/quorv_registry.h"
+#include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
+#include "controllers/personnel/pdks_setting_controller.h"
 #include "util/console.h"
 #include "util/session_context.h"
 #include "util/session_scope.h"
@@ -74,6 +76,10 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "BusinessRevenueTrackingController",
                                                "EmployeeService",
                                                "EmployeeController",
+                                               "AttendanceLogService",
+                                               "AttendanceLogController",
+                                               "PdksSettingService",
+                                               "PdksSettingController",
                                                "InventoryItemService",
                                                "InventoryRequestService",
                                                "InventorySupplyRouteService",
@@ -125,6 +131,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kPendingSyncScreen));
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kEmployeeCrudPage));
     EXPECT_TRUE(registry.has<EmployeeController>());
+    EXPECT_TRUE(registry.has<AttendanceLogController>());
+    EXPECT_TRUE(registry.has<PdksSettingController>());
     EXPECT_TRUE(registry.has<InventoryItemController>());
     EXPECT_TRUE(registry.has<InventoryRequestController>());
     EXPECT_TRUE(registry.has<InventorySupplyRouteController>());

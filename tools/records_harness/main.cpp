@@ -1,8 +1,10 @@
-// The corporation, business, user and employee pages against a test application
+// The corporation, business, user, employee, punch and attendance-setting pages
+// against a test application
 // server: an in-process one seeded from tests/peers/dev_seed, or a running one
 // (scripts/dev-server). Interactive, or saved as a screenshot of one face.
 //
-//   velkora_records_harness [--page corporations|businesses|users|employees]
+//   velkora_records_harness [--page corporations|businesses|users|employees|
+//                                   punches|pdks-settings]
 //                           [--face list|create|update|delete|screens|
 //                                   corporations|roles|clone|password|
 //                                   deactivate|folders|folders-failed|terminate]
@@ -27,7 +29,9 @@
 #include "controllers/admin/corporation_controller.h"
 #include "controllers/admin/user_admin_session.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
+#include "controllers/personnel/pdks_setting_controller.h"
 #include "controllers/reports/report_folder_controller.h"
 #include "harness_session.h"
 #include "peers/dev_seed.h"
@@ -36,7 +40,9 @@
 #include "screens/admin/business_crud_page.h"
 #include "screens/admin/corporation_crud_page.h"
 #include "screens/admin/user_crud_page.h"
+#include "screens/personnel/attendance_log_screen.h"
 #include "screens/personnel/employee_crud_page.h"
+#include "screens/personnel/pdks_setting_screen.h"
 #include "services/core/memory_settings_box.h"
 #include "services/core/server_connectivity_service.h"
 #include "services/core/settings_keys.h"
@@ -201,9 +207,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("velkora_records_harness"));
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption pageOption(QStringLiteral("page"),
-                                        QStringLiteral("corporations, businesses, users or employees."),
-                                        QStringLiteral("name"), QStringLiteral("corporations"));
+    const QCommandLineOption pageOption(
+        QStringLiteral("page"),
+        QStringLiteral("corporations, businesses, users, employees, punches or pdks-settings."),
+        QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
         QStringLiteral("list, create, update, delete, screens, corporations, roles, "
@@ -294,6 +301,13 @@ int main(int argc, char** argv) {
     auto& employeeService = registry.put<EmployeeService>(std::make_unique<EmployeeService>());
     auto& employees = registry.put<EmployeeController>(
         std::make_unique<EmployeeController>(employeeService));
+    auto& punchService =
+        registry.put<AttendanceLogService>(std::make_unique<AttendanceLogService>());
+    auto& punches = registry.put<AttendanceLogController>(
+        std::make_unique<AttendanceLogController>(punchService, employeeService));
+    auto& settingService = registry.put<PdksSettingService>(std::make_unique<PdksSettingService>());
+    auto& pdksSettings = registry.put<PdksSettingController>(
+        std::make_unique<PdksSettingController>(settingService));
     auto& reportFolderService =
         registry.put<ReportFolderService>(std::make_unique<ReportFolderService>());
     registry.put<ReportFolderController>(
@@ -314,6 +328,10 @@ int main(int argc, char** argv) {
         page = new BusinessCrudPage(businesses, *session);
     } else if (pageName == QLatin1String("employees")) {
         page = new EmployeeCrudPage(employees, *session);
+    } else if (pageName == QLatin1String("punches")) {
+        page = new AttendanceLogScreen(punches);
+    } else if (pageName == QLatin1String("pdks-settings")) {
+        page = new PdksSettingScreen(pdksSettings);
     } else if (pageName == QLatin1String("users")) {
         page = new UserCrudPage(users);
     } else {

@@ -29,12 +29,13 @@ TEST(DemoSeed, RecordsAndAccountsReferToEachOther) {
     const std::set<std::string> reportFolders = idsOf(collections, "/report-folder");
     const std::set<std::string> reportDefinitions = idsOf(collections, "/report-definition");
     const std::set<std::string> reportSchedules = idsOf(collections, "/report-schedule");
+    const std::set<std::string> employees = idsOf(collections, "/employee");
     const std::map<std::string, const std::set<std::string>*> references{
         {"corporationId", &corporations},     {"businessId", &businesses},
         {"taskId", &tasks},                   {"folderId", &reportFolders},
         {"parentFolderId", &reportFolders},   {"reportDefinitionId", &reportDefinitions},
-        {"scheduleId", &reportSchedules},    {"requesterBusinessId", &businesses},
-        {"supplierBusinessId", &businesses}};
+        {"scheduleId", &reportSchedules},     {"requesterBusinessId", &businesses},
+        {"supplierBusinessId", &businesses},  {"employeeId", &employees}};
 
     for (const auto& [path, records] : collections.items()) {
         std::set<std::string> seen;
