@@ -2,6 +2,7 @@
 
 #include "util/json_error.h"
 #include "util/json_fields.h"
+#include "util/local_date_time_list.h"
 
 namespace {
 
@@ -29,4 +30,16 @@ std::optional<DateTime> lenientDateTimeOfAnyKind(const Json& object, std::string
         return std::nullopt;
     }
     return parsed(*value);
+}
+
+std::optional<DateTime> dateTimeOfListOrText(const Json& object, std::string_view key) {
+    const Json* value = JsonFields::find(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (value->is_array()) {
+        return parseLocalDateTime(*value);
+    }
+    return DateTime::parseIso8601(
+        QString::fromStdString(value->is_string() ? value->get<std::string>() : value->dump()));
 }

@@ -14,3 +14,8 @@ std::optional<DateTime> lenientDateTime(const Json& object, std::string_view key
 
 // As lenientDateTime, but a value of another kind also gives none.
 std::optional<DateTime> lenientDateTimeOfAnyKind(const Json& object, std::string_view key);
+
+// A list in the server's local form (parseLocalDateTime), else any value
+// through its text as ISO-8601; absent, null or a text that does not parse
+// give none.
+std::optional<DateTime> dateTimeOfListOrText(const Json& object, std::string_view key);

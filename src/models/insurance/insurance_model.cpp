@@ -5,7 +5,7 @@
 
 #include "models/insurance/insurance_values.h"
 #include "util/json_fields.h"
-#include "util/local_date_time_list.h"
+#include "util/lenient_date_time.h"
 
 namespace {
 
@@ -24,20 +24,6 @@ bool insuranceIsFlag(InsuranceValueKind kind) {
 
 InsuranceModel::Value insuranceFlagValue(bool value) {
     return InsuranceModel::Value(std::in_place_type<bool>, value);
-}
-
-// A base time: a list in the server's local form, else any value through its
-// text as ISO-8601; a text that does not parse is none.
-std::optional<DateTime> insuranceBaseTime(const Json& json, std::string_view key) {
-    const Json* value = JsonFields::find(json, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (value->is_array()) {
-        return parseLocalDateTime(*value);
-    }
-    return DateTime::parseIso8601(
-        QString::fromStdString(value->is_string() ? value->get<std::string>() : value->dump()));
 }
 
 std::optional<InsuranceModel::Value> insuranceReadOwn(const Json& json, const InsuranceFieldDef& field) {
@@ -145,8 +131,8 @@ void InsuranceModel::readBase(const Json& json) {
     corporationId = JsonFields::text(json, "corporationId");
     businessId = JsonFields::text(json, "businessId");
     passive = JsonFields::flag(json, "passive");
-    createTime = insuranceBaseTime(json, "createTime");
-    updateTime = insuranceBaseTime(json, "updateTime");
+    createTime = dateTimeOfListOrText(json, "createTime");
+    updateTime = dateTimeOfListOrText(json, "updateTime");
     createdBy = JsonFields::text(json, "createdBy");
     updatedBy = JsonFields::text(json, "updatedBy");
 }
