@@ -14,6 +14,8 @@
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
 #include "controllers/reports/report_schedule_controller.h"
+#include "controllers/sales/customer_controller.h"
+#include "controllers/sales/sale_controller.h"
 #include "services/admin/keycloak_backfill_service.h"
 #include "services/admin/maintenance_log_service.h"
 #include "services/admin/maintenance_task_service.h"
@@ -37,6 +39,8 @@
 #include "services/reports/report_execution_log_service.h"
 #include "services/reports/report_folder_service.h"
 #include "services/reports/report_schedule_service.h"
+#include "services/sales/customer_service.h"
+#include "services/sales/sale_service.h"
 #include "platform/home_widget_inactive_bridge.h"
 #include "screens/screen_factories.h"
 #include "util/registry.h"
@@ -113,6 +117,10 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingController>(); }},
         {"EmployeeService", [](AppPlatform&) { addPlain<EmployeeService>(); }},
         {"EmployeeController", [](AppPlatform&) { addPlain<EmployeeController>(); }},
+        {"CustomerService", [](AppPlatform&) { addPlain<CustomerService>(); }},
+        {"SaleService", [](AppPlatform&) { addPlain<SaleService>(); }},
+        {"CustomerController", [](AppPlatform&) { addPlain<CustomerController>(); }},
+        {"SaleController", [](AppPlatform&) { addPlain<SaleController>(); }},
         {"ReportFolderService", [](AppPlatform&) { addPlain<ReportFolderService>(); }},
         {"ReportDefinitionService", [](AppPlatform&) { addPlain<ReportDefinitionService>(); }},
         {"ReportScheduleService", [](AppPlatform&) { addPlain<ReportScheduleService>(); }},

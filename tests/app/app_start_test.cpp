@@ -12,6 +12,8 @@
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
+#include "controllers/sales/customer_controller.h"
+#include "controllers/sales/sale_controller.h"
 #include "screens/core/login_screen.h"
 #include "screens/screen_factories.h"
 #include "services/core/auth_service.h"
@@ -71,6 +73,10 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "BusinessRevenueTrackingController",
                                                "EmployeeService",
                                                "EmployeeController",
+                                               "CustomerService",
+                                               "SaleService",
+                                               "CustomerController",
+                                               "SaleController",
                                                "ReportFolderService",
                                                "ReportDefinitionService",
                                                "ReportScheduleService",
@@ -116,6 +122,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kPendingSyncScreen));
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kEmployeeCrudPage));
     EXPECT_TRUE(registry.has<EmployeeController>());
+    EXPECT_TRUE(registry.has<CustomerController>());
+    EXPECT_TRUE(registry.has<SaleController>());
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));
     EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&session));
