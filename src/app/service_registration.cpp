@@ -19,6 +19,8 @@
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
 #include "controllers/reports/report_schedule_controller.h"
+#include "controllers/sales/customer_controller.h"
+#include "controllers/sales/sale_controller.h"
 #include "services/admin/keycloak_backfill_service.h"
 #include "services/admin/maintenance_log_service.h"
 #include "services/admin/maintenance_task_service.h"
@@ -45,6 +47,8 @@
 #include "services/reports/report_execution_log_service.h"
 #include "services/reports/report_folder_service.h"
 #include "services/reports/report_schedule_service.h"
+#include "services/sales/customer_service.h"
+#include "services/sales/sale_service.h"
 #include "platform/home_widget_inactive_bridge.h"
 #include "screens/screen_factories.h"
 #include "util/registry.h"
@@ -135,6 +139,10 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         // Works on a route service of its own, not the registered one.
         {"InventorySupplyRouteController",
          [](AppPlatform&) { addPlain<InventorySupplyRouteController>(); }},
+        {"CustomerService", [](AppPlatform&) { addPlain<CustomerService>(); }},
+        {"SaleService", [](AppPlatform&) { addPlain<SaleService>(); }},
+        {"CustomerController", [](AppPlatform&) { addPlain<CustomerController>(); }},
+        {"SaleController", [](AppPlatform&) { addPlain<SaleController>(); }},
         {"ReportFolderService", [](AppPlatform&) { addPlain<ReportFolderService>(); }},
         {"ReportDefinitionService", [](AppPlatform&) { addPlain<ReportDefinitionService>(); }},
         {"ReportScheduleService", [](AppPlatform&) { addPlain<ReportScheduleService>(); }},

@@ -30,3 +30,4 @@ std::optional<DateTime> lenientDateTimeOfAnyKind(const Json& object, std::string
     }
     return parsed(*value);
 }
+

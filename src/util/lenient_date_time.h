@@ -14,3 +14,4 @@ std::optional<DateTime> lenientDateTime(const Json& object, std::string_view key
 
 // As lenientDateTime, but a value of another kind also gives none.
 std::optional<DateTime> lenientDateTimeOfAnyKind(const Json& object, std::string_view key);
+

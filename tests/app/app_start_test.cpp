@@ -15,6 +15,8 @@
 #include "controllers/inventory/inventory_supply_route_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
+#include "controllers/sales/customer_controller.h"
+#include "controllers/sales/sale_controller.h"
 #include "screens/core/login_screen.h"
 #include "screens/screen_factories.h"
 #include "services/core/auth_service.h"
@@ -86,6 +88,10 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "InventoryItemController",
                                                "InventoryRequestController",
                                                "InventorySupplyRouteController",
+                                               "CustomerService",
+                                               "SaleService",
+                                               "CustomerController",
+                                               "SaleController",
                                                "ReportFolderService",
                                                "ReportDefinitionService",
                                                "ReportScheduleService",
@@ -136,6 +142,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<InventoryItemController>());
     EXPECT_TRUE(registry.has<InventoryRequestController>());
     EXPECT_TRUE(registry.has<InventorySupplyRouteController>());
+    EXPECT_TRUE(registry.has<CustomerController>());
+    EXPECT_TRUE(registry.has<SaleController>());
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));
     EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&session));

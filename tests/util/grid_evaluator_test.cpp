@@ -94,6 +94,7 @@ std::ostream& operator<<(std::ostream& out, const OptionCase& c) {
 
 constexpr GridOptions kById{.compareObjectsById = true};
 constexpr GridOptions kLoose{.looseTextMatch = true};
+constexpr GridOptions kNoOrder{.withoutOrderOperators = true};
 
 class GridOption : public ::testing::TestWithParam<OptionCase> {};
 
@@ -128,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                    filter("like", {"%köy%şube%"}), kLoose, true, false},
         OptionCase{"pieces out of order", "Moda Kadıköy", filter("like", {"%köy%moda%"}), kLoose,
                    false, false},
+        OptionCase{"greaterThan passes below its bound", 5, filter("greaterThan", {10}),
+                   kNoOrder, true, false},
+        OptionCase{"between passes a missing value", nullptr, filter("between", {1, 2}),
+                   kNoOrder, true, false},
+        OptionCase{"equal still compares", 5, filter("equal", {6}), kNoOrder, false, false},
         OptionCase{"underscore is one character", "IMG-01.jpg", filter("like", {"img_01"}), kLoose,
                    true, false},
         OptionCase{"underscore is exactly one", "ab", filter("like", {"a_b"}), kLoose, false,
@@ -228,6 +234,31 @@ TEST(GridOptions, ReachEveryFilterOfAQuery) {
                   faults, grid, {.compareObjectsById = true, .looseTextMatch = true})),
               (std::vector<int>{1}));
     EXPECT_TRUE(GridEvaluator::applyOfflineFilters(faults, grid).empty());
+}
+
+TEST(GridOptions, DropPassiveRecordsAndReadTopLevelKeysOnly) {
+    const std::vector<Json> records = {
+        {{"n", 1}, {"passive", false}, {"a.b", "x"}, {"a", {{"b", "x"}}}},
+        {{"n", 2}, {"passive", true}, {"a.b", "x"}},
+        {{"n", 3}, {"a", {{"b", "x"}}}},
+        {{"n", 4}, {"passive", nullptr}, {"a.b", "x"}}};
+    RequestGrid grid;
+    grid.filters = {{"a.b", "equal", {"x"}}};
+    const GridOptions topLevel{.dropsPassive = true, .topLevelKeysOnly = true};
+    EXPECT_EQ(numbers(GridEvaluator::applyOfflineFilters(records, grid, topLevel)),
+              (std::vector<int>{1, 4}));
+    EXPECT_EQ(numbers(GridEvaluator::applyOfflineFilters(records, grid)),
+              (std::vector<int>{1, 3}));
+
+    const std::vector<Json> sorted = {{{"n", 1}, {"a.b", "b"}, {"a", {{"b", "z"}}}},
+                                      {{"n", 2}, {"a.b", "c"}}};
+    RequestGrid sort;
+    sort.sortField = "a.b";
+    sort.sortOrder = -1;
+    EXPECT_EQ(numbers(GridEvaluator::applyOfflineFilters(sorted, sort, topLevel)),
+              (std::vector<int>{2, 1}));
+    EXPECT_EQ(numbers(GridEvaluator::applyOfflineFilters(sorted, sort)),
+              (std::vector<int>{1, 2}));
 }
 
 TEST(GridSort, DescendingTextsPutZBeforeA) {

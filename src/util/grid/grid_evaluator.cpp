@@ -126,6 +126,20 @@ const std::unordered_map<std::string_view, OperandTest>& operandTests() {
     return tests;
 }
 
+bool isOrderOperator(std::string_view filterType) {
+    return filterType == "greaterThan" || filterType == "lessThan" ||
+           filterType == "greaterThanOrEqualTo" || filterType == "lessThanOrEqualTo" ||
+           filterType == "between";
+}
+
+bool isPassive(const Json& record) {
+    if (!record.is_object()) {
+        return false;
+    }
+    const auto passive = record.find("passive");
+    return passive != record.end() && passive->is_boolean() && passive->get<bool>();
+}
+
 // Where a sort key goes: values with a natural order first, then everything
 // else (null, booleans, objects, lists) in their original order.
 bool hasSortOrder(const Json& key) {
@@ -163,7 +177,8 @@ bool GridEvaluator::evaluateFilter(const Json& value, const FilterParam& filter,
     if (filter.filterType == "isNotNull") {
         return !value.is_null();
     }
-    if (filter.filterValue.empty()) {
+    if (filter.filterValue.empty() ||
+        (options.withoutOrderOperators && isOrderOperator(filter.filterType))) {
         return true;
     }
     const auto& tests = operandTests();
@@ -175,12 +190,24 @@ bool GridEvaluator::evaluateFilter(const Json& value, const FilterParam& filter,
 bool GridEvaluator::matchesAll(const Json& record, const std::vector<FilterParam>& filters,
                                const GridOptions& options) {
     return std::all_of(filters.begin(), filters.end(), [&](const FilterParam& filter) {
-        return evaluateFilter(getPropertyValue(record, filter.propertyName), filter, options);
+        return evaluateFilter(valueOf(record, filter.propertyName, options), filter, options);
     });
 }
 
+Json GridEvaluator::valueOf(const Json& record, std::string_view propertyName,
+                           const GridOptions& options) {
+    if (!options.topLevelKeysOnly) {
+        return getPropertyValue(record, propertyName);
+    }
+    if (!record.is_object()) {
+        return nullptr;
+    }
+    const auto it = record.find(std::string(propertyName));
+    return it == record.end() ? Json() : *it;
+}
+
 void GridEvaluator::sortRecords(std::vector<Json>& records, const std::string& field,
-                                bool descending) {
+                                bool descending, const GridOptions& options) {
     struct Keyed {
         Json key;
         Json record;
@@ -190,7 +217,7 @@ void GridEvaluator::sortRecords(std::vector<Json>& records, const std::string& f
     bool anyNumber = false;
     bool anyText = false;
     for (auto& record : records) {
-        Json key = getPropertyValue(record, field);
+        Json key = valueOf(record, field, options);
         anyNumber = anyNumber || key.is_number();
         anyText = anyText || key.is_string();
         keyed.push_back({std::move(key), std::move(record)});
@@ -237,6 +264,9 @@ std::vector<Json> GridEvaluator::pageOf(std::vector<Json> records, int64_t page,
 std::vector<Json> GridEvaluator::applyOfflineFilters(std::vector<Json> records,
                                                      const RequestGrid& grid,
                                                      const GridOptions& options) {
+    if (options.dropsPassive) {
+        std::erase_if(records, isPassive);
+    }
     if (grid.filters && !grid.filters->empty()) {
         std::vector<Json> kept;
         for (auto& record : records) {
@@ -247,7 +277,7 @@ std::vector<Json> GridEvaluator::applyOfflineFilters(std::vector<Json> records,
         records = std::move(kept);
     }
     if (grid.sortField) {
-        sortRecords(records, *grid.sortField, grid.sortOrder.value_or(1) == -1);
+        sortRecords(records, *grid.sortField, grid.sortOrder.value_or(1) == -1, options);
     }
     return pageOf(std::move(records), grid.page.value_or(0),
                   grid.pageSize.value_or(kDefaultPageSize));

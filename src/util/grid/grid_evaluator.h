@@ -19,6 +19,14 @@ struct GridOptions {
     // one character, as the server does with the search texts screens send
     // ("%" + text + "%"), instead of as themselves.
     bool looseTextMatch = false;
+    // Records whose "passive" is true are left out before the filters.
+    bool dropsPassive = false;
+    // Property and sort names are top-level keys; a dotted name is not followed
+    // as a path (so it names no value).
+    bool topLevelKeysOnly = false;
+    // The order operators ("greaterThan" ... "between") pass every record, as
+    // any operator this client does not know does.
+    bool withoutOrderOperators = false;
 };
 
 class GridEvaluator {
@@ -42,6 +50,9 @@ public:
 private:
     static bool matchesAll(const Json& record, const std::vector<FilterParam>& filters,
                            const GridOptions& options);
-    static void sortRecords(std::vector<Json>& records, const std::string& field, bool descending);
+    static void sortRecords(std::vector<Json>& records, const std::string& field, bool descending,
+                            const GridOptions& options);
+    static Json valueOf(const Json& record, std::string_view propertyName,
+                        const GridOptions& options);
     static std::vector<Json> pageOf(std::vector<Json> records, int64_t page, int64_t pageSize);
 };
