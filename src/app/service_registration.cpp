@@ -8,6 +8,10 @@
 #include "controllers/admin/maintenance_log_controller.h"
 #include "controllers/admin/maintenance_task_controller.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/cms/post_controller.h"
+#include "controllers/cms/site_category_controller.h"
+#include "controllers/cms/site_config_controller.h"
+#include "controllers/cms/site_parameter_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/inventory/inventory_item_controller.h"
 #include "controllers/inventory/inventory_request_controller.h"
@@ -24,6 +28,8 @@
 #include "services/admin/keycloak_backfill_service.h"
 #include "services/admin/maintenance_log_service.h"
 #include "services/admin/maintenance_task_service.h"
+#include "services/cms/cms_services.h"
+#include "services/cms/post_service.h"
 #include "services/core/auth_service.h"
 #include "services/core/business_service.h"
 #include "services/core/connectivity_service.h"
@@ -123,6 +129,14 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingService>(); }},
         {"BusinessRevenueTrackingController",
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingController>(); }},
+        {"SiteConfigService", [](AppPlatform&) { addPlain<SiteConfigService>(); }},
+        {"SiteConfigController", [](AppPlatform&) { addPlain<SiteConfigController>(); }},
+        {"SiteCategoryService", [](AppPlatform&) { addPlain<SiteCategoryService>(); }},
+        {"SiteCategoryController", [](AppPlatform&) { addPlain<SiteCategoryController>(); }},
+        {"PostService", [](AppPlatform&) { addPlain<PostService>(); }},
+        {"PostController", [](AppPlatform&) { addPlain<PostController>(); }},
+        {"SiteParameterService", [](AppPlatform&) { addPlain<SiteParameterService>(); }},
+        {"SiteParameterController", [](AppPlatform&) { addPlain<SiteParameterController>(); }},
         {"EmployeeService", [](AppPlatform&) { addPlain<EmployeeService>(); }},
         {"EmployeeController", [](AppPlatform&) { addPlain<EmployeeController>(); }},
         {"AttendanceLogService", [](AppPlatform&) { addPlain<AttendanceLogService>(); }},

@@ -37,7 +37,9 @@ void refuseOversized(const QSize& size) {
     }
 }
 
-QByteArray encodeJpeg(const QImage& image, int quality) {
+}  // namespace
+
+QByteArray ImageResize::encodeJpeg(const QImage& image, int quality) {
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
@@ -49,8 +51,6 @@ QByteArray encodeJpeg(const QImage& image, int quality) {
     }
     return out;
 }
-
-}  // namespace
 
 QSize ImageResize::targetSize(QSize size, int maxSide) {
     const int w = size.width();
@@ -64,14 +64,14 @@ QSize ImageResize::targetSize(QSize size, int maxSide) {
     return {maxSide, scaledSide(h, w, maxSide)};
 }
 
-QByteArray ImageResize::shrinkToJpeg(const QByteArray& bytes, int maxSide, int quality) {
+std::optional<QImage> ImageResize::decode(const QByteArray& bytes) {
     QByteArray input = bytes;
     QBuffer buffer(&input);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead()) {
-        return bytes;
+        return std::nullopt;
     }
     // The header's size is checked before a pixel is allocated.
     refuseOversized(reader.size());
@@ -80,6 +80,15 @@ QByteArray ImageResize::shrinkToJpeg(const QByteArray& bytes, int maxSide, int q
         throw ImageResizeError("the picture cannot be decoded: " +
                                reader.errorString().toStdString());
     }
+    return image;
+}
+
+QByteArray ImageResize::shrinkToJpeg(const QByteArray& bytes, int maxSide, int quality) {
+    std::optional<QImage> decoded = decode(bytes);
+    if (!decoded) {
+        return bytes;
+    }
+    QImage image = std::move(*decoded);
     const QSize target = targetSize(image.size(), maxSide);
     if (target != image.size()) {
         image = BicubicResampler::resize(image, target);

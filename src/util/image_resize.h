@@ -5,7 +5,10 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QImage>
 #include <QSize>
+
+#include <optional>
 
 #include <stdexcept>
 
@@ -25,6 +28,13 @@ inline constexpr int kJpegQuality = 85;
 // at most `maxSide`, else the longer side becomes `maxSide` and the other
 // follows rounded to the nearest pixel (at least one).
 QSize targetSize(QSize size, int maxSide = kMaxSide);
+
+// The picture the bytes hold, its format read from the content; none when no
+// decoder recognises it. Throws ImageResizeError for a picture that is
+// damaged or too large to decode.
+std::optional<QImage> decode(const QByteArray& bytes);
+// Throws ImageResizeError when the encoder fails.
+QByteArray encodeJpeg(const QImage& image, int quality);
 
 // The work itself, on the calling thread. Throws ImageResizeError.
 QByteArray shrinkToJpeg(const QByteArray& bytes, int maxSide = kMaxSide,

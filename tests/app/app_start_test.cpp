@@ -9,6 +9,8 @@
 #include "app/session_home.h"
 #include "config/screen_keys.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/cms/post_controller.h"
+#include "controllers/cms/site_parameter_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/inventory/inventory_item_controller.h"
 #include "controllers/inventory/inventory_request_controller.h"
@@ -76,6 +78,14 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "UserController",
                                                "BusinessRevenueTrackingService",
                                                "BusinessRevenueTrackingController",
+                                               "SiteConfigService",
+                                               "SiteConfigController",
+                                               "SiteCategoryService",
+                                               "SiteCategoryController",
+                                               "PostService",
+                                               "PostController",
+                                               "SiteParameterService",
+                                               "SiteParameterController",
                                                "EmployeeService",
                                                "EmployeeController",
                                                "AttendanceLogService",
@@ -126,6 +136,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<UserController>());
     EXPECT_TRUE(registry.has<BusinessRevenueTrackingService>());
     EXPECT_TRUE(registry.has<BusinessRevenueTrackingController>());
+    EXPECT_TRUE(registry.has<SiteParameterController>());
+    EXPECT_TRUE(registry.has<PostController>());
     EXPECT_TRUE(registry.has<ReportFolderService>());
     EXPECT_TRUE(registry.has<ReportExecutionLogService>());
     EXPECT_TRUE(registry.has<ReportFolderController>());

@@ -75,8 +75,8 @@ TEST_F(EntityGridHooks, TheDescriptorsGridOptionsShapeTheAnswerFromTheBox) {
     server.stop();
     WatchedCorporations standard;
     WatchedCorporations loose({.looseTextMatch = true});
-    EXPECT_TRUE(runCoroutine(standard.grid(nameSearch("%lojistik%"))).empty());
-    EXPECT_EQ(corporationNames(runCoroutine(loose.grid(nameSearch("%lojistik%")))),
+    EXPECT_TRUE(runCoroutine(standard.grid(nameSearch("%beta%lojistik%"))).empty());
+    EXPECT_EQ(corporationNames(runCoroutine(loose.grid(nameSearch("%beta%lojistik%")))),
               std::vector<QString>{"Beta Lojistik"});
 }
 

@@ -5,12 +5,17 @@
 #include "util/json.h"
 #include "util/json_fields.h"
 
+// How the two dates read: any value through its text form, or ISO-8601 text only.
+enum class HeadDates { AnyKind, TextOnly };
+
 template <typename Record>
-void readRecordHead(Record& record, const Json& json) {
+void readRecordHead(Record& record, const Json& json, HeadDates dates = HeadDates::AnyKind) {
+    const auto date = dates == HeadDates::TextOnly ? &JsonFields::dateTime
+                                                   : &JsonFields::dateTimeOfAnyKind;
     record.id = JsonFields::text(json, "id");
     record.passive = JsonFields::flag(json, "passive");
-    record.createTime = JsonFields::dateTimeOfAnyKind(json, "createTime");
-    record.updateTime = JsonFields::dateTimeOfAnyKind(json, "updateTime");
+    record.createTime = date(json, "createTime");
+    record.updateTime = date(json, "updateTime");
     record.createdBy = JsonFields::text(json, "createdBy");
     record.updatedBy = JsonFields::text(json, "updatedBy");
 }

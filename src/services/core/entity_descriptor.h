@@ -66,6 +66,9 @@ struct EntityDescriptor {
     bool onlineOnlyWrites = false;
     // Any 2xx to a delete is success, an empty 204 included; otherwise only 200.
     bool deletesOnAny2xx = false;
+    // A write of a record without an id is refused instead of being journaled
+    // under a new command id.
+    bool journalNeedsId = false;
 };
 
 // A grid answer and where it came from.

@@ -3,6 +3,8 @@
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <stdexcept>
+
 #include "services/core/command_journal.h"
 #include "services/core/delivery_answer.h"
 #include "services/core/late_write.h"
@@ -215,8 +217,13 @@ QCoro::Task<std::optional<Json>> EntityServiceBase::fetchRecord(QString id) {
 QueuedCommandRef EntityServiceBase::journal(const Json& record, const QString& action,
                                             const QString& journalBoxName) const {
     QuorvRegistry& boxes = entityBoxes();
+    const std::optional<QString> id = RecordBox::idOf(record);
+    if (!id && m_descriptor.journalNeedsId) {
+        throw std::invalid_argument(m_descriptor.entityType.toStdString() +
+                                    ": a write without an id cannot be journaled");
+    }
     LocalCommand::Fields fields;
-    fields.id = RecordBox::idOf(record).value_or(generateUUID());
+    fields.id = id.value_or(generateUUID());
     fields.entityType = m_descriptor.entityType;
     fields.action = action;
     fields.data = record;

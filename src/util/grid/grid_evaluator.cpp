@@ -51,6 +51,18 @@ bool wildcardFound(const std::string& textUtf8, const std::string& patternUtf8) 
     return p == pattern.size();
 }
 
+// The screens' search texts come as "%" + text + "%": those two are
+// wildcards; any other "%" stands for itself.
+bool containedBetweenWildcards(const std::string& text, std::string pattern) {
+    if (pattern.starts_with('%')) {
+        pattern.erase(0, 1);
+    }
+    if (pattern.ends_with('%')) {
+        pattern.pop_back();
+    }
+    return text.find(pattern) != std::string::npos;
+}
+
 bool same(const Json& a, const Json& b, const GridOptions& options) {
     if (options.compareObjectsById && a.is_object() && b.is_object()) {
         const auto idOf = [](const Json& object) {
@@ -80,7 +92,7 @@ const std::unordered_map<std::string_view, OperandTest>& operandTests() {
         {"like",
          [](const Json& v, const Operands& o, const GridOptions& g) {
              return textTest(v, o[0], [&g](const std::string& t, const std::string& p) {
-                 return g.looseTextMatch ? wildcardFound(t, p) : t.find(p) != std::string::npos;
+                 return g.looseTextMatch ? wildcardFound(t, p) : containedBetweenWildcards(t, p);
              });
          }},
         {"startsWith",

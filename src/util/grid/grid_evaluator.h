@@ -15,9 +15,9 @@ struct GridOptions {
     // "equal", "notEqual", "in" and "notIn" compare two objects by their "id"
     // members alone (a record holding a whole map matches an operand {"id": x}).
     bool compareObjectsById = false;
-    // "like" reads "%" in its operand as any run of characters and "_" as any
-    // one character, as the server does with the search texts screens send
-    // ("%" + text + "%"), instead of as themselves.
+    // "like" reads "%" anywhere in its operand as any run of characters and
+    // "_" as any one character, as the server does, instead of taking only a
+    // leading and a trailing "%" as wildcards.
     bool looseTextMatch = false;
     // Records whose "passive" is true are left out before the filters.
     bool dropsPassive = false;

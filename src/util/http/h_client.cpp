@@ -254,7 +254,7 @@ QCoro::Task<HClient::Landed> HClient::exchange(OutgoingRequest outgoing, HTimeLi
     for (int redirects = 0;; ++redirects) {
         // A total limit is shared by every hop; an inactivity limit starts anew.
         HTimeLimit hop = limit;
-        if (!limit.isInactivity()) {
+        if (!limit.isInactivity() && !limit.isNone()) {
             const milliseconds remaining = limit.value() - milliseconds(elapsed.elapsed());
             if (remaining <= milliseconds(0)) {
                 throw NetworkException(
@@ -311,7 +311,9 @@ QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit li
         expired = true;
         abortSoon();
     });
-    if (limit.isInactivity()) {
+    if (limit.isNone()) {
+        // Nothing restarts the timer.
+    } else if (limit.isInactivity()) {
         const auto moved = [&timer] { timer.start(); };
         QObject::connect(target, &QNetworkReply::uploadProgress, &timer, moved);
         QObject::connect(target, &QNetworkReply::downloadProgress, &timer, moved);
@@ -336,7 +338,9 @@ QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit li
                          });
     }
     BodyReader body(*reply);
-    timer.start();
+    if (!limit.isNone()) {
+        timer.start();
+    }
     if (!reply->isFinished()) {
         co_await qCoro(target, &QNetworkReply::finished);
     }

@@ -19,11 +19,19 @@ public:
     }
     // Timeouts::httpInactivity as it is now.
     static HTimeLimit inactivity();
+    // No limit at all: the request runs until it ends by itself.
+    static HTimeLimit none() {
+        HTimeLimit made(std::chrono::milliseconds(0));
+        made.m_none = true;
+        return made;
+    }
 
+    bool isNone() const { return m_none; }
     bool isInactivity() const { return m_inactivity; }
     std::chrono::milliseconds value() const { return m_value; }
 
 private:
     std::chrono::milliseconds m_value;
     bool m_inactivity = false;
+    bool m_none = false;
 };
