@@ -5,7 +5,7 @@
 
 #include "models/insurance/insurance_values.h"
 #include "util/json_fields.h"
-#include "util/lenient_date_time.h"
+#include "util/local_date_time_list.h"
 
 namespace {
 

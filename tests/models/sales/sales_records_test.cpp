@@ -28,7 +28,7 @@ nlohmann::json unordered(const Json& json) {
     return nlohmann::json::parse(json.dump());
 }
 
-struct ReadCase {
+struct SalesReadCase {
     const char* name;
     const char* given;  // merged into a sale {"id": "s1"}
     const char* key;
@@ -36,7 +36,7 @@ struct ReadCase {
     const char* written;
 };
 
-class SaleReadWrite : public ::testing::TestWithParam<ReadCase> {};
+class SaleReadWrite : public ::testing::TestWithParam<SalesReadCase> {};
 
 TEST_P(SaleReadWrite, ReadsStrictlyAndWritesBack) {
     Json json{{"id", "s1"}};
@@ -53,30 +53,30 @@ TEST_P(SaleReadWrite, ReadsStrictlyAndWritesBack) {
 INSTANTIATE_TEST_SUITE_P(
     SalesRecords, SaleReadWrite,
     ::testing::Values(
-        ReadCase{"IntegralTotalIsReal", R"({"totalAmount": 12})", "totalAmount", "12.0"},
-        ReadCase{"TotalAsTextFails", R"({"totalAmount": "12.5"})", "totalAmount", nullptr},
-        ReadCase{"PassiveAsTextFails", R"({"passive": "false"})", "passive", nullptr},
-        ReadCase{"IdAsNumberFails", R"({"id": 7})", "id", nullptr},
-        ReadCase{"NoIdStaysWithout", R"({"id": null})", "id", ""},
-        ReadCase{"FiveItemListIsLocal", R"({"saleDate": [2024, 5, 1, 14, 30]})", "saleDate",
+        SalesReadCase{"IntegralTotalIsReal", R"({"totalAmount": 12})", "totalAmount", "12.0"},
+        SalesReadCase{"TotalAsTextFails", R"({"totalAmount": "12.5"})", "totalAmount", nullptr},
+        SalesReadCase{"PassiveAsTextFails", R"({"passive": "false"})", "passive", nullptr},
+        SalesReadCase{"IdAsNumberFails", R"({"id": 7})", "id", nullptr},
+        SalesReadCase{"NoIdStaysWithout", R"({"id": null})", "id", ""},
+        SalesReadCase{"FiveItemListIsLocal", R"({"saleDate": [2024, 5, 1, 14, 30]})", "saleDate",
                  R"("2024-05-01T14:30:00.000")"},
-        ReadCase{"SevenItemListDropsTheFraction",
+        SalesReadCase{"SevenItemListDropsTheFraction",
                  R"({"saleDate": [2024, 5, 1, 14, 30, 15, 250]})", "saleDate",
                  R"("2024-05-01T14:30:15.000")"},
-        ReadCase{"TextWithoutZoneIsLocal", R"({"saleDate": "2024-05-01T14:30:00"})", "saleDate",
+        SalesReadCase{"TextWithoutZoneIsLocal", R"({"saleDate": "2024-05-01T14:30:00"})", "saleDate",
                  R"("2024-05-01T14:30:00.000")"},
-        ReadCase{"OffsetIsUtc", R"({"saleDate": "2024-05-01T14:30:00+03:00"})", "saleDate",
+        SalesReadCase{"OffsetIsUtc", R"({"saleDate": "2024-05-01T14:30:00+03:00"})", "saleDate",
                  R"("2024-05-01T11:30:00.000Z")"},
-        ReadCase{"MicrosecondsAndUtcRoundTrip",
+        SalesReadCase{"MicrosecondsAndUtcRoundTrip",
                  R"({"createTime": "2024-05-01T11:30:00.123456Z"})", "createTime",
                  R"("2024-05-01T11:30:00.123456Z")"},
-        ReadCase{"TextThatIsNoDateIsNone", R"({"saleDate": "abc"})", "saleDate", ""},
-        ReadCase{"NullItemsAreEmpty", R"({"items": null})", "items", "[]"},
-        ReadCase{"MissingItemsAreEmpty", R"({})", "items", "[]"},
-        ReadCase{"ItemsNotAListFail", R"({"items": {"id": "l1"}})", "items", nullptr},
-        ReadCase{"LineWithTextQuantityFails",
+        SalesReadCase{"TextThatIsNoDateIsNone", R"({"saleDate": "abc"})", "saleDate", ""},
+        SalesReadCase{"NullItemsAreEmpty", R"({"items": null})", "items", "[]"},
+        SalesReadCase{"MissingItemsAreEmpty", R"({})", "items", "[]"},
+        SalesReadCase{"ItemsNotAListFail", R"({"items": {"id": "l1"}})", "items", nullptr},
+        SalesReadCase{"LineWithTextQuantityFails",
                  R"({"items": [{"id": "l1", "quantity": "1"}]})", "items", nullptr},
-        ReadCase{"LinesKeepTheirOrderAndReals",
+        SalesReadCase{"LinesKeepTheirOrderAndReals",
                  R"({"items": [{"id": "l1", "quantity": 2, "lineTotal": 31},
                                {"id": "l2", "saleId": "s1", "unitPrice": 15.5}]})",
                  "items",
