@@ -11,6 +11,7 @@
 #include "record_page_fixture.h"
 #include "support/gtest_printers.h"
 #include "support/snack_bar_log.h"
+#include "widgets/app_button.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/records/record_form_builder.h"
 #include "widgets/text_controller.h"
