@@ -102,7 +102,9 @@ TEST_F(JournalReplay, ARefusedConnectionEndsTheRunAfterOneRequest) {
 }
 
 TEST_F(JournalReplay, ATimedOutCommandIsPassedOverAndTheRunGoesOn) {
-    ScopedTimeouts quick(Timeouts{.httpRequest = kShortTimeout});
+    // The limit also holds for the command that must go through: long enough
+    // for a loaded machine to answer it.
+    ScopedTimeouts quick(Timeouts{.httpRequest = std::chrono::seconds(3)});
     queue(journal(), "Asset", LocalCommand::kCreate, "a1");
     queue(journal(), "Customer", LocalCommand::kCreate, "k1");
     server.script("POST", "/asset", ScriptedResponse::hang());

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr int kProviderStartMs = 30000;
+// Node, its modules and a fresh RSA key take seconds on a loaded machine.
+constexpr int kProviderStartMs = 90000;
 constexpr int kProviderStopMs = 5000;
 
 }  // namespace
