@@ -274,7 +274,7 @@ QCoro::Task<> DownloadJobsScreen::finishAction(std::exception_ptr failure, QStri
     co_await refresh();
 }
 
-QCoro::Task<> DownloadJobsScreen::addDownload() {
+QCoro::Task<std::optional<DownloadSettingsInfo>> DownloadJobsScreen::fetchSettings() {
     MountGuard guard(this);
     std::optional<DownloadSettingsInfo> info;
     std::exception_ptr failure;
@@ -284,16 +284,25 @@ QCoro::Task<> DownloadJobsScreen::addDownload() {
         failure = std::current_exception();
     }
     if (!guard) {
-        co_return;
+        co_return std::nullopt;
     }
     if (failure) {
         showApiError(this, failure, QStringLiteral("Ayarlar alınamadı."));
+    }
+    co_return info;
+}
+
+QCoro::Task<> DownloadJobsScreen::addDownload() {
+    MountGuard guard(this);
+    const std::optional<DownloadSettingsInfo> info = co_await fetchSettings();
+    if (!guard || !info) {
         co_return;
     }
     const std::optional<AddDownloadJobRequest> request = co_await AddDownloadJobDialog::show(this, *info);
     if (!guard || !request) {
         co_return;
     }
+    std::exception_ptr failure;
     try {
         co_await m_service.add(request->url, request->visibility, request->fileName,
                                request->quality, request->connections, request->engine);
@@ -307,21 +316,10 @@ QCoro::Task<> DownloadJobsScreen::addDownload() {
 
 QCoro::Task<> DownloadJobsScreen::showSettings() {
     MountGuard guard(this);
-    std::optional<DownloadSettingsInfo> info;
-    std::exception_ptr failure;
-    try {
-        info = co_await m_service.settings();
-    } catch (...) {
-        failure = std::current_exception();
+    const std::optional<DownloadSettingsInfo> info = co_await fetchSettings();
+    if (guard && info) {
+        co_await DownloadSettingsDialog::show(this, *info);
     }
-    if (!guard) {
-        co_return;
-    }
-    if (failure) {
-        showApiError(this, failure, QStringLiteral("Ayarlar alınamadı."));
-        co_return;
-    }
-    co_await DownloadSettingsDialog::show(this, *info);
 }
 
 QCoro::Task<> DownloadJobsScreen::confirmClearAll() {

@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "models/media/download_job.h"
+#include "models/media/download_settings_info.h"
 #include "services/media/download_job_service.h"
 
 class AppIconAction;
@@ -83,6 +85,8 @@ private:
     DownloadJobItem* makeRow(const DownloadJob& job, int index);
     QCoro::Task<> runJob(JobAction action, QString id);
     QCoro::Task<> runBulk(BulkAction action);
+    // The server's settings; none, with the error shown, when they cannot be had.
+    QCoro::Task<std::optional<DownloadSettingsInfo>> fetchSettings();
     // Shows a failed action's error (when there is one) and refreshes.
     QCoro::Task<> finishAction(std::exception_ptr failure, QString fallback);
 
