@@ -9,7 +9,9 @@
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/core/pending_sync_screen.h"
 #include "screens/media/media_library_screen.h"
+#include "screens/personnel/attendance_qr_screen.h"
 #include "screens/personnel/employee_crud_page.h"
+#include "screens/reports/report_screen.h"
 #include "screens/screen_factories.h"
 
 void registerScreens(ScreenFactories& factories) {
@@ -24,4 +26,6 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kNotificationAdminScreen,
                   [] { return new NotificationAdminScreen; });
     factories.add(ScreenKeys::kMediaLibraryScreen, [] { return new MediaLibraryScreen; });
+    factories.add(ScreenKeys::kAttendanceQrScreen, [] { return new AttendanceQrScreen; });
+    factories.add(ScreenKeys::kReportScreen, [] { return new ReportScreen; });
 }

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "peers/attendance_qr_routes.h"
 #include "peers/corporation_screens_route.h"
 #include "peers/personnel_routes.h"
 #include "peers/report_routes.h"
@@ -58,6 +59,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerPersonnel(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerAttendanceQr(m_collections, request, segments);
     }
     if (!special) {
         special = answerReportQueries(m_collections, request.method, segments);

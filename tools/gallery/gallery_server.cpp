@@ -7,6 +7,8 @@
 #include "util/registry.h"
 #include "util/session_context.h"
 
+#include <QEventLoop>
+
 #include <memory>
 
 namespace {
@@ -34,6 +36,19 @@ TestAppServer& galleryServer() {
     }();
     Q_UNUSED(pointed);
     return server;
+}
+
+void galleryWait(QCoro::Task<> task) {
+    QEventLoop loop;
+    bool done = false;
+    [](QCoro::Task<> t, bool* finished, QEventLoop* l) -> QCoro::Task<> {
+        co_await t;
+        *finished = true;
+        l->quit();
+    }(std::move(task), &done, &loop);
+    if (!done) {
+        loop.exec();
+    }
 }
 
 #endif

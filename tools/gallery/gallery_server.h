@@ -5,9 +5,14 @@
 
 #ifdef VELKORA_GALLERY_PEERS
 
+#include <QCoroTask>
+
 class TestAppServer;
 
 // Started on first use; pages seed and script it for their own paths.
 TestAppServer& galleryServer();
+
+// Runs the event loop until `task` has ended (for a page's set-up).
+void galleryWait(QCoro::Task<> task);
 
 #endif

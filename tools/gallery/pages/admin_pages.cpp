@@ -36,19 +36,6 @@
 
 namespace {
 
-void galleryWait(QCoro::Task<> task) {
-    QEventLoop loop;
-    bool done = false;
-    [](QCoro::Task<> t, bool* finished, QEventLoop* l) -> QCoro::Task<> {
-        co_await t;
-        *finished = true;
-        l->quit();
-    }(std::move(task), &done, &loop);
-    if (!done) {
-        loop.exec();
-    }
-}
-
 void seedGalleryServer(TestAppServer& server) {
     server.seedAll(Json::parse(R"({
       "/maintenance-task": [

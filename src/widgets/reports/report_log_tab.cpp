@@ -1,0 +1,167 @@
+#include "widgets/reports/report_log_tab.h"
+
+#include "config/app_colors.h"
+#include "config/app_icons.h"
+#include "config/app_text_styles.h"
+#include "config/app_tokens.h"
+#include "controllers/reports/report_execution_log_controller.h"
+#include "services/reports/report_authz.h"
+#include "util/date_format.h"
+#include "widgets/admin/clear_layout.h"
+#include "widgets/animations/staggered_list_item.h"
+#include "widgets/app_card.h"
+#include "widgets/app_icon_action.h"
+#include "widgets/app_secondary_button.h"
+#include "widgets/app_tag_badge.h"
+#include "widgets/core/themed_glyph.h"
+#include "widgets/core/themed_label.h"
+#include "widgets/elided_label.h"
+#include "widgets/reports/report_parts.h"
+#include "widgets/suitable_width_column.h"
+#include "widgets/transparent_scroll.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor reportRunColor(bool succeeded) {
+    return QColor(succeeded ? AppColors::kSuccess : AppColors::kDanger);
+}
+
+QCoro::Task<> reportDeleteRun(ReportExecutionLogController* logs, QPointer<QWidget> context,
+                              QString id) {
+    co_await logs->deleteRecord(context, std::move(id));
+}
+
+}  // namespace
+
+bool ReportLogCard::succeeded(const ReportExecutionLog& log) {
+    return log.status == QStringLiteral("SUCCESS");
+}
+
+ReportLogCard::ReportLogCard(const ReportExecutionLog& log, ReportExecutionLogController& logs,
+                             QWidget* parent)
+    : QWidget(parent), m_log(log) {
+    setObjectName(QStringLiteral("reportLogCard"));
+    const bool ok = succeeded(log);
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    m_icon = new ThemedGlyph(ok ? AppIcons::kCheckCircleOutline : reportGlyph(u"error"), 20,
+                             [ok] { return AppTokens::readable(reportRunColor(ok),
+                                                               AppTokens::kGraphicContrast); });
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    const std::optional<DateTime> time = log.executionTime ? log.executionTime : log.createTime;
+    m_time = new ElidedLabel(time ? dateFormatDetailed().format(*time) : QString(),
+                             AppTextStyles::labelValue(), 1);
+    head->addWidget(m_time, 1);
+    m_chip = new AppTagBadge(log.status.value_or(QString()), reportRunColor(ok));
+    m_chip->setObjectName(QStringLiteral("reportLogStatus"));
+    head->addWidget(m_chip, 0, Qt::AlignVCenter);
+    column->addLayout(head);
+    if (log.durationMs) {
+        AppTextStyle muted =
+            AppTextStyle::toned(AppTextStyles::caption().font, AppTextTone::Secondary);
+        muted = muted.withPixelSize(12);
+        column->addWidget(new ElidedLabel(QString::number(*log.durationMs) + u" ms", muted, 1));
+    }
+    if (!ok && log.errorMessage) {
+        m_error = new ThemedLabel(
+            *log.errorMessage,
+            [] {
+                return AppTextStyles::caption()
+                    .withColor(AppTokens::readable(QColor(AppColors::kDanger)))
+                    .withPixelSize(12);
+            },
+            2);
+        m_error->setObjectName(QStringLiteral("reportLogError"));
+        column->addWidget(m_error);
+    }
+    row->addLayout(column, 1);
+
+    if (ReportAuthz::isGlobalAdmin()) {
+        const QString id = log.id.value_or(QString());
+        m_delete = new AppIconAction(
+            AppIcons::kDelete,
+            [] { return AppTokens::readable(QColor(AppColors::kDanger), AppTokens::kGraphicContrast); },
+            [this, &logs, id] { reportDeleteRun(&logs, QPointer<QWidget>(this->window()), id); },
+            QStringLiteral("Sil"));
+        m_delete->setObjectName(QStringLiteral("reportLogDelete"));
+        row->addWidget(m_delete, 0, Qt::AlignVCenter);
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new AppCard(body));
+}
+
+QString ReportLogCard::timeText() const {
+    return m_time->text();
+}
+
+ReportLogTab::ReportLogTab(ReportExecutionLogController& logs, QWidget* parent)
+    : QWidget(parent), m_logs(logs) {
+    setObjectName(QStringLiteral("reportLogTab"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget;
+    column->setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(8, 12, 8, 24);
+    auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(8, 0, 8, 0);
+    heading->addWidget(
+        new ElidedLabel(QStringLiteral("Son Çalıştırmalar"), AppTextStyles::sectionHeading(), 1),
+        1, Qt::AlignVCenter);
+    auto* refresh = new AppSecondaryButton(QStringLiteral("Yenile"), AppIcons::kRefresh,
+                                           [this] { m_logs.loadRecent(this); });
+    refresh->setObjectName(QStringLiteral("reportLogRefresh"));
+    heading->addWidget(refresh);
+    layout->addLayout(heading);
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(2);
+    layout->addLayout(m_list);
+    layout->addStretch(1);
+    outer->addWidget(makeTransparentScroll(centredColumn(column)));
+    m_logs.logs.subscribe(this, [this] { rebuild(); });
+    m_logs.isLoading.subscribe(this, [this] { rebuild(); });
+    rebuild();
+}
+
+void ReportLogTab::rebuild() {
+    clearLayout(m_list);
+    m_loader = nullptr;
+    if (m_logs.isLoading()) {
+        m_loader = reportLoader();
+        m_list->addWidget(m_loader);
+        return;
+    }
+    if (m_logs.logs.isEmpty()) {
+        m_list->addWidget(reportEmptyHint(QStringLiteral("Henüz log kaydı bulunmuyor.")));
+        return;
+    }
+    int index = 0;
+    for (const ReportExecutionLog& log : m_logs.logs.items()) {
+        auto* card = new ReportLogCard(log, m_logs);
+        StaggeredListItem::apply(card, index++);
+        m_list->addWidget(card);
+    }
+}
+
+QList<ReportLogCard*> ReportLogTab::cards() const {
+    QList<ReportLogCard*> shown;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (auto* card = qobject_cast<ReportLogCard*>(m_list->itemAt(i)->widget())) {
+            shown.append(card);
+        }
+    }
+    return shown;
+}
