@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include "peers/path_segments.h"
 #include "peers/peer_crypto.h"
 
 namespace {

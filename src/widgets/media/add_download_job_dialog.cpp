@@ -3,6 +3,7 @@
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "models/media/media_visibility.h"
+#include "widgets/admin/focus_hint.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/app_secondary_button.h"
@@ -13,7 +14,6 @@
 #include "widgets/media/media_glyphs.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,27 +36,6 @@ QLabel* caption(const QString& text, QWidget* parent) {
     label->setWordWrap(true);
     return label;
 }
-
-// The hint shows only while the field has the focus: otherwise the field's
-// own label rests where it would stand.
-class FocusedHint : public QObject {
-public:
-    FocusedHint(QLineEdit* line, QString hint) : QObject(line), m_line(line), m_hint(std::move(hint)) {
-        line->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            m_line->setPlaceholderText(event->type() == QEvent::FocusIn ? m_hint : QString());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QLineEdit* m_line;
-    QString m_hint;
-};
 
 QWidget* column(QWidget* parent) {
     auto* holder = new QWidget(parent);
@@ -93,7 +72,7 @@ AddDownloadJobDialog::AddDownloadJobDialog(DownloadSettingsInfo info, QWidget* p
     };
     m_address = new AppFormField(nullptr, QStringLiteral("Dosya URL'si"), addressOptions);
     m_address->setObjectName(QStringLiteral("downloadAddress"));
-    new FocusedHint(m_address->lineEdit(), kSampleUrl);
+    FocusHint::attach(m_address->lineEdit(), kSampleUrl);
     connect(m_address->lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString& text) { addressChanged(text); });
     connect(m_address->lineEdit(), &QLineEdit::returnPressed, this, [this] { submit(); });
@@ -101,7 +80,7 @@ AddDownloadJobDialog::AddDownloadJobDialog(DownloadSettingsInfo info, QWidget* p
 
     m_name = new AppFormField(nullptr, QStringLiteral("Dosya adı (opsiyonel)"));
     m_name->setObjectName(QStringLiteral("downloadName"));
-    new FocusedHint(m_name->lineEdit(), QStringLiteral("Otomatik belirlenecek"));
+    FocusHint::attach(m_name->lineEdit(), QStringLiteral("Otomatik belirlenecek"));
     // Only the user's own typing stops the guessing; the guess itself uses setText.
     connect(m_name->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typedName = true; });
     content()->addWidget(m_name);
