@@ -128,7 +128,7 @@ void AppScreenScaffold::refreshLeading() {
 void AppScreenScaffold::goBack() {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
         if (auto* navigator = qobject_cast<AppNavigator*>(w)) {
-            navigator->pop();
+            navigator->pop(m_backResult ? m_backResult() : QVariant());
             return;
         }
     }

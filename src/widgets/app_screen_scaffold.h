@@ -2,7 +2,10 @@
 
 #include <QList>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
+
+#include <functional>
 
 class GlyphButton;
 class QHBoxLayout;
@@ -34,6 +37,9 @@ public:
     void setFloatingActionButton(QWidget* button);
     void setShowBack(bool showBack);
     bool showsBack() const { return m_showBack; }
+    // What the page closes with when the back button takes it off its
+    // navigator (none unless set): a pushed page that answers its opener.
+    void setBackResult(std::function<QVariant()> result) { m_backResult = std::move(result); }
 
     QWidget* body() const { return m_body; }
     Leading leading() const { return m_leading; }
@@ -60,5 +66,6 @@ private:
     GlyphButton* m_leadingButton = nullptr;
     Leading m_leading = Leading::None;
     bool m_showBack = false;
+    std::function<QVariant()> m_backResult;
     int m_windowWidth = 0;
 };

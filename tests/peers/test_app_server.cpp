@@ -53,6 +53,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
         special = m_media.answer(request, segments);
     }
     if (!special) {
+        special = m_downloads.answer(request, segments);
+    }
+    if (!special) {
         special = answerCorporationScreens(m_collections, request.method, segments, request.body);
     }
     if (!special) {

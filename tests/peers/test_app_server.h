@@ -14,6 +14,7 @@
 
 #include "peers/actuator_routes.h"
 #include "peers/admin_routes.h"
+#include "peers/download_routes.h"
 #include "peers/media_routes.h"
 #include "peers/record_collections.h"
 #include "peers/scripted_http_server.h"
@@ -42,4 +43,5 @@ private:
     ActuatorRoutes m_actuator;
     AdminRoutes m_admin{m_collections};
     MediaRoutes m_media{m_collections};
+    DownloadRoutes m_downloads{m_collections};
 };

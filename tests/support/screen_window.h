@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "support/run_coroutine.h"
+#include "widgets/animations/animation_time_scale.h"
 #include "widgets/dialog_host.h"
 
 // Puts `screen` into `window`, filling it, and lets it lay out.
@@ -31,3 +32,36 @@ Dialog* waitForDialogOn(QWidget& window) {
     waitUntil([&] { return (found = topDialogOf<Dialog>(window)) != nullptr; });
     return found;
 }
+
+// A shown window for a fixture's screens, with motion instant while it lives.
+class ScreenTestWindow {
+protected:
+    explicit ScreenTestWindow(int width, int height) {
+        AnimationTimeScale::set(0);
+        window.resize(width, height);
+        window.show();
+    }
+    ~ScreenTestWindow() {
+        window.hide();
+        AnimationTimeScale::set(1.0);
+    }
+
+    // Puts `screen` into the window, filling it.
+    template <typename Screen>
+    Screen* show(Screen* screen) {
+        return showFilling(window, screen);
+    }
+
+    // The dialog on top of the window, as the given type (none otherwise).
+    template <typename Dialog>
+    Dialog* topDialog() {
+        return topDialogOf<Dialog>(window);
+    }
+
+    template <typename Dialog>
+    Dialog* waitForDialog() {
+        return waitForDialogOn<Dialog>(window);
+    }
+
+    QWidget window;
+};

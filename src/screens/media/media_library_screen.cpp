@@ -1,5 +1,6 @@
 #include "screens/media/media_library_screen.h"
 
+#include "screens/media/download_jobs_screen.h"
 #include "screens/media/media_search_screen.h"
 
 #include "config/app_icons.h"
@@ -385,7 +386,15 @@ void MediaLibraryScreen::openSearch() {
 }
 
 QCoro::Task<> MediaLibraryScreen::openDownloads() {
-    co_return;
+    AppNavigator* navigator = enclosingNavigator(this);
+    if (!navigator) {
+        co_return;
+    }
+    MountGuard guard(this);
+    const QVariant finished = co_await navigator->push(new AppPageRoute(new DownloadJobsScreen));
+    if (guard && finished.typeId() == QMetaType::Bool && finished.toBool()) {
+        co_await reload();
+    }
 }
 
 void MediaLibraryScreen::resizeEvent(QResizeEvent* event) {

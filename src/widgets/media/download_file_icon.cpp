@@ -3,6 +3,7 @@
 #include "config/app_colors.h"
 #include "config/app_icons.h"
 #include "widgets/icon_glyph_painter.h"
+#include "widgets/media/media_glyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,12 +13,7 @@
 
 namespace {
 
-constexpr char32_t kVideocam = 0xE04B;
-constexpr char32_t kAudiotrack = 0xE3A1;
-constexpr char32_t kPictureAsPdf = 0xE415;
-constexpr char32_t kDescription = 0xE873;
 constexpr char32_t kFolderZip = 0xEB2C;
-constexpr char32_t kInsertDriveFile = 0xE24D;
 
 struct KindRow {
     std::initializer_list<const char*> extensions;
@@ -25,18 +21,18 @@ struct KindRow {
 };
 
 const std::array<KindRow, 6> kKinds{{
-    {{".mp4", ".mkv", ".mov", ".avi", ".webm", ".flv"}, {kVideocam, 0xFF3B82F6}},
-    {{".mp3", ".wav", ".flac", ".aac", ".ogg", ".m4a", ".opus"}, {kAudiotrack, 0xFF8B5CF6}},
+    {{".mp4", ".mkv", ".mov", ".avi", ".webm", ".flv"}, {MediaGlyphs::kVideo, 0xFF3B82F6}},
+    {{".mp3", ".wav", ".flac", ".aac", ".ogg", ".m4a", ".opus"}, {MediaGlyphs::kAudio, 0xFF8B5CF6}},
     {{".jpg", ".jpeg", ".png", ".gif", ".webp", ".svg", ".bmp"}, {AppIcons::kImage, 0xFF10B981}},
-    {{".pdf"}, {kPictureAsPdf, 0xFFEF4444}},
-    {{".doc", ".docx", ".txt", ".rtf"}, {kDescription, 0xFF2563EB}},
+    {{".pdf"}, {MediaGlyphs::kPdf, 0xFFEF4444}},
+    {{".doc", ".docx", ".txt", ".rtf"}, {MediaGlyphs::kText, 0xFF2563EB}},
     {{".zip", ".rar", ".7z", ".tar", ".gz"}, {kFolderZip, 0xFFEA580C}},
 }};
 
 }  // namespace
 
 DownloadFileIcon::DownloadFileIcon(QWidget* parent)
-    : QWidget(parent), m_glyph(kInsertDriveFile) {
+    : QWidget(parent), m_glyph(MediaGlyphs::kGenericFile) {
     setFixedSize(kSide, kSide);
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -71,7 +67,7 @@ DownloadFileIcon::Kind DownloadFileIcon::kindOf(const QString& fileName) {
             }
         }
     }
-    return {kInsertDriveFile, std::nullopt};
+    return {MediaGlyphs::kGenericFile, std::nullopt};
 }
 
 void DownloadFileIcon::paintEvent(QPaintEvent*) {

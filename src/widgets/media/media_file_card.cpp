@@ -22,14 +22,9 @@
 
 namespace {
 
-constexpr char32_t kVideoFile = 0xE04B;
-constexpr char32_t kAudioFile = 0xE3A1;
 constexpr char32_t kPictureFile = 0xE3F4;
-constexpr char32_t kPdfFile = 0xE415;
-constexpr char32_t kWordFile = 0xE873;
 constexpr char32_t kSheetFile = 0xE265;
 constexpr char32_t kSlidesFile = 0xE41B;
-constexpr char32_t kPlainFile = 0xE24D;
 constexpr char32_t kGlobe = 0xE80B;
 constexpr char32_t kLock = 0xE897;
 
@@ -119,14 +114,14 @@ QString MediaFileCard::detailText(const MediaFile& file) {
 }
 
 char32_t MediaFileCard::typeGlyph(const QString& group) {
-    if (group == u"video") return kVideoFile;
-    if (group == u"audio") return kAudioFile;
+    if (group == u"video") return MediaGlyphs::kVideo;
+    if (group == u"audio") return MediaGlyphs::kAudio;
     if (group == u"image") return kPictureFile;
-    if (group == u"pdf") return kPdfFile;
-    if (group == u"doc") return kWordFile;
+    if (group == u"pdf") return MediaGlyphs::kPdf;
+    if (group == u"doc") return MediaGlyphs::kText;
     if (group == u"sheet") return kSheetFile;
     if (group == u"slides") return kSlidesFile;
-    return kPlainFile;
+    return MediaGlyphs::kGenericFile;
 }
 
 QColor MediaFileCard::typeColor(const QString& group) {

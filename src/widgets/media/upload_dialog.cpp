@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr char32_t kCloudDownload = 0xE2C0;
 constexpr char32_t kWaiting = 0xE836;   // empty circle
 constexpr char32_t kBusy = 0xE863;      // autorenew
 constexpr char32_t kDone = 0xE86C;      // check circle
@@ -199,7 +198,7 @@ QWidget* UploadDialog::buildAddressTab() {
     m_downloadVisibility->setObjectName(QStringLiteral("uploadDownloadVisibility"));
     column->addWidget(labelled(QStringLiteral("Görünürlük"), m_downloadVisibility));
     m_queueButton = new AppButton(AppButton::Variant::Primary, QStringLiteral("Kuyruğa Ekle"),
-                                  kCloudDownload, [this] { queueDownload(); });
+                                  MediaGlyphs::kCloudDownload, [this] { queueDownload(); });
     m_queueButton->setObjectName(QStringLiteral("uploadQueue"));
     column->addWidget(m_queueButton);
     column->addStretch(1);

@@ -20,39 +20,14 @@
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
 #include "support/snack_bar_recorder.h"
-#include "widgets/animations/animation_time_scale.h"
 #include "widgets/dialog_host.h"
 #include "widgets/overlay_dialog.h"
 
-class AdminScreenTest : public OfflineFixture {
+class AdminScreenTest : public OfflineFixture, protected ScreenTestWindow {
 protected:
-    AdminScreenTest() {
-        AnimationTimeScale::set(0);
+    AdminScreenTest() : ScreenTestWindow(1200, 900) {
         signIn();
         session.currentPermissions = UserPermissions::fromClaims({}, {QStringLiteral("admin")});
-        window.resize(1200, 900);
-        window.show();
-    }
-    ~AdminScreenTest() override {
-        window.hide();
-        AnimationTimeScale::set(1.0);
-    }
-
-    // Puts `screen` into the window, filling it.
-    template <typename Screen>
-    Screen* show(Screen* screen) {
-        return showFilling(window, screen);
-    }
-
-    // The dialog on top of the window, as the given type (none otherwise).
-    template <typename Dialog>
-    Dialog* topDialog() {
-        return topDialogOf<Dialog>(window);
-    }
-
-    template <typename Dialog>
-    Dialog* waitForDialog() {
-        return waitForDialogOn<Dialog>(window);
     }
 
     static void press(QAbstractButton* button) {
@@ -66,7 +41,6 @@ protected:
         return server.requestsTo(method, path).size();
     }
 
-    QWidget window;
     SnackBarRecorder bars{&window};
     MaintenanceTaskService taskService;
     MaintenanceLogService logService;

@@ -13,7 +13,6 @@
 #include "support/screen_window.h"
 #include "support/snack_bar_log.h"
 #include "support/test_server_fixture.h"
-#include "widgets/animations/animation_time_scale.h"
 #include "widgets/dialog_host.h"
 #include "widgets/overlay_dialog.h"
 
@@ -26,34 +25,16 @@ inline Json mediaFileJson(const QString& id, const QString& name,
             {"visibility", visibility.toStdString()}};
 }
 
-class MediaScreenTest : public TestServerFixture {
+class MediaScreenTest : public TestServerFixture, protected ScreenTestWindow {
 protected:
-    MediaScreenTest() {
-        AnimationTimeScale::set(0);
+    MediaScreenTest() : ScreenTestWindow(1100, 800) {
         session.token = QStringLiteral("t0k");
         session.corporationId = QStringLiteral("c1");
         session.businessId = QStringLiteral("b1");
-        window.resize(1100, 800);
-        window.show();
-    }
-    ~MediaScreenTest() override {
-        window.hide();
-        AnimationTimeScale::set(1.0);
-    }
-
-    template <typename Screen>
-    Screen* show(Screen* screen) {
-        return showFilling(window, screen);
-    }
-
-    template <typename Dialog>
-    Dialog* waitForDialog() {
-        return waitForDialogOn<Dialog>(window);
     }
 
     QStringList bars() { return snackBarLog(&window); }
 
-    QWidget window;
     MediaController controller{session};
     Registry::ScopedOverride<MediaController> controllerOverride{controller};
     RecordingUrlOpener opener;
