@@ -210,8 +210,15 @@ QCoro::Task<bool> MediaController::remoteDownload(std::optional<QString> fileNam
     isAddingDownload.set(true);
     bool queued = false;
     try {
-        co_await m_downloads.add(std::move(url), std::move(visibility), std::move(fileName),
-                                 qualityValue(quality));
+        // Every argument a named local: default arguments and temporaries in an
+        // awaited call are freed twice by GCC 12.
+        std::optional<QString> wanted = qualityValue(quality);
+        std::optional<int> connections;
+        QString engine = QStringLiteral("AUTO");
+        QCoro::Task<DownloadJob> adding =
+            m_downloads.add(std::move(url), std::move(visibility), std::move(fileName),
+                            std::move(wanted), connections, std::move(engine));
+        co_await std::move(adding);
         queued = true;
         if (context) {
             showCustomSnackBar(context.data(),

@@ -341,10 +341,18 @@ QCoro::Task<> UploadDialog::queueDownload() {
     const QString visibility = m_downloadVisibility->currentData().toString();
     const QString quality = m_quality->currentData().toString();
     MountGuard guard(this);
-    const bool queued = co_await m_controller.remoteDownload(
-        name.isEmpty() ? std::nullopt : std::optional<QString>(name), address,
-        visibility.isEmpty() ? MediaVisibility::kPrivate : visibility,
-        quality.isEmpty() ? u"HIGH"_qs : quality, QPointer<QWidget>(this));
+    // Arguments as named locals: temporaries in an awaited call are freed
+    // twice by GCC 12.
+    std::optional<QString> fileName;
+    if (!name.isEmpty()) {
+        fileName = name;
+    }
+    QString chosenVisibility = visibility.isEmpty() ? MediaVisibility::kPrivate : visibility;
+    QString chosenQuality = quality.isEmpty() ? u"HIGH"_qs : quality;
+    QCoro::Task<bool> queueing =
+        m_controller.remoteDownload(std::move(fileName), address, std::move(chosenVisibility),
+                                    std::move(chosenQuality), QPointer<QWidget>(this));
+    const bool queued = co_await std::move(queueing);
     if (queued && guard) {
         dismiss();
     }
