@@ -139,10 +139,16 @@ QCoro::Task<> WidgetBackgroundRefresh::run() {
     } else {
         const int pending = co_await readPendingSyncCount(config->businessId);
         const bool pdks = config->accessibleModules.contains(u"PdksManager"_qs);
+        // Named locals, not conditional temporaries, in the awaited call (GCC 12).
+        std::optional<QString> deviceId;
+        std::optional<QString> deviceName;
+        if (pdks) {
+            deviceId = config->deviceId;
+            deviceName = config->deviceName;
+        }
         snapshot = co_await m_fetcher.fetchSnapshot(
             *token, config->accessibleModules, baseUrl, config->businessId, config->businessName,
-            config->corporationId, pending, pdks ? config->deviceId : std::nullopt,
-            pdks ? config->deviceName : std::nullopt);
+            config->corporationId, pending, deviceId, deviceName);
     }
 
     co_await m_bridge.setAppGroupId(m_settings.appGroupId);
