@@ -127,12 +127,16 @@ QCoro::Task<> EntityServiceBase::takeListAnswer(HResponse answer, ListAnswer::Ro
         // The answer's place in the box's order is taken as it arrives.
         ticket = RecordBoxWrites::instance().reserve(box.open());
     }
-    ListAnswer::Read read =
-        co_await readOnWorker(std::move(answer.body), std::move(reader),
-                              m_descriptor.onlineOnly ? nullptr : m_forms.boxed);
+    Json (*boxed)(const Json&) = m_descriptor.onlineOnly ? nullptr : m_forms.boxed;
+    QCoro::Task<ListAnswer::Read> reading =
+        readOnWorker(std::move(answer.body), std::move(reader), boxed);
+    ListAnswer::Read read = co_await std::move(reading);
     tellSkippedRows(read.notes);
     if (ticket) {
-        co_await RecordBoxWrites::instance().write(std::move(*ticket), std::move(read.boxEntries));
+        RecordBoxWrites::Ticket place = std::move(*ticket);
+        std::vector<ListAnswer::BoxEntry> entries = std::move(read.boxEntries);
+        QCoro::Task<> writing = RecordBoxWrites::instance().write(std::move(place), std::move(entries));
+        co_await std::move(writing);
     }
 }
 
@@ -146,9 +150,11 @@ QCoro::Task<EntityServiceBase::GridRows> EntityServiceBase::gridRecords(
     std::optional<QString> failure;
     try {
         HClient client(Registry::global().find<SessionContext>());
-        const HResponse answer = co_await client.requestGrid(m_descriptor.path + u"/grid", grid);
+        const QString gridPath = m_descriptor.path + u"/grid";
+        const HResponse answer = co_await client.requestGrid(gridPath, grid);
         if (answer.statusCode == 200) {
-            co_await takeListAnswer(answer, std::move(reader), box);
+            QCoro::Task<> taking = takeListAnswer(answer, std::move(reader), box);
+            co_await std::move(taking);
             co_return GridRows{{}, true};
         }
         gridAnswerRefused(answer);
@@ -173,11 +179,13 @@ QCoro::Task<> EntityServiceBase::gridRecordsOrThrow(RequestGrid grid,
                                                     ListAnswer::RowReader reader) {
     const RecordBox box = recordBox();
     HClient client(Registry::global().find<SessionContext>());
-    const HResponse answer = co_await client.requestGrid(m_descriptor.path + u"/grid", grid);
+    const QString gridPath = m_descriptor.path + u"/grid";
+    const HResponse answer = co_await client.requestGrid(gridPath, grid);
     if (answer.statusCode != 200) {
         throw apiExceptionFromResponse(answer);
     }
-    co_await takeListAnswer(answer, std::move(reader), box);
+    QCoro::Task<> taking = takeListAnswer(answer, std::move(reader), box);
+    co_await std::move(taking);
 }
 
 QCoro::Task<std::optional<Json>> EntityServiceBase::fetchRecord(QString id) {

@@ -9,9 +9,10 @@
 
 #include "quorv/box.h"
 
+// Held by reference: the writer keeps the batch alive while it waits.
 struct RecordBoxWrites::Turn {
     RecordBoxWrites& writes;
-    std::shared_ptr<Batch> batch;
+    const std::shared_ptr<Batch>& batch;
 
     bool await_ready() const { return batch->done || writes.isFront(batch); }
     void await_suspend(std::coroutine_handle<> writer) { batch->writer = writer; }
@@ -175,7 +176,9 @@ QCoro::Task<> RecordBoxWrites::write(Ticket ticket, std::vector<ListAnswer::BoxE
     BackgroundCompaction compaction(batch->box);
     while (!batch->done) {
         if (!isFront(batch)) {
-            co_await Turn{*this, batch};
+            // A named awaiter: GCC 12 can destroy an awaited temporary twice.
+            Turn turn{*this, batch};
+            co_await turn;
             continue;
         }
         QElapsedTimer spent;
