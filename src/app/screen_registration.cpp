@@ -13,6 +13,7 @@
 #include "screens/personnel/attendance_log_screen.h"
 #include "screens/personnel/attendance_qr_screen.h"
 #include "screens/personnel/employee_crud_page.h"
+#include "screens/personnel/pdks_device_screen.h"
 #include "screens/personnel/pdks_setting_screen.h"
 #include "screens/reports/report_screen.h"
 #include "screens/screen_factories.h"
@@ -25,6 +26,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kEmployeeCrudPage, [] { return new EmployeeCrudPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });
+    factories.add(ScreenKeys::kPdksDeviceScreen, [] { return new PdksDeviceScreen; });
     factories.add(ScreenKeys::kMaintenanceScreen, [] { return new MaintenanceScreen; });
     factories.add(ScreenKeys::kMicroserviceStatusScreen,
                   [] { return new MicroserviceStatusScreen; });

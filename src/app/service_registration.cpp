@@ -18,6 +18,8 @@
 #include "controllers/inventory/inventory_supply_route_controller.h"
 #include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
+#include "controllers/personnel/employee_device_role_controller.h"
+#include "controllers/personnel/pdks_device_controller.h"
 #include "controllers/personnel/pdks_setting_controller.h"
 #include "controllers/reports/report_definition_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
@@ -143,6 +145,11 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"AttendanceLogController", [](AppPlatform&) { addPlain<AttendanceLogController>(); }},
         {"PdksSettingService", [](AppPlatform&) { addPlain<PdksSettingService>(); }},
         {"PdksSettingController", [](AppPlatform&) { addPlain<PdksSettingController>(); }},
+        {"PdksDeviceService", [](AppPlatform&) { addPlain<PdksDeviceService>(); }},
+        {"PdksDeviceController", [](AppPlatform&) { addPlain<PdksDeviceController>(); }},
+        {"EmployeeDeviceRoleService", [](AppPlatform&) { addPlain<EmployeeDeviceRoleService>(); }},
+        {"EmployeeDeviceRoleController",
+         [](AppPlatform&) { addPlain<EmployeeDeviceRoleController>(); }},
         {"InventoryItemService", [](AppPlatform&) { addPlain<InventoryItemService>(); }},
         {"InventoryRequestService", [](AppPlatform&) { addPlain<InventoryRequestService>(); }},
         {"InventorySupplyRouteService",

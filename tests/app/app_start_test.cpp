@@ -46,6 +46,8 @@
 #include "util/boxes/quorv_registry.h"
 #include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
+#include "controllers/personnel/employee_device_role_controller.h"
+#include "controllers/personnel/pdks_device_controller.h"
 #include "controllers/personnel/pdks_setting_controller.h"
 #include "util/console.h"
 #include "util/session_context.h"
@@ -92,6 +94,10 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "AttendanceLogController",
                                                "PdksSettingService",
                                                "PdksSettingController",
+                                               "PdksDeviceService",
+                                               "PdksDeviceController",
+                                               "EmployeeDeviceRoleService",
+                                               "EmployeeDeviceRoleController",
                                                "InventoryItemService",
                                                "InventoryRequestService",
                                                "InventorySupplyRouteService",
@@ -151,6 +157,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<EmployeeController>());
     EXPECT_TRUE(registry.has<AttendanceLogController>());
     EXPECT_TRUE(registry.has<PdksSettingController>());
+    EXPECT_TRUE(registry.has<PdksDeviceController>());
+    EXPECT_TRUE(registry.has<EmployeeDeviceRoleController>());
     EXPECT_TRUE(registry.has<InventoryItemController>());
     EXPECT_TRUE(registry.has<InventoryRequestController>());
     EXPECT_TRUE(registry.has<InventorySupplyRouteController>());

@@ -7,6 +7,7 @@
 #include "peers/attendance_qr_routes.h"
 #include "peers/cms_routes.h"
 #include "peers/corporation_screens_route.h"
+#include "peers/pdks_device_routes.h"
 #include "peers/personnel_routes.h"
 #include "peers/report_routes.h"
 #include "peers/rest_routes.h"
@@ -60,6 +61,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerPersonnel(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerPdksDevices(m_collections, request, segments);
     }
     if (!special) {
         special = answerAttendanceQr(m_collections, request, segments);

@@ -18,6 +18,7 @@
 #include "widgets/date_field.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/elided_label.h"
+#include "widgets/personnel/device_role_assignment_widget.h"
 #include "widgets/personnel/employee_card.h"
 #include "widgets/personnel/employee_termination_dialog.h"
 #include "widgets/records/record_form_builder.h"
@@ -314,11 +315,13 @@ void EmployeeCrudPage::buildForm(RecordFormBuilder& form) {
             form.add(new AppDivider);
             form.add(buildMobileAccount(*id));
         }
-        // The employee's terminal roles take their place below this slot.
+        // The employee's terminal roles.
         auto* deviceRoles = new QWidget;
         deviceRoles->setObjectName(QStringLiteral("deviceRoleSlot"));
         new QVBoxLayout(deviceRoles);
         deviceRoles->layout()->setContentsMargins(0, 0, 0, 0);
+        form.add(new AppDivider);
+        deviceRoles->layout()->addWidget(new DeviceRoleAssignmentWidget(*id));
         form.add(deviceRoles);
     }
 }
