@@ -23,6 +23,7 @@
 #include "widgets/personnel/weekly_workload_tab.h"
 #include "widgets/snack_bars.h"
 #include "widgets/text_controller.h"
+#include "widgets/theme_events.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/transparent_scroll.h"
 
@@ -154,7 +155,7 @@ QWidget* AttendanceReportScreen::buildDailyTab() {
 
     auto* cardsHost = new QWidget;
     cardsHost->setObjectName(QStringLiteral("attendanceReportCards"));
-    auto* cardsLayout = new QVBoxLayout(cardsHost);
+    auto* cardsLayout = new QHBoxLayout(cardsHost);
     cardsLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(cardsHost);
 
@@ -231,16 +232,7 @@ QWidget* AttendanceReportScreen::buildDailyTab() {
     m_table->horizontalHeader()->setMinimumSectionSize(90);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    QColor headerTint = AppTokens::accentReadable();
-    headerTint.setAlphaF(0.08F);
-    m_table->setStyleSheet(
-        QStringLiteral("QTableView { border: 1px solid %1; border-radius: 8px; }"
-                       "QHeaderView::section { background-color: rgba(%2, %3, %4, 20); "
-                       "padding: 6px; border: none; }")
-            .arg(AppTokens::border().name())
-            .arg(headerTint.red())
-            .arg(headerTint.green())
-            .arg(headerTint.blue()));
+    styleTable();
     for (QWidget* state : {m_loader, m_noData, m_noMatch, static_cast<QWidget*>(m_table)}) {
         m_tableStates->addWidget(state);
     }
@@ -312,6 +304,26 @@ QWidget* AttendanceReportScreen::buildFilters() {
     m_clearFilters->setObjectName(QStringLiteral("attendanceReportClearFilters"));
     row->addWidget(m_clearFilters);
     return row;
+}
+
+void AttendanceReportScreen::styleTable() {
+    const QColor headerTint = AppTokens::accentReadable();
+    m_table->setStyleSheet(
+        QStringLiteral("QTableView { border: 1px solid %1; border-radius: 8px; }"
+                       // 20 of 255: the accent at 8%.
+                       "QHeaderView::section { background-color: rgba(%2, %3, %4, 20); "
+                       "padding: 6px; border: none; }")
+            .arg(AppTokens::border().name())
+            .arg(headerTint.red())
+            .arg(headerTint.green())
+            .arg(headerTint.blue()));
+}
+
+void AttendanceReportScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (isPaletteChange(event) && m_table) {
+        styleTable();
+    }
 }
 
 void AttendanceReportScreen::refreshData() {
@@ -463,7 +475,15 @@ void AttendanceReportScreen::showCounters() {
                                        card.icon, look);
         m_cards->addWidget(tile);
     }
-    host->layout()->addWidget(m_cards);
+    // Centred: the row takes no more than its cards need and wraps below that.
+    auto* centred = static_cast<QHBoxLayout*>(host->layout());
+    while (QLayoutItem* item = centred->takeAt(0)) {
+        delete item;
+    }
+    centred->addStretch(1);
+    centred->addWidget(m_cards, 100);
+    centred->addStretch(1);
+    m_cards->setMaximumWidth(m_cards->sizeHint().width());
 }
 
 void AttendanceReportScreen::showWarnings() {

@@ -55,8 +55,13 @@ public:
     // The loaded rows that pass the filters, in the table's order.
     std::vector<EmployeeDailyWorkReport> filteredRows() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* buildDailyTab();
+    // The table's frame and header in the theme's colours.
+    void styleTable();
     QWidget* buildFilters();
     void showCounters();
     void showWarnings();

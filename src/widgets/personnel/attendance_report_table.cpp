@@ -108,10 +108,11 @@ QVariant AttendanceReportModel::rowData(const EmployeeDailyWorkReport& row, int 
     }
     if (role == Qt::ForegroundRole) {
         if (column == ActualIn) {
-            return row.lateMinutes < 1 ? kReportOnTime : kReportLate;
+            // The theme's readable tone of each, so green stays legible on a light table.
+            return AppTokens::readable(row.lateMinutes < 1 ? kReportOnTime : kReportLate);
         }
         if (column == Late && row.lateMinutes >= 1) {
-            return kReportLate;
+            return AppTokens::readable(kReportLate);
         }
         return {};
     }
