@@ -12,6 +12,7 @@
 #include "screens/media/media_library_screen.h"
 #include "screens/personnel/attendance_log_screen.h"
 #include "screens/personnel/attendance_qr_screen.h"
+#include "screens/personnel/attendance_report_screen.h"
 #include "screens/personnel/employee_crud_page.h"
 #include "screens/personnel/pdks_device_screen.h"
 #include "screens/personnel/pdks_setting_screen.h"
@@ -25,6 +26,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kUserCrudPage, [] { return new UserCrudPage; });
     factories.add(ScreenKeys::kEmployeeCrudPage, [] { return new EmployeeCrudPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
+    factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });
     factories.add(ScreenKeys::kPdksDeviceScreen, [] { return new PdksDeviceScreen; });
     factories.add(ScreenKeys::kMaintenanceScreen, [] { return new MaintenanceScreen; });

@@ -17,6 +17,7 @@
 #include "controllers/inventory/inventory_request_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
 #include "controllers/personnel/attendance_log_controller.h"
+#include "controllers/personnel/employee_report_controller.h"
 #include "controllers/personnel/employee_controller.h"
 #include "controllers/personnel/employee_device_role_controller.h"
 #include "controllers/personnel/pdks_device_controller.h"
@@ -50,6 +51,7 @@
 #include "services/inventory/inventory_item_service.h"
 #include "services/inventory/inventory_request_service.h"
 #include "services/inventory/inventory_supply_route_service.h"
+#include "services/personnel/employee_report_service.h"
 #include "services/personnel/employee_service.h"
 #include "services/reports/report_definition_service.h"
 #include "services/reports/report_execution_log_service.h"
@@ -143,6 +145,8 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"EmployeeController", [](AppPlatform&) { addPlain<EmployeeController>(); }},
         {"AttendanceLogService", [](AppPlatform&) { addPlain<AttendanceLogService>(); }},
         {"AttendanceLogController", [](AppPlatform&) { addPlain<AttendanceLogController>(); }},
+        {"EmployeeReportService", [](AppPlatform&) { addPlain<EmployeeReportService>(); }},
+        {"EmployeeReportController", [](AppPlatform&) { addPlain<EmployeeReportController>(); }},
         {"PdksSettingService", [](AppPlatform&) { addPlain<PdksSettingService>(); }},
         {"PdksSettingController", [](AppPlatform&) { addPlain<PdksSettingController>(); }},
         {"PdksDeviceService", [](AppPlatform&) { addPlain<PdksDeviceService>(); }},

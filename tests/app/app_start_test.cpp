@@ -13,6 +13,7 @@
 #include "controllers/cms/site_parameter_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/inventory/inventory_item_controller.h"
+#include "controllers/personnel/employee_report_controller.h"
 #include "controllers/inventory/inventory_request_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
@@ -92,6 +93,8 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "EmployeeController",
                                                "AttendanceLogService",
                                                "AttendanceLogController",
+                                               "EmployeeReportService",
+                                               "EmployeeReportController",
                                                "PdksSettingService",
                                                "PdksSettingController",
                                                "PdksDeviceService",
@@ -156,6 +159,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kEmployeeCrudPage));
     EXPECT_TRUE(registry.has<EmployeeController>());
     EXPECT_TRUE(registry.has<AttendanceLogController>());
+    EXPECT_TRUE(registry.has<EmployeeReportController>());
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kAttendanceReportScreen));
     EXPECT_TRUE(registry.has<PdksSettingController>());
     EXPECT_TRUE(registry.has<PdksDeviceController>());
     EXPECT_TRUE(registry.has<EmployeeDeviceRoleController>());

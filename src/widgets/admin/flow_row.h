@@ -3,7 +3,7 @@
 #include <QWidget>
 
 // Small widgets side by side that wrap onto further lines when the width
-// runs out (the tags of a card).
+// runs out (the tags of a card). Hidden items take no room.
 class FlowRow : public QWidget {
     Q_OBJECT
 
@@ -20,6 +20,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Places the items for `width` (when `apply`) and answers the height used.
