@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "widgets/glyph_button.h"
 #include "widgets/ink_response.h"
 #include "widgets/surface_box.h"
+#include "widgets/transparent_scroll.h"
 
 namespace {
 
@@ -154,12 +156,10 @@ InventoryItemPickerSheet::InventoryItemPickerSheet(InventoryItemController& cont
     searchRow->addWidget(m_search, 1);
     column->addLayout(searchRow);
 
-    m_scroll = new QScrollArea;
+    // The rows sit on the sheet's own surface; each rebuild swaps the content.
+    m_scroll = makeTransparentScroll(new QWidget);
     m_scroll->setObjectName(QStringLiteral("inventoryPickerList"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
     setPanel(panel);
 
@@ -175,7 +175,9 @@ void InventoryItemPickerSheet::resizeEvent(QResizeEvent* event) {
 
 void InventoryItemPickerSheet::showEvent(QShowEvent* event) {
     OverlayDialog::showEvent(event);
-    m_search->lineEdit()->setFocus(Qt::OtherFocusReason);
+    // Queued: the dialog host hands focus to the panel after showing it.
+    QTimer::singleShot(0, m_search->lineEdit(),
+                       [edit = m_search->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
 }
 
 void InventoryItemPickerSheet::rebuild() {

@@ -144,6 +144,9 @@ TEST_F(PickerTest, LoadsAnEmptyListOnceAndGivesTheTappedItem) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(server.requestsTo("POST", kItemGrid).size(), 1u);
     EXPECT_EQ(texts(sheet, "inventoryPickerName"), (QStringList{u"Tuz"_qs, u"Un"_qs}));
+    // The keyboard goes to the search, not to the sheet the host focuses.
+    QLineEdit* search = sheet->searchField()->lineEdit();
+    EXPECT_TRUE(waitUntil([&] { return window.focusWidget() == search; }));
 
     QTest::mouseClick(rows(sheet).at(1), Qt::LeftButton);
     ASSERT_TRUE(answered());
