@@ -18,6 +18,7 @@
 #include "controllers/inventory/inventory_item_controller.h"
 #include "util/registry.h"
 #include "widgets/app_empty_state.h"
+#include "widgets/admin/focus_hint.h"
 #include "widgets/app_form_field.h"
 #include "widgets/core/themed_glyph.h"
 #include "widgets/dialog_host.h"
@@ -151,7 +152,7 @@ InventoryItemPickerSheet::InventoryItemPickerSheet(InventoryItemController& cont
         Qt::AlignTop | Qt::AlignHCenter);
     m_search = new AppFormField(nullptr, QStringLiteral("Ürün Ara"));
     m_search->setObjectName(QStringLiteral("inventoryPickerSearch"));
-    m_search->lineEdit()->setPlaceholderText(QStringLiteral("Ürün adı, SKU veya barkod"));
+    FocusHint::attach(m_search->lineEdit(), QStringLiteral("Ürün adı, SKU veya barkod"));
     connect(m_search->lineEdit(), &QLineEdit::textChanged, this, [this] { rebuild(); });
     searchRow->addWidget(m_search, 1);
     column->addLayout(searchRow);
