@@ -17,6 +17,7 @@
 #include "screens/personnel/pdks_device_screen.h"
 #include "screens/personnel/pdks_setting_screen.h"
 #include "screens/reports/report_screen.h"
+#include "screens/sales/customer_page.h"
 #include "screens/screen_factories.h"
 
 void registerScreens(ScreenFactories& factories) {
@@ -25,6 +26,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kBusinessCrudPage, [] { return new BusinessCrudPage; });
     factories.add(ScreenKeys::kUserCrudPage, [] { return new UserCrudPage; });
     factories.add(ScreenKeys::kEmployeeCrudPage, [] { return new EmployeeCrudPage; });
+    factories.add(ScreenKeys::kCustomerPage, [] { return new CustomerPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });

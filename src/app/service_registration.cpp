@@ -27,6 +27,7 @@
 #include "controllers/reports/report_folder_controller.h"
 #include "controllers/reports/report_schedule_controller.h"
 #include "controllers/sales/customer_controller.h"
+#include "controllers/sales/order_controller.h"
 #include "controllers/sales/sale_controller.h"
 #include "services/admin/keycloak_backfill_service.h"
 #include "services/admin/maintenance_log_service.h"
@@ -58,6 +59,7 @@
 #include "services/reports/report_folder_service.h"
 #include "services/reports/report_schedule_service.h"
 #include "services/sales/customer_service.h"
+#include "services/sales/order_service.h"
 #include "services/sales/sale_service.h"
 #include "platform/home_widget_inactive_bridge.h"
 #include "screens/screen_factories.h"
@@ -165,8 +167,10 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"InventorySupplyRouteController",
          [](AppPlatform&) { addPlain<InventorySupplyRouteController>(); }},
         {"CustomerService", [](AppPlatform&) { addPlain<CustomerService>(); }},
+        {"OrderService", [](AppPlatform&) { addPlain<OrderService>(); }},
         {"SaleService", [](AppPlatform&) { addPlain<SaleService>(); }},
         {"CustomerController", [](AppPlatform&) { addPlain<CustomerController>(); }},
+        {"OrderController", [](AppPlatform&) { addPlain<OrderController>(); }},
         {"SaleController", [](AppPlatform&) { addPlain<SaleController>(); }},
         {"ReportFolderService", [](AppPlatform&) { addPlain<ReportFolderService>(); }},
         {"ReportDefinitionService", [](AppPlatform&) { addPlain<ReportDefinitionService>(); }},

@@ -19,6 +19,7 @@
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
 #include "controllers/sales/customer_controller.h"
+#include "controllers/sales/order_controller.h"
 #include "controllers/sales/sale_controller.h"
 #include "screens/core/login_screen.h"
 #include "screens/screen_factories.h"
@@ -108,8 +109,10 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "InventoryRequestController",
                                                "InventorySupplyRouteController",
                                                "CustomerService",
+                                               "OrderService",
                                                "SaleService",
                                                "CustomerController",
+                                               "OrderController",
                                                "SaleController",
                                                "ReportFolderService",
                                                "ReportDefinitionService",
@@ -168,6 +171,7 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<InventoryRequestController>());
     EXPECT_TRUE(registry.has<InventorySupplyRouteController>());
     EXPECT_TRUE(registry.has<CustomerController>());
+    EXPECT_TRUE(registry.has<OrderController>());
     EXPECT_TRUE(registry.has<SaleController>());
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));

@@ -1,15 +1,15 @@
 // The corporation, business, user, employee, punch, attendance-setting and
-// terminal pages
+// terminal and customer pages
 // against a test application
 // server: an in-process one seeded from tests/peers/dev_seed, or a running one
 // (scripts/dev-server). Interactive, or saved as a screenshot of one face.
 //
 //   velkora_records_harness [--page corporations|businesses|users|employees|
-//                                   punches|pdks-settings|pdks-devices]
+//                                   punches|pdks-settings|pdks-devices|customers]
 //                           [--face list|create|update|delete|screens|
 //                                   corporations|roles|clone|password|
 //                                   deactivate|folders|folders-failed|terminate|
-//                                   status|users]
+//                                   status|users|customer-update|customer-delete]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -38,11 +38,13 @@
 #include "controllers/personnel/pdks_device_controller.h"
 #include "controllers/personnel/pdks_setting_controller.h"
 #include "controllers/reports/report_folder_controller.h"
+#include "controllers/sales/customer_controller.h"
 #include "harness_session.h"
 #include "peers/dev_seed.h"
 #include "peers/test_app_server.h"
 #include "platform/memory_secure_store.h"
 #include "screens/admin/business_crud_page.h"
+#include "screens/sales/customer_page.h"
 #include "screens/admin/corporation_crud_page.h"
 #include "screens/admin/user_crud_page.h"
 #include "screens/personnel/attendance_log_screen.h"
@@ -165,6 +167,8 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         {"create", "newRecordButton"},
         {"update", "editButton"},
         {"delete", "deleteButton"},
+        {"customer-update", "customerEdit"},
+        {"customer-delete", "customerDelete"},
         {"screens", "screenAccessButton"},
         {"corporations", "corporationRolesButton"},
         {"clone", "cloneButton"},
@@ -251,14 +255,14 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption pageOption(
         QStringLiteral("page"),
-        QStringLiteral("corporations, businesses, users, employees, punches, pdks-settings or "
-                       "pdks-devices."),
+        QStringLiteral("corporations, businesses, users, employees, punches, pdks-settings, "
+                       "pdks-devices or customers."),
         QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
         QStringLiteral("list, create, update, delete, screens, corporations, roles, "
-                       "clone, password, deactivate, folders, folders-failed, terminate, status "
-                       "or users."),
+                       "clone, password, deactivate, folders, folders-failed, terminate, status, "
+                       "users, customer-update or customer-delete."),
         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -363,6 +367,9 @@ int main(int argc, char** argv) {
         registry.put<ReportFolderService>(std::make_unique<ReportFolderService>());
     registry.put<ReportFolderController>(
         std::make_unique<ReportFolderController>(reportFolderService));
+    auto& customerService = registry.put<CustomerService>(std::make_unique<CustomerService>());
+    auto& customers = registry.put<CustomerController>(
+        std::make_unique<CustomerController>(customerService));
     bool listed = false;
     listHarnessCorporations(&corporationService, session, &listed);
     turnUntil([&listed] { return listed; });
@@ -389,6 +396,8 @@ int main(int argc, char** argv) {
         page = new PdksSettingScreen(pdksSettings);
     } else if (pageName == QLatin1String("pdks-devices")) {
         page = new PdksDeviceScreen(pdksDevices, *session);
+    } else if (pageName == QLatin1String("customers")) {
+        page = new CustomerPage(customers);
     } else if (pageName == QLatin1String("users")) {
         page = new UserCrudPage(users);
     } else {

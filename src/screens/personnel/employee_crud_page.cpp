@@ -82,16 +82,6 @@ RecordPageTexts employeePageTexts() {
     };
 }
 
-// "Zorunlu alan" for an empty or blank text.
-FieldValidator requiredName() {
-    return [](const QString& text) -> std::optional<QString> {
-        if (text.trimmed().isEmpty()) {
-            return kRequired;
-        }
-        return std::nullopt;
-    };
-}
-
 std::optional<QString> employeeBusinessId() {
     const auto* session = Registry::global().tryFind<SessionContext>();
     return session ? session->selectedBusinessId() : std::nullopt;
@@ -286,8 +276,8 @@ AiInfoPanelOptions EmployeeCrudPage::formAiOptions(PageMode mode, const Employee
 
 void EmployeeCrudPage::buildForm(RecordFormBuilder& form) {
     const PageMode mode = form.mode();
-    form.text(m_firstName, QStringLiteral("Ad"), requiredName());
-    form.text(m_lastName, QStringLiteral("Soyad"), requiredName());
+    form.text(m_firstName, QStringLiteral("Ad"), notBlank(kRequired));
+    form.text(m_lastName, QStringLiteral("Soyad"), notBlank(kRequired));
     form.text(m_identityNumber, QStringLiteral("T.C. Kimlik No"),
               [](const QString& text) { return tcknValidator(text); });
     AppFormField* pdks = form.text(m_pdksId, QStringLiteral("PDKS Cihaz ID (Sayısal)"));
