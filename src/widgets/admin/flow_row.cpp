@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-FlowRow::FlowRow(int spacing, QWidget* parent) : QWidget(parent), m_spacing(spacing) {
+FlowRow::FlowRow(int spacing, QWidget* parent) : FlowRow(spacing, spacing, parent) {}
+
+FlowRow::FlowRow(int spacing, int lineSpacing, QWidget* parent)
+    : QWidget(parent), m_spacing(spacing), m_lineSpacing(lineSpacing) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -24,7 +27,7 @@ int FlowRow::arrange(int width, bool apply) const {
         const QSize hint = item->sizeHint();
         if (x > 0 && x + hint.width() > width) {
             x = 0;
-            y += lineHeight + m_spacing;
+            y += lineHeight + m_lineSpacing;
             lineHeight = 0;
         }
         if (apply) {
