@@ -8,6 +8,7 @@
 #include "screens/admin/microservice_status_screen.h"
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/core/pending_sync_screen.h"
+#include "screens/finance/business_target_crud_page.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
 #include "screens/media/media_library_screen.h"
 #include "screens/personnel/attendance_log_screen.h"
@@ -19,6 +20,7 @@
 #include "screens/reports/report_screen.h"
 #include "screens/sales/customer_page.h"
 #include "screens/screen_factories.h"
+#include "widgets/finance/dashboard_finance_panels.h"
 
 void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kPendingSyncScreen, [] { return new PendingSyncScreen; });
@@ -41,4 +43,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kReportScreen, [] { return new ReportScreen; });
     factories.add(ScreenKeys::kInventorySupplyRouteScreen,
                   [] { return new InventorySupplyRouteScreen; });
+    factories.add(ScreenKeys::kBusinessTargetCrudPage, [] { return new BusinessTargetCrudPage; });
+    factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
+    factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
 }

@@ -13,6 +13,8 @@
 #include "controllers/cms/site_config_controller.h"
 #include "controllers/cms/site_parameter_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
+#include "controllers/finance/business_target_controller.h"
+#include "controllers/finance/dashboard_finance_controllers.h"
 #include "controllers/inventory/inventory_item_controller.h"
 #include "controllers/inventory/inventory_request_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
@@ -49,6 +51,7 @@
 #include "services/core/widget_sync_service.h"
 #include "services/finance/business_revenue_hour_service.h"
 #include "services/finance/business_revenue_tracking_service.h"
+#include "services/finance/business_target_service.h"
 #include "services/inventory/inventory_item_service.h"
 #include "services/inventory/inventory_request_service.h"
 #include "services/inventory/inventory_supply_route_service.h"
@@ -135,6 +138,8 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingService>(); }},
         {"BusinessRevenueTrackingController",
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingController>(); }},
+        {"BusinessTargetService", [](AppPlatform&) { addPlain<BusinessTargetService>(); }},
+        {"BusinessTargetController", [](AppPlatform&) { addPlain<BusinessTargetController>(); }},
         {"SiteConfigService", [](AppPlatform&) { addPlain<SiteConfigService>(); }},
         {"SiteConfigController", [](AppPlatform&) { addPlain<SiteConfigController>(); }},
         {"SiteCategoryService", [](AppPlatform&) { addPlain<SiteCategoryService>(); }},
@@ -183,6 +188,11 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"ReportScheduleController", [](AppPlatform&) { addPlain<ReportScheduleController>(); }},
         {"ReportExecutionLogController",
          [](AppPlatform&) { addPlain<ReportExecutionLogController>(); }},
+        {"FinanceReminderService", [](AppPlatform&) { addPlain<FinanceReminderService>(); }},
+        {"FinanceReminderController",
+         [](AppPlatform&) { addPlain<FinanceReminderController>(); }},
+        {"ExchangeRateService", [](AppPlatform&) { addPlain<ExchangeRateService>(); }},
+        {"ExchangeRateController", [](AppPlatform&) { addPlain<ExchangeRateController>(); }},
         {"MaintenanceTaskService", [](AppPlatform&) { addPlain<MaintenanceTaskService>(); }},
         {"MaintenanceTaskController", [](AppPlatform&) { addPlain<MaintenanceTaskController>(); }},
         {"MaintenanceLogService", [](AppPlatform&) { addPlain<MaintenanceLogService>(); }},

@@ -7,6 +7,7 @@
 #include "peers/attendance_qr_routes.h"
 #include "peers/cms_routes.h"
 #include "peers/corporation_screens_route.h"
+#include "peers/finance_routes.h"
 #include "peers/pdks_device_routes.h"
 #include "peers/personnel_routes.h"
 #include "peers/report_routes.h"
@@ -70,6 +71,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerCms(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerFinance(m_collections, request, segments);
     }
     if (!special) {
         special = answerReportQueries(m_collections, request.method, segments);

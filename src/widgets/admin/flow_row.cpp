@@ -14,7 +14,10 @@ QSize flowSpace(const QWidget* item) {
 
 }  // namespace
 
-FlowRow::FlowRow(int spacing, QWidget* parent) : QWidget(parent), m_spacing(spacing) {
+FlowRow::FlowRow(int spacing, QWidget* parent) : FlowRow(spacing, spacing, parent) {}
+
+FlowRow::FlowRow(int spacing, int lineSpacing, QWidget* parent)
+    : QWidget(parent), m_spacing(spacing), m_lineSpacing(lineSpacing) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -40,7 +43,7 @@ int FlowRow::arrange(int width, bool apply) const {
         const QSize hint = flowSpace(item);
         if (x > 0 && x + hint.width() > width) {
             x = 0;
-            y += lineHeight + m_spacing;
+            y += lineHeight + m_lineSpacing;
             lineHeight = 0;
         }
         if (apply) {

@@ -9,6 +9,8 @@ class FlowRow : public QWidget {
 
 public:
     explicit FlowRow(int spacing = 6, QWidget* parent = nullptr);
+    // `spacing` between the items of a line, `lineSpacing` between lines.
+    FlowRow(int spacing, int lineSpacing, QWidget* parent = nullptr);
 
     void addWidget(QWidget* widget);
     QList<QWidget*> items() const { return m_items; }
@@ -28,4 +30,5 @@ private:
 
     QList<QWidget*> m_items;
     int m_spacing;
+    int m_lineSpacing;
 };
