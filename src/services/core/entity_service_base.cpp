@@ -34,13 +34,17 @@ QCoro::Task<ListAnswer::Read> readOnWorker(QByteArray body, ListAnswer::RowReade
                                            Json (*boxed)(const Json&)) {
     auto read = std::make_shared<ListAnswer::Read>();
     auto failure = std::make_shared<std::exception_ptr>();
-    QFuture<void> reading = QtConcurrent::run([body, reader, boxed, read, failure] {
-        try {
-            *read = ListAnswer::read(body, reader, boxed);
-        } catch (...) {
-            *failure = std::current_exception();
-        }
-    });
+    // The body is let go here, on the worker: unmapping a large one takes
+    // long enough to be felt on the UI thread. Callers hand it over whole.
+    QFuture<void> reading =
+        QtConcurrent::run([body = std::move(body), reader, boxed, read, failure]() mutable {
+            try {
+                *read = ListAnswer::read(body, reader, boxed);
+            } catch (...) {
+                *failure = std::current_exception();
+            }
+            const QByteArray released = std::move(body);
+        });
     co_await reading;
     if (*failure) {
         std::rethrow_exception(*failure);
@@ -146,9 +150,9 @@ QCoro::Task<EntityServiceBase::GridRows> EntityServiceBase::gridRecords(
     std::optional<QString> failure;
     try {
         HClient client(Registry::global().find<SessionContext>());
-        const HResponse answer = co_await client.requestGrid(m_descriptor.path + u"/grid", grid);
+        HResponse answer = co_await client.requestGrid(m_descriptor.path + u"/grid", grid);
         if (answer.statusCode == 200) {
-            co_await takeListAnswer(answer, std::move(reader), box);
+            co_await takeListAnswer(std::move(answer), std::move(reader), box);
             co_return GridRows{{}, true};
         }
         gridAnswerRefused(answer);
@@ -173,11 +177,11 @@ QCoro::Task<> EntityServiceBase::gridRecordsOrThrow(RequestGrid grid,
                                                     ListAnswer::RowReader reader) {
     const RecordBox box = recordBox();
     HClient client(Registry::global().find<SessionContext>());
-    const HResponse answer = co_await client.requestGrid(m_descriptor.path + u"/grid", grid);
+    HResponse answer = co_await client.requestGrid(m_descriptor.path + u"/grid", grid);
     if (answer.statusCode != 200) {
         throw apiExceptionFromResponse(answer);
     }
-    co_await takeListAnswer(answer, std::move(reader), box);
+    co_await takeListAnswer(std::move(answer), std::move(reader), box);
 }
 
 QCoro::Task<std::optional<Json>> EntityServiceBase::fetchRecord(QString id) {
