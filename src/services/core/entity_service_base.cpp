@@ -34,13 +34,17 @@ QCoro::Task<ListAnswer::Read> readOnWorker(QByteArray body, ListAnswer::RowReade
                                            Json (*boxed)(const Json&)) {
     auto read = std::make_shared<ListAnswer::Read>();
     auto failure = std::make_shared<std::exception_ptr>();
-    QFuture<void> reading = QtConcurrent::run([body, reader, boxed, read, failure] {
-        try {
-            *read = ListAnswer::read(body, reader, boxed);
-        } catch (...) {
-            *failure = std::current_exception();
-        }
-    });
+    // The body is let go here, on the worker: unmapping a large one takes
+    // long enough to be felt on the UI thread. Callers hand it over whole.
+    QFuture<void> reading =
+        QtConcurrent::run([body = std::move(body), reader, boxed, read, failure]() mutable {
+            try {
+                *read = ListAnswer::read(body, reader, boxed);
+            } catch (...) {
+                *failure = std::current_exception();
+            }
+            const QByteArray released = std::move(body);
+        });
     co_await reading;
     if (*failure) {
         std::rethrow_exception(*failure);
@@ -151,9 +155,9 @@ QCoro::Task<EntityServiceBase::GridRows> EntityServiceBase::gridRecords(
     try {
         HClient client(Registry::global().find<SessionContext>());
         const QString gridPath = m_descriptor.path + u"/grid";
-        const HResponse answer = co_await client.requestGrid(gridPath, grid);
+        HResponse answer = co_await client.requestGrid(gridPath, grid);
         if (answer.statusCode == 200) {
-            QCoro::Task<> taking = takeListAnswer(answer, std::move(reader), box);
+            QCoro::Task<> taking = takeListAnswer(std::move(answer), std::move(reader), box);
             co_await std::move(taking);
             co_return GridRows{{}, true};
         }
@@ -180,11 +184,11 @@ QCoro::Task<> EntityServiceBase::gridRecordsOrThrow(RequestGrid grid,
     const RecordBox box = recordBox();
     HClient client(Registry::global().find<SessionContext>());
     const QString gridPath = m_descriptor.path + u"/grid";
-    const HResponse answer = co_await client.requestGrid(gridPath, grid);
+    HResponse answer = co_await client.requestGrid(gridPath, grid);
     if (answer.statusCode != 200) {
         throw apiExceptionFromResponse(answer);
     }
-    QCoro::Task<> taking = takeListAnswer(answer, std::move(reader), box);
+    QCoro::Task<> taking = takeListAnswer(std::move(answer), std::move(reader), box);
     co_await std::move(taking);
 }
 

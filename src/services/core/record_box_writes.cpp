@@ -64,7 +64,13 @@ void RecordBoxWrites::wake(const std::shared_ptr<Batch>& batch) {
 
 void RecordBoxWrites::retire(const std::shared_ptr<Batch>& batch) {
     batch->done = true;
-    batch->entries = {};
+    // A large answer's entries take a while to unmap: let go on a worker.
+    if (batch->entries.capacity() > 0) {
+        (void)QtConcurrent::run([entries = std::move(batch->entries)]() mutable {
+            const auto released = std::move(entries);
+        });
+        batch->entries.clear();
+    }
     wake(batch);
     const auto queue = m_queues.find(batch->box.get());
     if (queue != m_queues.end()) {
@@ -151,8 +157,11 @@ private:
     void finish() {
         m_copy.reset();
         try {
-            // Many of the frames it held died meanwhile: freed on a worker.
-            (void)QtConcurrent::run([held = m_box->finishCompaction()]() mutable { held.clear(); });
+            // Many of the frames it held died meanwhile, and closing the
+            // replaced file drops its page cache: both on a worker.
+            (void)QtConcurrent::run([held = m_box->finishCompaction()]() mutable {
+                const auto released = std::move(held);
+            });
         } catch (...) {
             m_error = std::current_exception();  // compaction is blocked now
         }
