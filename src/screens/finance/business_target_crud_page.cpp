@@ -329,7 +329,9 @@ void BusinessTargetCrudPage::rebuildContent() {
     if (!m_editing) {
         auto* hint = new QHBoxLayout;
         hint->setSpacing(6);
-        hint->addWidget(new GlyphView(FinanceGlyphs::kTouchApp, 16, AppTokens::textSecondary()));
+        auto* touch = new GlyphView(FinanceGlyphs::kTouchApp, 16, AppTokens::textSecondary());
+        touch->setColorSource([] { return AppTokens::textSecondary(); });
+        hint->addWidget(touch);
         hint->addWidget(
             new ElidedLabel(QStringLiteral("Bir satıra uzun basarak AI analizini açabilirsiniz."),
                             AppTextStyles::caption(), 2),

@@ -35,12 +35,15 @@ TargetAiSheet::TargetAiSheet(BusinessTarget target, bool canSave, Save save, QWi
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(new GlyphView(AppIcons::kSmartToy, 22, AppTokens::accentReadable()));
+    auto* robot = new GlyphView(AppIcons::kSmartToy, 22, AppTokens::accentReadable());
+    robot->setColorSource([] { return AppTokens::accentReadable(); });
+    header->addWidget(robot);
     auto* title = new ElidedLabel(u"AI Analizi — "_qs + TargetTableModel::dayText(m_target),
                                   AppTextStyles::cardTitle(), 1);
     title->setObjectName(QStringLiteral("targetAiSheetTitle"));
     header->addWidget(title, 1);
     auto* close = new GlyphButton(AppIcons::kClose, 20, AppTokens::textPrimary());
+    close->setColorSource([] { return AppTokens::textPrimary(); });
     close->setObjectName(QStringLiteral("targetAiSheetClose"));
     connect(close, &GlyphButton::clicked, this, [this] { dismiss(); });
     header->addWidget(close);

@@ -23,7 +23,6 @@
 #include "util/registry.h"
 #include "widgets/dialog_host.h"
 #include "widgets/finance/dashboard_finance_panels.h"
-#include "widgets/finance/target_draft_dialog.h"
 #include "widgets/finance/target_table.h"
 
 #include <QTemporaryDir>
@@ -99,7 +98,7 @@ void ensureFinanceBackEnd() {
     static FinanceBackEnd backEnd;
 }
 
-enum class TargetShot { View, Edit, AiSheet, Draft };
+enum class TargetShot { View, Edit, AiSheet };
 
 QWidget* buildTargets(TargetShot shot) {
     ensureFinanceBackEnd();
@@ -115,12 +114,8 @@ QWidget* buildTargets(TargetShot shot) {
         poll->stop();
         if (shot == TargetShot::Edit) {
             page->startEditing();
-        } else if (shot == TargetShot::AiSheet) {
-            page->openAiSheet(1);
         } else {
-            auto* dialog = new TargetDraftDialog;
-            DialogHost::of(page)->show(dialog);
-            dialog->prepare();
+            page->openAiSheet(1);
         }
     });
     poll->start(20);
@@ -140,10 +135,6 @@ bool targetsReady(QWidget* widget, TargetShot shot) {
         return page->isEditing();
     case TargetShot::AiSheet:
         return host && host->top() != nullptr;
-    case TargetShot::Draft: {
-        auto* draft = host ? qobject_cast<TargetDraftDialog*>(host->top()) : nullptr;
-        return draft && draft->aiStatus() == u"READY";
-    }
     }
     return false;
 }
@@ -176,10 +167,6 @@ const GalleryRegistration kTargetsAiPage{
     {u"finance-targets-ai"_qs, u"Daily targets: AI sheet"_qs,
      [] { return buildTargets(TargetShot::AiSheet); }, QSize(1280, 900)},
     [](QWidget* page) { return targetsReady(page, TargetShot::AiSheet); }};
-const GalleryRegistration kDraftPage{
-    {u"finance-target-draft"_qs, u"Daily targets: month draft"_qs,
-     [] { return buildTargets(TargetShot::Draft); }, QSize(1280, 1000)},
-    [](QWidget* page) { return targetsReady(page, TargetShot::Draft); }};
 const GalleryRegistration kDashboardPage{
     {u"finance-dashboard"_qs, u"Dashboard: rates and reminders"_qs, &buildDashboard,
      QSize(1280, 800)},
