@@ -198,7 +198,6 @@ QString toMarkdown(const Document &document) {
         const Line &line = lines[i];
         const BlockFormat &b = line.block;
         const BlockKind next = i + 1 < lines.size() ? lines[i + 1].block.kind : BlockKind::Paragraph;
-        const bool lastOfRun = i + 1 >= lines.size() || lines[i + 1].block.kind != b.kind;
         if (b.kind == BlockKind::Code) {
             // One fence around the run, longer than any backtick run inside it.
             qsizetype end = i;
@@ -224,8 +223,8 @@ QString toMarkdown(const Document &document) {
             break;
         case BlockKind::Quote:
             out += QStringLiteral("> ") + writePieces(line.pieces, true) + u'\n';
-            // Without the empty line a following paragraph would continue the quote.
-            if (lastOfRun)
+            // A paragraph right after it would continue the quote.
+            if (i + 1 < lines.size() && next == BlockKind::Paragraph)
                 out += u'\n';
             break;
         case BlockKind::Paragraph: out += writePieces(line.pieces, true) + QStringLiteral("\n\n"); break;
