@@ -1,5 +1,6 @@
 // The web-content dialogs over a window: the SEO check of a post with both
-// previews, its share picture served by the gallery's server.
+// previews (its share picture served by the gallery's server) and the
+// rich-result forms of a local business and a software application.
 
 #include "../gallery_registry.h"
 #include "../gallery_server.h"
@@ -8,6 +9,7 @@
 
 #include "models/cms/post_body.h"
 #include "peers/test_app_server.h"
+#include "widgets/cms/rich_result_config_dialog.h"
 #include "widgets/cms/seo_analysis_dialog.h"
 #include "widgets/dialog_host.h"
 #include "widgets/network_image.h"
@@ -91,6 +93,38 @@ const GalleryRegistration kSeoSharePage{{QStringLiteral("seo-dialog-share"),
                                          QStringLiteral("SEO check scrolled to the share card"),
                                          [] { return buildSeoDialogPage(true); }, QSize(900, 900)},
                                         &seoDialogReady};
+
+QWidget* buildRichResultPage(const QString& type, const QString& data) {
+    auto* page = new QWidget;
+    page->resize(760, 820);
+    QTimer::singleShot(0, page, [page, type, data] { DialogHost::of(page)->show(new RichResultConfigDialog(type, data)); });
+    return page;
+}
+
+bool richResultReady(QWidget* page) {
+    DialogHost* host = DialogHost::of(page);
+    return host && host->top() != nullptr;
+}
+
+const GalleryRegistration kLocalBusinessPage{
+    {QStringLiteral("rich-result-local-business"), QStringLiteral("Rich result: local business"),
+     [] {
+         return buildRichResultPage(QStringLiteral("LOCAL_BUSINESS"),
+                                    QStringLiteral(R"({"@type":"Dentist","name":"Gülüş Diş Kliniği","telephone":"+90 212 555 01 02",)"
+                                                   R"("priceRange":"$$","address":{"addressLocality":"Kadıköy","addressCountry":"TR"}})"));
+     },
+     QSize(760, 820)},
+    &richResultReady};
+
+const GalleryRegistration kSoftwarePage{
+    {QStringLiteral("rich-result-software"), QStringLiteral("Rich result: software"),
+     [] {
+         return buildRichResultPage(QStringLiteral("SOFTWARE"),
+                                    QStringLiteral(R"({"name":"Velkora Mobil","operatingSystem":"Android, iOS",)"
+                                                   R"("applicationCategory":"BusinessApplication","offers":{"price":0,"priceCurrency":"TRY"}})"));
+     },
+     QSize(760, 820)},
+    &richResultReady};
 
 }  // namespace
 
