@@ -218,7 +218,7 @@ SeoAnalysisDialog::SeoAnalysisDialog(seo::SeoInputs inputs, QWidget* parent)
         for (const seo::HeadingNode& heading : m_analysis.headings) {
             const QString text = QStringLiteral("H%1 · ").arg(heading.level) + seo::truncate(heading.text, 28);
             chips->addWidget(new PillLabel(text,
-                                           PillLabel::Look::tinted(AppTokens::accentReadable(), appFont(11, 500), 0.10,
+                                           PillLabel::Look::tinted(QColor::fromRgba(AppColors::kAccentCyan), appFont(11, 500), 0.10,
                                                                    0.35, 6, QMargins(6, 2, 6, 2)),
                                            outline));
         }
