@@ -172,6 +172,25 @@ QCoro::Task<EntityServiceBase::GridRows> EntityServiceBase::gridRecords(
     co_return GridRows{std::move(records), false};
 }
 
+QCoro::Task<EntityServiceBase::GridRows> EntityServiceBase::wholeGridRecords(RequestGrid grid) {
+    const RecordBox box = recordBox();
+    try {
+        HClient client(Registry::global().find<SessionContext>());
+        const QString gridPath = m_descriptor.path + u"/grid";
+        const HResponse answer = co_await client.requestGrid(gridPath, grid);
+        if (answer.statusCode == 200) {
+            std::vector<Json> records = decodeRecords(answer);
+            box.putAll(records);
+            co_return GridRows{std::move(records), true};
+        }
+        gridAnswerRefused(answer);
+    } catch (const std::exception& error) {
+        gridRequestFailed(QString::fromUtf8(error.what()));
+    }
+    std::vector<Json> records = localRecords(box, std::move(grid));
+    co_return GridRows{std::move(records), false};
+}
+
 std::vector<Json> EntityServiceBase::localRecords(const RecordBox& box, RequestGrid grid) const {
     if (!grid.pageSize) {
         grid.pageSize = m_descriptor.offlinePageSize;
