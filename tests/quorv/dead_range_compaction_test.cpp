@@ -211,5 +211,29 @@ TEST_F(DeadRangeTest, RandomWritesAcrossCompactionsAndReopenings) {
     EXPECT_TRUE(console.empty());
 }
 
+// The frames a pending batch replaced are recorded dead at its commit; a copy
+// begun before that would keep their bytes and then have them listed, in
+// offsets of a file that no longer holds them.
+TEST_F(DeadRangeTest, NoBackgroundCompactionBeginsWhileABatchIsPending) {
+    auto box = store->openBox("b");
+    const Box::CompactionHold hold(box);
+    for (int i = 0; i < 100; ++i) {
+        box->put("k", i);
+    }
+    const std::vector<FramePtr> batch{Frame::put("k", "pending")};
+    const BinaryWriterImpl encoded = box->backend().encode(batch);
+    ASSERT_TRUE(box->keystore().beginTransaction(batch));
+    EXPECT_FALSE(box->beginCompaction());
+
+    box->backend().append(encoded, batch);
+    box->backend().markDead(box->keystore().commitTransaction());
+    const std::function<void()> copy = box->beginCompaction();
+    ASSERT_TRUE(copy);
+    copy();
+    box->finishCompaction();
+    EXPECT_EQ(sizeOf("b.quorv"), leanSize({{"k", Value("pending")}}));
+    EXPECT_EQ(deadRangeContentsOf(*reopenedBox(*box)), (DeadRangeContents{{"k", Value("pending")}}));
+}
+
 }  // namespace
 }  // namespace quorv
