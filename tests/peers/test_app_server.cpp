@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "peers/attendance_qr_routes.h"
+#include "peers/attendance_report_routes.h"
 #include "peers/cms_routes.h"
 #include "peers/corporation_screens_route.h"
 #include "peers/finance_routes.h"
@@ -68,6 +69,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerAttendanceQr(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerAttendanceReport(m_collections, request, segments);
     }
     if (!special) {
         special = answerCms(m_collections, request, segments);
