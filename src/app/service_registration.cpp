@@ -19,6 +19,7 @@
 #include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
 #include "controllers/personnel/pdks_setting_controller.h"
+#include "controllers/personnel/work_schedule_controller.h"
 #include "controllers/reports/report_definition_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
@@ -49,6 +50,7 @@
 #include "services/inventory/inventory_request_service.h"
 #include "services/inventory/inventory_supply_route_service.h"
 #include "services/personnel/employee_service.h"
+#include "services/personnel/work_schedule_service.h"
 #include "services/reports/report_definition_service.h"
 #include "services/reports/report_execution_log_service.h"
 #include "services/reports/report_folder_service.h"
@@ -143,6 +145,8 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"AttendanceLogController", [](AppPlatform&) { addPlain<AttendanceLogController>(); }},
         {"PdksSettingService", [](AppPlatform&) { addPlain<PdksSettingService>(); }},
         {"PdksSettingController", [](AppPlatform&) { addPlain<PdksSettingController>(); }},
+        {"WorkScheduleService", [](AppPlatform&) { addPlain<WorkScheduleService>(); }},
+        {"WorkScheduleController", [](AppPlatform&) { addPlain<WorkScheduleController>(); }},
         {"InventoryItemService", [](AppPlatform&) { addPlain<InventoryItemService>(); }},
         {"InventoryRequestService", [](AppPlatform&) { addPlain<InventoryRequestService>(); }},
         {"InventorySupplyRouteService",
