@@ -13,7 +13,9 @@
 #include "screens/personnel/attendance_log_screen.h"
 #include "screens/personnel/attendance_qr_screen.h"
 #include "screens/personnel/employee_crud_page.h"
+#include "screens/personnel/holiday_screen.h"
 #include "screens/personnel/pdks_setting_screen.h"
+#include "screens/personnel/work_schedule_calendar_page.h"
 #include "screens/reports/report_screen.h"
 #include "screens/screen_factories.h"
 
@@ -25,6 +27,9 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kEmployeeCrudPage, [] { return new EmployeeCrudPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });
+    factories.add(ScreenKeys::kHolidayScreen, [] { return new HolidayScreen; });
+    factories.add(ScreenKeys::kWorkScheduleCalendarPage,
+                  [] { return new WorkScheduleCalendarPage; });
     factories.add(ScreenKeys::kMaintenanceScreen, [] { return new MaintenanceScreen; });
     factories.add(ScreenKeys::kMicroserviceStatusScreen,
                   [] { return new MicroserviceStatusScreen; });
