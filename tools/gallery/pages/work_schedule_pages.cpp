@@ -110,10 +110,19 @@ QWidget* buildCalendar(CalendarDialog dialog) {
         case CalendarDialog::None:
             break;
         case CalendarDialog::Entry: {
-            EmployeeWorkSchedule record = EmployeeWorkSchedule::fromJson(
-                galleryShift("a2", "e1", DateField::dayOf(DateTime::now()), 8, 16));
-            record.description = u"Kasa vardiyası"_qs;
-            page->showEntryDialog(record, std::nullopt, std::nullopt);
+            // Opened once the employees are there, so its employee is chosen.
+            auto* wait = new QTimer(page);
+            QObject::connect(wait, &QTimer::timeout, page, [page, wait] {
+                if (!page->data().initialLoadDone()) {
+                    return;
+                }
+                wait->stop();
+                EmployeeWorkSchedule record = EmployeeWorkSchedule::fromJson(
+                    galleryShift("a2", "e1", DateField::dayOf(DateTime::now()), 8, 16));
+                record.description = u"Kasa vardiyası"_qs;
+                page->showEntryDialog(record, std::nullopt, std::nullopt);
+            });
+            wait->start(20);
             break;
         }
         case CalendarDialog::Copy:
@@ -121,12 +130,6 @@ QWidget* buildCalendar(CalendarDialog dialog) {
             break;
         case CalendarDialog::Draft:
             page->showAiWeekDraft();
-            QTimer::singleShot(0, page, [page] {
-                DialogHost* host = DialogHost::of(page);
-                if (auto* draft = host ? qobject_cast<AiWeekDraftDialog*>(host->top()) : nullptr) {
-                    draft->prepare();
-                }
-            });
             break;
         }
     });
@@ -144,12 +147,6 @@ template <typename Dialog>
 bool calendarDialogShown(QWidget* page) {
     DialogHost* host = DialogHost::of(page);
     return calendarLoaded(page) && host && qobject_cast<Dialog*>(host->top());
-}
-
-bool draftShown(QWidget* page) {
-    DialogHost* host = DialogHost::of(page);
-    auto* draft = host ? qobject_cast<AiWeekDraftDialog*>(host->top()) : nullptr;
-    return calendarLoaded(page) && draft && draft->result();
 }
 
 QWidget* buildHolidays() {
@@ -181,7 +178,7 @@ const GalleryRegistration kCalendarCopy{
 const GalleryRegistration kCalendarDraft{
     {u"shift-ai-draft"_qs, u"Shift calendar: AI week draft"_qs,
      [] { return buildCalendar(CalendarDialog::Draft); }, QSize(1280, 900)},
-    &draftShown};
+    &calendarDialogShown<AiWeekDraftDialog>};
 const GalleryRegistration kHolidays{
     {u"holidays"_qs, u"Public holidays"_qs, &buildHolidays, QSize(1000, 760)}, &holidaysLoaded};
 
