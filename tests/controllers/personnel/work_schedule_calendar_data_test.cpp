@@ -218,6 +218,35 @@ TEST_F(CalendarDataTest, EventsNameTheEmployeeOrTheIdOrNobody) {
     EXPECT_EQ(open.end, DateTime::now().addMicroseconds(int64_t(8) * 3600 * 1000000));
 }
 
+TEST_F(CalendarDataTest, AnOlderWindowAnsweredLastLeavesTheShownOneAlone) {
+    server.seed("/employee-work-schedule",
+                {wsdShift("july", DateTime::local(2026, 7, 20, 8), DateTime::local(2026, 7, 20, 17))
+                     .toJson(),
+                 wsdShift("sept", DateTime::local(2026, 9, 14, 8), DateTime::local(2026, 9, 14, 17))
+                     .toJson()});
+    start(DateTime::local(2026, 6, 10, 9));
+    server.script("POST", kScheduleGrid, OfflineFixture::late(ScriptedResponse::json(
+                                             200, Json::array({wsdShift("july",
+                                                                        DateTime::local(2026, 7, 20, 8),
+                                                                        DateTime::local(2026, 7, 20, 17))
+                                                                   .toJson()}))));
+    data->onDayChange(DateTime::local(2026, 7, 15));  // held
+    // The held answer goes to the first request the server reads, so July must be there first.
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    data->onDayChange(DateTime::local(2026, 9, 10));  // answered at once
+    ASSERT_TRUE(waitUntil([&] { return shownIds() == std::vector<QString>{u"sept"_qs}; }));
+    server.releaseHeld();
+    settle(3);
+    EXPECT_EQ(shownIds(), std::vector<QString>{u"sept"_qs});
+    ASSERT_EQ(data->events().size(), 1u);
+    EXPECT_EQ(data->events()[0].title, u"Ayşe Kaya — Mesai"_qs);
+
+    // Back in July, the kept answer shows without a new request.
+    data->onDayChange(DateTime::local(2026, 7, 15));
+    ASSERT_TRUE(waitUntil([&] { return shownIds() == std::vector<QString>{u"july"_qs}; }));
+    EXPECT_EQ(gridRequests(), 3u);
+}
+
 struct MinutesCase {
     const char* name;
     DateTime start;

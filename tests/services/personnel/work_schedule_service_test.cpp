@@ -53,6 +53,19 @@ TEST_F(WorkScheduleServiceTest, OfflineAnswersTenRecordsWithoutAPageSizeAndTells
     EXPECT_TRUE(runCoroutine(schedules.grid(grid)).empty());
 }
 
+TEST_F(WorkScheduleServiceTest, AFailedRequestIsToldOnTheConsoleAndAnsweredFromTheBox) {
+    putStored(box(), {wsShift(1)});
+    server.script("POST", "/employee-work-schedule/grid", ScriptedResponse::closeConnection(), -1);
+    ScopedConsoleCapture console;
+    const std::vector<EmployeeWorkSchedule> rows = runCoroutine(schedules.grid(RequestGrid{}));
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(console.linesStartingWith(
+                           u"[WorkScheduleService.grid] istek başarısız, yerel önbelleğe "
+                           u"düşülüyor: "_qs)
+                  .size(),
+              1);
+}
+
 TEST_F(WorkScheduleServiceTest, PutStampsTheEditor) {
     server.seed("/employee-work-schedule", {wsShift(1)});
     EmployeeWorkSchedule record = EmployeeWorkSchedule::fromJson(wsShift(1));
