@@ -7,6 +7,8 @@ set(VELKORA_IDENTITY_SERVER_URL "https://auth.velkora.com.tr" CACHE STRING
   "Base address of the OpenID Connect identity server: scheme and host, no trailing slash")
 set(VELKORA_IDENTITY_REALM "velkora" CACHE STRING
   "Realm of this application at the identity server")
+set(VELKORA_CENTRAL_BANK_URL "https://www.tcmb.gov.tr" CACHE STRING
+  "Base address of the central bank's web server that publishes the daily exchange rates")
 set(VELKORA_IDENTITY_CLIENT_ID "velkora-desktop" CACHE STRING
   "Public client id of this application at the identity server")
 

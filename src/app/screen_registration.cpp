@@ -8,16 +8,21 @@
 #include "screens/admin/microservice_status_screen.h"
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/core/pending_sync_screen.h"
+#include "screens/finance/business_target_crud_page.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
 #include "screens/media/media_library_screen.h"
 #include "screens/personnel/attendance_log_screen.h"
 #include "screens/personnel/attendance_qr_screen.h"
+#include "screens/personnel/attendance_report_screen.h"
 #include "screens/personnel/employee_crud_page.h"
 #include "screens/personnel/holiday_screen.h"
+#include "screens/personnel/pdks_device_screen.h"
 #include "screens/personnel/pdks_setting_screen.h"
 #include "screens/personnel/work_schedule_calendar_page.h"
 #include "screens/reports/report_screen.h"
+#include "screens/sales/customer_page.h"
 #include "screens/screen_factories.h"
+#include "widgets/finance/dashboard_finance_panels.h"
 
 void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kPendingSyncScreen, [] { return new PendingSyncScreen; });
@@ -25,8 +30,11 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kBusinessCrudPage, [] { return new BusinessCrudPage; });
     factories.add(ScreenKeys::kUserCrudPage, [] { return new UserCrudPage; });
     factories.add(ScreenKeys::kEmployeeCrudPage, [] { return new EmployeeCrudPage; });
+    factories.add(ScreenKeys::kCustomerPage, [] { return new CustomerPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
+    factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });
+    factories.add(ScreenKeys::kPdksDeviceScreen, [] { return new PdksDeviceScreen; });
     factories.add(ScreenKeys::kHolidayScreen, [] { return new HolidayScreen; });
     factories.add(ScreenKeys::kWorkScheduleCalendarPage,
                   [] { return new WorkScheduleCalendarPage; });
@@ -40,4 +48,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kReportScreen, [] { return new ReportScreen; });
     factories.add(ScreenKeys::kInventorySupplyRouteScreen,
                   [] { return new InventorySupplyRouteScreen; });
+    factories.add(ScreenKeys::kBusinessTargetCrudPage, [] { return new BusinessTargetCrudPage; });
+    factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
+    factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
 }

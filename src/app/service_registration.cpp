@@ -13,11 +13,16 @@
 #include "controllers/cms/site_config_controller.h"
 #include "controllers/cms/site_parameter_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
+#include "controllers/finance/business_target_controller.h"
+#include "controllers/finance/dashboard_finance_controllers.h"
 #include "controllers/inventory/inventory_item_controller.h"
 #include "controllers/inventory/inventory_request_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
 #include "controllers/personnel/attendance_log_controller.h"
+#include "controllers/personnel/employee_report_controller.h"
 #include "controllers/personnel/employee_controller.h"
+#include "controllers/personnel/employee_device_role_controller.h"
+#include "controllers/personnel/pdks_device_controller.h"
 #include "controllers/personnel/pdks_setting_controller.h"
 #include "controllers/personnel/work_schedule_controller.h"
 #include "controllers/reports/report_definition_controller.h"
@@ -25,6 +30,7 @@
 #include "controllers/reports/report_folder_controller.h"
 #include "controllers/reports/report_schedule_controller.h"
 #include "controllers/sales/customer_controller.h"
+#include "controllers/sales/order_controller.h"
 #include "controllers/sales/sale_controller.h"
 #include "services/admin/keycloak_backfill_service.h"
 #include "services/admin/maintenance_log_service.h"
@@ -46,9 +52,11 @@
 #include "services/core/widget_sync_service.h"
 #include "services/finance/business_revenue_hour_service.h"
 #include "services/finance/business_revenue_tracking_service.h"
+#include "services/finance/business_target_service.h"
 #include "services/inventory/inventory_item_service.h"
 #include "services/inventory/inventory_request_service.h"
 #include "services/inventory/inventory_supply_route_service.h"
+#include "services/personnel/employee_report_service.h"
 #include "services/personnel/employee_service.h"
 #include "services/personnel/work_schedule_service.h"
 #include "services/reports/report_definition_service.h"
@@ -56,6 +64,7 @@
 #include "services/reports/report_folder_service.h"
 #include "services/reports/report_schedule_service.h"
 #include "services/sales/customer_service.h"
+#include "services/sales/order_service.h"
 #include "services/sales/sale_service.h"
 #include "platform/home_widget_inactive_bridge.h"
 #include "screens/screen_factories.h"
@@ -131,6 +140,8 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingService>(); }},
         {"BusinessRevenueTrackingController",
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingController>(); }},
+        {"BusinessTargetService", [](AppPlatform&) { addPlain<BusinessTargetService>(); }},
+        {"BusinessTargetController", [](AppPlatform&) { addPlain<BusinessTargetController>(); }},
         {"SiteConfigService", [](AppPlatform&) { addPlain<SiteConfigService>(); }},
         {"SiteConfigController", [](AppPlatform&) { addPlain<SiteConfigController>(); }},
         {"SiteCategoryService", [](AppPlatform&) { addPlain<SiteCategoryService>(); }},
@@ -143,10 +154,17 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"EmployeeController", [](AppPlatform&) { addPlain<EmployeeController>(); }},
         {"AttendanceLogService", [](AppPlatform&) { addPlain<AttendanceLogService>(); }},
         {"AttendanceLogController", [](AppPlatform&) { addPlain<AttendanceLogController>(); }},
+        {"EmployeeReportService", [](AppPlatform&) { addPlain<EmployeeReportService>(); }},
+        {"EmployeeReportController", [](AppPlatform&) { addPlain<EmployeeReportController>(); }},
         {"PdksSettingService", [](AppPlatform&) { addPlain<PdksSettingService>(); }},
         {"PdksSettingController", [](AppPlatform&) { addPlain<PdksSettingController>(); }},
+        {"PdksDeviceService", [](AppPlatform&) { addPlain<PdksDeviceService>(); }},
+        {"PdksDeviceController", [](AppPlatform&) { addPlain<PdksDeviceController>(); }},
         {"WorkScheduleService", [](AppPlatform&) { addPlain<WorkScheduleService>(); }},
         {"WorkScheduleController", [](AppPlatform&) { addPlain<WorkScheduleController>(); }},
+        {"EmployeeDeviceRoleService", [](AppPlatform&) { addPlain<EmployeeDeviceRoleService>(); }},
+        {"EmployeeDeviceRoleController",
+         [](AppPlatform&) { addPlain<EmployeeDeviceRoleController>(); }},
         {"InventoryItemService", [](AppPlatform&) { addPlain<InventoryItemService>(); }},
         {"InventoryRequestService", [](AppPlatform&) { addPlain<InventoryRequestService>(); }},
         {"InventorySupplyRouteService",
@@ -158,8 +176,10 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"InventorySupplyRouteController",
          [](AppPlatform&) { addPlain<InventorySupplyRouteController>(); }},
         {"CustomerService", [](AppPlatform&) { addPlain<CustomerService>(); }},
+        {"OrderService", [](AppPlatform&) { addPlain<OrderService>(); }},
         {"SaleService", [](AppPlatform&) { addPlain<SaleService>(); }},
         {"CustomerController", [](AppPlatform&) { addPlain<CustomerController>(); }},
+        {"OrderController", [](AppPlatform&) { addPlain<OrderController>(); }},
         {"SaleController", [](AppPlatform&) { addPlain<SaleController>(); }},
         {"ReportFolderService", [](AppPlatform&) { addPlain<ReportFolderService>(); }},
         {"ReportDefinitionService", [](AppPlatform&) { addPlain<ReportDefinitionService>(); }},
@@ -172,6 +192,11 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"ReportScheduleController", [](AppPlatform&) { addPlain<ReportScheduleController>(); }},
         {"ReportExecutionLogController",
          [](AppPlatform&) { addPlain<ReportExecutionLogController>(); }},
+        {"FinanceReminderService", [](AppPlatform&) { addPlain<FinanceReminderService>(); }},
+        {"FinanceReminderController",
+         [](AppPlatform&) { addPlain<FinanceReminderController>(); }},
+        {"ExchangeRateService", [](AppPlatform&) { addPlain<ExchangeRateService>(); }},
+        {"ExchangeRateController", [](AppPlatform&) { addPlain<ExchangeRateController>(); }},
         {"MaintenanceTaskService", [](AppPlatform&) { addPlain<MaintenanceTaskService>(); }},
         {"MaintenanceTaskController", [](AppPlatform&) { addPlain<MaintenanceTaskController>(); }},
         {"MaintenanceLogService", [](AppPlatform&) { addPlain<MaintenanceLogService>(); }},

@@ -164,11 +164,11 @@ std::function<void()> Box::beginCompaction() {
     return copy;
 }
 
-std::vector<FramePtr> Box::finishCompaction() {
+StorageBackend::Leftovers Box::finishCompaction() {
     if (!m_open || !m_backend->compactionPending()) {
         return {};  // given up by a close, clear or compact() meanwhile
     }
-    std::vector<FramePtr> held = m_backend->finishCompaction();
+    StorageBackend::Leftovers held = m_backend->finishCompaction();
     // Frames that died while it copied are still in the new file.
     m_keystore->forgetDeletedEntries(m_deadAtCompaction);
     return held;

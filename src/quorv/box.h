@@ -81,8 +81,8 @@ public:
     // (writes may go on meanwhile) and then calls finishCompaction() here,
     // which raises what failed. Readers see the same values throughout; the
     // data file is replaced by one rename. finishCompaction() hands back the
-    // frames the copy held, so that those that died meanwhile can be freed
-    // on another thread.
+    // frames the copy held and the replaced file, so that freeing the dead
+    // frames and closing that file can happen on another thread.
     class CompactionHold {
     public:
         explicit CompactionHold(std::shared_ptr<Box> box);
@@ -96,7 +96,7 @@ public:
     bool compactionDue() const;
     // Nothing to run when the box is closed or a compaction is under way or blocked.
     std::function<void()> beginCompaction();
-    std::vector<FramePtr> finishCompaction();
+    StorageBackend::Leftovers finishCompaction();
 
     Subscription watch(ChangeNotifier::Listener listener);
     // Calls its listeners on every change of the box, once per changed key.

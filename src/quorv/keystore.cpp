@@ -232,7 +232,14 @@ std::vector<Value> Keystore::getValues() const {
 }
 
 std::vector<FramePtr> Keystore::frames() const {
-    return {m_index.begin(), m_index.end()};
+    // One walk of the index: the range constructor would walk it twice
+    // (counting, then copying), a cache miss per node each time.
+    std::vector<FramePtr> frames;
+    frames.reserve(m_index.length());
+    for (const FramePtr& frame : m_index) {
+        frames.push_back(frame);
+    }
+    return frames;
 }
 
 std::size_t Keystore::clear() {

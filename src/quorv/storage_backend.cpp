@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "quorv/buffered_file_reader.h"
 #include "quorv/buffered_file_writer.h"
@@ -293,7 +294,7 @@ std::function<void()> StorageBackend::beginCompaction(std::vector<FramePtr> fram
     return [job] { job->run(); };
 }
 
-std::vector<FramePtr> StorageBackend::finishCompaction() {
+StorageBackend::Leftovers StorageBackend::finishCompaction() {
     if (!m_job) {
         return {};  // given up meanwhile
     }
@@ -321,7 +322,7 @@ std::vector<FramePtr> StorageBackend::finishCompaction() {
         throw;
     }
 
-    m_file = std::move(job->target);
+    std::shared_ptr<File> replaced = std::exchange(m_file, std::move(job->target));
     job->source.reset();
     ++m_generation;
     std::uint64_t offset = 0;
@@ -338,7 +339,7 @@ std::vector<FramePtr> StorageBackend::finishCompaction() {
     m_writeOffset = job->copiedEnd + (m_writeOffset - job->sourceEnd);
     m_compactionRunning = false;
     m_fileSystem.syncDirectory(m_paths.folder);
-    return std::move(job->frames);
+    return Leftovers{std::move(job->frames), std::move(replaced)};
 }
 
 void StorageBackend::abandonCompaction() noexcept {

@@ -92,11 +92,17 @@ public:
     // has returned, adds the bytes appended since, syncs and renames; it
     // throws what failed, and then blocks compaction as compact() does. The
     // data file stays untouched until the rename. Clearing, closing, deleting
-    // or compact() give an unfinished one up. It returns the frames the copy
-    // held: those that died meanwhile are freed with them, wherever the
-    // caller drops them.
+    // or compact() give an unfinished one up. It returns what the copy held,
+    // to be dropped wherever the caller likes (see Leftovers).
+    struct Leftovers {
+        // Those that died meanwhile are freed with them.
+        std::vector<FramePtr> frames;
+        // The replaced data file, still open: its close makes the kernel drop
+        // the unlinked file's pages, which takes a while for a large one.
+        std::shared_ptr<File> replaced;
+    };
     std::function<void()> beginCompaction(std::vector<FramePtr> frames);
-    std::vector<FramePtr> finishCompaction();
+    Leftovers finishCompaction();
     bool compactionPending() const { return m_job != nullptr; }
 
     void clear();

@@ -5,7 +5,9 @@ QByteArray Base64Url::encode(QByteArrayView bytes) {
                                         QByteArray::OmitTrailingEquals);
 }
 
-std::optional<QByteArray> Base64Url::decode(QByteArrayView text) {
+namespace {
+
+std::optional<QByteArray> decodeStrictly(QByteArrayView text, QByteArray::Base64Options alphabet) {
     // One character past a full group carries only six bits: no encoder writes that.
     qsizetype unpadded = text.size();
     while (unpadded > 0 && text[unpadded - 1] == '=') {
@@ -16,9 +18,21 @@ std::optional<QByteArray> Base64Url::decode(QByteArrayView text) {
     }
     auto result = QByteArray::fromBase64Encoding(
         text.toByteArray(),
-        QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+        alphabet | QByteArray::AbortOnBase64DecodingErrors);
     if (result.decodingStatus != QByteArray::Base64DecodingStatus::Ok) {
         return std::nullopt;
     }
     return std::move(result.decoded);
+}
+
+}  // namespace
+
+std::optional<QByteArray> Base64Url::decode(QByteArrayView text) {
+    return decodeStrictly(text, QByteArray::Base64UrlEncoding);
+}
+
+std::optional<QByteArray> Base64Url::decodeStandard(QByteArrayView text) {
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    return decodeStrictly(text, QByteArray::Base64Encoding);
 }

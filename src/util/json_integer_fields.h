@@ -12,5 +12,8 @@
 class JsonIntegerFields {
 public:
     static std::optional<int64_t> integer(const Json& object, std::string_view key);
+    // A whole number, or a text holding one; anything else (a real, a text with
+    // a point or letters) is nothing without failing the read.
+    static std::optional<int64_t> wholeNumber(const Json& object, std::string_view key);
     static void put(Json& object, std::string_view key, const std::optional<int64_t>& value);
 };

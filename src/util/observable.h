@@ -115,6 +115,10 @@ public:
         m_items.push_back(std::move(item));
         notify();
     }
+    void prepend(T item) {
+        m_items.insert(m_items.begin(), std::move(item));
+        notify();
+    }
     void replaceAt(size_t index, T item) {
         if (rx_detail::same(m_items.at(index), item)) {
             return;

@@ -19,6 +19,8 @@ struct Timeouts {
     std::chrono::milliseconds serviceCheck{15000};
     // One identity repair run on the server.
     std::chrono::milliseconds identityRepair{300000};
+    // The server's recomputation of a range's attendance summaries.
+    std::chrono::milliseconds summaryRebuild{180000};
 
     static const Timeouts& current();
 };

@@ -31,11 +31,17 @@ std::optional<XmlDocument> XmlDocument::parse(const QByteArray& xml) {
         case QXmlStreamReader::DTD:
         case QXmlStreamReader::EntityReference:
             return std::nullopt;
-        case QXmlStreamReader::StartElement:
-            document.m_nodes.push_back({reader.name().toString(), open.empty() ? kNone : open.back(),
-                                        0, document.m_text.size(), 0});
+        case QXmlStreamReader::StartElement: {
+            Node node{reader.name().toString(), open.empty() ? kNone : open.back(), 0,
+                      document.m_text.size(), 0};
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                node.attributes.emplace_back(attribute.name().toString(),
+                                             attribute.value().toString());
+            }
+            document.m_nodes.push_back(std::move(node));
             open.push_back(int(document.m_nodes.size()) - 1);
             break;
+        }
         case QXmlStreamReader::EndElement: {
             Node& node = document.m_nodes[size_t(open.back())];
             node.end = int(document.m_nodes.size());
@@ -92,4 +98,26 @@ QString XmlDocument::text(int element) const {
     }
     const Node& node = m_nodes[size_t(element)];
     return m_text.mid(node.textBegin, node.textEnd - node.textBegin);
+}
+
+std::vector<int> XmlDocument::all(QStringView localName) const {
+    std::vector<int> found;
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        if (m_nodes[i].localName == localName) {
+            found.push_back(int(i));
+        }
+    }
+    return found;
+}
+
+std::optional<QString> XmlDocument::attribute(int element, QStringView name) const {
+    if (element == kNone) {
+        return std::nullopt;
+    }
+    for (const auto& [key, value] : m_nodes[size_t(element)].attributes) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
 }

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // A file that is not read; the message is for the user.
@@ -41,6 +42,10 @@ public:
     int firstChild(int element, QStringView localName) const;
     // All text inside the element, its children's included, as written.
     QString text(int element) const;
+    // Every element of that local name, in document order.
+    std::vector<int> all(QStringView localName) const;
+    // The value of the element's attribute of that name; nothing when absent.
+    std::optional<QString> attribute(int element, QStringView name) const;
 
 private:
     struct Node {
@@ -49,6 +54,7 @@ private:
         int end = 0;  // one past the last element inside it
         qsizetype textBegin = 0;
         qsizetype textEnd = 0;
+        std::vector<std::pair<QString, QString>> attributes{};
     };
 
     int find(int from, int end, QStringView localName, int parent) const;

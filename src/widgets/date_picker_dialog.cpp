@@ -48,8 +48,23 @@ QAbstractItemView:disabled { color: %4; }
 }  // namespace
 
 DatePickerDialog::DatePickerDialog(QDate initial, QDate firstDate, QDate lastDate, QWidget* parent)
-    : AlertDialog(QStringLiteral("Tarih Seçin"), new QCalendarWidget, parent) {
+    : DatePickerDialog(QStringLiteral("Tarih Seçin"), new QCalendarWidget, initial, firstDate,
+                       lastDate, parent) {
     setObjectName(QStringLiteral("datePickerDialog"));
+    QPushButton* cancel = textButton(QStringLiteral("İptal"));
+    cancel->setObjectName(QStringLiteral("datePickerCancel"));
+    addAction(cancel);
+    auto* ok = new AppPrimaryButton(QStringLiteral("Tamam"), std::nullopt,
+                                    [this] { dismiss(m_calendar->selectedDate()); });
+    ok->setObjectName(QStringLiteral("datePickerOk"));
+    addButton(ok);
+    // A double click or Enter on a day picks it, as in the system's own pickers.
+    connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate day) { dismiss(day); });
+}
+
+DatePickerDialog::DatePickerDialog(const QString& title, QWidget* content, QDate initial,
+                                   QDate firstDate, QDate lastDate, QWidget* parent)
+    : AlertDialog(title, content, parent) {
     m_calendar = panel()->findChild<QCalendarWidget*>();
     m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
     m_calendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
@@ -61,18 +76,7 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate firstDate, QDate lastDat
     m_calendar->setDateRange(firstDate, last);
     m_calendar->setSelectedDate(std::clamp(initial, firstDate, last));
     applyTheme();
-    connect(m_calendar, &QCalendarWidget::currentPageChanged, this,
-            [this] { markUnavailableDays(); });
-
-    QPushButton* cancel = textButton(QStringLiteral("İptal"));
-    cancel->setObjectName(QStringLiteral("datePickerCancel"));
-    addAction(cancel);
-    auto* ok = new AppPrimaryButton(QStringLiteral("Tamam"), std::nullopt,
-                                    [this] { dismiss(m_calendar->selectedDate()); });
-    ok->setObjectName(QStringLiteral("datePickerOk"));
-    addButton(ok);
-    // A double click or Enter on a day picks it, as in the system's own pickers.
-    connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate day) { dismiss(day); });
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this] { markDays(); });
 }
 
 void DatePickerDialog::changeEvent(QEvent* event) {
@@ -89,7 +93,7 @@ void DatePickerDialog::applyTheme() {
     weekend.setForeground(QColor::fromRgba(AppColors::kDanger));
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
     m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
-    markUnavailableDays();
+    markDays();
     // A style change puts the style's arrow icons back; the glyphs go on after it.
     for (const auto& [name, glyph] : {std::pair{"qt_calendar_prevmonth", kChevronLeft},
                                       std::pair{"qt_calendar_nextmonth", kChevronRight}}) {
@@ -101,7 +105,7 @@ void DatePickerDialog::applyTheme() {
     }
 }
 
-void DatePickerDialog::markUnavailableDays() {
+void DatePickerDialog::markDays() {
     m_calendar->setDateTextFormat(QDate(), QTextCharFormat());
     QTextCharFormat unavailable;
     unavailable.setForeground(AppTokens::textDisabled(isDarkNow()));

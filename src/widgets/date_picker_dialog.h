@@ -26,14 +26,19 @@ public:
                                                   QDate lastDate);
 
 protected:
+    // For pickers on the same calendar: `content` holds a QCalendarWidget,
+    // and the actions are the subclass's.
+    DatePickerDialog(const QString& title, QWidget* content, QDate initial, QDate firstDate,
+                     QDate lastDate, QWidget* parent);
+
     void changeEvent(QEvent* event) override;
+    // The day formats of the shown page: days outside the range look disabled
+    // (the calendar itself only refuses them). A subclass adds its own after.
+    virtual void markDays();
 
 private:
     // The calendar in the theme's colours (read again when the theme changes).
     void applyTheme();
-    // Days of the shown page outside the range look disabled (the calendar
-    // itself only refuses them).
-    void markUnavailableDays();
 
     QCalendarWidget* m_calendar;
 };

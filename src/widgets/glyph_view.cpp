@@ -1,6 +1,7 @@
 #include "widgets/glyph_view.h"
 
 #include "widgets/icon_glyph_painter.h"
+#include "widgets/theme_events.h"
 
 #include <QPainter>
 
@@ -8,6 +9,20 @@ GlyphView::GlyphView(char32_t glyph, int size, const QColor& color, QWidget* par
     : QWidget(parent), m_glyph(glyph), m_size(size), m_color(color) {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void GlyphView::setColorSource(std::function<QColor()> source) {
+    m_colorSource = std::move(source);
+    if (m_colorSource) {
+        setColor(m_colorSource());
+    }
+}
+
+void GlyphView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (m_colorSource && isPaletteChange(event)) {
+        setColor(m_colorSource());
+    }
 }
 
 void GlyphView::setGlyph(char32_t glyph) {

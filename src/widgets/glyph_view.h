@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
+
 // One icon glyph at a fixed size in one colour. An outlined glyph is drawn
 // as a thin line along the glyph's edge instead of filled, for the icons the
 // font only has in their filled form.
@@ -18,6 +20,9 @@ public:
 
     void setGlyph(char32_t glyph);
     void setColor(const QColor& color);
+    // A colour asked for now and again whenever the theme changes (for
+    // colours taken from the theme's tokens), as GlyphButton's.
+    void setColorSource(std::function<QColor()> source);
     void setOutlined(bool outlined);
 
     QSize sizeHint() const override { return QSize(m_size, m_size); }
@@ -25,10 +30,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     char32_t m_glyph;
     int m_size;
     QColor m_color;
+    std::function<QColor()> m_colorSource;
     bool m_outlined = false;
 };

@@ -13,11 +13,14 @@
 #include "controllers/cms/site_parameter_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/inventory/inventory_item_controller.h"
+#include "controllers/personnel/employee_report_controller.h"
+#include "controllers/personnel/work_schedule_controller.h"
 #include "controllers/inventory/inventory_request_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
 #include "controllers/sales/customer_controller.h"
+#include "controllers/sales/order_controller.h"
 #include "controllers/sales/sale_controller.h"
 #include "screens/core/login_screen.h"
 #include "screens/screen_factories.h"
@@ -46,6 +49,8 @@
 #include "util/boxes/quorv_registry.h"
 #include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
+#include "controllers/personnel/employee_device_role_controller.h"
+#include "controllers/personnel/pdks_device_controller.h"
 #include "controllers/personnel/pdks_setting_controller.h"
 #include "util/console.h"
 #include "util/session_context.h"
@@ -78,6 +83,8 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "UserController",
                                                "BusinessRevenueTrackingService",
                                                "BusinessRevenueTrackingController",
+                                               "BusinessTargetService",
+                                               "BusinessTargetController",
                                                "SiteConfigService",
                                                "SiteConfigController",
                                                "SiteCategoryService",
@@ -90,8 +97,16 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "EmployeeController",
                                                "AttendanceLogService",
                                                "AttendanceLogController",
+                                               "EmployeeReportService",
+                                               "EmployeeReportController",
                                                "PdksSettingService",
                                                "PdksSettingController",
+                                               "PdksDeviceService",
+                                               "PdksDeviceController",
+                                               "WorkScheduleService",
+                                               "WorkScheduleController",
+                                               "EmployeeDeviceRoleService",
+                                               "EmployeeDeviceRoleController",
                                                "InventoryItemService",
                                                "InventoryRequestService",
                                                "InventorySupplyRouteService",
@@ -99,8 +114,10 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "InventoryRequestController",
                                                "InventorySupplyRouteController",
                                                "CustomerService",
+                                               "OrderService",
                                                "SaleService",
                                                "CustomerController",
+                                               "OrderController",
                                                "SaleController",
                                                "ReportFolderService",
                                                "ReportDefinitionService",
@@ -110,6 +127,10 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "ReportDefinitionController",
                                                "ReportScheduleController",
                                                "ReportExecutionLogController",
+                                               "FinanceReminderService",
+                                               "FinanceReminderController",
+                                               "ExchangeRateService",
+                                               "ExchangeRateController",
                                                "MaintenanceTaskService",
                                                "MaintenanceTaskController",
                                                "MaintenanceLogService",
@@ -150,11 +171,19 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kEmployeeCrudPage));
     EXPECT_TRUE(registry.has<EmployeeController>());
     EXPECT_TRUE(registry.has<AttendanceLogController>());
+    EXPECT_TRUE(registry.has<EmployeeReportController>());
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kAttendanceReportScreen));
     EXPECT_TRUE(registry.has<PdksSettingController>());
+    EXPECT_TRUE(registry.has<PdksDeviceController>());
+    EXPECT_TRUE(registry.has<WorkScheduleController>());
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kWorkScheduleCalendarPage));
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kHolidayScreen));
+    EXPECT_TRUE(registry.has<EmployeeDeviceRoleController>());
     EXPECT_TRUE(registry.has<InventoryItemController>());
     EXPECT_TRUE(registry.has<InventoryRequestController>());
     EXPECT_TRUE(registry.has<InventorySupplyRouteController>());
     EXPECT_TRUE(registry.has<CustomerController>());
+    EXPECT_TRUE(registry.has<OrderController>());
     EXPECT_TRUE(registry.has<SaleController>());
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));

@@ -7,6 +7,8 @@
 #include "peers/attendance_qr_routes.h"
 #include "peers/cms_routes.h"
 #include "peers/corporation_screens_route.h"
+#include "peers/finance_routes.h"
+#include "peers/pdks_device_routes.h"
 #include "peers/personnel_routes.h"
 #include "peers/report_routes.h"
 #include "peers/rest_routes.h"
@@ -63,6 +65,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
         special = answerPersonnel(m_collections, request, segments);
     }
     if (!special) {
+        special = answerPdksDevices(m_collections, request, segments);
+    }
+    if (!special) {
         special = answerAttendanceQr(m_collections, request, segments);
     }
     if (!special) {
@@ -70,6 +75,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerCms(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerFinance(m_collections, request, segments);
     }
     if (!special) {
         special = answerReportQueries(m_collections, request.method, segments);

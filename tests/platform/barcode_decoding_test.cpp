@@ -1,6 +1,6 @@
 // Pictures of codes decode to their texts: the QR codes the check-in screen
-// draws and the EAN-13 codes on goods, also when the picture is larger,
-// scaled and not grey.
+// draws, the EAN-13 codes on goods and the Code 128 labels of stock items,
+// also when the picture is larger, scaled and not grey.
 
 #include "platform/barcode_source.h"
 
@@ -16,10 +16,9 @@
 
 namespace {
 
-QImage drawnEan13(const std::string& digits) {
-    const ZXing::BitMatrix bars = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::EAN13)
-                                      .setMargin(10)
-                                      .encode(digits, 300, 120);
+QImage drawnBars(ZXing::BarcodeFormat format, const std::string& text) {
+    const ZXing::BitMatrix bars =
+        ZXing::MultiFormatWriter(format).setMargin(10).encode(text, 300, 120);
     QImage image(bars.width(), bars.height(), QImage::Format_Grayscale8);
     for (int y = 0; y < bars.height(); ++y) {
         for (int x = 0; x < bars.width(); ++x) {
@@ -58,6 +57,10 @@ TEST_P(BarcodeDecoding, GivesTheTextsOfTheCodesInThePicture) {
     EXPECT_EQ(decodedTexts(decodeBarcodes(GetParam().picture)), GetParam().expected);
 }
 
+QImage drawnEan13(const std::string& digits) {
+    return drawnBars(ZXing::BarcodeFormat::EAN13, digits);
+}
+
 QImage blankPicture() {
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -74,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
             "QrTurkishText", QrCodeView::render(u"Giriş/Çıkış a b"_qs, 3), {u"Giriş/Çıkış a b"_qs}},
         BarcodeDecodingCase{"Ean13", onColouredPage(drawnEan13("4006381333931")), {u"4006381333931"_qs}},
         BarcodeDecodingCase{"Ean13Turkish", drawnEan13("8690504000013"), {u"8690504000013"_qs}},
+        BarcodeDecodingCase{"Code128Label",
+                            onColouredPage(drawnBars(ZXing::BarcodeFormat::Code128, "STK-0042 a")),
+                            {u"STK-0042 a"_qs}},
         BarcodeDecodingCase{"NoCode", blankPicture(), {}}, BarcodeDecodingCase{"NoPicture", QImage(), {}}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -74,6 +74,27 @@ TEST_F(BackgroundCompaction, TheNewFileHoldsTheCopiedFramesAndEverythingWrittenM
     EXPECT_EQ(contentsOf(*reopened()), later);
 }
 
+// The finish hands the replaced file back open, to be closed on another
+// thread: closing it there must leave the box whole and still locked.
+TEST_F(BackgroundCompaction, TheReplacedFileClosedElsewhereLeavesTheBoxWholeAndLocked) {
+    std::function<void()> copy = box->beginCompaction();
+    copy();
+    writeMeanwhile();
+    const auto sizeBefore = sizeOf("b.quorv");
+    StorageBackend::Leftovers leftovers = box->finishCompaction();
+    ASSERT_TRUE(leftovers.replaced);
+    EXPECT_EQ(leftovers.replaced->size(), sizeBefore) << "the old file, untouched";
+    EXPECT_FALSE(leftovers.frames.empty());
+
+    std::thread([dropped = std::move(leftovers)]() mutable { dropped = {}; }).join();
+    box->put("after", 2);
+    EXPECT_THROW(fileSystem->openLocked(file("b.quorv")), std::filesystem::filesystem_error)
+        << "the new file holds the lock";
+    Contents expected = contentsOf(*box);
+    hold.reset();
+    EXPECT_EQ(contentsOf(*reopened()), expected);
+}
+
 TEST_F(BackgroundCompaction, ACopyNeverRunByTheCallerIsDoneByTheFinish) {
     const std::function<void()> copy = box->beginCompaction();
     ASSERT_TRUE(copy);

@@ -118,7 +118,10 @@ TEST_F(BusinessPageTest, OfOverlappingLoadsTheOneStartedLastSetsTheList) {
     ASSERT_TRUE(
         waitUntil([this] { return !controller.isLoading() || server.requestCount() >= 3; }));
     server.releaseHeld();
-    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 0 && !controller.isLoading(); }));
+    // The older answer is taken whole into the box, though the list ignores it.
+    ASSERT_TRUE(waitUntil(
+        [this] { return stored(businessService.recordBoxName(), "b2").has_value(); }));
+    ASSERT_TRUE(waitUntil([this] { return !controller.isLoading(); }));
     QApplication::processEvents();
     EXPECT_EQ(cardNames(), QStringList{"Kadıköy"});
 }
@@ -160,6 +163,26 @@ TEST_F(BusinessPageTest, ACreateSendsTheBusinessThenItsHoursUnderTheIdTheServerG
     }
     EXPECT_FALSE(hours[0].contains("label"));
     EXPECT_EQ(hours[1]["label"], "Akşam");
+}
+
+TEST_F(BusinessPageTest, ASaveStartedBeforeThePageClosedStillWritesItsHours) {
+    server.script("POST", "/business",
+                  ScriptedResponse::held(
+                      ScriptedResponse::json(200, businessRow("srv-b9", "Moda", "c1"))));
+    open();
+    press(QStringLiteral("newRecordButton"));
+    fillRequired(QStringLiteral("Moda"), QStringLiteral("moda@ornek.com"));
+    press(QStringLiteral("addRevenueHour"));
+    press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+
+    delete page;
+    page = nullptr;
+    server.releaseHeld();
+
+    ASSERT_TRUE(waitUntil([this] { return writes().size() == 2; }));
+    EXPECT_EQ(writes(), (QStringList{"POST /business", "POST /business-revenue-hour"}));
+    EXPECT_EQ(bodies("POST", "/business-revenue-hour").at(0)["businessId"], "srv-b9");
 }
 
 TEST_F(BusinessPageTest, AnUpdateDeletesRemovedHoursCreatesNewOnesAndUpdatesTheRest) {
@@ -284,6 +307,7 @@ TEST_F(BusinessPageTest, ACorporationWithoutANameIsChosenByItsId) {
     Q_EMIT choice->activated(1);
     fillRequired(QStringLiteral("Moda"), QStringLiteral("moda@ornek.com"));
     press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitForList());
     ASSERT_TRUE(waitUntil([this] { return writes().size() == 1; }));
     EXPECT_EQ(bodies("POST", "/business").at(0)["corporationId"], "c2");
 }
@@ -295,6 +319,7 @@ TEST_F(BusinessPageTest, WithoutASelectedCorporationANewBusinessHasNoneAndNoChoi
     EXPECT_EQ(find(QStringLiteral("corporationChoice")), nullptr);
     fillRequired(QStringLiteral("Moda"), QStringLiteral("moda@ornek.com"));
     press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitForList());
     ASSERT_TRUE(waitUntil([this] { return writes().size() == 1; }));
     EXPECT_EQ(bodies("POST", "/business").at(0)["corporationId"], "");
 }

@@ -14,6 +14,7 @@
 #include "controllers/core/record_controller_base.h"
 #include "services/core/memory_settings_box.h"
 #include "services/core/sound_service.h"
+#include "support/background_work.h"
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
 #include "widgets/alert_dialog.h"
@@ -54,6 +55,9 @@ protected:
         }
         delete page;
         QApplication::processEvents();
+        // The services are the test's: nothing they started may outlive them.
+        server.releaseHeld();
+        EXPECT_TRUE(waitForBackgroundWork());
         AnimationTimeScale::set(1);
     }
 

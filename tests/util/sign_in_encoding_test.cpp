@@ -47,6 +47,14 @@ TEST(Base64Url, RefusesWhatNoEncoderWrites) {
     }
 }
 
+TEST(Base64Url, StandardAlphabetDecodesAsStrictly) {
+    EXPECT_EQ(Base64Url::decodeStandard("+/+/"), QByteArray("\xFB\xFF\xBF", 3));
+    EXPECT_EQ(Base64Url::decodeStandard("QXnFn2U="), QByteArray("Ayşe"));
+    for (const char* text : {"QXnFn2U", "-_-_", "Zm9v-", "Zm 9v", "Z", "Zm9v=", "Zg===", "=Zg", "Z=g=", "QQ==QQ=="}) {
+        EXPECT_EQ(Base64Url::decodeStandard(text), std::nullopt) << text;
+    }
+}
+
 struct ComponentCase {
     const char* name;
     const char* text;

@@ -5,6 +5,7 @@
 #include "component_test_fixture.h"
 #include "support/gtest_printers.h"
 #include "widgets/dialog_host.h"
+#include "widgets/elided_label.h"
 
 #include <QAbstractItemModel>
 #include <QCalendarWidget>

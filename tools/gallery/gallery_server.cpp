@@ -4,10 +4,13 @@
 
 #include "config/app_config.h"
 #include "peers/test_app_server.h"
+#include "platform/memory_secure_store.h"
+#include "util/boxes/quorv_registry.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 
 #include <QEventLoop>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -49,6 +52,19 @@ void galleryWait(QCoro::Task<> task) {
     if (!done) {
         loop.exec();
     }
+}
+
+void galleryBusinessBoxes() {
+    Registry& registry = Registry::global();
+    if (registry.tryFind<QuorvRegistry>()) {
+        return;
+    }
+    static MemorySecureStore secureStore;
+    static QTemporaryDir folder;
+    auto boxes = std::make_unique<QuorvRegistry>(secureStore, folder.path().toStdString());
+    galleryWait(boxes->init());
+    galleryWait(boxes->ensureBusinessBoxesOpen({u"b1"_qs}));
+    registry.put<QuorvRegistry>(std::move(boxes));
 }
 
 #endif

@@ -15,4 +15,8 @@ TestAppServer& galleryServer();
 // Runs the event loop until `task` has ended (for a page's set-up).
 void galleryWait(QCoro::Task<> task);
 
+// Registers encrypted boxes in a temporary folder, with the gallery
+// business's boxes open, unless a page did already.
+void galleryBusinessBoxes();
+
 #endif

@@ -1,13 +1,15 @@
-// The corporation, business, user, employee, punch and attendance-setting pages
+// The corporation, business, user, employee, punch, attendance-setting and
+// terminal and customer pages
 // against a test application
 // server: an in-process one seeded from tests/peers/dev_seed, or a running one
 // (scripts/dev-server). Interactive, or saved as a screenshot of one face.
 //
 //   velkora_records_harness [--page corporations|businesses|users|employees|
-//                                   punches|pdks-settings]
+//                                   punches|pdks-settings|pdks-devices|customers]
 //                           [--face list|create|update|delete|screens|
 //                                   corporations|roles|clone|password|
-//                                   deactivate|folders|folders-failed|terminate]
+//                                   deactivate|folders|folders-failed|terminate|
+//                                   status|users|customer-update|customer-delete]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -16,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -31,17 +34,22 @@
 #include "controllers/admin/user_controller.h"
 #include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
+#include "controllers/personnel/employee_device_role_controller.h"
+#include "controllers/personnel/pdks_device_controller.h"
 #include "controllers/personnel/pdks_setting_controller.h"
 #include "controllers/reports/report_folder_controller.h"
+#include "controllers/sales/customer_controller.h"
 #include "harness_session.h"
 #include "peers/dev_seed.h"
 #include "peers/test_app_server.h"
 #include "platform/memory_secure_store.h"
 #include "screens/admin/business_crud_page.h"
+#include "screens/sales/customer_page.h"
 #include "screens/admin/corporation_crud_page.h"
 #include "screens/admin/user_crud_page.h"
 #include "screens/personnel/attendance_log_screen.h"
 #include "screens/personnel/employee_crud_page.h"
+#include "screens/personnel/pdks_device_screen.h"
 #include "screens/personnel/pdks_setting_screen.h"
 #include "services/core/memory_settings_box.h"
 #include "services/core/server_connectivity_service.h"
@@ -113,6 +121,11 @@ QCoro::Task<> listHarnessCorporations(CorporationService* service, HarnessSessio
     *listed = true;
 }
 
+QCoro::Task<> loadHarnessDevices(PdksDeviceController* devices, bool* listed) {
+    co_await devices->grid(nullptr);
+    *listed = true;
+}
+
 // The harness's administrator; its own roles never change here.
 class HarnessAdmin : public UserAdminSession {
 public:
@@ -154,6 +167,8 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         {"create", "newRecordButton"},
         {"update", "editButton"},
         {"delete", "deleteButton"},
+        {"customer-update", "customerEdit"},
+        {"customer-delete", "customerDelete"},
         {"screens", "screenAccessButton"},
         {"corporations", "corporationRolesButton"},
         {"clone", "cloneButton"},
@@ -162,6 +177,37 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         {"terminate", "terminateButton"},
         {"folders-failed", "reportFolderRolesButton"},
     };
+    // Terminal chips: the status dialog and the user sheet, once they have loaded.
+    static const std::pair<const char*, const char*> kChips[] = {{"status", "statusChip"},
+                                                                 {"users", "usersChip"}};
+    for (const auto& [name, chip] : kChips) {
+        if (face == QLatin1String(name)) {
+            QWidget* tapped = nullptr;
+            for (QWidget* candidate : window->findChildren<QWidget*>(QString::fromLatin1(chip))) {
+                if (candidate->isVisibleTo(window)) {
+                    tapped = candidate;
+                    break;
+                }
+            }
+            if (!tapped) {
+                return false;
+            }
+            const QPointF centre = QRectF(tapped->rect()).center();
+            const QPointF global = tapped->mapToGlobal(centre);
+            QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tapped, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(tapped, &release);
+            settle();
+            turnUntil([window] {
+                return !window->findChild<QWidget*>(QStringLiteral("progressIndicator"));
+            });
+            settle();
+            return true;
+        }
+    }
     for (const auto& [name, button] : kPressed) {
         if (face == QLatin1String(name)) {
             if (!pressFirst(window, QString::fromLatin1(button))) {
@@ -209,12 +255,14 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption pageOption(
         QStringLiteral("page"),
-        QStringLiteral("corporations, businesses, users, employees, punches or pdks-settings."),
+        QStringLiteral("corporations, businesses, users, employees, punches, pdks-settings, "
+                       "pdks-devices or customers."),
         QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
         QStringLiteral("list, create, update, delete, screens, corporations, roles, "
-                       "clone, password, deactivate, folders, folders-failed or terminate."),
+                       "clone, password, deactivate, folders, folders-failed, terminate, status, "
+                       "users, customer-update or customer-delete."),
         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -308,10 +356,20 @@ int main(int argc, char** argv) {
     auto& settingService = registry.put<PdksSettingService>(std::make_unique<PdksSettingService>());
     auto& pdksSettings = registry.put<PdksSettingController>(
         std::make_unique<PdksSettingController>(settingService));
+    auto& deviceService = registry.put<PdksDeviceService>(std::make_unique<PdksDeviceService>());
+    auto& pdksDevices = registry.put<PdksDeviceController>(
+        std::make_unique<PdksDeviceController>(deviceService));
+    auto& roleService =
+        registry.put<EmployeeDeviceRoleService>(std::make_unique<EmployeeDeviceRoleService>());
+    registry.put<EmployeeDeviceRoleController>(
+        std::make_unique<EmployeeDeviceRoleController>(roleService));
     auto& reportFolderService =
         registry.put<ReportFolderService>(std::make_unique<ReportFolderService>());
     registry.put<ReportFolderController>(
         std::make_unique<ReportFolderController>(reportFolderService));
+    auto& customerService = registry.put<CustomerService>(std::make_unique<CustomerService>());
+    auto& customers = registry.put<CustomerController>(
+        std::make_unique<CustomerController>(customerService));
     bool listed = false;
     listHarnessCorporations(&corporationService, session, &listed);
     turnUntil([&listed] { return listed; });
@@ -327,11 +385,19 @@ int main(int argc, char** argv) {
     if (pageName == QLatin1String("businesses")) {
         page = new BusinessCrudPage(businesses, *session);
     } else if (pageName == QLatin1String("employees")) {
+        // The role section names terminals from the list the terminal page loaded.
+        bool devicesListed = false;
+        loadHarnessDevices(&pdksDevices, &devicesListed);
+        turnUntil([&devicesListed] { return devicesListed; });
         page = new EmployeeCrudPage(employees, *session);
     } else if (pageName == QLatin1String("punches")) {
         page = new AttendanceLogScreen(punches);
     } else if (pageName == QLatin1String("pdks-settings")) {
         page = new PdksSettingScreen(pdksSettings);
+    } else if (pageName == QLatin1String("pdks-devices")) {
+        page = new PdksDeviceScreen(pdksDevices, *session);
+    } else if (pageName == QLatin1String("customers")) {
+        page = new CustomerPage(customers);
     } else if (pageName == QLatin1String("users")) {
         page = new UserCrudPage(users);
     } else {

@@ -23,7 +23,7 @@ PostController::PostController()
     : RecordController(Registry::global().find<PostService>(), kLoadFailed) {}
 
 RequestGrid PostController::listRequest() const {
-    std::vector<FilterParam> filters{{"passive", "equal", {false}}};
+    std::vector<FilterParam> filters{FilterParam::notPassive()};
     if (selectedSiteId()) {
         filters.push_back({"siteConfig.id", "equal", {selectedSiteId()->toStdString()}});
     }

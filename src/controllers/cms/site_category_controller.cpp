@@ -7,7 +7,7 @@ SiteCategoryController::SiteCategoryController()
                        QStringLiteral("Kategoriler yüklenirken bir sorun oluştu.")) {}
 
 RequestGrid SiteCategoryController::listRequest() const {
-    std::vector<FilterParam> filters{{"passive", "equal", {false}}};
+    std::vector<FilterParam> filters{FilterParam::notPassive()};
     if (!selectedSiteId().isEmpty()) {
         filters.push_back({"siteConfig.id", "equal", {selectedSiteId().toStdString()}});
     }

@@ -17,7 +17,7 @@ SiteConfigController::SiteConfigController()
 
 RequestGrid SiteConfigController::siteListRequest() {
     RequestGrid grid;
-    grid.filters = std::vector<FilterParam>{{"passive", "equal", {false}}};
+    grid.filters = std::vector<FilterParam>{FilterParam::notPassive()};
     grid.page = 0;
     grid.pageSize = 1000;
     grid.sortField = "siteName";

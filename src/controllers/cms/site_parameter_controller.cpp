@@ -31,7 +31,7 @@ QCoro::Task<> SiteParameterController::grid(QWidget* context) {
 RequestGrid SiteParameterController::listRequest() const {
     RequestGrid grid;
     grid.filters = std::vector<FilterParam>{
-        {"passive", "equal", {false}},
+        FilterParam::notPassive(),
         {"siteConfig.id", "equal", {selectedSiteId().toStdString()}}};
     grid.page = 0;
     grid.pageSize = 1000;

@@ -264,24 +264,30 @@ bool BusinessCrudPage::canOpenForm() {
 }
 
 QCoro::Task<bool> BusinessCrudPage::loadForEdit(QString id, PageMode mode) {
+    MountGuard guard(this);
     const bool found = co_await RecordCrudPage::loadForEdit(std::move(id), mode);
-    if (found) {
+    if (found && guard) {
         const Business business = *current();
         co_await m_controller.loadRevenueHours(business);
     }
-    co_return found;
+    co_return found && guard;
 }
 
 QCoro::Task<std::optional<Business>> BusinessCrudPage::send(PageMode mode, Business business) {
+    // The controller outlives the page: hours of a save started before the
+    // page was closed are still written, and nothing here touches the page
+    // once it may be gone.
+    BusinessController& controller = m_controller;
     if (mode == PageMode::Delete) {
         // The hours go first: they must not outlive their business.
-        co_await m_controller.deleteRevenueHours();
-        std::optional<Business> deleted = co_await RecordCrudPage::send(mode, std::move(business));
+        co_await controller.deleteRevenueHours();
+        QString id = business.id.value_or(QString());
+        std::optional<Business> deleted = co_await controller.deleteRecord(std::move(id));
         co_return deleted;
     }
     std::optional<Business> saved = co_await RecordCrudPage::send(mode, std::move(business));
     if (saved) {
-        co_await m_controller.saveRevenueHours(*saved);
+        co_await controller.saveRevenueHours(*saved);
     }
     co_return saved;
 }

@@ -393,8 +393,9 @@ void UserCrudPage::openClone(const User& source) {
 
 QCoro::Task<bool> UserCrudPage::loadForEdit(QString id, PageMode) {
     m_cloneSource.reset();
+    MountGuard guard(this);
     const std::optional<User> user = co_await m_controller.getById(std::move(id));
-    if (!user || user->passive.value_or(false)) {
+    if (!guard || !user || user->passive.value_or(false)) {
         co_return false;
     }
     m_current = user;

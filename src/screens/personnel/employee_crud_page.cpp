@@ -5,7 +5,7 @@
 #include "services/core/session_corporations.h"
 #include "services/personnel/employee_authz.h"
 #include "util/mount_guard.h"
-#include "util/poller.h"
+#include "widgets/ai_reanalysis.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 #include "util/tax_number_validators.h"
@@ -18,6 +18,7 @@
 #include "widgets/date_field.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/elided_label.h"
+#include "widgets/personnel/device_role_assignment_widget.h"
 #include "widgets/personnel/employee_card.h"
 #include "widgets/personnel/employee_termination_dialog.h"
 #include "widgets/records/record_form_builder.h"
@@ -78,16 +79,6 @@ RecordPageTexts employeePageTexts() {
         .successMessage = std::nullopt,
         .failureMessage = QStringLiteral("Personel kaydedilemedi."),
         .noRecordMessage = std::nullopt,
-    };
-}
-
-// "Zorunlu alan" for an empty or blank text.
-FieldValidator requiredName() {
-    return [](const QString& text) -> std::optional<QString> {
-        if (text.trimmed().isEmpty()) {
-            return kRequired;
-        }
-        return std::nullopt;
     };
 }
 
@@ -204,40 +195,12 @@ QCoro::Task<> EmployeeCrudPage::requeueAi(QString id) {
     if (id.isEmpty()) {
         co_return;
     }
-    MountGuard guard(this);
-    try {
-        co_await m_controller.reanalyze(id);
-    } catch (...) {
-        if (guard) {
-            showApiError(this, std::current_exception(), QStringLiteral("AI yorumu yenilenemedi."));
-        }
-        co_return;
-    }
-    if (!guard) {
-        co_return;
-    }
-    showSnackBar(this, QStringLiteral("AI yorumu yenileniyor…"));
-    // A poller of its own: a second request runs a second series of checks.
-    Poller poller(this, kReanalysisInterval, kReanalysisChecks);
     EmployeeController* controller = &m_controller;
-    const std::function<QCoro::Task<std::optional<Employee>>()> check = [controller, id] {
-        return fetchAnalysed(controller, id);
-    };
-    const std::function<bool(const std::optional<Employee>&)> done =
-        [](const std::optional<Employee>& employee) {
-            return employee && employee->aiProcessed.value_or(false);
-        };
-    QCoro::Task<PollResult<std::optional<Employee>>> polling =
-        poller.run<std::optional<Employee>>(check, done);
-    const PollResult<std::optional<Employee>> result = co_await std::move(polling);
-    if (!guard || result.end == PollEnd::Stopped) {
-        co_return;
-    }
-    if (result.end == PollEnd::Done) {
-        applyAnalysis(**result.answer);
-        co_return;
-    }
-    showSnackBar(this, QStringLiteral("AI yanıtı henüz gelmedi; biraz sonra yeniden deneyin."));
+    QCoro::Task<> reanalysis = AiReanalysis::requeueAndWait<Employee>(
+        this, [controller, id] { return controller->reanalyze(id); },
+        [controller, id] { return fetchAnalysed(controller, id); },
+        [this](const Employee& analysed) { applyAnalysis(analysed); });
+    co_await std::move(reanalysis);
 }
 
 void EmployeeCrudPage::applyAnalysis(const Employee& analysed) {
@@ -285,8 +248,8 @@ AiInfoPanelOptions EmployeeCrudPage::formAiOptions(PageMode mode, const Employee
 
 void EmployeeCrudPage::buildForm(RecordFormBuilder& form) {
     const PageMode mode = form.mode();
-    form.text(m_firstName, QStringLiteral("Ad"), requiredName());
-    form.text(m_lastName, QStringLiteral("Soyad"), requiredName());
+    form.text(m_firstName, QStringLiteral("Ad"), notBlank(kRequired));
+    form.text(m_lastName, QStringLiteral("Soyad"), notBlank(kRequired));
     form.text(m_identityNumber, QStringLiteral("T.C. Kimlik No"),
               [](const QString& text) { return tcknValidator(text); });
     AppFormField* pdks = form.text(m_pdksId, QStringLiteral("PDKS Cihaz ID (Sayısal)"));
@@ -314,11 +277,13 @@ void EmployeeCrudPage::buildForm(RecordFormBuilder& form) {
             form.add(new AppDivider);
             form.add(buildMobileAccount(*id));
         }
-        // The employee's terminal roles take their place below this slot.
+        // The employee's terminal roles.
         auto* deviceRoles = new QWidget;
         deviceRoles->setObjectName(QStringLiteral("deviceRoleSlot"));
         new QVBoxLayout(deviceRoles);
         deviceRoles->layout()->setContentsMargins(0, 0, 0, 0);
+        form.add(new AppDivider);
+        deviceRoles->layout()->addWidget(new DeviceRoleAssignmentWidget(*id));
         form.add(deviceRoles);
     }
 }

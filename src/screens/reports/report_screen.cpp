@@ -30,13 +30,13 @@ namespace {
 
 QList<TutorialStep> reportHelp() {
     return {
-        {reportGlyph(u"folder"), QStringLiteral("Klasörler"),
+        {AppIcons::glyph(u"folder").value_or(0), QStringLiteral("Klasörler"),
          QStringLiteral("Bu ekran, işletmenize ait rapor tanımlarını klasörler halinde "
                         "düzenlemenizi sağlar. \"Klasörler\" sekmesinde alt klasörler "
                         "oluşturabilir, bir klasörün içine rapor tanımı (JRXML şablonu + veri "
                         "kaynağı adresi) ekleyebilirsiniz."),
          std::nullopt},
-        {reportGlyph(u"picture_as_pdf"), QStringLiteral("Rapor Oluştur"),
+        {AppIcons::glyph(u"picture_as_pdf").value_or(0), QStringLiteral("Rapor Oluştur"),
          QStringLiteral("Bir rapora dokununca detay ekranı açılır; buradan \"Rapor Oluştur\" ile "
                         "raporu PDF/Excel/Word gibi formatlarda üretip indirebilirsiniz."),
          std::nullopt},
@@ -44,11 +44,11 @@ QList<TutorialStep> reportHelp() {
          QStringLiteral("\"Zamanlanmış Görevler\" bölümünden cron ifadesiyle (örn. her Pazartesi "
                         "saat 08:00) otomatik e-posta gönderimi tanımlayabilirsiniz."),
          std::nullopt},
-        {reportGlyph(u"history"), QStringLiteral("Loglar"),
+        {AppIcons::glyph(u"history").value_or(0), QStringLiteral("Loglar"),
          QStringLiteral("\"Loglar\" sekmesi, zamanlanmış görevlerin geçmiş çalıştırmalarını "
                         "(başarılı/başarısız, süre, hata mesajı) salt okunur şekilde listeler."),
          std::nullopt},
-        {reportGlyph(u"lock"), QStringLiteral("Yetkilendirme"),
+        {AppIcons::glyph(u"lock").value_or(0), QStringLiteral("Yetkilendirme"),
          QStringLiteral("Klasörlere ve raporlara erişim, yetkinize göre "
                         "(Görüntüleyici/Editör/Yönetici) kısıtlanabilir."),
          std::nullopt},

@@ -35,10 +35,10 @@ QCoro::Task<std::vector<MaintenanceTask>> MaintenanceTaskService::grid(RequestGr
     auto rows = std::make_shared<std::vector<MaintenanceTask>>();
     try {
         HClient client(Registry::global().find<SessionContext>());
-        const HResponse answer = co_await client.requestGrid(descriptor().path + u"/grid", grid);
+        HResponse answer = co_await client.requestGrid(descriptor().path + u"/grid", grid);
         if (answer.statusCode == 200) {
             ListAnswer::RowReader reader = listRowReader(forms(), rows);
-            co_await takeListAnswer(answer, std::move(reader), cache);
+            co_await takeListAnswer(std::move(answer), std::move(reader), cache);
             std::vector<MaintenanceTask> jobs = std::move(*rows);
             co_return jobs;
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "services/core/entity_service_base.h"
+#include "util/http/api_exception.h"
 #include "util/date_time.h"
 #include "util/registry.h"
 #include "util/session_context.h"
@@ -110,6 +111,24 @@ public:
     }
 
 protected:
+    // POST without a body to "<path>/<id>/<action>": the server's record
+    // replaces the boxed one (in the box of the business it was asked in).
+    // ApiException for another status than 200; failures on the way (no
+    // answer, an unreadable body) pass on, and nothing is journaled.
+    QCoro::Task<T> postRecordAction(QString id, QString action) {
+        const RecordBox box = recordBox();
+        QByteArray method("POST");
+        QString path = recordPath(id) + u'/' + action;
+        std::optional<Json> noBody;
+        const HResponse answer = co_await request(method, path, noBody);
+        if (answer.statusCode != 200) {
+            throw apiExceptionFromResponse(answer);
+        }
+        T changed = T::fromJson(answer.json());
+        box.put(changed.toJson());
+        co_return changed;
+    }
+
     QCoro::Task<std::optional<T>> write(T record, const char* action) {
         const WriteResult result =
             co_await sendWrite(writePlan(QLatin1String(action)), record.toJson());

@@ -34,13 +34,17 @@ QCoro::Task<ListAnswer::Read> readOnWorker(QByteArray body, ListAnswer::RowReade
                                            Json (*boxed)(const Json&)) {
     auto read = std::make_shared<ListAnswer::Read>();
     auto failure = std::make_shared<std::exception_ptr>();
-    QFuture<void> reading = QtConcurrent::run([body, reader, boxed, read, failure] {
-        try {
-            *read = ListAnswer::read(body, reader, boxed);
-        } catch (...) {
-            *failure = std::current_exception();
-        }
-    });
+    // The body is let go here, on the worker: unmapping a large one takes
+    // long enough to be felt on the UI thread. Callers hand it over whole.
+    QFuture<void> reading =
+        QtConcurrent::run([body = std::move(body), reader, boxed, read, failure]() mutable {
+            try {
+                *read = ListAnswer::read(body, reader, boxed);
+            } catch (...) {
+                *failure = std::current_exception();
+            }
+            const QByteArray released = std::move(body);
+        });
     co_await reading;
     if (*failure) {
         std::rethrow_exception(*failure);
@@ -127,12 +131,16 @@ QCoro::Task<> EntityServiceBase::takeListAnswer(HResponse answer, ListAnswer::Ro
         // The answer's place in the box's order is taken as it arrives.
         ticket = RecordBoxWrites::instance().reserve(box.open());
     }
-    ListAnswer::Read read =
-        co_await readOnWorker(std::move(answer.body), std::move(reader),
-                              m_descriptor.onlineOnly ? nullptr : m_forms.boxed);
+    Json (*boxed)(const Json&) = m_descriptor.onlineOnly ? nullptr : m_forms.boxed;
+    QCoro::Task<ListAnswer::Read> reading =
+        readOnWorker(std::move(answer.body), std::move(reader), boxed);
+    ListAnswer::Read read = co_await std::move(reading);
     tellSkippedRows(read.notes);
     if (ticket) {
-        co_await RecordBoxWrites::instance().write(std::move(*ticket), std::move(read.boxEntries));
+        RecordBoxWrites::Ticket place = std::move(*ticket);
+        std::vector<ListAnswer::BoxEntry> entries = std::move(read.boxEntries);
+        QCoro::Task<> writing = RecordBoxWrites::instance().write(std::move(place), std::move(entries));
+        co_await std::move(writing);
     }
 }
 
@@ -146,9 +154,11 @@ QCoro::Task<EntityServiceBase::GridRows> EntityServiceBase::gridRecords(
     std::optional<QString> failure;
     try {
         HClient client(Registry::global().find<SessionContext>());
-        const HResponse answer = co_await client.requestGrid(m_descriptor.path + u"/grid", grid);
+        const QString gridPath = m_descriptor.path + u"/grid";
+        HResponse answer = co_await client.requestGrid(gridPath, grid);
         if (answer.statusCode == 200) {
-            co_await takeListAnswer(answer, std::move(reader), box);
+            QCoro::Task<> taking = takeListAnswer(std::move(answer), std::move(reader), box);
+            co_await std::move(taking);
             co_return GridRows{{}, true};
         }
         gridAnswerRefused(answer);
@@ -157,6 +167,25 @@ QCoro::Task<EntityServiceBase::GridRows> EntityServiceBase::gridRecords(
     }
     if (failure) {
         gridRequestFailed(*failure);
+    }
+    std::vector<Json> records = localRecords(box, std::move(grid));
+    co_return GridRows{std::move(records), false};
+}
+
+QCoro::Task<EntityServiceBase::GridRows> EntityServiceBase::wholeGridRecords(RequestGrid grid) {
+    const RecordBox box = recordBox();
+    try {
+        HClient client(Registry::global().find<SessionContext>());
+        const QString gridPath = m_descriptor.path + u"/grid";
+        const HResponse answer = co_await client.requestGrid(gridPath, grid);
+        if (answer.statusCode == 200) {
+            std::vector<Json> records = decodeRecords(answer);
+            box.putAll(records);
+            co_return GridRows{std::move(records), true};
+        }
+        gridAnswerRefused(answer);
+    } catch (const std::exception& error) {
+        gridRequestFailed(QString::fromUtf8(error.what()));
     }
     std::vector<Json> records = localRecords(box, std::move(grid));
     co_return GridRows{std::move(records), false};
@@ -173,11 +202,13 @@ QCoro::Task<> EntityServiceBase::gridRecordsOrThrow(RequestGrid grid,
                                                     ListAnswer::RowReader reader) {
     const RecordBox box = recordBox();
     HClient client(Registry::global().find<SessionContext>());
-    const HResponse answer = co_await client.requestGrid(m_descriptor.path + u"/grid", grid);
+    const QString gridPath = m_descriptor.path + u"/grid";
+    HResponse answer = co_await client.requestGrid(gridPath, grid);
     if (answer.statusCode != 200) {
         throw apiExceptionFromResponse(answer);
     }
-    co_await takeListAnswer(answer, std::move(reader), box);
+    QCoro::Task<> taking = takeListAnswer(std::move(answer), std::move(reader), box);
+    co_await std::move(taking);
 }
 
 QCoro::Task<std::optional<Json>> EntityServiceBase::fetchRecord(QString id) {

@@ -86,6 +86,11 @@ protected:
         bool fromServer = false;
     };
     QCoro::Task<GridRows> gridRecords(RequestGrid grid, ListAnswer::RowReader reader);
+    // Every row of the server's answer or none: the answer is boxed whole as
+    // it came, and an unreadable row, a refusal or no answer leaves the box's
+    // answer instead (in `local`, fromServer false). For services whose list
+    // must never be half the server's.
+    QCoro::Task<GridRows> wholeGridRecords(RequestGrid grid);
     // The box's answer to a grid query: its records filtered, sorted and
     // paged (the descriptor's page size when the query sets none).
     std::vector<Json> localRecords(const RecordBox& box, RequestGrid grid) const;

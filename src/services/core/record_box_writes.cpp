@@ -9,9 +9,10 @@
 
 #include "quorv/box.h"
 
+// Held by reference: the writer keeps the batch alive while it waits.
 struct RecordBoxWrites::Turn {
     RecordBoxWrites& writes;
-    std::shared_ptr<Batch> batch;
+    const std::shared_ptr<Batch>& batch;
 
     bool await_ready() const { return batch->done || writes.isFront(batch); }
     void await_suspend(std::coroutine_handle<> writer) { batch->writer = writer; }
@@ -63,7 +64,13 @@ void RecordBoxWrites::wake(const std::shared_ptr<Batch>& batch) {
 
 void RecordBoxWrites::retire(const std::shared_ptr<Batch>& batch) {
     batch->done = true;
-    batch->entries = {};
+    // A large answer's entries take a while to unmap: let go on a worker.
+    if (batch->entries.capacity() > 0) {
+        (void)QtConcurrent::run([entries = std::move(batch->entries)]() mutable {
+            const auto released = std::move(entries);
+        });
+        batch->entries.clear();
+    }
     wake(batch);
     const auto queue = m_queues.find(batch->box.get());
     if (queue != m_queues.end()) {
@@ -150,8 +157,11 @@ private:
     void finish() {
         m_copy.reset();
         try {
-            // Many of the frames it held died meanwhile: freed on a worker.
-            (void)QtConcurrent::run([held = m_box->finishCompaction()]() mutable { held.clear(); });
+            // Many of the frames it held died meanwhile, and closing the
+            // replaced file drops its page cache: both on a worker.
+            (void)QtConcurrent::run([held = m_box->finishCompaction()]() mutable {
+                const auto released = std::move(held);
+            });
         } catch (...) {
             m_error = std::current_exception();  // compaction is blocked now
         }
@@ -175,7 +185,9 @@ QCoro::Task<> RecordBoxWrites::write(Ticket ticket, std::vector<ListAnswer::BoxE
     BackgroundCompaction compaction(batch->box);
     while (!batch->done) {
         if (!isFront(batch)) {
-            co_await Turn{*this, batch};
+            // A named awaiter: GCC 12 can destroy an awaited temporary twice.
+            Turn turn{*this, batch};
+            co_await turn;
             continue;
         }
         QElapsedTimer spent;

@@ -66,7 +66,7 @@ QCoro::Task<std::vector<User>> UserService::grid() {
     const RecordBox box = recordBox();
     auto rows = std::make_shared<std::vector<User>>();
     try {
-        const HResponse answer =
+        HResponse answer =
             co_await request(kGet, ApiPath(descriptor().path)
                                        .query(QStringLiteral("page"), QStringLiteral("0"))
                                        .query(QStringLiteral("size"), QString::number(kListSize))
@@ -75,7 +75,7 @@ QCoro::Task<std::vector<User>> UserService::grid() {
             throw apiExceptionFromResponse(answer);
         }
         ListAnswer::RowReader reader = listRowReader(forms(), rows);
-        co_await takeListAnswer(answer, std::move(reader), box);
+        co_await takeListAnswer(std::move(answer), std::move(reader), box);
         std::vector<User> users = std::move(*rows);
         co_return users;
     } catch (const ApiException&) {

@@ -12,15 +12,8 @@ SaleService::SaleService()
                      .deletePlan = DeletePlanName::IdOnly}) {}
 
 QCoro::Task<Sale> SaleService::complete(QString id) {
-    // The box of the business the sale was completed in, even if the
-    // selection changes while the server works.
-    const RecordBox box = recordBox();
-    const HResponse answer = co_await request("POST", recordPath(id) + u"/complete");
-    if (answer.statusCode != 200) {
-        throw apiExceptionFromResponse(answer);
-    }
-    Sale completed = Sale::fromJson(answer.json());
-    box.put(completed.toJson());
+    QString action = QStringLiteral("complete");
+    Sale completed = co_await postRecordAction(std::move(id), action);
     co_return completed;
 }
 

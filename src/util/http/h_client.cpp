@@ -11,6 +11,7 @@
 #include <QCoroTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "config/app_config.h"
@@ -26,6 +27,15 @@
 using std::chrono::milliseconds;
 
 namespace {
+
+std::atomic<int> g_requestsInFlight{0};
+
+struct InFlight {
+    InFlight() { ++g_requestsInFlight; }
+    ~InFlight() { --g_requestsInFlight; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+};
 
 // Takes a reply's body as it comes, a bounded piece per turn of the event
 // loop, so that a large answer never holds the loop for one long copy.
@@ -272,8 +282,13 @@ QCoro::Task<HClient::Landed> HClient::exchange(OutgoingRequest outgoing, HTimeLi
     }
 }
 
+int HClient::requestsInFlight() {
+    return g_requestsInFlight.load();
+}
+
 QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit limit,
                                          Reading reading) {
+    const InFlight counted;
     QNetworkAccessManager& network = createHttpClientWithTrustedCert();
     QNetworkRequest request = makeRequest(outgoing);
     std::unique_ptr<QNetworkReply, DeleteLater> reply;

@@ -38,6 +38,10 @@ public:
     HClient(const HClient&) = delete;
     HClient& operator=(const HClient&) = delete;
 
+    // Requests sent and not yet answered or failed, across every client; a
+    // test waits for none before it lets the services go.
+    static int requestsInFlight();
+
     // Paths begin with "/"; build those with dynamic parts through ApiPath.
     // A `timeout` replaces the default total limit (Timeouts::httpRequest).
     QCoro::Task<HResponse> get(QString path, std::optional<HTimeLimit> timeout = std::nullopt);

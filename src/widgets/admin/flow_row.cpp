@@ -1,8 +1,23 @@
 #include "widgets/admin/flow_row.h"
 
+#include <QEvent>
+
 #include <algorithm>
 
-FlowRow::FlowRow(int spacing, QWidget* parent) : QWidget(parent), m_spacing(spacing) {
+namespace {
+
+// What an item takes in the row: its hint, never below its least size (a
+// fixed-width item keeps its width); a hidden one takes nothing.
+QSize flowSpace(const QWidget* item) {
+    return item->isHidden() ? QSize() : item->sizeHint().expandedTo(item->minimumSize());
+}
+
+}  // namespace
+
+FlowRow::FlowRow(int spacing, QWidget* parent) : FlowRow(spacing, spacing, parent) {}
+
+FlowRow::FlowRow(int spacing, int lineSpacing, QWidget* parent)
+    : QWidget(parent), m_spacing(spacing), m_lineSpacing(lineSpacing) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -10,6 +25,7 @@ FlowRow::FlowRow(int spacing, QWidget* parent) : QWidget(parent), m_spacing(spac
 
 void FlowRow::addWidget(QWidget* widget) {
     widget->setParent(this);
+    widget->installEventFilter(this);
     m_items.append(widget);
     widget->show();
     updateGeometry();
@@ -21,10 +37,13 @@ int FlowRow::arrange(int width, bool apply) const {
     int y = 0;
     int lineHeight = 0;
     for (QWidget* item : m_items) {
-        const QSize hint = item->sizeHint();
+        if (item->isHidden()) {
+            continue;
+        }
+        const QSize hint = flowSpace(item);
         if (x > 0 && x + hint.width() > width) {
             x = 0;
-            y += lineHeight + m_spacing;
+            y += lineHeight + m_lineSpacing;
             lineHeight = 0;
         }
         if (apply) {
@@ -43,7 +62,7 @@ int FlowRow::heightForWidth(int width) const {
 QSize FlowRow::sizeHint() const {
     int width = 0;
     for (QWidget* item : m_items) {
-        width += item->sizeHint().width() + m_spacing;
+        width += item->isHidden() ? 0 : flowSpace(item).width() + m_spacing;
     }
     return QSize(width, arrange(std::max(width, 1), false));
 }
@@ -51,7 +70,7 @@ QSize FlowRow::sizeHint() const {
 QSize FlowRow::minimumSizeHint() const {
     int widest = 0;
     for (QWidget* item : m_items) {
-        widest = std::max(widest, item->sizeHint().width());
+        widest = std::max(widest, flowSpace(item).width());
     }
     return QSize(widest, arrange(widest, false));
 }
@@ -59,4 +78,12 @@ QSize FlowRow::minimumSizeHint() const {
 void FlowRow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     arrange(width(), true);
+}
+
+bool FlowRow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        updateGeometry();
+        arrange(width(), true);
+    }
+    return QWidget::eventFilter(watched, event);
 }

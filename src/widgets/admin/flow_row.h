@@ -3,12 +3,14 @@
 #include <QWidget>
 
 // Small widgets side by side that wrap onto further lines when the width
-// runs out (the tags of a card).
+// runs out (the tags of a card). Hidden items take no room.
 class FlowRow : public QWidget {
     Q_OBJECT
 
 public:
     explicit FlowRow(int spacing = 6, QWidget* parent = nullptr);
+    // `spacing` between the items of a line, `lineSpacing` between lines.
+    FlowRow(int spacing, int lineSpacing, QWidget* parent = nullptr);
 
     void addWidget(QWidget* widget);
     QList<QWidget*> items() const { return m_items; }
@@ -20,6 +22,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Places the items for `width` (when `apply`) and answers the height used.
@@ -27,4 +30,5 @@ private:
 
     QList<QWidget*> m_items;
     int m_spacing;
+    int m_lineSpacing;
 };

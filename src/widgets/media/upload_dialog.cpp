@@ -11,6 +11,7 @@
 #include "widgets/app_button.h"
 #include "widgets/app_form_field.h"
 #include "widgets/glyph_view.h"
+#include "widgets/sheet_panel.h"
 #include "widgets/snack_bars.h"
 #include "widgets/theme_events.h"
 #include "widgets/transparent_scroll.h"
@@ -40,26 +41,6 @@ constexpr int kSheetWidth = 560;
 constexpr int kPickedHeight = 420;
 constexpr int kPlainHeight = 320;
 constexpr int kListHeight = 180;
-
-// The sheet: the raised colour with rounded top corners and a grip bar,
-// painted from the tokens so it follows the theme.
-class SheetPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        const QRectF box(rect());
-        shape.addRoundedRect(box.adjusted(0, 0, 0, 16), 16, 16);
-        painter.fillPath(shape, AppTokens::raisedBg());
-        QPainterPath grip;
-        grip.addRoundedRect(QRectF(box.center().x() - 20, 10, 40, 4), 2, 2);
-        painter.fillPath(grip, AppTokens::textDisabled());
-    }
-};
 
 // The pick area, outlined in the accent colour once files are picked.
 class PickArea : public QPushButton {

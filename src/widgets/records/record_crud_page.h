@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/core/record_controller.h"
+#include "util/mount_guard.h"
 #include "widgets/records/record_page.h"
 
 #include <optional>
@@ -59,9 +60,11 @@ protected:
             case PageMode::Update:
                 result = co_await m_records.updateRecord(std::move(record));
                 break;
-            case PageMode::Delete:
-                result = co_await m_records.deleteRecord(record.id.value_or(QString()));
+            case PageMode::Delete: {
+                QString id = record.id.value_or(QString());
+                result = co_await m_records.deleteRecord(std::move(id));
                 break;
+            }
             case PageMode::List:
                 break;
         }
@@ -76,8 +79,9 @@ protected:
     }
 
     QCoro::Task<bool> loadForEdit(QString id, PageMode) override {
+        MountGuard guard(this);
         const std::optional<T> record = co_await m_records.getById(std::move(id));
-        if (!record || record->passive.value_or(false)) {
+        if (!guard || !record || record->passive.value_or(false)) {
             co_return false;
         }
         m_current = record;

@@ -15,6 +15,15 @@ FieldValidator notEmpty(QString message) {
     };
 }
 
+FieldValidator notBlank(QString message) {
+    return [message = std::move(message)](const QString& text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty()) {
+            return message;
+        }
+        return std::nullopt;
+    };
+}
+
 AppFormField* RecordFormBuilder::text(TextController* text, const QString& label,
                                       FieldValidator validator, int maxLines) {
     AppFormFieldOptions options;

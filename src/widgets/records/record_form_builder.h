@@ -16,6 +16,8 @@ class TextController;
 
 // "message" when the text is empty; white space counts as text.
 FieldValidator notEmpty(QString message);
+// "message" when the text is empty or only white space.
+FieldValidator notBlank(QString message);
 
 // Puts a record page's inputs into its form, in order. In delete mode every
 // input is read-only.

@@ -298,7 +298,7 @@ QWidget* RecordPage::buildFormFace() {
     column->addWidget(titleLabel);
     column->addSpacing(8);
     if (mode == PageMode::Delete) {
-        auto* warning = new ElidedLabel(m_texts.deleteWarning,
+        auto* warning = new ElidedLabel(deleteWarning(),
                                         theme.style(AppTextTheme::Role::BodyMedium)
                                             .withColor(QColor::fromRgba(kRecordWarningColor)),
                                         0);

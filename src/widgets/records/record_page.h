@@ -88,6 +88,8 @@ protected:
     virtual std::optional<QString> emptyListMessage() const { return m_texts.emptyMessage; }
     // The title of the form in `mode`.
     virtual QString formTitle(PageMode mode) const;
+    // The red line above the fields in delete mode (it may name the record).
+    virtual QString deleteWarning() const { return m_texts.deleteWarning; }
     // The inputs of the form, between the title and the buttons.
     virtual void buildForm(RecordFormBuilder& form) = 0;
     // A new current record, the texts filled from it.

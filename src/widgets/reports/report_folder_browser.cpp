@@ -62,7 +62,7 @@ QWidget* reportCardBody(char32_t glyph, std::function<QColor()> glyphColor, cons
     for (QWidget* action : actions) {
         row->addWidget(action);
     }
-    row->addWidget(new ThemedGlyph(reportGlyph(u"chevron_right"), 22,
+    row->addWidget(new ThemedGlyph(AppIcons::glyph(u"chevron_right").value_or(0), 22,
                                    [] { return AppTokens::textSecondary(); }));
     return body;
 }
@@ -184,7 +184,7 @@ QWidget* ReportFolderBrowser::buildBreadcrumb() {
     };
     crumb(QStringLiteral("Kök"), path.empty(), [this] { m_folders.goToRoot(); });
     for (size_t i = 0; i < path.size(); ++i) {
-        row->addWidget(new ThemedGlyph(reportGlyph(u"chevron_right"), 18,
+        row->addWidget(new ThemedGlyph(AppIcons::glyph(u"chevron_right").value_or(0), 18,
                                        [] { return AppTokens::textSecondary(); }));
         const ReportFolder folder = path[i];
         crumb(folder.name.value_or(QString()), i + 1 == path.size(),
@@ -218,7 +218,7 @@ QWidget* ReportFolderBrowser::buildBrowser() {
     titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
     if (ReportAuthz::isGlobalAdmin()) {
         m_newFolder = new AppSecondaryButton(QStringLiteral("Yeni Klasör"),
-                                             reportGlyph(u"create_new_folder"),
+                                             AppIcons::glyph(u"create_new_folder").value_or(0),
                                              [this] { openFolderForm(std::nullopt); });
         m_newFolder->setObjectName(QStringLiteral("reportNewFolder"));
         titleRow->addWidget(m_newFolder);
@@ -276,7 +276,7 @@ ReportLibraryCard* ReportFolderBrowser::folderCard(const ReportFolder& folder) {
     }
     const QString name = folder.name.value_or(QString());
     auto* card = new ReportLibraryCard(
-        reportCardBody(reportGlyph(u"folder"),
+        reportCardBody(AppIcons::glyph(u"folder").value_or(0),
                        [] { return AppTokens::readable(QColor(AppColors::kWarning),
                                                        AppTokens::kGraphicContrast); },
                        name, folder.description, 2, actions),
@@ -297,7 +297,7 @@ ReportLibraryCard* ReportFolderBrowser::definitionCard(const ReportDefinition& d
     }
     const QString title = definition.title.value_or(QString());
     auto* card = new ReportLibraryCard(
-        reportCardBody(reportGlyph(u"description"), [] { return AppTokens::accentReadable(); },
+        reportCardBody(AppIcons::glyph(u"description").value_or(0), [] { return AppTokens::accentReadable(); },
                        title, definition.description, 1, actions),
         title);
     card->setProperty("kind", QStringLiteral("definition"));

@@ -51,7 +51,7 @@ ReportLogCard::ReportLogCard(const ReportExecutionLog& log, ReportExecutionLogCo
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    m_icon = new ThemedGlyph(ok ? AppIcons::kCheckCircleOutline : reportGlyph(u"error"), 20,
+    m_icon = new ThemedGlyph(ok ? AppIcons::kCheckCircleOutline : AppIcons::glyph(u"error").value_or(0), 20,
                              [ok] { return AppTokens::readable(reportRunColor(ok),
                                                                AppTokens::kGraphicContrast); });
     row->addWidget(m_icon, 0, Qt::AlignTop);

@@ -21,31 +21,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-
-#include <array>
-#include <utility>
 #include <QVBoxLayout>
-
-char32_t reportGlyph(QStringView name) {
-    if (const std::optional<char32_t> named = AppIcons::glyph(name)) {
-        return *named;
-    }
-    // Glyphs only the report screens use, by their code points in the icon font.
-    static const std::array<std::pair<QStringView, char32_t>, 6> kReportGlyphs{{
-        {u"chevron_right", 0xE5CC},
-        {u"create_new_folder", 0xE2CC},
-        {u"error", 0xE000},
-        {u"history", 0xE889},
-        {u"lock", 0xE897},
-        {u"save", 0xE161},
-    }};
-    for (const auto& [glyphName, codePoint] : kReportGlyphs) {
-        if (glyphName == name) {
-            return codePoint;
-        }
-    }
-    return 0;
-}
 
 QFont reportMonoFont(int pointSize) {
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -125,7 +101,7 @@ QHBoxLayout* reportFormButtons(std::function<void()> cancel, const QString& save
                                                 [cancel] { cancel(); });
     cancelButton->setObjectName(QStringLiteral("reportFormCancel"));
     buttons->addWidget(cancelButton);
-    auto* saveButton = new AppPrimaryButton(saveLabel, reportGlyph(u"save"), std::move(save));
+    auto* saveButton = new AppPrimaryButton(saveLabel, AppIcons::glyph(u"save").value_or(0), std::move(save));
     saveButton->setObjectName(QStringLiteral("reportFormSave"));
     buttons->addWidget(saveButton);
     return buttons;

@@ -18,8 +18,6 @@ class QVBoxLayout;
 class QWidget;
 class TextController;
 
-// A glyph of the icon font by its name (0 when the font lacks it).
-char32_t reportGlyph(QStringView name);
 // The monospaced font of templates and filters, at a point size.
 QFont reportMonoFont(int pointSize);
 // The animated application icon, centred, for a list being loaded.

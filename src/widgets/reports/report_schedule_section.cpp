@@ -54,7 +54,7 @@ QWidget* reportRunRow(const ReportExecutionLog& run) {
     line->setContentsMargins(8, 2, 8, 2);
     line->setSpacing(8);
     const bool ok = run.status == QStringLiteral("SUCCESS");
-    line->addWidget(new ThemedGlyph(ok ? AppIcons::kCheckCircle : reportGlyph(u"error"), 16, [ok] {
+    line->addWidget(new ThemedGlyph(ok ? AppIcons::kCheckCircle : AppIcons::glyph(u"error").value_or(0), 16, [ok] {
         return AppTokens::readable(QColor(ok ? AppColors::kSuccess : AppColors::kDanger), AppTokens::kGraphicContrast);
     }));
     const std::optional<DateTime> time = run.executionTime ? run.executionTime : run.createTime;
@@ -117,7 +117,7 @@ ReportScheduleTile::ReportScheduleTile(const ReportSchedule& schedule, bool mayM
     }
     row->addLayout(texts, 1);
     m_logsButton = new AppIconAction(
-        reportGlyph(u"history"), [] { return AppTokens::textSecondary(); },
+        AppIcons::glyph(u"history").value_or(0), [] { return AppTokens::textSecondary(); },
         [this] { toggleLogs(); }, QStringLiteral("Son Çalıştırmalar"));
     m_logsButton->setObjectName(QStringLiteral("reportScheduleLogs"));
     row->addWidget(m_logsButton, 0, Qt::AlignTop);
@@ -150,7 +150,7 @@ void ReportScheduleTile::toggleLogs() {
     m_unfolded = !m_unfolded;
     m_loaded = false;
     clearLayout(m_runList);
-    m_logsButton->setGlyph(m_unfolded ? AppIcons::kExpandLess : reportGlyph(u"history"));
+    m_logsButton->setGlyph(m_unfolded ? AppIcons::kExpandLess : AppIcons::glyph(u"history").value_or(0));
     m_runs->setVisible(m_unfolded);
     if (!m_unfolded) {
         return;

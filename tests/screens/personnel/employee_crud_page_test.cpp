@@ -4,6 +4,9 @@
 
 #include "screens/personnel/employee_crud_page.h"
 
+#include "controllers/personnel/employee_device_role_controller.h"
+#include "controllers/personnel/pdks_device_controller.h"
+
 #include <QCalendarWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -45,6 +48,11 @@ QString employeeGroup(const char* role, const char* business = "b1") {
 
 class EmployeePageTest : public RecordPageTest {
 protected:
+    void TearDown() override {
+        // The role section's load must not outlive its controller.
+        EXPECT_TRUE(waitUntil([this] { return !roleController.isLoading(); }));
+        RecordPageTest::TearDown();
+    }
     void SetUp() override {
         RecordPageTest::SetUp();
         corporations.corporations.set({Corporation{.id = "c1", .name = "Anadolu"}});
@@ -102,6 +110,13 @@ protected:
     EmployeeService service;
     EmployeeController controller{service};
     FakeSessionCorporations corporations;
+    // The update form's terminal-role section finds these.
+    EmployeeDeviceRoleService roleService;
+    EmployeeDeviceRoleController roleController{roleService};
+    Registry::ScopedOverride<EmployeeDeviceRoleController> rolesIn{roleController};
+    PdksDeviceService deviceService;
+    PdksDeviceController deviceController{deviceService};
+    Registry::ScopedOverride<PdksDeviceController> devicesIn{deviceController};
 };
 
 struct RoleCase {
@@ -492,6 +507,21 @@ TEST_F(EmployeePageTest, APageReopenedInAnEditModeReturnsToTheList) {
     open();
     ASSERT_TRUE(waitForList());
     EXPECT_EQ(names(), QStringList{"Ali Kaya"});
+}
+
+TEST_F(EmployeePageTest, OnlyASavedEmployeeBeingUpdatedHasTheTerminalRoles) {
+    server.seed("/employee", {employeeRow("e1", "Ali")});
+    open();
+    press(QStringLiteral("newRecordButton"));
+    ASSERT_TRUE(waitUntil([this] { return controller.pageMode() == PageMode::Create; }));
+    EXPECT_EQ(find(QStringLiteral("deviceRoleSection")), nullptr);
+    press(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(waitForList());
+    ASSERT_TRUE(openForm(0, QStringLiteral("editButton"), PageMode::Update));
+    ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("deviceRoleSection")) != nullptr; }));
+    EXPECT_TRUE(waitUntil([this] {
+        return server.requestsTo("GET", "/employee-device-role/by-employee/e1").size() == 1;
+    }));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // their placeholder page.
 
 #include "../gallery_registry.h"
+#include "../gallery_session.h"
 #include "models/core/business.h"
 #include "models/core/corporation.h"
 #include "models/core/user.h"
@@ -18,8 +19,6 @@
 
 #include <QDir>
 #include <QVBoxLayout>
-
-namespace {
 
 // The session of the pages: lives as long as the gallery.
 AuthService& gallerySession() {
@@ -50,6 +49,8 @@ AuthService& gallerySession() {
     }();
     return *session;
 }
+
+namespace {
 
 // Keeps the pages' session registered as the program's is while a page lives.
 class SessionRegistration : public QObject {

@@ -1,0 +1,168 @@
+#include "peers/finance_routes.h"
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const char* const kTargets = "/business-target";
+
+const char* const kRatesDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Tarih_Date Tarih="15.12.2026" Date="12/15/2026">
+  <Currency CrossOrder="0" Kod="USD" CurrencyCode="USD">
+    <Unit>1</Unit><Isim>ABD DOLARI</Isim>
+    <ForexBuying>32.0134</ForexBuying><ForexSelling>32.0387</ForexSelling>
+  </Currency>
+  <Currency CrossOrder="9" Kod="EUR" CurrencyCode="EUR">
+    <Unit>1</Unit><Isim>EURO</Isim>
+    <ForexBuying>34.7560</ForexBuying><ForexSelling>34.8186</ForexSelling>
+  </Currency>
+</Tarih_Date>
+)";
+
+bool isLeap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysIn(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeap(year) ? 29 : days[month - 1];
+}
+
+// 1 Monday ... 7 Sunday (Sakamoto's method).
+int weekday(int year, int month, int day) {
+    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 3) {
+        year -= 1;
+    }
+    const int sunday0 = (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
+    return sunday0 == 0 ? 7 : sunday0;
+}
+
+std::string twoDigits(int value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::string dayKey(int year, int month, int day) {
+    return std::to_string(year) + "-" + twoDigits(month) + "-" + twoDigits(day);
+}
+
+// The stored targets by their day ("2024-04-01").
+std::map<std::string, Json> targetsByDay(const RecordCollections& collections) {
+    std::map<std::string, Json> byDay;
+    for (const Json& target : collections.all(kTargets)) {
+        if (target.contains("targetDate") && target["targetDate"].is_string()) {
+            byDay[target["targetDate"].get<std::string>().substr(0, 10)] = target;
+        }
+    }
+    return byDay;
+}
+
+double amountOf(const Json& target) {
+    return target.contains("amount") && target["amount"].is_number() ? target["amount"].get<double>()
+                                                                      : 0.0;
+}
+
+RestAnswer draftMonth(const RecordCollections& collections, const std::string& key) {
+    int year = 0;
+    int month = 0;
+    if (std::sscanf(key.c_str(), "%d-%d", &year, &month) != 2 || month < 1 || month > 12) {
+        return {400, Json{{"message", "Geçersiz ay"}}.dump()};
+    }
+    const auto stored = targetsByDay(collections);
+    Json items = Json::array();
+    for (int day = 1; day <= daysIn(year, month); ++day) {
+        const std::string date = dayKey(year, month, day);
+        Json item{{"date", date}, {"amount", weekday(year, month, day) == 6 ? 1500 : 1000}};
+        if (const auto found = stored.find(date); found != stored.end()) {
+            item["existingAmount"] = amountOf(found->second);
+        }
+        if (month == 1 && day == 1) {
+            item["holiday"] = "Yılbaşı";
+        }
+        items.push_back(item);
+    }
+    return {200, Json{{"items", items},
+                      {"comment", "Son 13 haftanın ortalamasına göre hazırlandı."},
+                      {"lastMonthTarget", 30000},
+                      {"lastMonthActual", 28750.5},
+                      {"jobId", "draft-" + key}}
+                     .dump()};
+}
+
+RestAnswer applyDraft(RecordCollections& collections, const Json& body) {
+    if (!body.contains("items") || !body["items"].is_array()) {
+        return {400, Json{{"message", "items eksik"}}.dump()};
+    }
+    const auto stored = targetsByDay(collections);
+    int created = 0;
+    int updated = 0;
+    int skipped = 0;
+    for (const Json& item : body["items"]) {
+        const std::string date = item.value("date", std::string());
+        const auto found = stored.find(date.substr(0, 10));
+        if (found == stored.end()) {
+            collections.save(kTargets, Json{{"passive", false},
+                                            {"targetDate", date.substr(0, 10) + "T00:00:00.000"},
+                                            {"amount", item.value("amount", 0.0)}});
+            ++created;
+        } else if (amountOf(found->second) == 0) {
+            Json target = found->second;
+            target["amount"] = item.value("amount", 0.0);
+            collections.replace(kTargets, target);
+            ++updated;
+        } else {
+            ++skipped;
+        }
+    }
+    return {200, Json{{"created", created}, {"updated", updated}, {"skipped", skipped}}.dump()};
+}
+
+}  // namespace
+
+std::optional<RestAnswer> answerFinance(RecordCollections& collections,
+                                        const RecordedRequest& request,
+                                        const std::vector<std::string>& segments) {
+    const std::string& method = request.method;
+    if (segments.size() == 2 && segments[0] == "business-target" && segments[1] == "bulk" &&
+        method == "PUT") {
+        const Json list = Json::parse(request.body, nullptr, false);
+        if (!list.is_array()) {
+            return RestAnswer{400, Json{{"message", "Liste bekleniyor"}}.dump()};
+        }
+        for (const Json& target : list) {
+            collections.save(kTargets, target);
+        }
+        return RestAnswer{200, "[]"};
+    }
+    if (segments.size() >= 2 && segments[0] == "business-target" && segments[1] == "draft-month") {
+        if (segments.size() == 2 && method == "GET") {
+            return draftMonth(collections, request.queryParameter("month").value_or(""));
+        }
+        if (segments.size() == 4 && segments[2] == "comment" && method == "GET") {
+            return RestAnswer{200, Json{{"status", "READY"},
+                                        {"comment", "Hafta sonları için hedefler yükseltildi."}}
+                                       .dump()};
+        }
+        if (segments.size() == 3 && segments[2] == "apply" && method == "POST") {
+            return applyDraft(collections, Json::parse(request.body, nullptr, false));
+        }
+        return std::nullopt;
+    }
+    if (method == "GET" && segments.size() == 2 && segments[0] == "exchange-rates" &&
+        segments[1] == "latest") {
+        return RestAnswer{200, Json(collections.all("/exchange-rates/latest")).dump()};
+    }
+    if (method == "GET" && segments.size() == 1 && segments[0] == "finance-reminders") {
+        return RestAnswer{200, Json(collections.all("/finance-reminders")).dump()};
+    }
+    if (method == "GET" && segments.size() == 2 && segments[0] == "kurlar" &&
+        segments[1] == "today.xml") {
+        const std::optional<Json> seeded = collections.find("/kurlar/today.xml", "xml");
+        if (seeded && seeded->contains("text")) {
+            return RestAnswer{200, (*seeded)["text"].get<std::string>()};
+        }
+        return RestAnswer{200, kRatesDocument};
+    }
+    return std::nullopt;
+}

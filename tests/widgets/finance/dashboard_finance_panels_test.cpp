@@ -1,0 +1,122 @@
+// The dashboard's finance panels against the test server: the rate tiles'
+// texts and colours, the reminders' tints, and no space taken without rows.
+
+#include "widgets/finance/dashboard_finance_panels.h"
+
+#include <gtest/gtest.h>
+
+#include "config/app_tokens.h"
+#include "config/theme_resolver.h"
+#include "controllers/finance/dashboard_finance_controllers.h"
+#include "models/finance/dashboard_finance_items.h"
+#include "support/gtest_printers.h"
+#include "support/offline_fixture.h"
+#include "support/run_coroutine.h"
+#include "support/screen_window.h"
+#include "widgets/app_alert_box.h"
+#include "widgets/elided_label.h"
+#include "widgets/glyph_view.h"
+
+namespace {
+
+class FinancePanels : public OfflineFixture, public ScreenTestWindow {
+protected:
+    FinancePanels() : ScreenTestWindow(900, 600) {}
+    void SetUp() override { signIn(); }
+    void TearDown() override {
+        qDeleteAll(window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    }
+
+    template <typename Panel, typename Controller>
+    Panel* openPanel(Controller& controller, const std::function<bool()>& loaded) {
+        auto* panel = show(new Panel(controller));
+        EXPECT_TRUE(waitUntil(loaded));
+        QCoreApplication::processEvents();
+        return panel;
+    }
+
+    ExchangeRateService rateService;
+    ExchangeRateController rates{rateService};
+    FinanceReminderService reminderService;
+    FinanceReminderController reminders{reminderService};
+};
+
+struct ChangeCase {
+    double change;
+    const char* text;
+    QRgb darkColour;
+};
+
+TEST_F(FinancePanels, EachRateShowsItsCodeFourDecimalsAndItsChange) {
+    server.seed("/exchange-rates/latest",
+                {{{"id", "1"}, {"currencyCode", "USD"}, {"rate", 32.03874}, {"changePercent", -1.5}},
+                 {{"id", "2"}, {"currencyCode", "EUR"}, {"rate", 35}, {"changePercent", 0}},
+                 {{"id", "3"}, {"currencyCode", "GBP"}, {"rate", 40.5}}});
+    auto* panel = openPanel<ExchangeRatesPanel>(rates, [this] { return rates.rates.size() == 3; });
+    const auto codes = panel->findChildren<ElidedLabel*>(u"exchangeRateCode"_qs);
+    const auto values = panel->findChildren<ElidedLabel*>(u"exchangeRateValue"_qs);
+    const auto changes = panel->findChildren<ElidedLabel*>(u"exchangeRateChange"_qs);
+    const auto trends = panel->findChildren<GlyphView*>(u"exchangeRateTrend"_qs);
+    ASSERT_EQ(codes.size(), 3);
+    EXPECT_EQ(codes[0]->text(), u"USD/TRY"_qs);
+    EXPECT_EQ(values[0]->text(), u"32,0387"_qs);
+    EXPECT_EQ(values[2]->text(), u"40,5000"_qs);
+    // GBP has no change: code and rate only.
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0]->text(), u"%1,50"_qs);
+    EXPECT_EQ(changes[1]->text(), u"%0,00"_qs);
+    EXPECT_EQ(trends[0]->color(), ExchangeRatesPanel::changeColor(-1.5, isDarkNow()));
+}
+
+TEST(ExchangeRateChange, RiseIsRedFallIsGreenAndNoChangeTheAccentInBothThemes) {
+    const std::vector<ChangeCase> cases{{2.25, "%2,25", 0xFFFF5370},
+                                        {-1.5, "%1,50", 0xFF69FF47},
+                                        {0.0, "%0,00", 0xFF00E5FF}};
+    for (const ChangeCase& change : cases) {
+        EXPECT_EQ(ExchangeRatesPanel::changeText(change.change), QString::fromLatin1(change.text));
+        EXPECT_EQ(ExchangeRatesPanel::changeColor(change.change, true).rgba(), change.darkColour);
+    }
+    EXPECT_EQ(ExchangeRatesPanel::changeColor(0.0, false).rgba(), 0xFF007A8Cu);
+    // In the light theme the colours keep their hue, darkened to be read.
+    const QColor lightRise = ExchangeRatesPanel::changeColor(1, false);
+    const QColor lightFall = ExchangeRatesPanel::changeColor(-1, false);
+    EXPECT_GT(lightRise.red(), lightRise.green());
+    EXPECT_GT(lightFall.green(), lightFall.red());
+}
+
+TEST_F(FinancePanels, RemindersAreAmberOnlyForAnUpperCaseWarning) {
+    server.seed("/finance-reminders",
+                {{{"id", "1"}, {"severity", "WARNING"}, {"message", "KDV beyannamesi yarın"}},
+                 {{"id", "2"}, {"severity", "warning"}, {"message", "küçük harf"}},
+                 {{"id", "3"}, {"message", "önem derecesi yok"}},
+                 {{"id", "4"}, {"severity", "INFO"}}});
+    auto* panel =
+        openPanel<FinanceRemindersPanel>(reminders, [this] { return reminders.reminders.size() == 4; });
+    const auto alerts = panel->findChildren<AppAlertBox*>(u"financeReminder"_qs);
+    ASSERT_EQ(alerts.size(), 4);
+    const bool dark = isDarkNow();
+    EXPECT_EQ(alerts[0]->color(), AppTokens::readable(QColor::fromRgba(0xFFFFCB6B), dark));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(alerts[i]->color(), AppTokens::accentReadable(dark)) << i;
+    }
+    EXPECT_EQ(alerts[0]->messageLabel()->text(), u"KDV beyannamesi yarın"_qs);
+    EXPECT_EQ(alerts[3]->messageLabel()->text(), QString());
+}
+
+TEST_F(FinancePanels, NoRowsOrARefusalTakeNoSpace) {
+    server.seed("/exchange-rates/latest", {});
+    server.script("GET", "/finance-reminders", ScriptedResponse::json(500, {}));
+    auto* ratesPanel = show(new ExchangeRatesPanel(rates));
+    auto* remindersPanel = show(new FinanceRemindersPanel(reminders));
+    ASSERT_TRUE(waitUntil([this] {
+        return server.requestsTo("GET", "/exchange-rates/latest").size() == 1 &&
+               server.requestsTo("GET", "/finance-reminders").size() == 1;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ratesPanel->sizeHint().height(), 0);
+    EXPECT_EQ(remindersPanel->sizeHint().height(), 0);
+    EXPECT_TRUE(ratesPanel->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(remindersPanel->findChildren<QWidget*>().isEmpty());
+}
+
+}  // namespace
