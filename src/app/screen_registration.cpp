@@ -15,8 +15,10 @@
 #include "screens/personnel/attendance_qr_screen.h"
 #include "screens/personnel/attendance_report_screen.h"
 #include "screens/personnel/employee_crud_page.h"
+#include "screens/personnel/holiday_screen.h"
 #include "screens/personnel/pdks_device_screen.h"
 #include "screens/personnel/pdks_setting_screen.h"
+#include "screens/personnel/work_schedule_calendar_page.h"
 #include "screens/reports/report_screen.h"
 #include "screens/sales/customer_page.h"
 #include "screens/sales/order_page.h"
@@ -35,6 +37,9 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });
     factories.add(ScreenKeys::kPdksDeviceScreen, [] { return new PdksDeviceScreen; });
+    factories.add(ScreenKeys::kHolidayScreen, [] { return new HolidayScreen; });
+    factories.add(ScreenKeys::kWorkScheduleCalendarPage,
+                  [] { return new WorkScheduleCalendarPage; });
     factories.add(ScreenKeys::kMaintenanceScreen, [] { return new MaintenanceScreen; });
     factories.add(ScreenKeys::kMicroserviceStatusScreen,
                   [] { return new MicroserviceStatusScreen; });
