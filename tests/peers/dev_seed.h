@@ -3,6 +3,7 @@
 // screen has data to show.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 #include "util/json.h"
@@ -21,5 +22,10 @@ Json loadCollections(const std::filesystem::path& fileOrFolder);
 // The identity provider's accounts of a seed folder (accounts.json): a list
 // of {"role", "password", "claims": {"sub", "preferred_username", ...}}.
 Json loadAccounts(const std::filesystem::path& seedFolder);
+
+// The shifts moved by whole weeks so that the seed's first week is the week of
+// `today`, and the holidays by whole years into `today`'s year: the shift
+// calendar and the holiday screen open on today, and the seed's are fixed.
+Json withShiftsNear(Json collections, std::chrono::sys_days today);
 
 }  // namespace DevSeed

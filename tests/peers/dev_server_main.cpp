@@ -4,6 +4,7 @@
 // Ctrl+C or SIGTERM.
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -49,7 +50,14 @@ int main(int argc, char** argv) {
     try {
         TestAppServer server(host, port);
         if (!seedFile.empty()) {
-            server.seedAll(DevSeed::loadCollections(seedFile));
+            const std::time_t now = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&now, &local);
+            const std::chrono::sys_days today{std::chrono::year_month_day{
+                std::chrono::year(local.tm_year + 1900),
+                std::chrono::month(unsigned(local.tm_mon + 1)),
+                std::chrono::day(unsigned(local.tm_mday))}};
+            server.seedAll(DevSeed::withShiftsNear(DevSeed::loadCollections(seedFile), today));
         }
         std::cout << "velkora_dev_server: listening on " << server.baseUrl() << std::endl;
         int received = 0;

@@ -100,4 +100,29 @@ TEST(DemoSeed, RecordsAndAccountsReferToEachOther) {
     EXPECT_TRUE(anAdministrator);
 }
 
+// The shifts land in the week of today on the same weekdays and clock times,
+// and the holidays on the same day of today's year.
+TEST(DemoSeed, ShiftsMoveToTheWeekOfToday) {
+    const Json collections{
+        {"/employee-work-schedule",
+         {{{"id", "a"}, {"startDateTime", "2024-03-04T09:00:00.000"},
+           {"endDateTime", "2024-03-04T18:00:00.000"}},
+          {{"id", "b"}, {"startDateTime", "2024-03-06T22:00:00.000"},
+           {"endDateTime", "2024-03-07T06:00:00.000"}},
+          {{"id", "c"}, {"startDateTime", nullptr}}}},
+        {"/employee-holiday", {{{"id", "h"}, {"date", "2024-04-23"}}}}};
+    using namespace std::chrono;
+    // Wednesday 16 December 2026, past the October clock change.
+    const Json moved =
+        DevSeed::withShiftsNear(collections, sys_days(year(2026) / December / 16));
+    const Json& shifts = moved["/employee-work-schedule"];
+    EXPECT_EQ(shifts[0]["startDateTime"], "2026-12-14T09:00:00.000");
+    EXPECT_EQ(shifts[0]["endDateTime"], "2026-12-14T18:00:00.000");
+    EXPECT_EQ(shifts[1]["startDateTime"], "2026-12-16T22:00:00.000");
+    EXPECT_EQ(shifts[1]["endDateTime"], "2026-12-17T06:00:00.000");
+    EXPECT_TRUE(shifts[2]["startDateTime"].is_null());
+    EXPECT_EQ(moved["/employee-holiday"][0]["date"], "2026-04-23");
+    EXPECT_EQ(moved["/employee-holiday"][0]["id"], "h");
+}
+
 }  // namespace

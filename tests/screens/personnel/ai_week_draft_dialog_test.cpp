@@ -6,16 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
+
 #include <functional>
 
 #include "controllers/personnel/work_schedule_controller.h"
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
+#include "support/scoped_time_zone.h"
 #include "support/screen_window.h"
 #include "support/snack_bar_log.h"
 #include "util/clock.h"
 #include "widgets/app_button.h"
+#include "widgets/date_field.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_button.h"
@@ -89,6 +94,29 @@ protected:
     WorkScheduleController controller{service};
     AiWeekDraftDialog* dialog = nullptr;
 };
+
+// 120 days from just after midnight crosses the autumn clock change in Berlin.
+class AiDraftPickerRange : public AiDraftDialogTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AiDraftPickerRange, TheWeekPickerEndsOnTheHundredAndTwentiethCalendarDay) {
+    ScopedTimeZone zone(GetParam());
+    clock.set(DateTime::local(2026, 9, 2, 0, 30).microsecondsSinceEpoch());
+    open();
+    Q_EMIT dialog->findChild<DateField*>(u"draftWeek"_qs)->pickRequested();
+    auto* picker = waitForDialog<DatePickerDialog>();
+    ASSERT_TRUE(picker);
+    auto* calendar = picker->findChild<QCalendarWidget*>();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->minimumDate(), QDate(2026, 9, 2));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2026, 12, 31));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 9, 7));
+    picker->dismiss(false);
+    dialog->dismiss(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, AiDraftPickerRange,
+                         ::testing::Values("Europe/Istanbul", "Europe/Berlin"));
 
 TEST_F(AiDraftDialogTest, AHistoryDraftIsGroupedByNameAndRowsCanAllGo) {
     open();

@@ -19,10 +19,12 @@
 #include "support/screen_window.h"
 #include "support/snack_bar_log.h"
 #include "util/clock.h"
+#include "widgets/app_button.h"
 #include "widgets/app_dropdown_field.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_switch.h"
 #include "widgets/elided_label.h"
+#include "widgets/personnel/ai_week_draft_dialog.h"
 #include "widgets/personnel/work_schedule_entry_dialog.h"
 #include "widgets/planner/calendar_planner_view.h"
 #include "widgets/text_controller.h"
@@ -251,6 +253,32 @@ TEST_F(CalendarPageTest, PressingAnEventOpensItAndAHeldDragOpensANewEntry) {
     EXPECT_EQ(fresh->values().start, DateTime::local(2026, 6, 10, 9, 0));
     EXPECT_EQ(fresh->values().end, DateTime::local(2026, 6, 10, 9, 30));
     fresh->dismiss();
+}
+
+TEST_F(CalendarPageTest, AnAppliedDraftFetchesTwoSecondsLaterAndAClosedOneNot) {
+    open();
+    const size_t before = gridRequests();
+    page->showAiWeekDraft();
+    auto* closed = waitForDialog<AiWeekDraftDialog>();
+    ASSERT_TRUE(closed);
+    closed->dismiss(false);
+    ASSERT_TRUE(waitUntil([&] { return !topDialogOf<AiWeekDraftDialog>(window); }));
+    clock.advance(5'000'000);
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(gridRequests(), before);
+
+    page->showAiWeekDraft();
+    auto* applied = waitForDialog<AiWeekDraftDialog>();
+    ASSERT_TRUE(applied);
+    applied->dismiss(true);
+    // The page hears the answer once the dialog is gone.
+    ASSERT_TRUE(waitUntil([&] { return !topDialogOf<AiWeekDraftDialog>(window); }));
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    clock.advance(1'900'000);
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(gridRequests(), before);
+    clock.advance(100'000);
+    ASSERT_TRUE(waitUntil([&] { return gridRequests() == before + 1; }));
 }
 
 TEST_F(CalendarPageTest, CopyingAWeekSendsBothMondaysAndFetchesAgain) {

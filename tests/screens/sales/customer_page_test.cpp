@@ -4,6 +4,8 @@
 
 #include "screens/sales/customer_page.h"
 
+#include <QLineEdit>
+
 #include "../record_page_fixture.h"
 #include "support/gtest_printers.h"
 #include "support/snack_bar_log.h"

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QImage>
 #include <QWheelEvent>
 
 #include "support/gtest_printers.h"
@@ -124,6 +125,22 @@ TEST_F(PlannerViewTest, APlainClickSelectsNothingAndAPressOnAnEventActivatesIt) 
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, boxes[0].rect.center().toPoint());
     ASSERT_EQ(activated.size(), 1);
     EXPECT_EQ(std::any_cast<int>(activated[0][0].value<CalendarEvent>().payload), 7);
+}
+
+TEST_F(PlannerViewTest, HolidayHeadersTakeTheirMarksColour) {
+    CalendarPlannerView* view = open();
+    const QColor closed = QColor::fromRgba(0xFFD32F2F);
+    const QColor open = QColor::fromRgba(0xFFEF5350);
+    view->setDayMarks({{QDate(2026, 6, 11), {u"Bayram"_qs, closed}},
+                       {QDate(2026, 6, 12), {u"Arife"_qs, open}}});
+    const QImage image = view->viewport()->grab().toImage();
+    const auto headerAt = [&](int day) {
+        return image.pixelColor(int(view->geometry().xForDay(day)) + 3, 3);
+    };
+    EXPECT_EQ(headerAt(1), closed);
+    EXPECT_EQ(headerAt(2), open);
+    EXPECT_NE(headerAt(0), closed);
+    EXPECT_NE(headerAt(0), open);
 }
 
 TEST_F(PlannerViewTest, PagingByDayStaysWithinAYearEitherSide) {
