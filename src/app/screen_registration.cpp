@@ -9,6 +9,9 @@
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/core/pending_sync_screen.h"
 #include "screens/finance/business_target_crud_page.h"
+#include "screens/finance/invoice_contacts_screen.h"
+#include "screens/finance/invoice_screen.h"
+#include "screens/finance/tax_portal_connection_screen.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
 #include "screens/media/media_library_screen.h"
 #include "screens/personnel/attendance_log_screen.h"
@@ -51,6 +54,10 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kInventorySupplyRouteScreen,
                   [] { return new InventorySupplyRouteScreen; });
     factories.add(ScreenKeys::kBusinessTargetCrudPage, [] { return new BusinessTargetCrudPage; });
+    factories.add(ScreenKeys::kInvoiceScreen, [] { return new InvoiceScreen; });
+    factories.add(ScreenKeys::kInvoiceContactsScreen, [] { return new InvoiceContactsScreen; });
+    factories.add(ScreenKeys::kTaxPortalConnectionScreen,
+                  [] { return new TaxPortalConnectionScreen; });
     factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
     factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
 }

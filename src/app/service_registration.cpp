@@ -15,6 +15,8 @@
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/finance/business_target_controller.h"
 #include "controllers/finance/dashboard_finance_controllers.h"
+#include "controllers/finance/invoice_contact_controller.h"
+#include "controllers/finance/invoice_controller.h"
 #include "controllers/inventory/inventory_item_controller.h"
 #include "controllers/inventory/inventory_request_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
@@ -136,6 +138,10 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"BusinessController", [](AppPlatform&) { addPlain<BusinessController>(); }},
         {"UserService", [](AppPlatform&) { addPlain<UserService>(); }},
         {"UserController", [](AppPlatform&) { addPlain<UserController>(); }},
+        {"InvoiceContactService", [](AppPlatform&) { addPlain<InvoiceContactService>(); }},
+        {"InvoiceContactController", [](AppPlatform&) { addPlain<InvoiceContactController>(); }},
+        {"InvoiceService", [](AppPlatform&) { addPlain<InvoiceService>(); }},
+        {"InvoiceController", [](AppPlatform&) { addPlain<InvoiceController>(); }},
         {"BusinessRevenueTrackingService",
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingService>(); }},
         {"BusinessRevenueTrackingController",

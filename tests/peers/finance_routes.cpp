@@ -118,11 +118,78 @@ RestAnswer applyDraft(RecordCollections& collections, const Json& body) {
     return {200, Json{{"created", created}, {"updated", updated}, {"skipped", skipped}}.dump()};
 }
 
+// The connection state of one tax portal: the record "state" of the
+// collection of its status path.
+Json portalStatus(const RecordCollections& collections, const std::string& statusPath) {
+    const std::optional<Json> stored = collections.find(statusPath, "state");
+    if (!stored) {
+        return Json{{"connected", false}};
+    }
+    Json status = *stored;
+    status.erase("id");
+    return status;
+}
+
+std::optional<RestAnswer> answerTaxPortals(RecordCollections& collections,
+                                           const RecordedRequest& request,
+                                           const std::vector<std::string>& segments) {
+    const std::string& method = request.method;
+    if (segments.size() == 2 && (segments[0] == "gib-portal" || segments[0] == "ivd")) {
+        const std::string statusPath = "/" + segments[0] + "/status";
+        if (segments[1] == "status" && method == "GET") {
+            return RestAnswer{200, portalStatus(collections, statusPath).dump()};
+        }
+        if (segments[1] == "connection" && method == "POST") {
+            const Json body = Json::parse(request.body, nullptr, false);
+            if (!body.is_object() || !body.contains("userId") || !body.contains("password")) {
+                return RestAnswer{400, Json{{"message", "Kullanıcı kodu ve parola gerekli"}}.dump()};
+            }
+            // The password is checked by the portal and never kept.
+            collections.save(statusPath, Json{{"id", "state"},
+                                              {"connected", true},
+                                              {"userId", body["userId"]},
+                                              {"connectedAt", "2024-03-01T09:30:00"}});
+            return RestAnswer{200, Json::object().dump()};
+        }
+        if (segments[1] == "connection" && method == "DELETE") {
+            collections.save(statusPath, Json{{"id", "state"}, {"connected", false}});
+            return RestAnswer{200, Json::object().dump()};
+        }
+        if (segments[0] == "ivd" && segments[1] == "debt-status" && method == "GET") {
+            const std::optional<Json> debt = collections.find("/ivd/debt-status", "state");
+            return RestAnswer{200, (debt ? *debt : Json{{"hasDebt", false}}).dump()};
+        }
+    }
+    if (segments.size() == 2 && segments[0] == "invoice" && segments[1] == "gib-portal-outgoing" &&
+        method == "GET") {
+        return RestAnswer{200, Json(collections.all("/invoice/gib-portal-outgoing")).dump()};
+    }
+    if (segments.size() == 2 && segments[0] == "invoice" &&
+        segments[1] == "gib-portal-import-expenses" && method == "POST") {
+        return RestAnswer{200, Json(collections.all("/invoice/gib-portal-import-expenses")).dump()};
+    }
+    if (segments.size() == 3 && segments[0] == "invoice" && segments[2] == "sync-to-gib-portal" &&
+        method == "POST") {
+        std::optional<Json> invoice = collections.find("/invoice", segments[1]);
+        if (!invoice) {
+            return RestAnswer{404, Json{{"message", "Fatura bulunamadı"}}.dump()};
+        }
+        (*invoice)["syncStatus"] = "SYNCED";
+        (*invoice)["gibPortalUuid"] = "9b2f6a1e-4c3d-4e5f-8a7b-" + segments[1].substr(0, 12);
+        collections.replace("/invoice", *invoice);
+        return RestAnswer{200, invoice->dump()};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<RestAnswer> answerFinance(RecordCollections& collections,
                                         const RecordedRequest& request,
                                         const std::vector<std::string>& segments) {
+    if (std::optional<RestAnswer> portal = answerTaxPortals(collections, request, segments)) {
+        return portal;
+    }
     const std::string& method = request.method;
     if (segments.size() == 2 && segments[0] == "business-target" && segments[1] == "bulk" &&
         method == "PUT") {

@@ -19,6 +19,16 @@
 //   GET  /exchange-rates/latest, /finance-reminders   the collections of those paths
 //   GET  /kurlar/today.xml                      the "text" of the record "xml" in the
 //        collection "/kurlar/today.xml", else a small document (USD and EUR)
+//   GET  /gib-portal/status, /ivd/status       the record "state" of that path's
+//        collection without its id, else {"connected": false}
+//   POST /gib-portal/connection, /ivd/connection   marks it connected as the body's
+//        "userId" (400 without "userId" and "password"); DELETE marks it not connected
+//   GET  /ivd/debt-status                       the record "state" of that path, else
+//        {"hasDebt": false}
+//   GET  /invoice/gib-portal-outgoing, POST /invoice/gib-portal-import-expenses
+//        the collections of those paths
+//   POST /invoice/<id>/sync-to-gib-portal       the stored invoice, now "SYNCED" with
+//        a portal UUID; 404 when there is none
 // Nothing for other paths.
 std::optional<RestAnswer> answerFinance(RecordCollections& collections,
                                         const RecordedRequest& request,

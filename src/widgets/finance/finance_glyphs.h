@@ -13,4 +13,7 @@ inline constexpr char32_t kHourglassEmpty = 0xE88B;
 inline constexpr char32_t kNotificationsActive = 0xE7F7;
 inline constexpr char32_t kTouchApp = 0xE913;
 inline constexpr char32_t kCalendarMonth = 0xEBCC;
+inline constexpr char32_t kDateRange = 0xE916;
+inline constexpr char32_t kCalendarToday = 0xE935;
+inline constexpr char32_t kDownload = 0xE2C4;
 }  // namespace FinanceGlyphs
