@@ -8,7 +8,9 @@
 #include "screens/admin/microservice_status_screen.h"
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/core/pending_sync_screen.h"
+#include "screens/finance/business_revenue_tracking_crud_page.h"
 #include "screens/finance/business_target_crud_page.h"
+#include "screens/finance/expense_category_crud_page.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
 #include "screens/media/media_library_screen.h"
 #include "screens/personnel/attendance_log_screen.h"
@@ -44,6 +46,9 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kInventorySupplyRouteScreen,
                   [] { return new InventorySupplyRouteScreen; });
     factories.add(ScreenKeys::kBusinessTargetCrudPage, [] { return new BusinessTargetCrudPage; });
+    factories.add(ScreenKeys::kBusinessRevenueTrackingCrudPage,
+                  [] { return new BusinessRevenueTrackingCrudPage; });
+    factories.add(ScreenKeys::kExpenseCategoryCrudPage, [] { return new ExpenseCategoryCrudPage; });
     factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
     factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
 }

@@ -15,6 +15,7 @@
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/finance/business_target_controller.h"
 #include "controllers/finance/dashboard_finance_controllers.h"
+#include "controllers/finance/expense_category_controller.h"
 #include "controllers/inventory/inventory_item_controller.h"
 #include "controllers/inventory/inventory_request_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
@@ -52,6 +53,7 @@
 #include "services/finance/business_revenue_hour_service.h"
 #include "services/finance/business_revenue_tracking_service.h"
 #include "services/finance/business_target_service.h"
+#include "services/finance/expense_category_service.h"
 #include "services/inventory/inventory_item_service.h"
 #include "services/inventory/inventory_request_service.h"
 #include "services/inventory/inventory_supply_route_service.h"
@@ -134,6 +136,9 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"BusinessController", [](AppPlatform&) { addPlain<BusinessController>(); }},
         {"UserService", [](AppPlatform&) { addPlain<UserService>(); }},
         {"UserController", [](AppPlatform&) { addPlain<UserController>(); }},
+        {"ExpenseCategoryService", [](AppPlatform&) { addPlain<ExpenseCategoryService>(); }},
+        {"ExpenseCategoryController",
+         [](AppPlatform&) { addPlain<ExpenseCategoryController>(); }},
         {"BusinessRevenueTrackingService",
          [](AppPlatform&) { addPlain<BusinessRevenueTrackingService>(); }},
         {"BusinessRevenueTrackingController",
