@@ -127,14 +127,16 @@ TEST_F(PendingTagTest, TheHourCardsTagCountsOnlyHourCommandsForItsHourUntilTheyL
 
 struct HourCardCase {
     const char* name;
-    BusinessRevenueHour hour;
+    std::optional<Json> stored;  // none: a new hour made here
     QStringList lines;
 };
 
 class HourCardLines : public PendingTagTest, public ::testing::WithParamInterface<HourCardCase> {};
 
 TEST_P(HourCardLines, ShowTheHourAndTheMinuteOrAQuestionMark) {
-    auto hour = std::make_shared<BusinessRevenueHour>(GetParam().hour);
+    auto hour = std::make_shared<BusinessRevenueHour>(
+        GetParam().stored ? BusinessRevenueHour::fromJson(*GetParam().stored)
+                          : BusinessRevenueHour::create("b1", "c1"));
     auto* card = new BusinessRevenueHourCard(hour, [](auto) {});
     window.layout()->addWidget(card);
     QStringList lines;
@@ -149,11 +151,8 @@ TEST_P(HourCardLines, ShowTheHourAndTheMinuteOrAQuestionMark) {
 INSTANTIATE_TEST_SUITE_P(
     Hours, HourCardLines,
     ::testing::Values(
-        HourCardCase{"NewHour", BusinessRevenueHour::create("b1", "c1"),
-                     {"Saat: 0", "Dakika: 0"}},
-        HourCardCase{"WithoutMinute",
-                     BusinessRevenueHour::fromJson(Json{{"id", "h1"}, {"hour", 9}}),
-                     {"Saat: 9", "Dakika: ?"}}),
+        HourCardCase{"NewHour", std::nullopt, {"Saat: 0", "Dakika: 0"}},
+        HourCardCase{"WithoutMinute", Json{{"id", "h1"}, {"hour", 9}}, {"Saat: 9", "Dakika: ?"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
