@@ -8,7 +8,9 @@
 #include "screens/admin/microservice_status_screen.h"
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/core/pending_sync_screen.h"
+#include "screens/finance/business_revenue_tracking_crud_page.h"
 #include "screens/finance/business_target_crud_page.h"
+#include "screens/finance/expense_category_crud_page.h"
 #include "screens/finance/invoice_contacts_screen.h"
 #include "screens/finance/invoice_screen.h"
 #include "screens/finance/tax_portal_connection_screen.h"
@@ -54,6 +56,9 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kInventorySupplyRouteScreen,
                   [] { return new InventorySupplyRouteScreen; });
     factories.add(ScreenKeys::kBusinessTargetCrudPage, [] { return new BusinessTargetCrudPage; });
+    factories.add(ScreenKeys::kBusinessRevenueTrackingCrudPage,
+                  [] { return new BusinessRevenueTrackingCrudPage; });
+    factories.add(ScreenKeys::kExpenseCategoryCrudPage, [] { return new ExpenseCategoryCrudPage; });
     factories.add(ScreenKeys::kInvoiceScreen, [] { return new InvoiceScreen; });
     factories.add(ScreenKeys::kInvoiceContactsScreen, [] { return new InvoiceContactsScreen; });
     factories.add(ScreenKeys::kTaxPortalConnectionScreen,

@@ -15,6 +15,7 @@
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/finance/business_target_controller.h"
 #include "controllers/finance/dashboard_finance_controllers.h"
+#include "controllers/finance/expense_category_controller.h"
 #include "controllers/finance/invoice_contact_controller.h"
 #include "controllers/finance/invoice_controller.h"
 #include "controllers/inventory/inventory_item_controller.h"
@@ -55,6 +56,7 @@
 #include "services/finance/business_revenue_hour_service.h"
 #include "services/finance/business_revenue_tracking_service.h"
 #include "services/finance/business_target_service.h"
+#include "services/finance/expense_category_service.h"
 #include "services/inventory/inventory_item_service.h"
 #include "services/inventory/inventory_request_service.h"
 #include "services/inventory/inventory_supply_route_service.h"
@@ -138,6 +140,9 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"BusinessController", [](AppPlatform&) { addPlain<BusinessController>(); }},
         {"UserService", [](AppPlatform&) { addPlain<UserService>(); }},
         {"UserController", [](AppPlatform&) { addPlain<UserController>(); }},
+        {"ExpenseCategoryService", [](AppPlatform&) { addPlain<ExpenseCategoryService>(); }},
+        {"ExpenseCategoryController",
+         [](AppPlatform&) { addPlain<ExpenseCategoryController>(); }},
         {"InvoiceContactService", [](AppPlatform&) { addPlain<InvoiceContactService>(); }},
         {"InvoiceContactController", [](AppPlatform&) { addPlain<InvoiceContactController>(); }},
         {"InvoiceService", [](AppPlatform&) { addPlain<InvoiceService>(); }},

@@ -12,6 +12,7 @@
 #include "controllers/cms/post_controller.h"
 #include "controllers/cms/site_parameter_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
+#include "controllers/finance/expense_category_controller.h"
 #include "controllers/inventory/inventory_item_controller.h"
 #include "controllers/personnel/employee_report_controller.h"
 #include "controllers/personnel/work_schedule_controller.h"
@@ -39,6 +40,7 @@
 #include "services/core/widget_config_service.h"
 #include "services/core/widget_sync_service.h"
 #include "services/finance/business_revenue_hour_service.h"
+#include "services/finance/expense_category_service.h"
 #include "platform/file_dialogs.h"
 #include "platform/qt_file_dialogs.h"
 #include "support/gtest_printers.h"
@@ -81,6 +83,8 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "BusinessController",
                                                "UserService",
                                                "UserController",
+                                               "ExpenseCategoryService",
+                                               "ExpenseCategoryController",
                                                "InvoiceContactService",
                                                "InvoiceContactController",
                                                "InvoiceService",
@@ -159,6 +163,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<BusinessRevenueHourService>());
     EXPECT_TRUE(registry.has<UserService>());
     EXPECT_TRUE(registry.has<UserController>());
+    EXPECT_TRUE(registry.has<ExpenseCategoryService>());
+    EXPECT_TRUE(registry.has<ExpenseCategoryController>());
     EXPECT_TRUE(registry.has<BusinessRevenueTrackingService>());
     EXPECT_TRUE(registry.has<BusinessRevenueTrackingController>());
     EXPECT_TRUE(registry.has<SiteParameterController>());

@@ -106,4 +106,53 @@ TEST_F(PendingTagTest, TheHourCardEditsItsHourInPlaceAndHandsItOverForRemoval) {
     EXPECT_EQ(removed, hour);
 }
 
+TEST_F(PendingTagTest, TheHourCardsTagCountsOnlyHourCommandsForItsHourUntilTheyLeave) {
+    auto hour = std::make_shared<BusinessRevenueHour>(BusinessRevenueHour::create("b1", "c1"));
+    auto* card = new BusinessRevenueHourCard(hour, [](auto) {});
+    window.layout()->addWidget(card);
+    window.show();
+    PendingTag* tag = card->pendingTag();
+    queue(businessBox("sync_journal", "b1"), "Business", "UPDATE", *hour->id);
+    queue(businessBox("sync_journal", "b1"), "BusinessRevenueHour", "UPDATE", "other-hour");
+    QApplication::processEvents();
+    EXPECT_FALSE(tag->isPending());
+    const int64_t key =
+        queue(businessBox("sync_journal", "b1"), "BusinessRevenueHour", "CREATE", *hour->id);
+    ASSERT_TRUE(settlesTo(tag, true));
+    boxes->store()
+        .box<LocalCommand>(businessBox("sync_journal", "b1").toStdString())
+        .deleteKey(key);
+    ASSERT_TRUE(settlesTo(tag, false));
+}
+
+struct HourCardCase {
+    const char* name;
+    std::optional<Json> stored;  // none: a new hour made here
+    QStringList lines;
+};
+
+class HourCardLines : public PendingTagTest, public ::testing::WithParamInterface<HourCardCase> {};
+
+TEST_P(HourCardLines, ShowTheHourAndTheMinuteOrAQuestionMark) {
+    auto hour = std::make_shared<BusinessRevenueHour>(
+        GetParam().stored ? BusinessRevenueHour::fromJson(*GetParam().stored)
+                          : BusinessRevenueHour::create("b1", "c1"));
+    auto* card = new BusinessRevenueHourCard(hour, [](auto) {});
+    window.layout()->addWidget(card);
+    QStringList lines;
+    for (AppInfoRow* row : card->findChildren<AppInfoRow*>()) {
+        if (row->label() != "Id") {
+            lines.append(row->label() + ": " + row->shownValue());
+        }
+    }
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hours, HourCardLines,
+    ::testing::Values(
+        HourCardCase{"NewHour", std::nullopt, {"Saat: 0", "Dakika: 0"}},
+        HourCardCase{"WithoutMinute", Json{{"id", "h1"}, {"hour", 9}}, {"Saat: 9", "Dakika: ?"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

@@ -5,11 +5,13 @@
 // (scripts/dev-server). Interactive, or saved as a screenshot of one face.
 //
 //   velkora_records_harness [--page corporations|businesses|users|employees|
-//                                   punches|pdks-settings|pdks-devices|customers]
+//                                   punches|pdks-settings|pdks-devices|customers|
+//                                   ledger|expense-categories]
 //                           [--face list|create|update|delete|screens|
 //                                   corporations|roles|clone|password|
 //                                   deactivate|folders|folders-failed|terminate|
-//                                   status|users|customer-update|customer-delete]
+//                                   status|users|customer-update|customer-delete|
+//                                   duplicates|filters]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -32,6 +34,8 @@
 #include "controllers/admin/corporation_controller.h"
 #include "controllers/admin/user_admin_session.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/finance/business_revenue_tracking_controller.h"
+#include "controllers/finance/expense_category_controller.h"
 #include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
 #include "controllers/personnel/employee_device_role_controller.h"
@@ -47,6 +51,8 @@
 #include "screens/sales/customer_page.h"
 #include "screens/admin/corporation_crud_page.h"
 #include "screens/admin/user_crud_page.h"
+#include "screens/finance/business_revenue_tracking_crud_page.h"
+#include "screens/finance/expense_category_crud_page.h"
 #include "screens/personnel/attendance_log_screen.h"
 #include "screens/personnel/employee_crud_page.h"
 #include "screens/personnel/pdks_device_screen.h"
@@ -58,6 +64,7 @@
 #include "services/core/theme_controller.h"
 #include "services/core/user_service.h"
 #include "services/reports/report_folder_service.h"
+#include "models/core/local_command.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/registry.h"
 #include "widgets/animations/animation_time_scale.h"
@@ -176,6 +183,8 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         {"folders", "reportFolderRolesButton"},
         {"terminate", "terminateButton"},
         {"folders-failed", "reportFolderRolesButton"},
+        {"duplicates", "ledgerDuplicateCheck"},
+        {"filters", "ledgerShowFilters"},
     };
     // Terminal chips: the status dialog and the user sheet, once they have loaded.
     static const std::pair<const char*, const char*> kChips[] = {{"status", "statusChip"},
@@ -212,6 +221,12 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         if (face == QLatin1String(name)) {
             if (!pressFirst(window, QString::fromLatin1(button))) {
                 return false;
+            }
+            if (face == QLatin1String("duplicates")) {
+                turnUntil([window] {
+                    return window->findChild<QWidget*>(QStringLiteral("duplicateLine")) != nullptr;
+                });
+                settle();
             }
             if (face == QLatin1String("folders-failed")) {
                 // The read is retried before the dialog gives up.
@@ -256,13 +271,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption pageOption(
         QStringLiteral("page"),
         QStringLiteral("corporations, businesses, users, employees, punches, pdks-settings, "
-                       "pdks-devices or customers."),
+                       "pdks-devices, customers, ledger or expense-categories."),
         QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
         QStringLiteral("list, create, update, delete, screens, corporations, roles, "
                        "clone, password, deactivate, folders, folders-failed, terminate, status, "
-                       "users, customer-update or customer-delete."),
+                       "users, customer-update, customer-delete, duplicates or filters."),
         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -312,6 +327,13 @@ int main(int argc, char** argv) {
                                                            "/REPORTFOLDER_rf-satis/Viewer"}),
                           4);
         }
+        local->script("GET", "/business-revenue-tracking/potential-duplicates",
+                      ScriptedResponse::json(
+                          200, Json::array({Json{{"vendorName", "Örnek Market"},
+                                                 {"amount", 1180.0},
+                                                 {"entries", Json::array({Json{{"id", "rt-gider-market"}},
+                                                                          Json{{"id", "rt-gider-market-2"}}})}}})),
+                      4);
         // The server answers a new user with its id alone.
         local->script("POST", "/users", ScriptedResponse::text(200, "u-yeni"));
     }
@@ -370,6 +392,14 @@ int main(int argc, char** argv) {
     auto& customerService = registry.put<CustomerService>(std::make_unique<CustomerService>());
     auto& customers = registry.put<CustomerController>(
         std::make_unique<CustomerController>(customerService));
+    auto& ledgerService = registry.put<BusinessRevenueTrackingService>(
+        std::make_unique<BusinessRevenueTrackingService>());
+    auto& ledger = registry.put<BusinessRevenueTrackingController>(
+        std::make_unique<BusinessRevenueTrackingController>(ledgerService));
+    auto& categoryService =
+        registry.put<ExpenseCategoryService>(std::make_unique<ExpenseCategoryService>());
+    auto& expenseCategories = registry.put<ExpenseCategoryController>(
+        std::make_unique<ExpenseCategoryController>(categoryService));
     bool listed = false;
     listHarnessCorporations(&corporationService, session, &listed);
     turnUntil([&listed] { return listed; });
@@ -398,6 +428,23 @@ int main(int argc, char** argv) {
         page = new PdksDeviceScreen(pdksDevices, *session);
     } else if (pageName == QLatin1String("customers")) {
         page = new CustomerPage(customers);
+    } else if (pageName == QLatin1String("ledger")) {
+        // One entry waits in the journal, as an offline edit leaves it.
+        LocalCommand::Fields waiting;
+        waiting.id = QStringLiteral("rt-gider-kira");
+        waiting.entityType = QStringLiteral("BusinessRevenueTracking");
+        waiting.action = QStringLiteral("UPDATE");
+        waiting.data = Json{{"id", "rt-gider-kira"}};
+        waiting.timestamp = DateTime::now();
+        waiting.businessId = session->businessId;
+        waiting.authorId = QStringLiteral("harness");
+        boxes.store()
+            .box<LocalCommand>(boxes.businessScopedName(QStringLiteral("sync_journal"))
+                                   .toStdString())
+            .add(LocalCommand::create(std::move(waiting)));
+        page = new BusinessRevenueTrackingCrudPage(ledger, categoryService, hourService);
+    } else if (pageName == QLatin1String("expense-categories")) {
+        page = new ExpenseCategoryCrudPage(expenseCategories);
     } else if (pageName == QLatin1String("users")) {
         page = new UserCrudPage(users);
     } else {

@@ -5,13 +5,12 @@
 #include "util/number_text.h"
 
 BusinessRevenueTracking BusinessRevenueTracking::create() {
-    BusinessRevenueTracking record;
-    applyRecordDefaults(record);
-    if (!Registry::global().find<SessionContext>().currentUsername()) {
-        record.createdBy.reset();
-        record.updatedBy.reset();
-    }
-    return record;
+    return create(BusinessRevenueTracking{});
+}
+
+BusinessRevenueTracking BusinessRevenueTracking::create(BusinessRevenueTracking fields) {
+    applyRecordDefaults(fields, AuthorWithoutUser::None);
+    return fields;
 }
 
 BusinessRevenueTracking BusinessRevenueTracking::fromJson(const Json& json) {

@@ -34,6 +34,8 @@ struct BusinessRevenueTracking {
     // A new entry with the record defaults; the authors stay absent while
     // nobody is signed in.
     static BusinessRevenueTracking create();
+    // The given fields with those defaults applied where absent.
+    static BusinessRevenueTracking create(BusinessRevenueTracking fields);
 
     // No defaults; throws JsonError for a value of the wrong kind. The amount
     // is a number or a plain decimal text; any other amount reads as absent.

@@ -10,8 +10,18 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace {
+
+AppCardOptions cardOptions(const RecordCardContent& content) {
+    AppCardOptions options;
+    options.accent = content.accent;
+    return options;
+}
+
+}  // namespace
+
 RecordCard::RecordCard(RecordCardContent content, QWidget* parent)
-    : AppCard(buildBody(content), AppCardOptions{}, parent)
+    : AppCard(buildBody(content), cardOptions(content), parent)
     , m_pending(content.pending)
     , m_ai(child()->findChild<AiInfoPanel*>(QString(), Qt::FindDirectChildrenOnly)) {
     setObjectName(QStringLiteral("recordCard"));

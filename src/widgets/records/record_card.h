@@ -35,6 +35,8 @@ struct RecordCardContent {
     std::optional<DateTime> updateTime{};
     QList<QWidget*> actions{};
     std::optional<AiInfoPanelOptions> ai{};
+    // The strip down the card's left edge (none: no strip).
+    std::optional<QColor> accent{};
 };
 
 // The card of one record in a record list.

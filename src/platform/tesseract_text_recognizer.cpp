@@ -1,0 +1,71 @@
+#include "platform/tesseract_text_recognizer.h"
+
+#include <tesseract/baseapi.h>
+
+#include <QCoroFuture>
+#include <QtConcurrent>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// What the worker hands back; errors cross to the caller's thread as text.
+struct Outcome {
+    QString text;
+    std::optional<std::string> error;
+};
+
+struct EngineRelease {
+    void operator()(tesseract::TessBaseAPI* engine) const {
+        engine->End();
+        delete engine;
+    }
+};
+
+}  // namespace
+
+TesseractTextRecognizer::TesseractTextRecognizer(QString languages, QString dataPath)
+    : m_languages(std::move(languages)), m_dataPath(std::move(dataPath)) {}
+
+QString TesseractTextRecognizer::recognizeNow(const QImage& image, const QString& languages,
+                                              const QString& dataPath) {
+    if (image.isNull()) {
+        throw TextRecognitionError("the picture is empty");
+    }
+    const std::unique_ptr<tesseract::TessBaseAPI, EngineRelease> engine(
+        new tesseract::TessBaseAPI);
+    const QByteArray path = dataPath.toUtf8();
+    const QByteArray langs = languages.toUtf8();
+    if (engine->Init(path.isEmpty() ? nullptr : path.constData(), langs.constData()) != 0) {
+        throw TextRecognitionError("the text recognizer cannot load the languages " +
+                                   langs.toStdString());
+    }
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    engine->SetImage(grey.constBits(), grey.width(), grey.height(), 1,
+                     static_cast<int>(grey.bytesPerLine()));
+    // Pictures without a resolution tag would make the engine guess and warn.
+    engine->SetSourceResolution(300);
+    const std::unique_ptr<char[]> text(engine->GetUTF8Text());
+    if (!text) {
+        throw TextRecognitionError("the text recognizer could not read the picture");
+    }
+    return QString::fromUtf8(text.get()).trimmed();
+}
+
+QCoro::Task<QString> TesseractTextRecognizer::recognize(QImage image) {
+    auto work = [image, languages = m_languages, dataPath = m_dataPath]() -> Outcome {
+        try {
+            return {recognizeNow(image, languages, dataPath), std::nullopt};
+        } catch (const std::exception& error) {
+            return {{}, std::string(error.what())};
+        }
+    };
+    QFuture<Outcome> running = QtConcurrent::run(std::move(work));
+    Outcome outcome = co_await running;
+    if (outcome.error) {
+        throw TextRecognitionError(*outcome.error);
+    }
+    co_return outcome.text;
+}
