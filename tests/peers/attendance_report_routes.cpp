@@ -5,7 +5,6 @@
 
 namespace {
 
-using std::chrono::days;
 using std::chrono::sys_days;
 
 const char* const kPatterns = "/attendance-report/pattern";
@@ -34,7 +33,7 @@ std::optional<sys_days> readDay(const std::optional<std::string>& text) {
     return sys_days(date);
 }
 
-std::string dayText(sys_days day) {
+std::string reportDayText(sys_days day) {
     const std::chrono::year_month_day date{day};
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
@@ -95,7 +94,7 @@ struct PatternDay {
 std::vector<PatternDay> daysOf(const std::vector<PatternOwner>& owners, sys_days from,
                                sys_days to) {
     std::vector<PatternDay> found;
-    for (sys_days day = from; day <= to; day += days{1}) {
+    for (sys_days day = from; day <= to; day += std::chrono::days{1}) {
         for (const PatternOwner& owner : owners) {
             const Json& entry = entryOn(owner.pattern, day);
             if (entry.is_object()) {
@@ -107,7 +106,7 @@ std::vector<PatternDay> daysOf(const std::vector<PatternOwner>& owners, sys_days
 }
 
 Json dailyRow(const PatternDay& item) {
-    const std::string day = dayText(item.day);
+    const std::string day = reportDayText(item.day);
     Json row = {{"id", item.owner->pattern.value("id", std::string()) + "-" + day},
                 {"employeeName", item.owner->employeeName},
                 {"date", day + "T00:00:00.000"}};
@@ -154,8 +153,8 @@ RestAnswer weeklyWorkload(const RecordCollections& collections, const RecordedRe
         return refused("date must be yyyy-MM-dd");
     }
     const sys_days monday =
-        *date - days{std::chrono::weekday(*date).iso_encoding() - 1};
-    const sys_days sunday = monday + days{6};
+        *date - std::chrono::days{std::chrono::weekday(*date).iso_encoding() - 1};
+    const sys_days sunday = monday + std::chrono::days{6};
     Json rows = Json::array();
     for (const PatternOwner& owner : patternsOf(collections, business)) {
         const std::vector<PatternOwner> one{owner};
@@ -175,8 +174,8 @@ RestAnswer weeklyWorkload(const RecordCollections& collections, const RecordedRe
                                                                           : "OK";
         rows.push_back({{"employeeId", owner.pattern.value("employeeId", std::string())},
                         {"employeeName", owner.employeeName},
-                        {"weekStart", dayText(monday) + "T00:00:00.000"},
-                        {"weekEnd", dayText(sunday) + "T00:00:00.000"},
+                        {"weekStart", reportDayText(monday) + "T00:00:00.000"},
+                        {"weekEnd", reportDayText(sunday) + "T00:00:00.000"},
                         {"workedMinutes", worked},
                         {"plannedRemainingMinutes", remaining},
                         {"projectedMinutes", projected},
@@ -224,7 +223,7 @@ std::optional<RestAnswer> answerAttendanceReport(const RecordCollections& collec
                             {"employeeName", item.owner->employeeName},
                             {"ruleType", warning->value("ruleType", std::string())},
                             {"message", warning->value("message", std::string())},
-                            {"date", dayText(item.day) + "T00:00:00.000"}});
+                            {"date", reportDayText(item.day) + "T00:00:00.000"}});
         }
     }
     return RestAnswer{200, rows.dump()};
