@@ -19,6 +19,7 @@
 #include "screens/personnel/pdks_setting_screen.h"
 #include "screens/reports/report_screen.h"
 #include "screens/sales/customer_page.h"
+#include "screens/sales/sale_page.h"
 #include "screens/screen_factories.h"
 #include "widgets/finance/dashboard_finance_panels.h"
 
@@ -29,6 +30,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kUserCrudPage, [] { return new UserCrudPage; });
     factories.add(ScreenKeys::kEmployeeCrudPage, [] { return new EmployeeCrudPage; });
     factories.add(ScreenKeys::kCustomerPage, [] { return new CustomerPage; });
+    factories.add(ScreenKeys::kSalePage, [] { return new SalePage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });
