@@ -27,6 +27,7 @@
 #include "screens/reports/report_screen.h"
 #include "screens/sales/customer_page.h"
 #include "screens/sales/order_page.h"
+#include "screens/sales/sale_page.h"
 #include "screens/screen_factories.h"
 #include "widgets/finance/dashboard_finance_panels.h"
 
@@ -38,6 +39,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kEmployeeCrudPage, [] { return new EmployeeCrudPage; });
     factories.add(ScreenKeys::kCustomerPage, [] { return new CustomerPage; });
     factories.add(ScreenKeys::kOrderPage, [] { return new OrderPage; });
+    factories.add(ScreenKeys::kSalePage, [] { return new SalePage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });

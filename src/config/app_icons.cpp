@@ -57,6 +57,7 @@ constexpr auto kNamed = std::to_array<NamedGlyph>({
     {"description", 0xE873},
     {"dns", 0xE875},
     {"download", 0xF090},
+    {"drafts", 0xE151},
     {"edit", 0xE3C9},
     {"error", 0xE000},
     {"error_outline", 0xE001},

@@ -30,12 +30,14 @@ TEST(DemoSeed, RecordsAndAccountsReferToEachOther) {
     const std::set<std::string> reportDefinitions = idsOf(collections, "/report-definition");
     const std::set<std::string> reportSchedules = idsOf(collections, "/report-schedule");
     const std::set<std::string> employees = idsOf(collections, "/employee");
+    const std::set<std::string> customers = idsOf(collections, "/customer");
     const std::map<std::string, const std::set<std::string>*> references{
         {"corporationId", &corporations},     {"businessId", &businesses},
         {"taskId", &tasks},                   {"folderId", &reportFolders},
         {"parentFolderId", &reportFolders},   {"reportDefinitionId", &reportDefinitions},
         {"scheduleId", &reportSchedules},     {"requesterBusinessId", &businesses},
-        {"supplierBusinessId", &businesses},  {"employeeId", &employees}};
+        {"supplierBusinessId", &businesses},  {"employeeId", &employees},
+        {"customerId", &customers}};
 
     for (const auto& [path, records] : collections.items()) {
         std::set<std::string> seen;
