@@ -150,11 +150,12 @@ TEST_P(OrderFormSends, TheChosenCustomerTheTrimmedNotesAndTheLines) {
     form->addScannedProduct(orderFormProduct("p2", "Fiyatsız", std::nullopt));
     chooseCustomer(c.customer);
     writeNotes(c.notes);
+    const QString id = form->orderId();  // the form goes once it closes
     save();
     ASSERT_TRUE(saved());
     EXPECT_TRUE(snackBarLog(&window).contains(u"Sipariş oluşturuldu."_qs));
     const Json sent = sentOrders().at(0);
-    EXPECT_EQ(sent["id"], form->orderId().toStdString());
+    EXPECT_EQ(sent["id"], id.toStdString());
     EXPECT_EQ(sent.contains("customerId") ? std::optional<std::string>(sent["customerId"])
                                           : std::nullopt,
               c.customerId);
@@ -167,7 +168,7 @@ TEST_P(OrderFormSends, TheChosenCustomerTheTrimmedNotesAndTheLines) {
     EXPECT_EQ(sent["items"][0]["unitPrice"], 10.0);
     EXPECT_EQ(sent["items"][1]["unitPrice"], 0.0);
     EXPECT_EQ(sent["items"][1]["vatRate"], 20.0);
-    EXPECT_EQ(orders.orders().items().at(0).id, form->orderId());
+    EXPECT_EQ(orders.orders().items().at(0).id, id);
 }
 
 INSTANTIATE_TEST_SUITE_P(
