@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "config/app_text_styles.h"
+#include "controllers/sales/basket.h"
 #include "controllers/sales/customer_controller.h"
 #include "controllers/sales/order_controller.h"
 #include "controllers/sales/sale_controller.h"
@@ -15,6 +16,7 @@
 #include "widgets/app_divider.h"
 #include "widgets/app_dropdown_field.h"
 #include "widgets/app_form_field.h"
+#include "screens/sales/product_lookup.h"
 #include "widgets/app_navigator.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/app_screen_scaffold.h"
@@ -23,6 +25,7 @@
 #include "widgets/linear_progress_bar.h"
 #include "widgets/snack_bars.h"
 #include "widgets/suitable_width_column.h"
+#include "widgets/sales/basket_view.h"
 #include "widgets/text_controller.h"
 #include "widgets/transparent_scroll.h"
 
@@ -51,6 +54,7 @@ OrderFormScreen::OrderFormScreen(OrderController& orders, SaleController& sales,
     , m_orderId(generateUUID()) {
     setObjectName(QStringLiteral("orderFormScreen"));
     m_notes = new TextController(QString(), this);
+    m_basket = new Basket(this);
 
     auto* column = new QWidget;
     column->setAttribute(Qt::WA_TranslucentBackground);
@@ -73,8 +77,12 @@ OrderFormScreen::OrderFormScreen(OrderController& orders, SaleController& sales,
     notesField->setObjectName(QStringLiteral("orderNotes"));
     rows->addWidget(notesField);
 
+    rows->addWidget(new ProductLookup(m_sales, *m_basket));
     rows->addWidget(formHeading(QStringLiteral("Kalemler")));
     rows->addWidget(new AppDivider);
+    rows->addWidget(new BasketView(*m_basket, QStringLiteral("Henüz kalem eklenmedi.")));
+    rows->addWidget(new AppDivider);
+    rows->addWidget(new BasketTotalRow(*m_basket));
 
     m_save = new AppPrimaryButton(kOrderSaveText, std::nullopt,
                                   [this]() -> QCoro::Task<> { return submit(); }, true);
@@ -127,8 +135,14 @@ std::optional<QString> OrderFormScreen::selectedCustomerId() const {
     return box->currentData().toString();
 }
 
+std::vector<OrderItem> OrderFormScreen::lines() const {
+    return m_basket->orderItems();
+}
+
 void OrderFormScreen::addScannedProduct(const ScannedProduct& product) {
-    (void)product;
+    if (m_basket->add(product) == Basket::Added::EquipmentAlreadyIn) {
+        showCustomSnackBar(this, Basket::kEquipmentAlreadyIn, true);
+    }
 }
 
 void OrderFormScreen::showSubmitting(bool submitting) {
@@ -138,7 +152,7 @@ void OrderFormScreen::showSubmitting(bool submitting) {
 }
 
 QCoro::Task<> OrderFormScreen::submit() {
-    if (m_lines.empty()) {
+    if (m_basket->isEmpty()) {
         showCustomSnackBar(this, QStringLiteral("En az bir kalem eklemelisiniz."), true);
         co_return;
     }
@@ -149,7 +163,7 @@ QCoro::Task<> OrderFormScreen::submit() {
         .id = m_orderId,
         .customerId = selectedCustomerId(),
         .notes = notes.isEmpty() ? std::nullopt : std::optional<QString>(notes),
-        .items = m_lines,
+        .items = m_basket->orderItems(),
     });
     // The controller outlives the form; the form is checked after the wait.
     OrderController& orders = m_orders;

@@ -11,6 +11,7 @@
 #include "models/sales/scanned_product.h"
 
 class AppDropdownField;
+class Basket;
 class AppPrimaryButton;
 class CustomerController;
 class OrderController;
@@ -36,7 +37,7 @@ public:
     const QString& orderId() const { return m_orderId; }
     bool isSubmitting() const { return m_submitting; }
     bool isLoadingCustomers() const { return m_loadingCustomers; }
-    const std::vector<OrderItem>& lines() const { return m_lines; }
+    std::vector<OrderItem> lines() const;
 
     // Adds the product as a line, or one more of it to its line.
     void addScannedProduct(const ScannedProduct& product);
@@ -53,7 +54,7 @@ private:
     SaleController& m_sales;
     CustomerController& m_customers;
     QString m_orderId;
-    std::vector<OrderItem> m_lines;
+    Basket* m_basket = nullptr;
     bool m_submitting = false;
     bool m_loadingCustomers = true;
 

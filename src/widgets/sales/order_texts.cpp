@@ -3,6 +3,7 @@
 #include "config/app_colors.h"
 #include "config/theme_resolver.h"
 #include "util/decimal.h"
+#include "widgets/sales/sales_line_text.h"
 
 namespace {
 
@@ -70,13 +71,7 @@ QString subtitle(const Order& order) {
 }
 
 QString quantityText(const std::optional<double>& quantity) {
-    const double value = quantity.value_or(0);
-    try {
-        const Decimal exact = Decimal::fromDouble(value);
-        return exact == exact.rounded(0) ? exact.toPointText(0) : exact.toPointText(2);
-    } catch (const DecimalRangeError&) {
-        return QString::number(value, 'f', 2);
-    }
+    return salesQuantityText(quantity);
 }
 
 QString lineAmountText(const OrderItem& item) {
@@ -90,7 +85,7 @@ QString lineAmountText(const OrderItem& item) {
 }
 
 QString moneyText(const std::optional<double>& amount) {
-    return pointText(amount.value_or(0), 2);
+    return salesAmountText(amount);
 }
 
 }  // namespace OrderTexts

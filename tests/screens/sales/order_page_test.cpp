@@ -179,6 +179,10 @@ struct OrderSheetButtonsCase {
     bool deletes;
 };
 
+void PrintTo(const OrderSheetButtonsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OrderSheetButtons : public OrderPageTest,
                           public ::testing::WithParamInterface<OrderSheetButtonsCase> {};
 
