@@ -43,9 +43,9 @@ BoxDecoration sheetPanel() {
 
 // Asks for more height than any window has, so the dialog gives it all the
 // room its insets leave: the sheet's share of the window, down to the bottom.
-class SheetPanel : public SurfaceBox {
+class PickerSheetPanel : public SurfaceBox {
 public:
-    SheetPanel() : SurfaceBox(&sheetPanel) {}
+    PickerSheetPanel() : SurfaceBox(&sheetPanel) {}
     QSize sizeHint() const override { return QSize(SurfaceBox::sizeHint().width(), QWIDGETSIZE_MAX); }
 };
 
@@ -124,7 +124,7 @@ InventoryItemPickerSheet::InventoryItemPickerSheet(InventoryItemController& cont
     setMaximumPanelSize(QSize(720, QWIDGETSIZE_MAX));
     setPanelWidthRule([](int windowWidth) { return windowWidth; });
 
-    auto* panel = new SheetPanel;
+    auto* panel = new PickerSheetPanel;
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 16, 0, 0);
     column->setSpacing(12);
