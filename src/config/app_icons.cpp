@@ -58,6 +58,8 @@ constexpr auto kNamed = std::to_array<NamedGlyph>({
     {"error_outline", 0xE001},
     {"event_available", 0xE614},
     {"expand_more", 0xE5CF},
+    {"file_download", 0xE2C4},
+    {"file_upload", 0xE2C6},
     {"fingerprint", 0xE90D},
     {"folder", 0xE2C7},
     {"folder_open", 0xE2C8},
