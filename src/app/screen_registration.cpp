@@ -7,6 +7,7 @@
 #include "screens/admin/maintenance_screen.h"
 #include "screens/admin/microservice_status_screen.h"
 #include "screens/admin/notification_admin_screen.h"
+#include "screens/assets/asset_page.h"
 #include "screens/core/pending_sync_screen.h"
 #include "screens/finance/business_revenue_tracking_crud_page.h"
 #include "screens/finance/business_target_crud_page.h"
@@ -40,6 +41,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kCustomerPage, [] { return new CustomerPage; });
     factories.add(ScreenKeys::kOrderPage, [] { return new OrderPage; });
     factories.add(ScreenKeys::kSalePage, [] { return new SalePage; });
+    factories.add(ScreenKeys::kAssetPage, [] { return new AssetPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });

@@ -15,6 +15,7 @@
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/finance/business_target_controller.h"
 #include "controllers/finance/dashboard_finance_controllers.h"
+#include "controllers/assets/asset_controller.h"
 #include "controllers/finance/expense_category_controller.h"
 #include "controllers/finance/invoice_contact_controller.h"
 #include "controllers/finance/invoice_controller.h"
@@ -56,6 +57,7 @@
 #include "services/finance/business_revenue_hour_service.h"
 #include "services/finance/business_revenue_tracking_service.h"
 #include "services/finance/business_target_service.h"
+#include "services/assets/asset_service.h"
 #include "services/finance/expense_category_service.h"
 #include "services/inventory/inventory_item_service.h"
 #include "services/inventory/inventory_request_service.h"
@@ -176,10 +178,12 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"EmployeeDeviceRoleService", [](AppPlatform&) { addPlain<EmployeeDeviceRoleService>(); }},
         {"EmployeeDeviceRoleController",
          [](AppPlatform&) { addPlain<EmployeeDeviceRoleController>(); }},
+        {"AssetService", [](AppPlatform&) { addPlain<AssetService>(); }},
         {"InventoryItemService", [](AppPlatform&) { addPlain<InventoryItemService>(); }},
         {"InventoryRequestService", [](AppPlatform&) { addPlain<InventoryRequestService>(); }},
         {"InventorySupplyRouteService",
          [](AppPlatform&) { addPlain<InventorySupplyRouteService>(); }},
+        {"AssetController", [](AppPlatform&) { addPlain<AssetController>(); }},
         {"InventoryItemController", [](AppPlatform&) { addPlain<InventoryItemController>(); }},
         {"InventoryRequestController",
          [](AppPlatform&) { addPlain<InventoryRequestController>(); }},

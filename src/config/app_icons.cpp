@@ -63,6 +63,8 @@ constexpr auto kNamed = std::to_array<NamedGlyph>({
     {"error_outline", 0xE001},
     {"event_available", 0xE614},
     {"expand_more", 0xE5CF},
+    {"file_download", 0xE2C4},
+    {"file_upload", 0xE2C6},
     {"filter_alt", 0xEF4F},
     {"filter_alt_off", 0xEB32},
     {"fingerprint", 0xE90D},

@@ -9,6 +9,7 @@
 #include "app/session_home.h"
 #include "config/screen_keys.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/assets/asset_controller.h"
 #include "controllers/cms/post_controller.h"
 #include "controllers/cms/site_parameter_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
@@ -115,9 +116,11 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "WorkScheduleController",
                                                "EmployeeDeviceRoleService",
                                                "EmployeeDeviceRoleController",
+                                               "AssetService",
                                                "InventoryItemService",
                                                "InventoryRequestService",
                                                "InventorySupplyRouteService",
+                                               "AssetController",
                                                "InventoryItemController",
                                                "InventoryRequestController",
                                                "InventorySupplyRouteController",
@@ -190,6 +193,7 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kHolidayScreen));
     EXPECT_TRUE(registry.has<EmployeeDeviceRoleController>());
     EXPECT_TRUE(registry.has<InventoryItemController>());
+    EXPECT_TRUE(registry.has<AssetController>());
     EXPECT_TRUE(registry.has<InventoryRequestController>());
     EXPECT_TRUE(registry.has<InventorySupplyRouteController>());
     EXPECT_TRUE(registry.has<CustomerController>());

@@ -231,6 +231,15 @@ QCoro::Task<HResponse> HClient::postMultipart(QString path, MultipartForm parts,
     co_return std::move(landed.response);
 }
 
+QCoro::Task<HResponse> HClient::postMultipartUnreported(QString path, MultipartForm parts,
+                                                        HTimeLimit timeout) {
+    HttpHeaders headers = co_await getDefaultHeadersWithoutContent();
+    OutgoingRequest outgoing{"POST", urlFor(path), std::move(headers), std::nullopt,
+                             std::move(parts)};
+    Landed landed = co_await exchange(std::move(outgoing), timeout, Reading::BodyAfterLimit);
+    co_return std::move(landed.response);
+}
+
 QCoro::Task<HResolved> HClient::resolve(QString path, std::optional<HTimeLimit> timeout) {
     HttpHeaders headers = co_await getDefaultHeaders();
     OutgoingRequest outgoing{"GET", urlFor(path), std::move(headers), std::nullopt, std::nullopt};

@@ -66,6 +66,10 @@ public:
     // exchange.
     QCoro::Task<HResponse> postMultipart(QString path, MultipartForm parts,
                                          std::optional<HTimeLimit> timeout = std::nullopt);
+    // The same, its outcome not told to the server-reachability flag (a long
+    // upload says nothing about the server's reachability now).
+    QCoro::Task<HResponse> postMultipartUnreported(QString path, MultipartForm parts,
+                                                   HTimeLimit timeout);
 
     // GETs the path and follows its redirects by the usual rules (at most
     // RedirectRule::kMaxRedirects, credentials kept at their origin, never from

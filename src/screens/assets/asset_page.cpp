@@ -1,0 +1,436 @@
+#include "screens/assets/asset_page.h"
+
+#include "config/app_colors.h"
+#include "config/app_icons.h"
+#include "platform/file_dialogs.h"
+#include "services/assets/asset_authz.h"
+#include "services/core/session_corporations.h"
+#include "util/image_resize.h"
+#include "util/mount_guard.h"
+#include "util/registry.h"
+#include "util/session_context.h"
+#include "widgets/app_button.h"
+#include "widgets/app_choice_chip.h"
+#include "widgets/app_dropdown_field.h"
+#include "widgets/app_filter_bar.h"
+#include "widgets/app_form_field.h"
+#include "widgets/app_primary_button.h"
+#include "widgets/app_secondary_button.h"
+#include "widgets/assets/asset_card.h"
+#include "widgets/assets/asset_status.h"
+#include "widgets/media/media_image.h"
+#include "widgets/records/record_form_builder.h"
+#include "widgets/snack_bars.h"
+#include "widgets/text_controller.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+// The filter chips, in their order: every status but the two the server sets.
+const QList<QString>& chipStatuses() {
+    static const QList<QString> statuses = [] {
+        QList<QString> all{AssetController::kAllStatuses};
+        all.append(Asset::kSettableStatuses);
+        return all;
+    }();
+    return statuses;
+}
+
+QString chipLabel(const QString& status) {
+    return status == AssetController::kAllStatuses ? QStringLiteral("Tümü")
+                                                   : AssetStatus::label(status);
+}
+
+RecordPageTexts assetPageTexts() {
+    return {
+        .title = QStringLiteral("Ekipmanlar"),
+        .newButton = QStringLiteral("Yeni Ekipman Ekle"),
+        .createTitle = QStringLiteral("Yeni Ekipman"),
+        .updateTitle = QStringLiteral("Ekipman Güncelle"),
+        .deleteTitle = QStringLiteral("Ekipmanı Sil"),
+        .tutorial =
+            {
+                {AppIcons::glyph(u"handyman").value_or(0), QStringLiteral("Genel Bakış"),
+                 QStringLiteral("Bu ekranda işletmenizin demirbaş/ekipman envanterini "
+                                "yönetirsiniz. Üstteki filtre çubuğuyla ekipmanları duruma göre "
+                                "(Aktif, Servis Dışı, Arızalı, Bakımda, Tamirde, Hurda, Emekli) "
+                                "filtreleyebilirsiniz."),
+                 std::nullopt},
+                {AppIcons::glyph(u"add").value_or(0), QStringLiteral("Yeni Ekipman Ekle"),
+                 QStringLiteral("\"Yeni Ekipman Ekle\" ile ad, marka, model, seri no, demirbaş "
+                                "etiketi ve bağlı olduğu işletmeyi girerek yeni kayıt "
+                                "oluşturabilirsiniz."),
+                 QColor::fromRgba(AppColors::kSuccess)},
+                {AppIcons::glyph(u"assignment").value_or(0), QStringLiteral("Zimmet ve Arıza"),
+                 QStringLiteral("Her kart ekipmanın durumunu, işletmesini, seri numarasını ve "
+                                "barkodunu gösterir; kayıt ve durum kartın düzenleme işlemiyle "
+                                "güncellenir."),
+                 QColor::fromRgba(AppColors::kAmber)},
+                {AppIcons::glyph(u"table_chart").value_or(0),
+                 QStringLiteral("Excel ile Toplu İşlem"),
+                 QStringLiteral("\"Excel Şablonu İndir\" ve \"Excel'den Yükle\" ile envanteri "
+                                "toplu olarak indirip yükleyebilirsiniz."),
+                 QColor::fromRgba(AppColors::kTeal)},
+            },
+        .emptyMessage = QStringLiteral("Kayıtlı ekipman bulunamadı."),
+        .deleteButton = QStringLiteral("Sil"),
+    };
+}
+
+std::optional<QString> assetBusinessId() {
+    const auto* session = Registry::global().tryFind<SessionContext>();
+    return session ? session->selectedBusinessId() : std::nullopt;
+}
+
+std::optional<QString> assetCorporationId() {
+    const auto* session = Registry::global().tryFind<SessionContext>();
+    return session ? session->selectedCorporationId() : std::nullopt;
+}
+
+// The trimmed text; none when nothing is left.
+std::optional<QString> trimmedText(const TextController* text) {
+    const QString trimmed = text->text().trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+QWidget* sideBySide(QWidget* left, QWidget* right) {
+    auto* pair = new QWidget;
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(left, 1);
+    row->addWidget(right, 1);
+    return pair;
+}
+
+}  // namespace
+
+AssetPage::AssetPage(QWidget* parent)
+    : AssetPage(Registry::global().find<AssetController>(),
+                Registry::global().find<SessionCorporations>(), parent) {}
+
+AssetPage::AssetPage(AssetController& controller, SessionCorporations& businesses,
+                     QWidget* parent)
+    : RecordCrudPage(controller, assetPageTexts(),
+                     RecordPageOptions{.messages = RecordMessageStyle::Messages}, parent)
+    , m_controller(controller)
+    , m_businesses(businesses)
+    , m_name(formText())
+    , m_brand(formText())
+    , m_model(formText())
+    , m_serialNumber(formText())
+    , m_assetTag(formText()) {
+    setObjectName(QStringLiteral("assetPage"));
+    m_controller.isImporting.subscribe(this, [this](bool importing) {
+        if (m_importButton) {
+            m_importButton->setText(importing ? QStringLiteral("Yükleniyor...")
+                                              : QStringLiteral("Excel'den Yükle"));
+            m_importButton->setEnabled(!importing);
+        }
+    });
+}
+
+QString AssetPage::jpegName(const QString& pickedName) {
+    const qsizetype dot = pickedName.lastIndexOf(u'.');
+    return (dot < 0 ? pickedName : pickedName.left(dot)) + QStringLiteral(".jpg");
+}
+
+std::optional<QString> AssetPage::businessName(const std::optional<QString>& id) const {
+    for (const Business& business : m_businesses.observedBusinesses().items()) {
+        if (id && business.id == id) {
+            return business.name.value_or(QStringLiteral("İsimsiz İşletme"));
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> AssetPage::load() {
+    MountGuard guard(this);
+    setBusy(true);
+    co_await m_controller.grid(this);
+    if (guard) {
+        setBusy(false);
+    }
+}
+
+QCoro::Task<> AssetPage::applyFilter(QString status) {
+    if (status == m_controller.statusFilter()) {
+        co_return;
+    }
+    m_controller.statusFilter.set(std::move(status));
+    co_await load();
+}
+
+QWidget* AssetPage::buildListHeader() {
+    auto* header = new QWidget;
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (offersCreate()) {
+        column->addWidget(buildWorkbookButtons());
+    }
+    column->addWidget(buildFilterChips());
+    return header;
+}
+
+QWidget* AssetPage::buildWorkbookButtons() {
+    auto* download = new AppSecondaryButton(QStringLiteral("Excel Şablonu İndir"),
+                                            AppIcons::glyph(u"file_download"),
+                                            [this] { return downloadTemplate(); });
+    download->setObjectName(QStringLiteral("assetTemplateButton"));
+    const bool importing = m_controller.isImporting();
+    auto* upload = new AppPrimaryButton(
+        importing ? QStringLiteral("Yükleniyor...") : QStringLiteral("Excel'den Yükle"),
+        AppIcons::glyph(u"file_upload"), [this] { return pickAndUploadExcel(); });
+    upload->setObjectName(QStringLiteral("assetImportButton"));
+    upload->setEnabled(!importing);
+    m_importButton = upload;
+    QWidget* pair = sideBySide(download, upload);
+    pair->layout()->setContentsMargins(8, 0, 8, 0);
+    return pair;
+}
+
+QWidget* AssetPage::buildFilterChips() {
+    auto* chips = new QWidget;
+    auto* row = new QHBoxLayout(chips);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(8);
+    for (const QString& status : chipStatuses()) {
+        const bool selected = status == m_controller.statusFilter();
+        auto* chip = new AppChoiceChip(chipLabel(status), selected);
+        chip->setObjectName(QStringLiteral("assetFilter_") + status);
+        // A chip is not a toggle: it shows the controller's filter.
+        connect(chip, &QAbstractButton::clicked, this, [this, chip, status] {
+            chip->setChecked(status == m_controller.statusFilter());
+            applyFilter(status);
+        });
+        row->addWidget(chip);
+    }
+    row->addStretch(1);
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("assetFilterScroll"));
+    scroller->setWidget(chips);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller->setFixedHeight(chips->sizeHint().height() + 12);
+    scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                           "{ background: transparent; }"));
+    return new AppFilterBar(scroller, QMargins(0, 0, 0, 4));
+}
+
+bool AssetPage::offersCreate() const {
+    return AssetAuthz::canEdit(assetBusinessId());
+}
+
+QString AssetPage::deleteWarning() const {
+    const QString name = current() ? current()->name.value_or(QString()) : QString();
+    return QStringLiteral("\"") + name +
+           QStringLiteral("\" ekipmanını silmek istediğinize emin misiniz?");
+}
+
+QWidget* AssetPage::buildCard(const Asset& asset) {
+    const std::optional<QString> business = assetBusinessId();
+    AssetCard::Action edit;
+    AssetCard::Action remove;
+    if (AssetAuthz::canEdit(business)) {
+        edit = [this](const Asset& a) { openListed(a, PageMode::Update); };
+    }
+    if (AssetAuthz::canDelete(business)) {
+        remove = [this](const Asset& a) { openListed(a, PageMode::Delete); };
+    }
+    return new AssetCard(asset, businessName(asset.businessId), std::move(edit),
+                         std::move(remove));
+}
+
+void AssetPage::buildForm(RecordFormBuilder& form) {
+    form.text(m_name, QStringLiteral("Ekipman Adı *"), notBlank(QStringLiteral("Zorunlu alan")));
+    AppFormFieldOptions options;
+    options.readOnly = form.isDeleting();
+    if (!form.isDeleting()) {
+        auto* picture = new MediaImage(m_pictureId, MediaImage::kLargePreviewHeight, [this] {
+            if (!m_uploading) {
+                pickAndUploadImage();
+            }
+        });
+        picture->setObjectName(QStringLiteral("assetPictureBox"));
+        m_picture = picture;
+        form.add(picture);
+        form.add(buildBusinessChoice());
+        form.add(sideBySide(new AppFormField(m_brand, QStringLiteral("Marka"), options),
+                            new AppFormField(m_model, QStringLiteral("Model"), options)));
+        form.add(buildStatusChoice());
+    }
+    form.add(sideBySide(new AppFormField(m_serialNumber, QStringLiteral("Seri No"), options),
+                        new AppFormField(m_assetTag, QStringLiteral("Demirbaş Etiketi"), options)));
+}
+
+QWidget* AssetPage::buildBusinessChoice() {
+    auto* field = new AppDropdownField(QStringLiteral("Bağlı Olduğu İşletme *"), [](int index) {
+        return index < 0 ? std::optional<QString>(QStringLiteral("Lütfen bir işletme seçin"))
+                         : std::nullopt;
+    });
+    field->setObjectName(QStringLiteral("assetBusinessChoice"));
+    QComboBox* choices = field->comboBox();
+    for (const Business& business : m_businesses.observedBusinesses().items()) {
+        choices->addItem(business.name.value_or(QStringLiteral("İsimsiz İşletme")),
+                         business.id.value_or(QString()));
+    }
+    choices->setCurrentIndex(m_business ? choices->findData(*m_business) : -1);
+    connect(choices, &QComboBox::activated, this, [this, choices](int index) {
+        m_business = choices->itemData(index).toString();
+    });
+    return field;
+}
+
+QWidget* AssetPage::buildStatusChoice() {
+    auto* field = new AppDropdownField(QStringLiteral("Durum"));
+    field->setObjectName(QStringLiteral("assetStatusChoice"));
+    QComboBox* choices = field->comboBox();
+    for (const QString& status : Asset::kSettableStatuses) {
+        choices->addItem(AssetStatus::label(status), status);
+    }
+    if (!Asset::kSettableStatuses.contains(m_status)) {
+        // Set by the server (sold, reserved): shown, and kept as it is.
+        choices->addItem(AssetStatus::label(m_status), m_status);
+        choices->setEnabled(false);
+    }
+    choices->setCurrentIndex(choices->findData(m_status));
+    connect(choices, &QComboBox::activated, this, [this, choices](int index) {
+        const QString chosen = choices->itemData(index).toString();
+        m_status = chosen.isEmpty() ? QStringLiteral("ACTIVE") : chosen;
+    });
+    return field;
+}
+
+void AssetPage::fillForm(const Asset& asset) {
+    m_name->setText(asset.name.value_or(QString()));
+    m_brand->setText(asset.brand.value_or(QString()));
+    m_model->setText(asset.model.value_or(QString()));
+    m_serialNumber->setText(asset.serialNumber.value_or(QString()));
+    m_assetTag->setText(asset.assetTag.value_or(QString()));
+    m_status = asset.status.value_or(QStringLiteral("ACTIVE"));
+    m_pictureId = asset.imageMediaFileId;
+}
+
+void AssetPage::applyForm(Asset& asset) {
+    asset.name = m_name->text().trimmed();
+    asset.brand = trimmedText(m_brand);
+    asset.model = trimmedText(m_model);
+    asset.serialNumber = trimmedText(m_serialNumber);
+    asset.assetTag = trimmedText(m_assetTag);
+    asset.status = m_status;
+    asset.imageMediaFileId = m_pictureId;
+    // The boxes and headers are the selected business's: the record follows them.
+    asset.corporationId = assetCorporationId();
+    asset.businessId = assetBusinessId();
+}
+
+QCoro::Task<bool> AssetPage::submitRecord(PageMode mode) {
+    bool saved = false;
+    try {
+        QCoro::Task<bool> sending = RecordCrudPage::submitRecord(mode);
+        saved = co_await sending;
+    } catch (const std::exception&) {
+        saved = false;
+    }
+    co_return saved;
+}
+
+void AssetPage::setUploading(bool uploading) {
+    m_uploading = uploading;
+    if (m_picture) {
+        m_picture->setEnabled(!uploading);
+    }
+}
+
+QCoro::Task<> AssetPage::pickAndUploadImage() {
+    MountGuard guard(this);
+    FileDialogOptions options;
+    options.title = QStringLiteral("Resim Seç");
+    options.nameFilters = {QStringLiteral("Resimler (*.png *.jpg *.jpeg *.webp *.bmp *.gif)")};
+    const QStringList picked = co_await FileDialogs::current().openFiles(options);
+    if (!guard || picked.isEmpty()) {
+        co_return;
+    }
+    setUploading(true);
+    std::optional<MediaFile> stored;
+    try {
+        QFile file(picked.front());
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw std::runtime_error("unreadable picture");
+        }
+        QByteArray original = file.readAll();
+        file.close();
+        QByteArray shrunk = co_await resizeImageToJpegBytes(std::move(original));
+        QString name = jpegName(QFileInfo(picked.front()).fileName());
+        stored = co_await m_media.uploadBytes(std::move(shrunk), std::move(name));
+    } catch (const std::exception&) {
+        stored.reset();  // told below as an upload without result
+    }
+    if (!guard) {
+        co_return;
+    }
+    setUploading(false);
+    if (stored && stored->id && !stored->id->isEmpty()) {
+        m_pictureId = stored->id;
+        if (m_picture) {
+            m_picture->setMediaFileId(m_pictureId);
+        }
+    } else {
+        showCustomSnackBar(this, QStringLiteral("Resim yüklenemedi."), true);
+    }
+}
+
+QCoro::Task<> AssetPage::downloadTemplate() {
+    MountGuard guard(this);
+    try {
+        const QByteArray bytes = co_await m_controller.downloadTemplate();
+        if (!guard) {
+            co_return;
+        }
+        FileDialogOptions options;
+        options.title = QStringLiteral("Excel Şablonunu Kaydet");
+        options.suggestedName = QStringLiteral("demirbas_excel.xlsx");
+        options.nameFilters = {QStringLiteral("Excel (*.xlsx)")};
+        const std::optional<QString> target = co_await FileDialogs::current().saveFile(options);
+        if (!target || !guard) {
+            co_return;
+        }
+        QSaveFile file(*target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            throw std::runtime_error("the template could not be written");
+        }
+        showCustomSnackBar(this, QStringLiteral("Şablon kaydedildi."));
+    } catch (...) {
+        if (guard) {
+            showApiError(this, std::current_exception(), QStringLiteral("Şablon indirilemedi."));
+        }
+    }
+}
+
+QCoro::Task<> AssetPage::pickAndUploadExcel() {
+    MountGuard guard(this);
+    FileDialogOptions options;
+    options.title = QStringLiteral("Excel Dosyası Seç");
+    options.nameFilters = {QStringLiteral("Excel (*.xlsx)")};
+    const QStringList picked = co_await FileDialogs::current().openFiles(options);
+    if (!guard || picked.isEmpty() || picked.front().isEmpty()) {
+        co_return;
+    }
+    QString path = picked.front();
+    QString name = QFileInfo(path).fileName();
+    QWidget* context = this;
+    co_await m_controller.importExcel(std::move(path), std::move(name), context);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "controllers/assets/asset_controller.h"
+#include "services/media/media_service.h"
+#include "widgets/records/record_crud_page.h"
+
+#include <QPointer>
+
+class AppButton;
+class MediaImage;
+class SessionCorporations;
+class TextController;
+
+// "Ekipmanlar": the selected business's equipment as cards under a status
+// filter, the workbook template and import, and the form that creates, edits
+// or deletes one asset with its picture. Editing and the workbook need
+// AssetAuthz.canEdit, deleting canDelete. The service fetches no single
+// record, so a form opens on a copy of the listed asset: the card changes
+// only once the write was sent or journaled.
+class AssetPage : public RecordCrudPage<Asset> {
+public:
+    // Finds its controller and the session in the registry.
+    explicit AssetPage(QWidget* parent = nullptr);
+    AssetPage(AssetController& controller, SessionCorporations& businesses,
+              QWidget* parent = nullptr);
+
+    // "photo.png" -> "photo.jpg": the name up to its last "." and ".jpg".
+    static QString jpegName(const QString& pickedName);
+
+    const QString& chosenStatus() const { return m_status; }
+    const std::optional<QString>& chosenBusiness() const { return m_business; }
+    const std::optional<QString>& pictureId() const { return m_pictureId; }
+    bool isUploading() const { return m_uploading; }
+
+    // The flows the header's and the picture's buttons start.
+    QCoro::Task<> applyFilter(QString status);
+    QCoro::Task<> pickAndUploadImage();
+    QCoro::Task<> downloadTemplate();
+    QCoro::Task<> pickAndUploadExcel();
+
+protected:
+    QWidget* buildListHeader() override;
+    bool offersCreate() const override;
+    QString deleteWarning() const override;
+    QWidget* buildCard(const Asset& asset) override;
+    void buildForm(RecordFormBuilder& form) override;
+    void fillForm(const Asset& asset) override;
+    void applyForm(Asset& asset) override;
+    // A refusal is told as any failure: this page shows no server reason.
+    QCoro::Task<bool> submitRecord(PageMode mode) override;
+
+private:
+    QCoro::Task<> load();
+    std::optional<QString> businessName(const std::optional<QString>& id) const;
+    QWidget* buildWorkbookButtons();
+    QWidget* buildFilterChips();
+    QWidget* buildBusinessChoice();
+    QWidget* buildStatusChoice();
+    void setUploading(bool uploading);
+
+    AssetController& m_controller;
+    SessionCorporations& m_businesses;
+    MediaService m_media;
+    TextController* m_name;
+    TextController* m_brand;
+    TextController* m_model;
+    TextController* m_serialNumber;
+    TextController* m_assetTag;
+    QString m_status = QStringLiteral("ACTIVE");
+    std::optional<QString> m_business;  // kept while the page lives
+    std::optional<QString> m_pictureId;
+    bool m_uploading = false;
+    QPointer<MediaImage> m_picture;
+    QPointer<AppButton> m_importButton;
+};

@@ -1,0 +1,82 @@
+#include "services/assets/asset_service.h"
+
+#include "util/http/api_path.h"
+#include "util/http/h_client.h"
+#include "util/timeouts.h"
+
+AssetService::AssetService()
+    : EntityService({.path = QStringLiteral("/asset"),
+                     .boxName = QStringLiteral("assets"),
+                     .entityType = QStringLiteral("Asset")}) {}
+
+QCoro::Task<std::optional<Asset>> AssetService::deleteById(QString id) {
+    DeletePlan plan = standardDelete();
+    plan.onAnswer = [](const QString& deleted, const HResponse& answer,
+                       const RecordBox& box) -> std::optional<Json> {
+        std::optional<Json> boxed;
+        try {
+            boxed = box.get(deleted);
+        } catch (const std::exception&) {
+            // An unreadable copy: the id alone stands for it.
+        }
+        box.remove(deleted);
+        try {
+            const Json body = answer.json();
+            if (body.is_object()) {
+                return Asset::fromJson(body).toJson();
+            }
+        } catch (const std::exception&) {
+            // An empty or unreadable body: the record as it was known here.
+        }
+        return boxed ? std::move(boxed) : std::optional<Json>(Json{{"id", deleted.toStdString()}});
+    };
+    const std::optional<Json> result = co_await sendDelete(std::move(id), std::move(plan));
+    std::optional<Asset> deletedAsset = decodeOptional(result);
+    co_return deletedAsset;
+}
+
+QCoro::Task<AssetImportResult> AssetService::importFromExcel(QString filePath, QString fileName) {
+    MultipartForm form;
+    form.push_back(MultipartPart::fromFile(std::move(filePath), std::move(fileName)));
+    HClient client(Registry::global().find<SessionContext>());
+    const QString path = QStringLiteral("/asset/import-from-excel");
+    const HTimeLimit limit = HTimeLimit::inactivity(Timeouts::current().mediaInactivity);
+    QCoro::Task<HResponse> call = client.postMultipartUnreported(path, std::move(form), limit);
+    const HResponse answer = co_await call;
+    if (answer.statusCode != 200) {
+        throw apiExceptionFromResponse(answer);
+    }
+    co_return AssetImportResult::fromJson(answer.json());
+}
+
+QCoro::Task<QByteArray> AssetService::downloadTemplate() {
+    HClient client(Registry::global().find<SessionContext>());
+    const QString path = QStringLiteral("/asset/download-excel");
+    const std::optional<HTimeLimit> usualLimit;
+    QCoro::Task<HResponse> call = client.get(path, usualLimit);
+    const HResponse answer = co_await call;
+    if (answer.statusCode != 200) {
+        throw apiExceptionFromResponse(answer);
+    }
+    co_return answer.body;
+}
+
+QCoro::Task<std::optional<Asset>> AssetService::findByCode(QString code) {
+    const QString path = ApiPath(QStringLiteral("/asset/lookup"))
+                             .query(QStringLiteral("code"), code, ApiPath::QueryEncoding::Form)
+                             .toString();
+    try {
+        HClient client(Registry::global().find<SessionContext>());
+        const std::optional<HTimeLimit> usualLimit;
+        QCoro::Task<HResponse> call = client.get(path, usualLimit);
+        const HResponse answer = co_await call;
+        const Json body = answer.statusCode == 200 ? answer.json() : Json();
+        if (body.is_object()) {
+            std::optional<Asset> found = Asset::fromJson(body);
+            co_return found;
+        }
+    } catch (const std::exception&) {
+        // Out of reach or unreadable: no asset, as the scan screens expect.
+    }
+    co_return std::nullopt;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+#include "models/assets/asset.h"
+#include "services/core/entity_service.h"
+
+// The business's equipment, kept in its "assets" box and journaled as "Asset"
+// while the server cannot be reached. There is no single-record read. Besides
+// the family's calls it imports a filled workbook, fetches the empty one and
+// finds an asset by its code; none of these is journaled.
+class AssetService : public EntityService<Asset> {
+public:
+    AssetService();
+
+    // The deleted asset: the answer's record, or for a 200 whose body holds
+    // none (the server deleted it all the same) the record the box held, else
+    // one holding only the id; the boxed record when the delete was journaled;
+    // nothing when it was not known here. ApiException for another status.
+    QCoro::Task<std::optional<Asset>> deleteById(QString id);
+
+    // The workbook streamed from disk as the part "file" under `fileName`. No
+    // total limit (a large workbook takes its time), only the file store's
+    // inactivity limit; not counted for the server's reachability.
+    // ApiException for another status than 200; failures pass on.
+    QCoro::Task<AssetImportResult> importFromExcel(QString filePath, QString fileName);
+    // The template workbook's bytes; ApiException for another status than 200.
+    QCoro::Task<QByteArray> downloadTemplate();
+    // The asset with that code; nothing on any failure. The box is not asked.
+    QCoro::Task<std::optional<Asset>> findByCode(QString code);
+
+private:
+    using EntityService<Asset>::getById;
+};
