@@ -17,6 +17,7 @@
 #include "support/offline_fixture.h"
 #include "support/screen_window.h"
 #include "support/snack_bar_log.h"
+#include "widgets/app_empty_state.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/elided_label.h"

@@ -13,6 +13,7 @@
 #include "support/run_coroutine.h"
 #include "util/console.h"
 #include "util/http/api_exception.h"
+#include "util/json_error.h"
 
 namespace {
 
