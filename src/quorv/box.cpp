@@ -123,7 +123,7 @@ void Box::writeBatch(const std::vector<FramePtr>& frames) {
         throw;
     }
     m_backend->recycle(std::move(encoded));
-    m_keystore->commitTransaction();
+    m_backend->markDead(m_keystore->commitTransaction());
     performCompactionIfNeeded();
 }
 
@@ -154,10 +154,14 @@ bool Box::compactionDue() const {
 }
 
 std::function<void()> Box::beginCompaction() {
-    if (!m_open || m_keystore->deletedEntries() == 0) {
+    if (!m_open || m_keystore->pendingTransactions() != 0) {
         return {};
     }
-    std::function<void()> copy = m_backend->beginCompaction(m_keystore->frames());
+    if (!m_backend->hasDeadBytes()) {
+        m_keystore->resetDeletedEntries();  // nothing on disk to drop
+        return {};
+    }
+    std::function<void()> copy = m_backend->beginCompaction(*m_keystore);
     if (copy) {
         m_deadAtCompaction = m_keystore->deletedEntries();
     }
@@ -168,7 +172,7 @@ StorageBackend::Leftovers Box::finishCompaction() {
     if (!m_open || !m_backend->compactionPending()) {
         return {};  // given up by a close, clear or compact() meanwhile
     }
-    StorageBackend::Leftovers held = m_backend->finishCompaction();
+    StorageBackend::Leftovers held = m_backend->finishCompaction(*m_keystore);
     // Frames that died while it copied are still in the new file.
     m_keystore->forgetDeletedEntries(m_deadAtCompaction);
     return held;
@@ -176,10 +180,11 @@ StorageBackend::Leftovers Box::finishCompaction() {
 
 void Box::compact() {
     checkOpen();
-    if (m_keystore->deletedEntries() == 0) {
+    if (!m_backend->hasDeadBytes()) {
+        m_keystore->resetDeletedEntries();  // nothing on disk to drop
         return;
     }
-    m_backend->compact(m_keystore->frames());
+    m_backend->compact(*m_keystore);
     m_keystore->resetDeletedEntries();
 }
 

@@ -80,9 +80,11 @@ public:
     // checks compactionDue(), runs beginCompaction()'s copy on another thread
     // (writes may go on meanwhile) and then calls finishCompaction() here,
     // which raises what failed. Readers see the same values throughout; the
-    // data file is replaced by one rename. finishCompaction() hands back the
-    // frames the copy held and the replaced file, so that freeing the dead
-    // frames and closing that file can happen on another thread.
+    // data file is replaced by one rename. The copy leaves out the byte
+    // ranges of the frames that were dead when it began; those dying
+    // meanwhile stay for the next one. finishCompaction() hands back the
+    // copy's tables and the replaced file, so that freeing them and closing
+    // that file can happen on another thread.
     class CompactionHold {
     public:
         explicit CompactionHold(std::shared_ptr<Box> box);
@@ -94,7 +96,8 @@ public:
         std::shared_ptr<Box> m_box;
     };
     bool compactionDue() const;
-    // Nothing to run when the box is closed or a compaction is under way or blocked.
+    // Nothing to run when the box is closed, nothing is dead, a batch is
+    // pending, or a compaction is under way or blocked.
     std::function<void()> beginCompaction();
     StorageBackend::Leftovers finishCompaction();
 

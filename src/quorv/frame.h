@@ -34,4 +34,11 @@ struct Frame {
 
 using FramePtr = std::shared_ptr<Frame>;
 
+// Bytes of the data file that a compaction leaves out: a dead frame's, or
+// damaged ones.
+struct ByteRange {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+};
+
 }  // namespace quorv

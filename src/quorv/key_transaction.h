@@ -20,6 +20,11 @@ public:
     // Sets (or overwrites) the frame to restore for a key.
     void setReplaced(const Key& key, FramePtr frame);
     void eraseReplaced(const Key& key);
+    // A frame whose bytes are dead once the batch is written: every frame it
+    // replaced or removed (its own earlier frames too) and its delete frames.
+    void recordDead(FramePtr frame) { m_dead.push_back(std::move(frame)); }
+    std::vector<FramePtr> takeDead() { return std::move(m_dead); }
+    const std::vector<FramePtr>& dead() const { return m_dead; }
 
     bool added(const Key& key) const { return m_addedSet.contains(key); }
     bool replaced(const Key& key) const { return m_replacedIndex.contains(key); }
@@ -35,6 +40,7 @@ private:
     std::unordered_set<Key, KeyHash> m_addedSet;
     std::vector<std::pair<Key, FramePtr>> m_replaced;  // erased entries hold null
     std::unordered_map<Key, std::size_t, KeyHash> m_replacedIndex;
+    std::vector<FramePtr> m_dead;
 };
 
 }  // namespace quorv

@@ -73,9 +73,20 @@ FramePtr Keystore::insert(FramePtr frame, bool notify) {
 }
 
 void Keystore::load(std::vector<FramePtr> frames) {
+    const auto dead = [this](const Frame& frame) {
+        if (frame.offset >= 0) {
+            m_deadAtLoad.push_back(
+                ByteRange{static_cast<std::uint64_t>(frame.offset), frame.length});
+        }
+    };
     if (m_index.length() != 0) {
         for (FramePtr& frame : frames) {
-            insert(std::move(frame), false);
+            if (frame->deleted) {
+                dead(*frame);
+            }
+            if (const FramePtr replaced = insert(std::move(frame), false)) {
+                dead(*replaced);
+            }
         }
         return;
     }
@@ -92,6 +103,10 @@ void Keystore::load(std::vector<FramePtr> frames) {
             const Frame& frame = *frames[order[j]];
             if (present) {
                 ++m_deletedEntries;
+                dead(*frames[order[j - 1]]);
+            }
+            if (frame.deleted) {
+                dead(frame);
             }
             present = !frame.deleted;
             if (present && frame.key.isInt() && frame.key.asInt() > m_autoIncrement) {
@@ -149,8 +164,11 @@ bool Keystore::beginTransaction(const std::vector<FramePtr>& frames) {
     for (const FramePtr& frame : frames) {
         if (!frame->deleted) {
             transaction.recordAdded(frame->key);
+        } else {
+            transaction.recordDead(frame);
         }
         if (FramePtr replaced = insert(frame, true)) {
+            transaction.recordDead(replaced);
             transaction.recordReplaced(frame->key, std::move(replaced));
         }
     }
@@ -161,10 +179,13 @@ bool Keystore::beginTransaction(const std::vector<FramePtr>& frames) {
     return true;
 }
 
-void Keystore::commitTransaction() {
-    if (!m_transactions.empty()) {
-        m_transactions.pop_front();
+std::vector<FramePtr> Keystore::commitTransaction() {
+    if (m_transactions.empty()) {
+        return {};
     }
+    std::vector<FramePtr> dead = m_transactions.front().takeDead();
+    m_transactions.pop_front();
+    return dead;
 }
 
 std::vector<FramePtr> Keystore::cancelTransaction() {
@@ -186,6 +207,7 @@ std::vector<FramePtr> Keystore::cancelTransaction() {
     for (auto& [key, oldFrame] : undone.replacedFrames()) {
         if (KeyTransaction* newer = newerHolding(key)) {
             newer->setReplaced(key, oldFrame);  // its undo restores this one
+            newer->recordDead(oldFrame);        // and its commit buries it
         } else {
             m_index.insert(oldFrame);
             raise(key, oldFrame);
@@ -207,6 +229,15 @@ std::vector<FramePtr> Keystore::cancelTransaction() {
         raise(key, Frame::tombstone(key));
     }
     return restored;
+}
+
+std::vector<FramePtr> Keystore::pendingDead() const {
+    std::vector<FramePtr> dead;
+    for (const KeyTransaction& transaction : m_transactions) {
+        const std::vector<FramePtr>& frames = transaction.dead();
+        dead.insert(dead.end(), frames.begin(), frames.end());
+    }
+    return dead;
 }
 
 std::int64_t Keystore::autoIncrement() {
@@ -254,6 +285,7 @@ std::size_t Keystore::clear() {
         raise(frame->key, Frame::tombstone(frame->key));
     }
     m_deletedEntries = 0;
+    m_deadAtLoad.clear();
     m_autoIncrement = -1;
     return all.size();
 }

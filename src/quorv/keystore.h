@@ -37,17 +37,22 @@ public:
 
     // Applies the frames of a file scan, in file order and without events:
     // the same result as inserting them one by one, built in one pass.
+    // Keeps the byte ranges of the dead frames it found (takeDeadAtLoad).
     void load(std::vector<FramePtr> frames);
+    std::vector<ByteRange> takeDeadAtLoad() { return std::move(m_deadAtLoad); }
 
     // Applies a batch and queues its undo record; false when it changed
     // nothing (then nothing is queued and no write should follow). Every
     // object check runs before the first frame is applied.
     bool beginTransaction(const std::vector<FramePtr>& frames);
-    void commitTransaction();
+    // Returns the frames the committed batch made dead (KeyTransaction::recordDead).
+    std::vector<FramePtr> commitTransaction();
     // Undoes the oldest pending batch; returns the frames it put back into
     // the index.
     std::vector<FramePtr> cancelTransaction();
     std::size_t pendingTransactions() const { return m_transactions.size(); }
+    // The frames the pending batches made dead so far.
+    std::vector<FramePtr> pendingDead() const;
 
     // The next integer key (the highest integer key ever put since the box
     // was opened or cleared, plus one).
@@ -83,6 +88,7 @@ private:
     void raise(const Key& key, const FramePtr& frame);
 
     std::size_t m_deletedEntries = 0;
+    std::vector<ByteRange> m_deadAtLoad;
     std::deque<KeyTransaction> m_transactions;
     std::int64_t m_autoIncrement = -1;
     std::weak_ptr<Box> m_owner;

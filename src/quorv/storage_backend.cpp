@@ -15,9 +15,14 @@ namespace quorv {
 struct StorageBackend::CompactionJob {
     std::shared_ptr<File> source;
     std::unique_ptr<File> target;
-    std::vector<FramePtr> frames;  // in file order once copied
-    std::uint64_t sourceEnd = 0;   // the data file's end when it began
-    std::uint64_t copiedEnd = 0;   // the copied frames' end in the target
+    // The ranges left out: sorted and merged once copied; cut[i] is the
+    // length of those before dead[i], and firstAt[b] the first of them at or
+    // after byte b << kBlockShift.
+    std::vector<ByteRange> dead;
+    std::vector<std::uint64_t> cut;
+    std::vector<std::uint32_t> firstAt;
+    std::uint64_t sourceEnd = 0;  // the data file's end when it began
+    std::uint64_t copiedEnd = 0;  // the copied bytes' end in the target
     // The data file's end as the box's thread last wrote it, and how far the
     // bytes appended since the start are copied too.
     std::atomic<std::uint64_t> written{0};
@@ -28,6 +33,8 @@ struct StorageBackend::CompactionJob {
     std::condition_variable stopped;
     bool started = false;
     bool finished = false;
+
+    static constexpr unsigned kBlockShift = 8;
 
     // On any thread; does nothing once given up or taken by the box's thread.
     void run() {
@@ -43,10 +50,8 @@ struct StorageBackend::CompactionJob {
 
     void copy() {
         try {
-            std::sort(frames.begin(), frames.end(),
-                      [](const FramePtr& a, const FramePtr& b) { return a->offset < b->offset; });
-            copyLiveFrames(*source, frames, *target, &cancelled);
-            copiedEnd = target->size();
+            prepare();
+            copyLive();
             // Catches up with the batches appended meanwhile, so that the
             // box's thread has little left to copy.
             tailCopied = sourceEnd;
@@ -66,6 +71,88 @@ struct StorageBackend::CompactionJob {
             finished = true;
         }
         stopped.notify_all();
+    }
+
+    // Sorts and merges the dead ranges and builds the offset table; throws,
+    // changing nothing, when they overlap or run past the copied part.
+    void prepare() {
+        std::sort(dead.begin(), dead.end(),
+                  [](const ByteRange& a, const ByteRange& b) { return a.offset < b.offset; });
+        std::vector<ByteRange> merged;
+        merged.reserve(dead.size());
+        for (const ByteRange& range : dead) {
+            if (range.length == 0) {
+                continue;
+            }
+            if (range.offset + range.length > sourceEnd ||
+                (!merged.empty() && range.offset < merged.back().offset + merged.back().length)) {
+                throw QuorvError("Could not compact box: dead ranges overlap.");
+            }
+            if (!merged.empty() && range.offset == merged.back().offset + merged.back().length) {
+                merged.back().length += range.length;
+            } else {
+                merged.push_back(range);
+            }
+        }
+        std::vector<std::uint64_t> before(merged.size() + 1, 0);
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+            before[i + 1] = before[i] + merged[i].length;
+        }
+        std::vector<std::uint32_t> first((sourceEnd >> kBlockShift) + 1, 0);
+        std::size_t next = 0;
+        for (std::size_t block = 0; block < first.size(); ++block) {
+            while (next < merged.size() && merged[next].offset < (block << kBlockShift)) {
+                ++next;
+            }
+            first[block] = static_cast<std::uint32_t>(next);
+        }
+        dead = std::move(merged);
+        cut = std::move(before);
+        firstAt = std::move(first);
+        copiedEnd = sourceEnd - cut.back();
+    }
+
+    // Copies [0, sourceEnd) of the data file without the dead ranges.
+    void copyLive() {
+        BufferedFileReader reader(*source);
+        BufferedFileWriter writer(*target);
+        const auto pass = [&](std::uint64_t count, bool keep) {
+            while (count > 0) {
+                if (cancelled.load(std::memory_order_relaxed)) {
+                    throw QuorvError("Compaction given up.");
+                }
+                const auto want = static_cast<std::size_t>(
+                    std::min<std::uint64_t>(count, BufferedFileReader::kBufferSize));
+                if (reader.loadBytes(want) < want) {
+                    throw QuorvError("Could not compact box: Unexpected EOF.");
+                }
+                if (keep) {
+                    writer.add(reader.peek(want));
+                }
+                reader.skip(want);
+                count -= want;
+            }
+        };
+        std::uint64_t position = 0;
+        for (const ByteRange& range : dead) {
+            pass(range.offset - position, true);
+            pass(range.length, false);
+            position = range.offset + range.length;
+        }
+        pass(sourceEnd - position, true);
+        writer.flush();
+    }
+
+    // Where a byte of the old file that is not left out lies in the new one.
+    std::uint64_t moved(std::uint64_t offset) const {
+        if (offset >= sourceEnd) {
+            return offset - sourceEnd + copiedEnd;
+        }
+        std::size_t i = firstAt[offset >> kBlockShift];
+        while (i < dead.size() && dead[i].offset < offset) {
+            ++i;
+        }
+        return offset - cut[i];
     }
 
     static constexpr std::uint64_t kTailLeft = 256 * 1024;
@@ -129,6 +216,7 @@ void StorageBackend::initialize(const TypeRegistry& registry, Keystore& keystore
     // Streamed: the file is never held in memory beside the decoded values.
     const std::int64_t end =
         FrameHelper::framesFromFile(*m_file, m_writeOffset, keystore, registry, m_cipher.get());
+    m_dead = keystore.takeDeadAtLoad();
     if (end != -1) {
         // A torn or damaged tail: everything before it is loaded.
         m_console("Recovering corrupted box.");
@@ -170,7 +258,6 @@ void StorageBackend::append(const BinaryWriterImpl& encoded, const std::vector<F
     }
     m_writeOffset += bytes.size();
     if (m_job) {
-        m_appendedDuringJob.insert(m_appendedDuringJob.end(), frames.begin(), frames.end());
         m_job->written.store(m_writeOffset, std::memory_order_release);
     }
 }
@@ -208,78 +295,40 @@ void StorageBackend::rewriteStale(const std::vector<FramePtr>& restored) noexcep
     }
 }
 
-void StorageBackend::copyLiveFrames(File& source, const std::vector<FramePtr>& frames, File& target,
-                                    const std::atomic<bool>* cancelled) {
-    BufferedFileReader reader(source);
-    BufferedFileWriter writer(target);
+void StorageBackend::markDead(const std::vector<FramePtr>& frames) {
     for (const FramePtr& frame : frames) {
-        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
-            throw QuorvError("Compaction given up.");
+        if (frame->offset >= 0 && frame->fileGeneration == m_generation && frame->length > 0) {
+            m_dead.push_back(ByteRange{static_cast<std::uint64_t>(frame->offset), frame->length});
         }
-        const auto offset = static_cast<std::uint64_t>(frame->offset);
-        if (offset < reader.filePosition()) {
-            throw QuorvError("Could not compact box: frames overlap.");
-        }
-        const auto gap = static_cast<std::size_t>(offset - reader.filePosition());
-        if (gap > 0) {
-            if (reader.loadBytes(gap) < gap) {
-                throw QuorvError("Could not compact box: Unexpected EOF.");
-            }
-            reader.skip(gap);
-        }
-        if (reader.loadBytes(frame->length) < frame->length) {
-            throw QuorvError("Could not compact box: Unexpected EOF.");
-        }
-        writer.add(reader.peek(frame->length));
-        reader.skip(frame->length);
     }
-    writer.flush();
 }
 
-std::vector<FramePtr> StorageBackend::framesInFile(std::vector<FramePtr> frames,
-                                                   std::uint64_t generation) {
-    // Only frames whose bytes are in this file can be copied; a frame
-    // without them (offset -1) has nothing on disk to keep.
-    std::erase_if(frames, [generation](const FramePtr& frame) {
-        return frame->offset < 0 || frame->fileGeneration != generation;
-    });
-    return frames;
+void StorageBackend::markDead(const std::vector<ByteRange>& ranges) {
+    m_dead.insert(m_dead.end(), ranges.begin(), ranges.end());
 }
 
-void StorageBackend::compact(const std::vector<FramePtr>& frames) {
+void StorageBackend::compact(const Keystore& keystore) {
     abandonCompaction();
     if (m_compactionRunning) {
         return;
     }
-    m_compactionRunning = true;  // stays set if this fails: no retry until reopened
-
-    std::vector<FramePtr> live = framesInFile(frames, m_generation);
-    std::sort(live.begin(), live.end(),
-              [](const FramePtr& a, const FramePtr& b) { return a->offset < b->offset; });
-
-    // Locked before the rename, so the box stays locked under its new file.
-    std::unique_ptr<File> compacted = m_fileSystem.openLocked(m_paths.compaction);
-    compacted->truncate(0);
-    copyLiveFrames(*m_file, live, *compacted, nullptr);
-    compacted->sync();  // the new file is complete on disk before it replaces the old
-    m_fileSystem.rename(m_paths.compaction, m_paths.data);
-
-    // The renamed file is the data file now; its descriptor and lock carry on.
-    m_file = std::move(compacted);
-    ++m_generation;
-    std::uint64_t offset = 0;
-    for (const FramePtr& frame : live) {
-        frame->offset = static_cast<std::int64_t>(offset);
-        frame->fileGeneration = m_generation;
-        offset += frame->length;
-    }
-    m_writeOffset = offset;
-    m_compactionRunning = false;
-    m_fileSystem.syncDirectory(m_paths.folder);  // makes the rename itself durable
+    // Its undo finds them stale and writes them again; its commit finds
+    // them already gone.
+    const std::vector<FramePtr> pending = keystore.pendingDead();
+    markDead(pending);
+    beginCompaction(keystore, false);
+    finishCompaction(keystore);  // copies here: nobody ran it
 }
 
-std::function<void()> StorageBackend::beginCompaction(std::vector<FramePtr> frames) {
-    if (m_compactionRunning) {
+std::function<void()> StorageBackend::beginCompaction(const Keystore& keystore) {
+    return beginCompaction(keystore, true);
+}
+
+std::function<void()> StorageBackend::beginCompaction(const Keystore& keystore,
+                                                      bool refusePending) {
+    // Ranges of a pending batch's frames, recorded at its commit, would
+    // otherwise reach the dead list after the copy left them in.
+    if (m_compactionRunning || (refusePending && keystore.pendingTransactions() != 0)) {
         return {};
     }
     m_compactionRunning = true;  // stays set if this fails: no retry until reopened
@@ -287,20 +336,18 @@ std::function<void()> StorageBackend::beginCompaction(std::vector<FramePtr> fram
     job->target = m_fileSystem.openLocked(m_paths.compaction);
     job->target->truncate(0);
     job->source = m_file;
-    job->frames = framesInFile(std::move(frames), m_generation);
+    job->dead = std::exchange(m_dead, {});
     job->sourceEnd = m_writeOffset;
     job->written = m_writeOffset;
     m_job = job;
     return [job] { job->run(); };
 }
 
-StorageBackend::Leftovers StorageBackend::finishCompaction() {
+StorageBackend::Leftovers StorageBackend::finishCompaction(const Keystore& keystore) {
     if (!m_job) {
         return {};  // given up meanwhile
     }
     const std::shared_ptr<CompactionJob> job = std::move(m_job);
-    const std::vector<FramePtr> appended = std::move(m_appendedDuringJob);
-    m_appendedDuringJob.clear();
     if (!job->waitUntilStopped()) {
         job->copy();  // never run by the caller: copied here
     }
@@ -319,27 +366,27 @@ StorageBackend::Leftovers StorageBackend::finishCompaction() {
         // The caller's copy of the job must not keep the files open.
         job->target.reset();
         job->source.reset();
+        markDead(job->dead);  // still in the data file
         throw;
     }
 
     std::shared_ptr<File> replaced = std::exchange(m_file, std::move(job->target));
     job->source.reset();
-    ++m_generation;
-    std::uint64_t offset = 0;
-    for (const FramePtr& frame : job->frames) {
-        frame->offset = static_cast<std::int64_t>(offset);
-        frame->fileGeneration = m_generation;
-        offset += frame->length;
+    const std::uint64_t copied = m_generation++;
+    for (const FramePtr& frame : keystore.index()) {
+        if (frame->offset >= 0 && frame->fileGeneration == copied) {
+            frame->offset = static_cast<std::int64_t>(job->moved(static_cast<std::uint64_t>(frame->offset)));
+            frame->fileGeneration = m_generation;
+        }
     }
-    for (const FramePtr& frame : appended) {
-        frame->offset = frame->offset - static_cast<std::int64_t>(job->sourceEnd) +
-                        static_cast<std::int64_t>(job->copiedEnd);
-        frame->fileGeneration = m_generation;
+    // Frames that died during the copy were copied too.
+    for (ByteRange& range : m_dead) {
+        range.offset = job->moved(range.offset);
     }
     m_writeOffset = job->copiedEnd + (m_writeOffset - job->sourceEnd);
     m_compactionRunning = false;
     m_fileSystem.syncDirectory(m_paths.folder);
-    return Leftovers{std::move(job->frames), std::move(replaced)};
+    return Leftovers{job, std::move(replaced)};
 }
 
 void StorageBackend::abandonCompaction() noexcept {
@@ -347,11 +394,11 @@ void StorageBackend::abandonCompaction() noexcept {
         return;
     }
     const std::shared_ptr<CompactionJob> job = std::move(m_job);
-    m_appendedDuringJob.clear();
     job->cancelled = true;
     job->waitUntilStopped();
     job->target.reset();
     job->source.reset();
+    markDead(job->dead);
     // The data file is whole; the compaction file is dropped at the next open.
     m_compactionRunning = false;
 }
@@ -359,6 +406,7 @@ void StorageBackend::abandonCompaction() noexcept {
 void StorageBackend::clear() {
     abandonCompaction();
     m_file->truncate(0);
+    m_dead.clear();
     m_writeOffset = 0;
     ++m_generation;
 }

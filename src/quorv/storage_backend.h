@@ -78,31 +78,46 @@ public:
     // compaction copies bytes of another frame in their place. Never throws.
     void rewriteStale(const std::vector<FramePtr>& restored) noexcept;
 
-    // Rewrites the data file with only the given frames, copied as raw
-    // bytes, through the compaction file; syncs it and the folder around
-    // the rename. Does nothing while a compaction failed earlier (until the
-    // box is opened again). The data file is untouched on failure.
-    void compact(const std::vector<FramePtr>& frames);
+    // Records the bytes of frames that died in the current data file (those
+    // of another generation or never written are skipped), and other bytes
+    // to leave out, such as damaged ones. A compaction copies the file
+    // without them; what is left over must stay readable on its own, so every
+    // dead put frame of a key is listed before that key's delete frame is.
+    void markDead(const std::vector<FramePtr>& frames);
+    void markDead(const std::vector<ByteRange>& ranges);
+    bool hasDeadBytes() const { return !m_dead.empty(); }
+
+    // Rewrites the data file without the dead bytes, through the compaction
+    // file; syncs it and the folder around the rename, then gives the frames
+    // of the keystore's index their new offsets. The frames a pending batch
+    // replaced are left out too: undoing it writes them again. Does nothing
+    // while a compaction failed earlier (until the box is opened again). The
+    // data file is untouched on failure.
+    void compact(const Keystore& keystore);
 
     // The same compaction in two steps, for a caller whose thread must not
     // hold still for the copy. beginCompaction() opens the compaction file and
-    // returns the copy of the given frames, to run on any thread (nothing to
-    // run when a compaction is under way or blocked). Batches may be appended
-    // meanwhile. finishCompaction(), on this object's thread once the copy
-    // has returned, adds the bytes appended since, syncs and renames; it
-    // throws what failed, and then blocks compaction as compact() does. The
-    // data file stays untouched until the rename. Clearing, closing, deleting
-    // or compact() give an unfinished one up. It returns what the copy held,
-    // to be dropped wherever the caller likes (see Leftovers).
+    // returns the copy, to run on any thread (nothing to run when a compaction
+    // is under way or blocked, or a batch is pending); it takes the dead
+    // ranges as they are. Batches
+    // may be appended meanwhile; the frames dying then stay in the new file.
+    // finishCompaction(), on this object's thread once the copy has returned
+    // and with no batch pending, adds the bytes appended since, syncs,
+    // renames and moves the offsets of the index and of the dead ranges to the
+    // new file; it throws what failed, and then blocks compaction as
+    // compact() does. The data file stays untouched until the rename.
+    // Clearing, closing, deleting or compact() give an unfinished one up. It
+    // returns what the copy held, to be dropped wherever the caller likes.
     struct Leftovers {
-        // Those that died meanwhile are freed with them.
-        std::vector<FramePtr> frames;
+        // The copy: the ranges it left out and the table that moved the
+        // offsets (null when nothing was finished).
+        std::shared_ptr<const void> copy;
         // The replaced data file, still open: its close makes the kernel drop
         // the unlinked file's pages, which takes a while for a large one.
         std::shared_ptr<File> replaced;
     };
-    std::function<void()> beginCompaction(std::vector<FramePtr> frames);
-    Leftovers finishCompaction();
+    std::function<void()> beginCompaction(const Keystore& keystore);
+    Leftovers finishCompaction(const Keystore& keystore);
     bool compactionPending() const { return m_job != nullptr; }
 
     void clear();
@@ -119,11 +134,9 @@ public:
 private:
     struct CompactionJob;
 
-    static std::vector<FramePtr> framesInFile(std::vector<FramePtr> frames,
-                                              std::uint64_t generation);
-    static void copyLiveFrames(File& source, const std::vector<FramePtr>& frames, File& target,
-                               const std::atomic<bool>* cancelled);
-    // Gives an unfinished background compaction up; waits for its copy to stop.
+    std::function<void()> beginCompaction(const Keystore& keystore, bool refusePending);
+    // Gives an unfinished background compaction up; waits for its copy to
+    // stop. Its dead ranges are listed again: the data file still holds them.
     void abandonCompaction() noexcept;
     void loadSalvaging(std::span<const std::uint8_t> image, Keystore& keystore);
     std::filesystem::path keepDamagedBytes(std::span<const std::uint8_t> image);
@@ -140,8 +153,8 @@ private:
     std::uint64_t m_generation = 0;
     bool m_compactionRunning = false;
     std::shared_ptr<CompactionJob> m_job;
-    // Frames appended while m_job copies: their bytes follow the copied ones.
-    std::vector<FramePtr> m_appendedDuringJob;
+    // Dead bytes of the current data file, in no order; a compaction takes them.
+    std::vector<ByteRange> m_dead;
     Recovery m_recovery = Recovery::CutTail;
     std::vector<FrameHelper::Damage> m_salvaged;
     // The last batch's buffer; empty while a batch holds it.

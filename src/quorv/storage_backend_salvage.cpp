@@ -30,6 +30,7 @@ std::filesystem::path StorageBackend::keepDamagedBytes(std::span<const std::uint
 
 void StorageBackend::loadSalvaging(std::span<const std::uint8_t> image, Keystore& keystore) {
     m_salvaged = FrameHelper::salvageFromBytes(image, keystore, *m_registry, m_cipher.get());
+    m_dead = keystore.takeDeadAtLoad();
     m_writeOffset = image.size();
     if (m_salvaged.empty()) {
         return;
@@ -49,7 +50,10 @@ void StorageBackend::loadSalvaging(std::span<const std::uint8_t> image, Keystore
         return;
     }
     // Damage between intact frames: the file is written again without it.
-    compact(keystore.frames());
+    for (const FrameHelper::Damage& damage : m_salvaged) {
+        m_dead.push_back(ByteRange{damage.offset, damage.length});
+    }
+    compact(keystore);
     keystore.resetDeletedEntries();
 }
 

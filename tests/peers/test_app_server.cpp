@@ -13,6 +13,7 @@
 #include "peers/personnel_routes.h"
 #include "peers/report_routes.h"
 #include "peers/rest_routes.h"
+#include "peers/work_schedule_routes.h"
 
 TestAppServer::TestAppServer(const std::string& host, int port) : ScriptedHttpServer(host, port) {
     start();
@@ -72,6 +73,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerAttendanceReport(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerWorkSchedule(m_collections, request, segments);
     }
     if (!special) {
         special = answerCms(m_collections, request, segments);

@@ -84,7 +84,7 @@ TEST_F(BackgroundCompaction, TheReplacedFileClosedElsewhereLeavesTheBoxWholeAndL
     StorageBackend::Leftovers leftovers = box->finishCompaction();
     ASSERT_TRUE(leftovers.replaced);
     EXPECT_EQ(leftovers.replaced->size(), sizeBefore) << "the old file, untouched";
-    EXPECT_FALSE(leftovers.frames.empty());
+    EXPECT_TRUE(leftovers.copy);
 
     std::thread([dropped = std::move(leftovers)]() mutable { dropped = {}; }).join();
     box->put("after", 2);

@@ -157,7 +157,7 @@ protected:
         ASSERT_TRUE(box->keystore().beginTransaction(batch));
         // The queued compaction runs with the index as it is now: "a" has a
         // frame with no offset yet, so the old "a" is not copied.
-        box->backend().compact(box->keystore().frames());
+        box->backend().compact(box->keystore());
         box->keystore().resetDeletedEntries();
 
         faults.failWritesAfter(0);

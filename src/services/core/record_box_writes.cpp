@@ -157,8 +157,8 @@ private:
     void finish() {
         m_copy.reset();
         try {
-            // Many of the frames it held died meanwhile, and closing the
-            // replaced file drops its page cache: both on a worker.
+            // Its tables can be large, and closing the replaced file drops
+            // its page cache: both on a worker.
             (void)QtConcurrent::run([held = m_box->finishCompaction()]() mutable {
                 const auto released = std::move(held);
             });

@@ -1,0 +1,239 @@
+// Compaction copies the data file without the byte ranges of dead frames:
+// every dead frame must be on that list (or a deleted key comes back from a
+// put frame left behind), and no live frame may be.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+
+#include "store_fixture.h"
+
+namespace quorv {
+namespace {
+
+using DeadRangeContents = std::map<std::string, Value>;
+
+DeadRangeContents deadRangeContentsOf(Box& box) {
+    DeadRangeContents state;
+    for (const Key& key : box.keys()) {
+        state[key.asString()] = box.get(key);
+    }
+    return state;
+}
+
+class DeadRangeTest : public test::StoreTest {
+protected:
+    // The size of a file holding each entry once: what a compaction of a
+    // box with these contents must come to.
+    std::uintmax_t leanSize(const DeadRangeContents& contents) {
+        const auto lean = store->openBox("lean");
+        lean->clear();
+        std::vector<std::pair<Key, Value>> entries;
+        for (const auto& [key, value] : contents) {
+            entries.emplace_back(key, value);
+        }
+        lean->putAll(std::move(entries));
+        return sizeOf("lean.quorv");
+    }
+};
+
+enum class Compaction { OnTheCaller, Background };
+
+struct DeadRangeCase {
+    const char* name;
+    void (*write)(Box&);
+    bool reopenFirst;  // the dead frames are those the opening found
+};
+
+class DeadRanges : public DeadRangeTest,
+                   public testing::WithParamInterface<std::tuple<DeadRangeCase, Compaction>> {};
+
+TEST_P(DeadRanges, TheCompactedFileHoldsEachLiveFrameOnceAndReadsTheSame) {
+    const auto& [scenario, compaction] = GetParam();
+    auto box = store->openBox("b");
+    scenario.write(*box);
+    if (scenario.reopenFirst) {
+        box = reopenedBox(*box);
+    }
+    const DeadRangeContents expected = deadRangeContentsOf(*box);
+
+    if (compaction == Compaction::OnTheCaller) {
+        box->compact();
+    } else {
+        const Box::CompactionHold hold(box);
+        const std::function<void()> copy = box->beginCompaction();
+        ASSERT_TRUE(copy);
+        copy();
+        box->finishCompaction();
+    }
+
+    EXPECT_EQ(deadRangeContentsOf(*box), expected);
+    EXPECT_EQ(sizeOf("b.quorv"), expected.empty() ? 0u : leanSize(expected));
+    EXPECT_EQ(deadRangeContentsOf(*reopenedBox(*box)), expected);
+    EXPECT_TRUE(console.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeadRanges,
+    testing::Combine(
+        testing::Values(
+            DeadRangeCase{"overwritten",
+                          [](Box& b) {
+                              for (int round = 0; round < 3; ++round) {
+                                  for (int i = 0; i < 50; ++i) {
+                                      b.put("k" + std::to_string(i), round * 100 + i);
+                                  }
+                              }
+                          },
+                          false},
+            DeadRangeCase{"deleted",
+                          [](Box& b) {
+                              for (int i = 0; i < 50; ++i) {
+                                  b.put("k" + std::to_string(i), std::string(i * 7, 'v'));
+                              }
+                              for (int i = 0; i < 50; i += 2) {
+                                  b.deleteKey("k" + std::to_string(i));
+                              }
+                          },
+                          false},
+            // The first frame of the batch dies inside it: left behind, it
+            // would outlive the delete frame and bring the key back.
+            DeadRangeCase{"same_key_twice_in_a_batch_then_deleted",
+                          [](Box& b) {
+                              b.putAll({{"k", 1}, {"k", 2}, {"other", 3}});
+                              b.deleteKey("k");
+                          },
+                          false},
+            DeadRangeCase{"everything_deleted",
+                          [](Box& b) {
+                              b.putAll({{"a", 1}, {"b", 2}});
+                              b.deleteAll({"a", "b"});
+                          },
+                          false},
+            DeadRangeCase{"put_again_after_a_delete",
+                          [](Box& b) {
+                              b.put("k", 1);
+                              b.deleteKey("k");
+                              b.put("k", 2);
+                              b.put("k", 3);
+                          },
+                          false},
+            DeadRangeCase{"found_at_opening",
+                          [](Box& b) {
+                              b.putAll({{"k", 1}, {"k", 2}, {"gone", 3}});
+                              b.put("k", std::string(300, 'x'));
+                              b.deleteKey("gone");
+                              b.put("kept", 4);
+                          },
+                          true}),
+        testing::Values(Compaction::OnTheCaller, Compaction::Background)),
+    [](const auto& testInfo) {
+        return std::string(std::get<0>(testInfo.param).name) +
+               (std::get<1>(testInfo.param) == Compaction::OnTheCaller ? "_on_the_caller"
+                                                                       : "_background");
+    });
+
+// Random writes with background compactions begun, copied and finished at
+// random points among them, and reopenings: the box always reads as a plain
+// map would, and compacted at the end it holds each live frame once.
+TEST_F(DeadRangeTest, RandomWritesAcrossCompactionsAndReopenings) {
+    std::mt19937 random(20261215);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto key = [&] { return "k" + std::to_string(pick(40)); };
+    const auto value = [&]() -> Value {
+        if (pick(3) == 0) {
+            return static_cast<std::int64_t>(pick(1000));
+        }
+        return std::string(static_cast<std::size_t>(pick(400)), static_cast<char>('a' + pick(26)));
+    };
+
+    DeadRangeContents model;
+    auto box = store->openBox("b");
+    std::optional<Box::CompactionHold> hold(std::in_place, box);
+    std::function<void()> copy;
+    bool copied = false;
+    int compactions = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const int action = pick(100);
+        if (action < 40) {
+            const std::string k = key();
+            const Value v = value();
+            box->put(k, v);
+            model[k] = v;
+        } else if (action < 60) {
+            std::vector<std::pair<Key, Value>> entries;
+            for (int n = 1 + pick(5); n > 0; --n) {
+                const std::string k = key();  // repeats within a batch too
+                const Value v = value();
+                entries.emplace_back(k, v);
+                model[k] = v;
+            }
+            box->putAll(std::move(entries));
+        } else if (action < 80) {
+            std::vector<Key> keys;
+            for (int n = 1 + pick(3); n > 0; --n) {
+                const std::string k = key();
+                keys.emplace_back(k);
+                model.erase(k);
+            }
+            box->deleteAll(keys);
+        } else if (action < 88) {
+            if (!copy && box->compactionDue()) {
+                copy = box->beginCompaction();
+                copied = false;
+            } else if (copy && !copied) {
+                copy();
+                copied = true;
+            } else if (copy) {
+                box->finishCompaction();
+                copy = {};
+                ++compactions;
+            }
+        } else if (action < 90) {
+            box->compact();  // gives a background one up, if any
+            copy = {};
+        } else if (action < 91) {
+            hold.reset();
+            copy = {};
+            box = reopenedBox(*box);
+            hold.emplace(box);
+            ASSERT_EQ(deadRangeContentsOf(*box), model) << "after step " << step;
+        }
+        ASSERT_EQ(deadRangeContentsOf(*box), model) << "after step " << step;
+    }
+    EXPECT_GT(compactions, 5) << "the walk must cover finished background compactions";
+
+    hold.reset();
+    box->compact();
+    EXPECT_EQ(sizeOf("b.quorv"), model.empty() ? 0u : leanSize(model));
+    EXPECT_EQ(deadRangeContentsOf(*reopenedBox(*box)), model);
+    EXPECT_TRUE(console.empty());
+}
+
+// The frames a pending batch replaced are recorded dead at its commit; a copy
+// begun before that would keep their bytes and then have them listed, in
+// offsets of a file that no longer holds them.
+TEST_F(DeadRangeTest, NoBackgroundCompactionBeginsWhileABatchIsPending) {
+    auto box = store->openBox("b");
+    const Box::CompactionHold hold(box);
+    for (int i = 0; i < 100; ++i) {
+        box->put("k", i);
+    }
+    const std::vector<FramePtr> batch{Frame::put("k", "pending")};
+    const BinaryWriterImpl encoded = box->backend().encode(batch);
+    ASSERT_TRUE(box->keystore().beginTransaction(batch));
+    EXPECT_FALSE(box->beginCompaction());
+
+    box->backend().append(encoded, batch);
+    box->backend().markDead(box->keystore().commitTransaction());
+    const std::function<void()> copy = box->beginCompaction();
+    ASSERT_TRUE(copy);
+    copy();
+    box->finishCompaction();
+    EXPECT_EQ(sizeOf("b.quorv"), leanSize({{"k", Value("pending")}}));
+    EXPECT_EQ(deadRangeContentsOf(*reopenedBox(*box)), (DeadRangeContents{{"k", Value("pending")}}));
+}
+
+}  // namespace
+}  // namespace quorv
