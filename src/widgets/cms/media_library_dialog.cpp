@@ -28,28 +28,28 @@
 #include "widgets/app_empty_state.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_loader.h"
-#include "widgets/elided_label.h"
 #include "widgets/dialog_host.h"
+#include "widgets/elided_label.h"
 #include "widgets/network_image.h"
 #include "widgets/snack_bars.h"
 #include "widgets/transparent_scroll.h"
 
 namespace {
 
-constexpr int kColumns = 3;
-constexpr int kGap = 8;
-constexpr qreal kCellAspect = 0.8;  // width over height
-constexpr int kNameHeight = 18;
-constexpr int kFrame = 3;
-constexpr int kBadge = 22;
-const QColor kSelectedBlue(0x21, 0x96, 0xF3);
+constexpr int kLibraryColumns = 3;
+constexpr int kLibraryGap = 8;
+constexpr qreal kLibraryCellAspect = 0.8;  // width over height
+constexpr int kLibraryNameHeight = 18;
+constexpr int kLibraryFrame = 3;
+constexpr int kLibraryBadge = 22;
+const QColor kLibrarySelectedBlue(0x21, 0x96, 0xF3);
 
 // The panel's padding on each side (AdminDialog's).
-constexpr int kPanelPadding = 24;
+constexpr int kLibraryPanelPadding = 24;
 
 // "%41" as "A"; nothing for a "%" without two hexadecimal digits after it or
 // bytes that are no UTF-8.
-std::optional<QString> strictlyDecoded(const QString& encoded) {
+std::optional<QString> libraryStrictlyDecoded(const QString& encoded) {
     const QByteArray bytes = encoded.toUtf8();
     QByteArray decoded;
     decoded.reserve(bytes.size());
@@ -74,26 +74,29 @@ std::optional<QString> strictlyDecoded(const QString& encoded) {
 }
 
 // The tiles in three columns, each as wide as 0.8 of its height.
-class TileGrid : public QWidget {
+class LibraryTileGrid : public QWidget {
 public:
     using QWidget::QWidget;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
         const int count = int(findChildren<MediaLibraryTile*>(Qt::FindDirectChildrenOnly).size());
-        const int rows = (count + kColumns - 1) / kColumns;
-        return rows == 0 ? 0 : rows * cellHeight(width) + (rows - 1) * kGap;
+        const int rows = (count + kLibraryColumns - 1) / kLibraryColumns;
+        return rows == 0 ? 0 : rows * cellHeight(width) + (rows - 1) * kLibraryGap;
     }
-    QSize sizeHint() const override { return QSize(kColumns * 100, heightForWidth(kColumns * 100)); }
+    QSize sizeHint() const override {
+        return QSize(kLibraryColumns * 100, heightForWidth(kLibraryColumns * 100));
+    }
 
     void layoutTiles() {
-        const int cellWidth = (width() - (kColumns - 1) * kGap) / kColumns;
+        const int cellWidth = (width() - (kLibraryColumns - 1) * kLibraryGap) / kLibraryColumns;
         const int height = cellHeight(width());
         int index = 0;
         for (MediaLibraryTile* tile : findChildren<MediaLibraryTile*>(Qt::FindDirectChildrenOnly)) {
-            const int row = index / kColumns;
-            const int column = index % kColumns;
-            tile->setGeometry(column * (cellWidth + kGap), row * (height + kGap), cellWidth, height);
+            const int row = index / kLibraryColumns;
+            const int column = index % kLibraryColumns;
+            tile->setGeometry(column * (cellWidth + kLibraryGap), row * (height + kLibraryGap),
+                              cellWidth, height);
             ++index;
         }
     }
@@ -103,15 +106,15 @@ protected:
 
 private:
     static int cellHeight(int width) {
-        const int cellWidth = (width - (kColumns - 1) * kGap) / kColumns;
-        return std::max(1, int(cellWidth / kCellAspect));
+        const int cellWidth = (width - (kLibraryColumns - 1) * kLibraryGap) / kLibraryColumns;
+        return std::max(1, int(cellWidth / kLibraryCellAspect));
     }
 };
 
 // The selection frame and badge above a tile's picture.
-class TileMarks : public QWidget {
+class LibraryTileMarks : public QWidget {
 public:
-    explicit TileMarks(MediaLibraryTile* tile) : QWidget(tile), m_tile(tile) {
+    explicit LibraryTileMarks(MediaLibraryTile* tile) : QWidget(tile), m_tile(tile) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -121,20 +124,20 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool selected = m_tile->isSelected();
         if (selected) {
-            painter.setPen(QPen(kSelectedBlue, kFrame));
+            painter.setPen(QPen(kLibrarySelectedBlue, kLibraryFrame));
             painter.setBrush(Qt::NoBrush);
-            const qreal inset = kFrame / 2.0;
+            const qreal inset = kLibraryFrame / 2.0;
             painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 8, 8);
         }
-        const QRectF badge(width() - kBadge - 6, 6, kBadge, kBadge);
+        const QRectF badge(width() - kLibraryBadge - 6, 6, kLibraryBadge, kLibraryBadge);
         painter.setPen(selected ? Qt::NoPen : QPen(Qt::white, 1.5));
-        painter.setBrush(selected ? kSelectedBlue : QColor(0, 0, 0, 0x73));
+        painter.setBrush(selected ? kLibrarySelectedBlue : QColor(0, 0, 0, 0x73));
         painter.drawEllipse(badge);
         if (selected) {
             QPainterPath check;
-            check.moveTo(badge.left() + kBadge * 0.27, badge.top() + kBadge * 0.52);
-            check.lineTo(badge.left() + kBadge * 0.43, badge.top() + kBadge * 0.68);
-            check.lineTo(badge.left() + kBadge * 0.74, badge.top() + kBadge * 0.36);
+            check.moveTo(badge.left() + kLibraryBadge * 0.27, badge.top() + kLibraryBadge * 0.52);
+            check.lineTo(badge.left() + kLibraryBadge * 0.43, badge.top() + kLibraryBadge * 0.68);
+            check.lineTo(badge.left() + kLibraryBadge * 0.74, badge.top() + kLibraryBadge * 0.36);
             painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(check);
@@ -158,7 +161,7 @@ MediaLibraryTile::MediaLibraryTile(const QString& url, QWidget* parent)
     m_picture->setCornerRadius(8);
     m_picture->setFit(NetworkImage::Fit::Cover);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_overlay = new TileMarks(this);
+    m_overlay = new LibraryTileMarks(this);
     m_name = new ElidedLabel(MediaLibraryDialog::fileNameFromUrl(url),
                              AppTextStyles::caption().withPixelSize(11), 1, this);
     m_name->setAlignment(Qt::AlignHCenter);
@@ -173,13 +176,13 @@ void MediaLibraryTile::setSelected(bool selected) {
 }
 
 QRect MediaLibraryTile::pictureRect() const {
-    return QRect(0, 0, width(), std::max(0, height() - kNameHeight - 2));
+    return QRect(0, 0, width(), std::max(0, height() - kLibraryNameHeight - 2));
 }
 
 void MediaLibraryTile::resizeEvent(QResizeEvent*) {
     m_picture->setGeometry(pictureRect());
     m_overlay->setGeometry(pictureRect());
-    m_name->setGeometry(0, height() - kNameHeight, width(), kNameHeight);
+    m_name->setGeometry(0, height() - kLibraryNameHeight, width(), kLibraryNameHeight);
 }
 
 void MediaLibraryTile::paintEvent(QPaintEvent*) {
@@ -200,13 +203,12 @@ void MediaLibraryTile::mouseReleaseEvent(QMouseEvent* event) {
 
 MediaLibraryDialog::MediaLibraryDialog(QString siteId, QWidget* parent)
     : AdminDialog(QStringLiteral("Medya Kütüphanesi ve Yükleme"),
-                  kMaxContentWidth + 2 * kPanelPadding, false, parent),
-      m_siteId(std::move(siteId)) {
+                  kMaxContentWidth + 2 * kLibraryPanelPadding, false, parent)
+    , m_siteId(std::move(siteId)) {
     setObjectName(QStringLiteral("mediaLibraryDialog"));
     setPanelWidthRule([](int windowWidth) {
-        return std::clamp(int(getSuitableWidth(windowWidth)), kMinContentWidth,
-                          kMaxContentWidth) +
-               2 * kPanelPadding;
+        return std::clamp(int(getSuitableWidth(windowWidth)), kMinContentWidth, kMaxContentWidth) +
+               2 * kLibraryPanelPadding;
     });
 
     m_tabs = new QTabBar;
@@ -245,8 +247,7 @@ MediaLibraryDialog::MediaLibraryDialog(QString siteId, QWidget* parent)
 
 MediaLibraryDialog::~MediaLibraryDialog() = default;
 
-QCoro::Task<std::optional<QStringList>> MediaLibraryDialog::show(QWidget* context,
-                                                                  QString siteId) {
+QCoro::Task<std::optional<QStringList>> MediaLibraryDialog::show(QWidget* context, QString siteId) {
     auto* dialog = new MediaLibraryDialog(std::move(siteId));
     const QVariant answer = co_await DialogHost::open(context, dialog);
     if (answer.typeId() != QMetaType::QStringList || answer.toStringList().isEmpty()) {
@@ -267,7 +268,7 @@ QString MediaLibraryDialog::fileNameFromUrl(const QString& url) {
     if (path.isEmpty()) {
         return url;
     }
-    const std::optional<QString> name = strictlyDecoded(path.section(u'/', -1));
+    const std::optional<QString> name = libraryStrictlyDecoded(path.section(u'/', -1));
     return name ? *name : url;
 }
 
@@ -328,9 +329,9 @@ QWidget* MediaLibraryDialog::buildLibraryTab() {
         new AppEmptyState(QStringLiteral("Kütüphanede resim bulunamadı."), AppIcons::kImage);
     nothing->setObjectName(QStringLiteral("mediaLibraryEmpty"));
     emptyColumn->addWidget(nothing);
-    auto* toUpload = new AppButton(AppButton::Variant::Secondary,
-                                   QStringLiteral("Yeni Resim Yükle"), AppIcons::kAdd,
-                                   [this] { m_tabs->setCurrentIndex(UploadTab); });
+    auto* toUpload =
+        new AppButton(AppButton::Variant::Secondary, QStringLiteral("Yeni Resim Yükle"),
+                      AppIcons::kAdd, [this] { m_tabs->setCurrentIndex(UploadTab); });
     toUpload->setObjectName(QStringLiteral("mediaLibraryToUpload"));
     emptyColumn->addWidget(toUpload, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
@@ -340,14 +341,13 @@ QWidget* MediaLibraryDialog::buildLibraryTab() {
     auto* filledColumn = new QVBoxLayout(filled);
     filledColumn->setContentsMargins(0, 0, 0, 0);
     filledColumn->setSpacing(10);
-    m_grid = new TileGrid;
+    m_grid = new LibraryTileGrid;
     m_grid->setAttribute(Qt::WA_TranslucentBackground);
     QScrollArea* scroll = makeTransparentScroll(m_grid);
     scroll->setObjectName(QStringLiteral("mediaLibraryGrid"));
     filledColumn->addWidget(scroll, 1);
-    m_insert = new AppButton(AppButton::Variant::Primary, QString(), AppIcons::kCheck, [this] {
-        insert(m_selection);
-    });
+    m_insert = new AppButton(AppButton::Variant::Primary, QString(), AppIcons::kCheck,
+                             [this] { insert(m_selection); });
     m_insert->setObjectName(QStringLiteral("mediaLibraryInsert"));
     filledColumn->addWidget(m_insert, 0, Qt::AlignRight);
     m_libraryStates->addWidget(filled);
@@ -389,7 +389,7 @@ void MediaLibraryDialog::refreshLibrary() {
             m_tiles.append(tile);
         }
         m_grid->updateGeometry();
-        static_cast<TileGrid*>(m_grid)->layoutTiles();
+        static_cast<LibraryTileGrid*>(m_grid)->layoutTiles();
         m_libraryStates->setCurrentIndex(2);
     }
     refreshSelection();

@@ -87,7 +87,9 @@ public:
     QString url() const { return m_url; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
-    class NetworkImage* picture() const { return m_picture; }
+    class NetworkImage* picture() const {
+        return m_picture;
+    }
     ElidedLabel* nameLabel() const { return m_name; }
 
 Q_SIGNALS:

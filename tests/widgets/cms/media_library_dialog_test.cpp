@@ -32,9 +32,9 @@ const char* const kMediaLibraryList = "/cms-client-static-site-generator/list-im
 class MediaLibraryDialogTest : public TestServerFixture, public ScreenTestWindow {
 protected:
     MediaLibraryDialogTest() : ScreenTestWindow(1000, 800) {
-        server.seed(kMediaLibraryImages, {"https://cdn.example.com/a.jpg",
-                                          "https://cdn.example.com/b.jpg",
-                                          "https://cdn.example.com/c.jpg"});
+        server.seed(kMediaLibraryImages,
+                    {"https://cdn.example.com/a.jpg", "https://cdn.example.com/b.jpg",
+                     "https://cdn.example.com/c.jpg"});
     }
 
     // Opens the dialog and waits for its first load.
@@ -75,9 +75,9 @@ TEST_F(MediaLibraryDialogTest, LoadsAtOpeningAndOnEachArrivalOnTheLibraryTab) {
     open();
     EXPECT_EQ(dialog->tabs()->currentIndex(), MediaLibraryDialog::UploadTab);
     EXPECT_EQ(listRequests(), 1u);
-    EXPECT_EQ(dialog->library(), (QStringList{u"https://cdn.example.com/c.jpg"_qs,
-                                              u"https://cdn.example.com/b.jpg"_qs,
-                                              u"https://cdn.example.com/a.jpg"_qs}));
+    EXPECT_EQ(dialog->library(),
+              (QStringList{u"https://cdn.example.com/c.jpg"_qs, u"https://cdn.example.com/b.jpg"_qs,
+                           u"https://cdn.example.com/a.jpg"_qs}));
     showLibrary();
     EXPECT_EQ(listRequests(), 2u);
     ASSERT_EQ(dialog->tiles().size(), 3);
@@ -157,12 +157,11 @@ TEST_P(MediaLibraryUrlTab, ReturnsAnyTextAsTyped) {
     EXPECT_EQ(result->value().toStringList(), QStringList{GetParam().typed});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, MediaLibraryUrlTab,
-    ::testing::Values(MediaUrlCase{"Address", u"https://x.com/a.png"_qs},
-                      MediaUrlCase{"BlanksKept", u"  https://x.com/a.png "_qs},
-                      MediaUrlCase{"NoAddress", u"kedi"_qs}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, MediaLibraryUrlTab,
+                         ::testing::Values(MediaUrlCase{"Address", u"https://x.com/a.png"_qs},
+                                           MediaUrlCase{"BlanksKept", u"  https://x.com/a.png "_qs},
+                                           MediaUrlCase{"NoAddress", u"kedi"_qs}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MediaLibraryDialogTest, AnEmptyAddressIsMarkedAndReturnsNothing) {
     open();
@@ -201,8 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MediaLibraryDialogTest, ThreeUploadedPicturesCloseWithTheirAddresses) {
-    fileDialogs.openChoices = {
-        {picture(u"a.jpg"_qs), picture(u"b.jpg"_qs), picture(u"c.jpg"_qs)}};
+    fileDialogs.openChoices = {{picture(u"a.jpg"_qs), picture(u"b.jpg"_qs), picture(u"c.jpg"_qs)}};
     open();
     runCoroutine(dialog->uploadFiles());
     ASSERT_TRUE(result->has_value());
@@ -211,16 +209,15 @@ TEST_F(MediaLibraryDialogTest, ThreeUploadedPicturesCloseWithTheirAddresses) {
                            u"/images/S1/c_resized.jpg"_qs}));
     ASSERT_EQ(fileDialogs.opened.size(), 1);
     EXPECT_TRUE(fileDialogs.opened.front().multiple);
-    EXPECT_EQ(snackBarLog(&window),
-              QStringList{u"Resim optimize ediliyor ve yükleniyor..."_qs});
+    EXPECT_EQ(snackBarLog(&window), QStringList{u"Resim optimize ediliyor ve yükleniyor..."_qs});
 }
 
 TEST_F(MediaLibraryDialogTest, ACancelledPickSendsNothing) {
     open();
     runCoroutine(dialog->uploadFiles());
     EXPECT_FALSE(result->has_value());
-    EXPECT_TRUE(server.requestsTo("POST", "/cms-client-static-site-generator/upload-files/S1")
-                    .empty());
+    EXPECT_TRUE(
+        server.requestsTo("POST", "/cms-client-static-site-generator/upload-files/S1").empty());
     EXPECT_TRUE(snackBarLog(&window).isEmpty());
 }
 

@@ -65,11 +65,11 @@ void ensureMediaLibraryBackEnd() {
         int shape = 0;
         for (const auto& [name, colours] : pictures) {
             const std::string path = std::string("/site-images/") + name;
-            server.script("GET", path,
-                          ScriptedResponse::text(
-                              200, mediaLibraryPicture(colours.first, colours.second, shape++),
-                              "image/png"),
-                          -1);
+            server.script(
+                "GET", path,
+                ScriptedResponse::text(
+                    200, mediaLibraryPicture(colours.first, colours.second, shape++), "image/png"),
+                -1);
             addresses.push_back(server.baseUrl() + path);
         }
         server.seed(std::string("/cms-images/") + kGallerySite, addresses);
@@ -95,7 +95,8 @@ QWidget* buildMediaLibraryDialog(MediaShot shot) {
         DialogHost::of(page)->show(dialog);
         if (shot == MediaShot::Url) {
             dialog->tabs()->setCurrentIndex(MediaLibraryDialog::UrlTab);
-            dialog->urlField()->setText(QStringLiteral("https://cdn.ornek.com/gorseller/kapak.jpg"));
+            dialog->urlField()->setText(
+                QStringLiteral("https://cdn.ornek.com/gorseller/kapak.jpg"));
         } else if (shot == MediaShot::Library) {
             dialog->tabs()->setCurrentIndex(MediaLibraryDialog::LibraryTab);
         }
