@@ -5,19 +5,17 @@
 
 namespace {
 
-using std::chrono::sys_days;
+const char* const kReportPatterns = "/attendance-report/pattern";
+const char* const kReportTimeFields[] = {"plannedStart", "plannedEnd", "actualStart", "actualEnd"};
+constexpr int kReportLimitMinutes = 2700;
+constexpr int kReportWarningMargin = 180;  // minutes under the limit that still warn
+constexpr int kReportLongestRange = 366;
 
-const char* const kPatterns = "/attendance-report/pattern";
-const char* const kTimeFields[] = {"plannedStart", "plannedEnd", "actualStart", "actualEnd"};
-constexpr int kLimitMinutes = 2700;
-constexpr int kWarningMargin = 180;  // minutes under the limit that still warn
-constexpr int kLongestRange = 366;
-
-RestAnswer refused(const std::string& message) {
+RestAnswer reportRefused(const std::string& message) {
     return {400, Json{{"message", message}}.dump()};
 }
 
-std::optional<sys_days> readDay(const std::optional<std::string>& text) {
+std::optional<std::chrono::sys_days> readReportDay(const std::optional<std::string>& text) {
     int year = 0;
     unsigned month = 0;
     unsigned day = 0;
@@ -30,10 +28,10 @@ std::optional<sys_days> readDay(const std::optional<std::string>& text) {
     if (!date.ok()) {
         return std::nullopt;
     }
-    return sys_days(date);
+    return std::chrono::sys_days(date);
 }
 
-std::string reportDayText(sys_days day) {
+std::string reportDayText(std::chrono::sys_days day) {
     const std::chrono::year_month_day date{day};
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
@@ -42,7 +40,7 @@ std::string reportDayText(sys_days day) {
 }
 
 // "09:30" as 570; nothing for another text.
-std::optional<int> minutesOfDay(const Json& value) {
+std::optional<int> reportMinutesOfDay(const Json& value) {
     int hours = 0;
     int minutes = 0;
     if (!value.is_string() || value.get<std::string>().size() != 5 ||
@@ -52,16 +50,16 @@ std::optional<int> minutesOfDay(const Json& value) {
     return hours * 60 + minutes;
 }
 
-struct PatternOwner {
+struct ReportPatternOwner {
     Json pattern;
     std::string employeeName;
 };
 
 // The patterns whose employee is stored and works in `business` (any when empty).
-std::vector<PatternOwner> patternsOf(const RecordCollections& collections,
-                                     const std::string& business) {
-    std::vector<PatternOwner> owners;
-    for (const Json& pattern : collections.all(kPatterns)) {
+std::vector<ReportPatternOwner> reportPatternsOf(const RecordCollections& collections,
+                                                 const std::string& business) {
+    std::vector<ReportPatternOwner> owners;
+    for (const Json& pattern : collections.all(kReportPatterns)) {
         const auto employee =
             collections.find("/employee", pattern.value("employeeId", std::string()));
         if (!employee || !pattern.contains("days") || !pattern["days"].is_array() ||
@@ -76,27 +74,27 @@ std::vector<PatternOwner> patternsOf(const RecordCollections& collections,
 }
 
 // The pattern's entry for that day: an object, or null for a day off.
-const Json& entryOn(const Json& pattern, sys_days day) {
+const Json& reportEntryOn(const Json& pattern, std::chrono::sys_days day) {
     const Json& cycle = pattern["days"];
     const auto length = static_cast<long>(cycle.size());
-    const sys_days firstMonday{std::chrono::year{1970} / std::chrono::January / 5};
+    const std::chrono::sys_days firstMonday{std::chrono::year{1970} / std::chrono::January / 5};
     const long index = (((day - firstMonday).count() % length) + length) % length;
     return cycle[static_cast<size_t>(index)];
 }
 
-struct PatternDay {
-    const PatternOwner* owner;
-    sys_days day;
+struct ReportPatternDay {
+    const ReportPatternOwner* owner;
+    std::chrono::sys_days day;
     const Json* entry;
 };
 
 // Every worked or missed day of the range, day by day.
-std::vector<PatternDay> daysOf(const std::vector<PatternOwner>& owners, sys_days from,
-                               sys_days to) {
-    std::vector<PatternDay> found;
-    for (sys_days day = from; day <= to; day += std::chrono::days{1}) {
-        for (const PatternOwner& owner : owners) {
-            const Json& entry = entryOn(owner.pattern, day);
+std::vector<ReportPatternDay> reportDaysOf(const std::vector<ReportPatternOwner>& owners,
+                                           std::chrono::sys_days from, std::chrono::sys_days to) {
+    std::vector<ReportPatternDay> found;
+    for (std::chrono::sys_days day = from; day <= to; day += std::chrono::days{1}) {
+        for (const ReportPatternOwner& owner : owners) {
+            const Json& entry = reportEntryOn(owner.pattern, day);
             if (entry.is_object()) {
                 found.push_back({&owner, day, &entry});
             }
@@ -105,7 +103,7 @@ std::vector<PatternDay> daysOf(const std::vector<PatternOwner>& owners, sys_days
     return found;
 }
 
-Json dailyRow(const PatternDay& item) {
+Json reportDailyRow(const ReportPatternDay& item) {
     const std::string day = reportDayText(item.day);
     Json row = {{"id", item.owner->pattern.value("id", std::string()) + "-" + day},
                 {"employeeName", item.owner->employeeName},
@@ -115,63 +113,63 @@ Json dailyRow(const PatternDay& item) {
             row[key] = value;
         }
     }
-    for (const char* key : kTimeFields) {
-        if (row.contains(key) && minutesOfDay(row[key])) {
+    for (const char* key : kReportTimeFields) {
+        if (row.contains(key) && reportMinutesOfDay(row[key])) {
             row[key] = day + "T" + row[key].get<std::string>() + ":00.000";
         }
     }
     return row;
 }
 
-int plannedMinutes(const PatternDay& item) {
-    const auto start = minutesOfDay(item.entry->value("plannedStart", Json()));
-    const auto end = minutesOfDay(item.entry->value("plannedEnd", Json()));
+int reportPlannedMinutes(const ReportPatternDay& item) {
+    const auto start = reportMinutesOfDay(item.entry->value("plannedStart", Json()));
+    const auto end = reportMinutesOfDay(item.entry->value("plannedEnd", Json()));
     if (!start || !end || *end <= *start) {
         return 0;
     }
     return *end - *start - item.owner->pattern.value("plannedBreakMinutes", 60);
 }
 
-struct DayRange {
-    sys_days from;
-    sys_days to;
+struct ReportDayRange {
+    std::chrono::sys_days from;
+    std::chrono::sys_days to;
 };
 
-std::optional<DayRange> rangeOf(const RecordedRequest& request) {
-    const auto from = readDay(request.queryParameter("startDate"));
-    const auto to = readDay(request.queryParameter("endDate"));
-    if (!from || !to || (*to - *from).count() > kLongestRange) {
+std::optional<ReportDayRange> reportRangeOf(const RecordedRequest& request) {
+    const auto from = readReportDay(request.queryParameter("startDate"));
+    const auto to = readReportDay(request.queryParameter("endDate"));
+    if (!from || !to || (*to - *from).count() > kReportLongestRange) {
         return std::nullopt;
     }
-    return DayRange{*from, *to};
+    return ReportDayRange{*from, *to};
 }
 
-RestAnswer weeklyWorkload(const RecordCollections& collections, const RecordedRequest& request,
-                          const std::string& business) {
-    const auto date = readDay(request.queryParameter("date"));
+RestAnswer reportWeeklyWorkload(const RecordCollections& collections,
+                                const RecordedRequest& request, const std::string& business) {
+    const auto date = readReportDay(request.queryParameter("date"));
     if (!date) {
-        return refused("date must be yyyy-MM-dd");
+        return reportRefused("date must be yyyy-MM-dd");
     }
-    const sys_days monday =
+    const std::chrono::sys_days monday =
         *date - std::chrono::days{std::chrono::weekday(*date).iso_encoding() - 1};
-    const sys_days sunday = monday + std::chrono::days{6};
+    const std::chrono::sys_days sunday = monday + std::chrono::days{6};
     Json rows = Json::array();
-    for (const PatternOwner& owner : patternsOf(collections, business)) {
-        const std::vector<PatternOwner> one{owner};
+    for (const ReportPatternOwner& owner : reportPatternsOf(collections, business)) {
+        const std::vector<ReportPatternOwner> one{owner};
         int worked = 0;
         int remaining = 0;
-        for (const PatternDay& item : daysOf(one, monday, sunday)) {
+        for (const ReportPatternDay& item : reportDaysOf(one, monday, sunday)) {
             if (item.day <= *date) {
                 worked += item.entry->value("netWorkMinutes", 0);
             } else {
-                remaining += plannedMinutes(item);
+                remaining += reportPlannedMinutes(item);
             }
         }
         const int projected = worked + remaining;
-        const char* status = worked > kLimitMinutes                     ? "EXCEEDED"
-                             : projected > kLimitMinutes                  ? "PROJECTED_OVER"
-                             : projected > kLimitMinutes - kWarningMargin ? "WARNING"
-                                                                          : "OK";
+        const char* status = worked > kReportLimitMinutes      ? "EXCEEDED"
+                             : projected > kReportLimitMinutes ? "PROJECTED_OVER"
+                             : projected > kReportLimitMinutes - kReportWarningMargin ? "WARNING"
+                                                                                      : "OK";
         rows.push_back({{"employeeId", owner.pattern.value("employeeId", std::string())},
                         {"employeeName", owner.employeeName},
                         {"weekStart", reportDayText(monday) + "T00:00:00.000"},
@@ -179,7 +177,7 @@ RestAnswer weeklyWorkload(const RecordCollections& collections, const RecordedRe
                         {"workedMinutes", worked},
                         {"plannedRemainingMinutes", remaining},
                         {"projectedMinutes", projected},
-                        {"limitMinutes", kLimitMinutes},
+                        {"limitMinutes", kReportLimitMinutes},
                         {"status", status}});
     }
     return {200, rows.dump()};
@@ -195,7 +193,7 @@ std::optional<RestAnswer> answerAttendanceReport(const RecordCollections& collec
     }
     const std::string business = request.header("businessId").value_or("");
     if (request.method == "GET" && segments.size() == 2 && segments[1] == "weekly-workload") {
-        return weeklyWorkload(collections, request, business);
+        return reportWeeklyWorkload(collections, request, business);
     }
     const bool daily = segments.size() == 2 && segments[1] == "daily-work";
     const bool legal = segments.size() == 2 && segments[1] == "legal-compliance";
@@ -203,20 +201,20 @@ std::optional<RestAnswer> answerAttendanceReport(const RecordCollections& collec
     if (!(request.method == "GET" && (daily || legal)) && !(request.method == "POST" && rebuild)) {
         return std::nullopt;
     }
-    const auto range = rangeOf(request);
+    const auto range = reportRangeOf(request);
     if (!range) {
-        return refused("startDate and endDate must be yyyy-MM-dd, at most a year apart");
+        return reportRefused("startDate and endDate must be yyyy-MM-dd, at most a year apart");
     }
-    const std::vector<PatternOwner> owners =
-        patternsOf(collections, rebuild ? segments[2] : business);
-    const std::vector<PatternDay> found = daysOf(owners, range->from, range->to);
+    const std::vector<ReportPatternOwner> owners =
+        reportPatternsOf(collections, rebuild ? segments[2] : business);
+    const std::vector<ReportPatternDay> found = reportDaysOf(owners, range->from, range->to);
     if (rebuild) {
         return RestAnswer{200, std::to_string(found.size())};
     }
     Json rows = Json::array();
-    for (const PatternDay& item : found) {
+    for (const ReportPatternDay& item : found) {
         if (daily) {
-            rows.push_back(dailyRow(item));
+            rows.push_back(reportDailyRow(item));
         } else if (const auto warning = item.entry->find("legalWarning");
                    warning != item.entry->end() && warning->is_object()) {
             rows.push_back({{"employeeId", item.owner->pattern.value("employeeId", std::string())},

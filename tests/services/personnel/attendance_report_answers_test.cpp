@@ -22,9 +22,8 @@ namespace {
 // A day planned from 09:00 to `plannedEnd`, worked from `start` to `end`.
 Json arPatternDay(const char* start, const char* end, int net, const char* status = "COMPLIANT",
                   Json warning = nullptr, const char* plannedEnd = "18:00") {
-    Json day = {{"plannedStart", "09:00"}, {"plannedEnd", plannedEnd},
-                {"actualStart", start},    {"actualEnd", end},
-                {"netWorkMinutes", net},   {"totalBreakMinutes", 60},
+    Json day = {{"plannedStart", "09:00"},   {"plannedEnd", plannedEnd}, {"actualStart", start},
+                {"actualEnd", end},          {"netWorkMinutes", net},    {"totalBreakMinutes", 60},
                 {"complianceStatus", status}};
     if (!warning.is_null()) {
         day["legalWarning"] = warning;
@@ -46,9 +45,9 @@ protected:
                              {"plannedEnd", "18:00"},
                              {"netWorkMinutes", 0},
                              {"complianceStatus", "ABSENT"}};
-        const Json warned = arPatternDay(
-            "09:00", "18:00", 480, "COMPLIANT",
-            {{"ruleType", "REST"}, {"message", "Dinlenme süresi kısa."}});
+        const Json warned =
+            arPatternDay("09:00", "18:00", 480, "COMPLIANT",
+                         {{"ruleType", "REST"}, {"message", "Dinlenme süresi kısa."}});
         const Json longDay = arPatternDay("09:00", "18:30", 510, "COMPLIANT", nullptr, "18:30");
         server.seed("/employee", {arEmployee("e1", "Ayşe", "b1"), arEmployee("e2", "Can", "b1"),
                                   arEmployee("e3", "Eda", "b1"), arEmployee("e4", "Nur", "b1"),
@@ -108,7 +107,9 @@ TEST_P(AttendanceReportRanges, DailyRowsFollowThePatternsDayByDay) {
 INSTANTIATE_TEST_SUITE_P(
     Ranges, AttendanceReportRanges,
     ::testing::Values(
-        ArRangeCase{"AWeek", {2024, 3, 4}, {2024, 3, 10},
+        ArRangeCase{"AWeek",
+                    {2024, 3, 4},
+                    {2024, 3, 10},
                     {"2024-03-04", "2024-03-06", "2024-03-07", "2024-03-08", "2024-03-09"}},
         ArRangeCase{"TheCycleRepeats", {2024, 3, 10}, {2024, 3, 12}, {"2024-03-11"}},
         ArRangeCase{"BeforeTheEpochMonday", {1969, 12, 29}, {1969, 12, 30}, {"1969-12-29"}},
@@ -189,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
     Weeks, AttendanceReportWeeks,
     ::testing::Values(
         ArWeekCase{"Monday", {2024, 3, 4}, {"OK", "OK", "WARNING", "PROJECTED_OVER"}, 480, 1920},
-        ArWeekCase{"Wednesday", {2024, 3, 6}, {"OK", "OK", "WARNING", "PROJECTED_OVER"}, 1440,
-                   960},
+        ArWeekCase{"Wednesday", {2024, 3, 6}, {"OK", "OK", "WARNING", "PROJECTED_OVER"}, 1440, 960},
         ArWeekCase{"Saturday", {2024, 3, 9}, {"OK", "OK", "WARNING", "EXCEEDED"}, 2400, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -8,6 +8,7 @@
 #include "config/app_curves.h"
 #include "config/app_tokens.h"
 #include "support/run_coroutine.h"
+#include "widgets/animations/press_scale.h"
 #include "widgets/core/menu_group_tile.h"
 #include "widgets/core/menu_tile.h"
 #include "widgets/core/notification_banner.h"

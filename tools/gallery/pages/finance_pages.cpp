@@ -19,12 +19,16 @@
 #include "services/core/auth_service.h"
 #include "services/finance/business_target_service.h"
 #include "util/boxes/quorv_registry.h"
+#include "util/clock.h"
 #include "util/date_time.h"
 #include "util/registry.h"
 #include "widgets/dialog_host.h"
 #include "widgets/finance/dashboard_finance_panels.h"
+#include "widgets/finance/target_draft_dialog.h"
 #include "widgets/finance/target_table.h"
 
+#include <QCoroTask>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -155,6 +159,46 @@ bool dashboardReady(QWidget*) {
            Registry::global().find<FinanceReminderController>().reminders.size() > 0;
 }
 
+// The draft page's own clock, standing at the time the page was built: the
+// comment's poll answers when the page moves it on, not seconds later.
+class DraftPageClock : public QObject {
+public:
+    explicit DraftPageClock(QObject* page)
+        : QObject(page), clock(Clock::current().microsecondsSinceEpoch()) {}
+
+    ManualClock clock;
+    ScopedClock installed{clock};
+};
+
+QCoro::Task<> prepareDraftWithComment(QPointer<TargetDraftDialog> dialog,
+                                      QPointer<DraftPageClock> pageClock) {
+    co_await dialog->prepare();
+    if (dialog && pageClock) {
+        pageClock->clock.advance(
+            std::chrono::microseconds(TargetDraftDialog::kPollInterval).count());
+    }
+}
+
+QWidget* buildDraftDialog() {
+    ensureFinanceBackEnd();
+    auto* page = new QWidget;
+    page->resize(900, 900);
+    QTimer::singleShot(0, page, [page] {
+        auto* dialog = new TargetDraftDialog;
+        DialogHost::of(page)->show(dialog);
+        // Made after the dialog, so it goes after it.
+        auto* pageClock = new DraftPageClock(page);
+        prepareDraftWithComment(dialog, pageClock);
+    });
+    return page;
+}
+
+bool draftDialogReady(QWidget* page) {
+    DialogHost* host = DialogHost::of(page);
+    auto* dialog = host ? qobject_cast<TargetDraftDialog*>(host->top()) : nullptr;
+    return dialog && dialog->hasDraft() && dialog->aiStatus() == u"READY";
+}
+
 const GalleryRegistration kTargetsPage{
     {u"finance-targets"_qs, u"Daily targets"_qs, [] { return buildTargets(TargetShot::View); },
      QSize(1280, 900)},
@@ -167,6 +211,10 @@ const GalleryRegistration kTargetsAiPage{
     {u"finance-targets-ai"_qs, u"Daily targets: AI sheet"_qs,
      [] { return buildTargets(TargetShot::AiSheet); }, QSize(1280, 900)},
     [](QWidget* page) { return targetsReady(page, TargetShot::AiSheet); }};
+const GalleryRegistration kDraftPage{
+    {u"finance-target-draft"_qs, u"Daily targets: month draft with its AI comment"_qs,
+     &buildDraftDialog, QSize(900, 900)},
+    &draftDialogReady};
 const GalleryRegistration kDashboardPage{
     {u"finance-dashboard"_qs, u"Dashboard: rates and reminders"_qs, &buildDashboard,
      QSize(1280, 800)},
