@@ -15,10 +15,13 @@
 #include "screens/personnel/attendance_qr_screen.h"
 #include "screens/personnel/attendance_report_screen.h"
 #include "screens/personnel/employee_crud_page.h"
+#include "screens/personnel/holiday_screen.h"
 #include "screens/personnel/pdks_device_screen.h"
 #include "screens/personnel/pdks_setting_screen.h"
+#include "screens/personnel/work_schedule_calendar_page.h"
 #include "screens/reports/report_screen.h"
 #include "screens/sales/customer_page.h"
+#include "screens/sales/order_page.h"
 #include "screens/screen_factories.h"
 #include "widgets/finance/dashboard_finance_panels.h"
 
@@ -29,10 +32,14 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kUserCrudPage, [] { return new UserCrudPage; });
     factories.add(ScreenKeys::kEmployeeCrudPage, [] { return new EmployeeCrudPage; });
     factories.add(ScreenKeys::kCustomerPage, [] { return new CustomerPage; });
+    factories.add(ScreenKeys::kOrderPage, [] { return new OrderPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });
     factories.add(ScreenKeys::kPdksDeviceScreen, [] { return new PdksDeviceScreen; });
+    factories.add(ScreenKeys::kHolidayScreen, [] { return new HolidayScreen; });
+    factories.add(ScreenKeys::kWorkScheduleCalendarPage,
+                  [] { return new WorkScheduleCalendarPage; });
     factories.add(ScreenKeys::kMaintenanceScreen, [] { return new MaintenanceScreen; });
     factories.add(ScreenKeys::kMicroserviceStatusScreen,
                   [] { return new MicroserviceStatusScreen; });

@@ -24,6 +24,7 @@
 #include "controllers/personnel/employee_device_role_controller.h"
 #include "controllers/personnel/pdks_device_controller.h"
 #include "controllers/personnel/pdks_setting_controller.h"
+#include "controllers/personnel/work_schedule_controller.h"
 #include "controllers/reports/report_definition_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
@@ -57,6 +58,7 @@
 #include "services/inventory/inventory_supply_route_service.h"
 #include "services/personnel/employee_report_service.h"
 #include "services/personnel/employee_service.h"
+#include "services/personnel/work_schedule_service.h"
 #include "services/reports/report_definition_service.h"
 #include "services/reports/report_execution_log_service.h"
 #include "services/reports/report_folder_service.h"
@@ -158,6 +160,8 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"PdksSettingController", [](AppPlatform&) { addPlain<PdksSettingController>(); }},
         {"PdksDeviceService", [](AppPlatform&) { addPlain<PdksDeviceService>(); }},
         {"PdksDeviceController", [](AppPlatform&) { addPlain<PdksDeviceController>(); }},
+        {"WorkScheduleService", [](AppPlatform&) { addPlain<WorkScheduleService>(); }},
+        {"WorkScheduleController", [](AppPlatform&) { addPlain<WorkScheduleController>(); }},
         {"EmployeeDeviceRoleService", [](AppPlatform&) { addPlain<EmployeeDeviceRoleService>(); }},
         {"EmployeeDeviceRoleController",
          [](AppPlatform&) { addPlain<EmployeeDeviceRoleController>(); }},

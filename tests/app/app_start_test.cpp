@@ -14,6 +14,7 @@
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/inventory/inventory_item_controller.h"
 #include "controllers/personnel/employee_report_controller.h"
+#include "controllers/personnel/work_schedule_controller.h"
 #include "controllers/inventory/inventory_request_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
@@ -102,6 +103,8 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "PdksSettingController",
                                                "PdksDeviceService",
                                                "PdksDeviceController",
+                                               "WorkScheduleService",
+                                               "WorkScheduleController",
                                                "EmployeeDeviceRoleService",
                                                "EmployeeDeviceRoleController",
                                                "InventoryItemService",
@@ -172,6 +175,9 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kAttendanceReportScreen));
     EXPECT_TRUE(registry.has<PdksSettingController>());
     EXPECT_TRUE(registry.has<PdksDeviceController>());
+    EXPECT_TRUE(registry.has<WorkScheduleController>());
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kWorkScheduleCalendarPage));
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kHolidayScreen));
     EXPECT_TRUE(registry.has<EmployeeDeviceRoleController>());
     EXPECT_TRUE(registry.has<InventoryItemController>());
     EXPECT_TRUE(registry.has<InventoryRequestController>());

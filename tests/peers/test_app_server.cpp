@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "peers/attendance_qr_routes.h"
+#include "peers/attendance_report_routes.h"
 #include "peers/cms_routes.h"
 #include "peers/corporation_screens_route.h"
 #include "peers/finance_routes.h"
@@ -12,6 +13,7 @@
 #include "peers/personnel_routes.h"
 #include "peers/report_routes.h"
 #include "peers/rest_routes.h"
+#include "peers/work_schedule_routes.h"
 
 TestAppServer::TestAppServer(const std::string& host, int port) : ScriptedHttpServer(host, port) {
     start();
@@ -68,6 +70,12 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerAttendanceQr(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerAttendanceReport(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerWorkSchedule(m_collections, request, segments);
     }
     if (!special) {
         special = answerCms(m_collections, request, segments);

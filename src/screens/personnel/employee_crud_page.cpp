@@ -5,7 +5,7 @@
 #include "services/core/session_corporations.h"
 #include "services/personnel/employee_authz.h"
 #include "util/mount_guard.h"
-#include "util/poller.h"
+#include "widgets/ai_reanalysis.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 #include "util/tax_number_validators.h"
@@ -195,40 +195,12 @@ QCoro::Task<> EmployeeCrudPage::requeueAi(QString id) {
     if (id.isEmpty()) {
         co_return;
     }
-    MountGuard guard(this);
-    try {
-        co_await m_controller.reanalyze(id);
-    } catch (...) {
-        if (guard) {
-            showApiError(this, std::current_exception(), QStringLiteral("AI yorumu yenilenemedi."));
-        }
-        co_return;
-    }
-    if (!guard) {
-        co_return;
-    }
-    showSnackBar(this, QStringLiteral("AI yorumu yenileniyor…"));
-    // A poller of its own: a second request runs a second series of checks.
-    Poller poller(this, kReanalysisInterval, kReanalysisChecks);
     EmployeeController* controller = &m_controller;
-    const std::function<QCoro::Task<std::optional<Employee>>()> check = [controller, id] {
-        return fetchAnalysed(controller, id);
-    };
-    const std::function<bool(const std::optional<Employee>&)> done =
-        [](const std::optional<Employee>& employee) {
-            return employee && employee->aiProcessed.value_or(false);
-        };
-    QCoro::Task<PollResult<std::optional<Employee>>> polling =
-        poller.run<std::optional<Employee>>(check, done);
-    const PollResult<std::optional<Employee>> result = co_await std::move(polling);
-    if (!guard || result.end == PollEnd::Stopped) {
-        co_return;
-    }
-    if (result.end == PollEnd::Done) {
-        applyAnalysis(**result.answer);
-        co_return;
-    }
-    showSnackBar(this, QStringLiteral("AI yanıtı henüz gelmedi; biraz sonra yeniden deneyin."));
+    QCoro::Task<> reanalysis = AiReanalysis::requeueAndWait<Employee>(
+        this, [controller, id] { return controller->reanalyze(id); },
+        [controller, id] { return fetchAnalysed(controller, id); },
+        [this](const Employee& analysed) { applyAnalysis(analysed); });
+    co_await std::move(reanalysis);
 }
 
 void EmployeeCrudPage::applyAnalysis(const Employee& analysed) {

@@ -18,9 +18,6 @@ class TextController;
 // business.
 class EmployeeCrudPage : public RecordCrudPage<Employee> {
 public:
-    static constexpr int kReanalysisChecks = 8;
-    static constexpr std::chrono::milliseconds kReanalysisInterval{5000};
-
     // Finds its controller and the session in the registry.
     explicit EmployeeCrudPage(QWidget* parent = nullptr);
     EmployeeCrudPage(EmployeeController& controller, SessionCorporations& session,

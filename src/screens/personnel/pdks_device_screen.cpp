@@ -4,7 +4,7 @@
 #include "config/app_tokens.h"
 #include "services/core/session_corporations.h"
 #include "util/mount_guard.h"
-#include "util/poller.h"
+#include "widgets/ai_reanalysis.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 #include "widgets/admin/confirm_dialog.h"
@@ -415,40 +415,13 @@ QCoro::Task<> PdksDeviceScreen::requeueAi(QString id) {
     if (id.isEmpty()) {
         co_return;
     }
-    MountGuard guard(this);
-    try {
-        QCoro::Task<> asking = m_controller.reanalyze(id);
-        co_await std::move(asking);
-    } catch (...) {
-        if (guard) {
-            showApiError(this, std::current_exception(), QStringLiteral("AI yorumu yenilenemedi."));
-        }
-        co_return;
-    }
-    if (!guard) {
-        co_return;
-    }
-    showSnackBar(this, QStringLiteral("AI yorumu yenileniyor…"));
-    Poller poller(this, kReanalysisInterval, kReanalysisChecks);
+    PdksDeviceController* controller = &m_controller;
     PdksDeviceService* service = &m_controller.deviceService();
-    const std::function<QCoro::Task<std::optional<PdksDevice>>()> check = [service, id] {
-        return fetchAnalysedDevice(service, id);
-    };
-    const std::function<bool(const std::optional<PdksDevice>&)> done =
-        [](const std::optional<PdksDevice>& device) {
-            return device && device->aiProcessed.value_or(false);
-        };
-    QCoro::Task<PollResult<std::optional<PdksDevice>>> polling =
-        poller.run<std::optional<PdksDevice>>(check, done);
-    const PollResult<std::optional<PdksDevice>> result = co_await std::move(polling);
-    if (!guard || result.end == PollEnd::Stopped) {
-        co_return;
-    }
-    if (result.end == PollEnd::Done) {
-        applyAnalysis(**result.answer);
-        co_return;
-    }
-    showSnackBar(this, QStringLiteral("AI yanıtı henüz gelmedi; biraz sonra yeniden deneyin."));
+    QCoro::Task<> reanalysis = AiReanalysis::requeueAndWait<PdksDevice>(
+        this, [controller, id] { return controller->reanalyze(id); },
+        [service, id] { return fetchAnalysedDevice(service, id); },
+        [this](const PdksDevice& analysed) { applyAnalysis(analysed); });
+    co_await std::move(reanalysis);
 }
 
 void PdksDeviceScreen::applyAnalysis(const PdksDevice& analysed) {

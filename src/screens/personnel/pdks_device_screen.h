@@ -18,9 +18,6 @@ class TextController;
 // they may do.
 class PdksDeviceScreen : public RecordCrudPage<PdksDevice> {
 public:
-    static constexpr int kReanalysisChecks = 8;
-    static constexpr std::chrono::milliseconds kReanalysisInterval{5000};
-
     // Finds its controller and the session in the registry.
     explicit PdksDeviceScreen(QWidget* parent = nullptr);
     PdksDeviceScreen(PdksDeviceController& controller, SessionCorporations& session,

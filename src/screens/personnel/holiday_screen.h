@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDate>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "services/personnel/holiday_service.h"
+#include "util/json.h"
+
+class AppLoader;
+class ElidedLabel;
+class QVBoxLayout;
+
+// "Resmî Tatiller": the business's public holidays of one year as cards, with
+// the year's navigation, seeding of the fixed-date holidays, and the edit and
+// delete dialogs. The screen checks no role: the server decides.
+class HolidayScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    // The span of the edit dialog's date picker.
+    static QDate firstHolidayDay() { return QDate(2020, 1, 1); }
+    static QDate lastHolidayDay() { return QDate(2100, 1, 1); }
+
+    explicit HolidayScreen(QWidget* parent = nullptr);
+
+    int year() const { return m_year; }
+    const std::vector<Json>& holidays() const { return m_holidays; }
+
+    QCoro::Task<> load();
+    void moveYear(int by);
+    // Opens the edit dialog for a holiday, or for a new one without.
+    QCoro::Task<> edit(std::optional<Json> holiday);
+    QCoro::Task<> remove(Json holiday);
+    QCoro::Task<> seed();
+
+private:
+    void rebuild();
+    QWidget* cardFor(const Json& holiday);
+
+    HolidayService m_service;
+    int m_year;
+    std::vector<Json> m_holidays;
+    bool m_busy = false;
+    ElidedLabel* m_yearLabel;
+    AppLoader* m_loader;
+    ElidedLabel* m_empty;
+    QVBoxLayout* m_cards;
+};

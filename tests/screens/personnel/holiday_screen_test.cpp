@@ -1,0 +1,162 @@
+// The holidays screen against the test application server: an empty year,
+// a save into another year, a record without its flag, seeding, deleting and
+// what the save request carries.
+
+#include "screens/personnel/holiday_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QPushButton>
+
+#include "support/gtest_printers.h"
+#include "support/run_coroutine.h"
+#include "support/screen_window.h"
+#include "support/snack_bar_log.h"
+#include "support/test_server_fixture.h"
+#include "util/clock.h"
+#include "widgets/admin/admin_dialog.h"
+#include "widgets/admin/confirm_dialog.h"
+#include "widgets/app_form_field.h"
+#include "widgets/app_switch.h"
+#include "widgets/app_tag_badge.h"
+#include "widgets/date_field.h"
+#include "widgets/date_picker_dialog.h"
+#include "widgets/elided_label.h"
+#include "widgets/glyph_button.h"
+#include "widgets/text_controller.h"
+
+namespace {
+
+// 2026-06-10 09:00 UTC.
+constexpr int64_t kHolidayNow = 1781082000LL * 1000000;
+
+class HolidayScreenTest : public TestServerFixture, public ScreenTestWindow {
+protected:
+    HolidayScreenTest() : ScreenTestWindow(1000, 800) {
+        session.token = QStringLiteral("t0k");
+        session.corporationId = QStringLiteral("c1");
+        session.businessId = QStringLiteral("b1");
+    }
+
+    HolidayScreen* open() {
+        HolidayScreen* screen = show(new HolidayScreen);
+        settle();
+        return screen;
+    }
+    static void settle() {
+        waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+    bool loaded(HolidayScreen* screen, int year) {
+        return waitUntil([&] {
+            return screen->year() == year &&
+                   server.requestsTo("GET", "/employee-holiday").size() > 0 &&
+                   !screen->findChild<ElidedLabel*>(u"holidayEmpty"_qs)->isHidden() ==
+                       screen->holidays().empty();
+        });
+    }
+    std::vector<std::string> askedYears() {
+        std::vector<std::string> years;
+        for (const RecordedRequest& request : server.requestsTo("GET", "/employee-holiday")) {
+            years.push_back(request.queryParameter("year").value_or(""));
+        }
+        return years;
+    }
+
+    ManualClock clock{kHolidayNow};
+    ScopedClock clockScope{clock};
+};
+
+TEST_F(HolidayScreenTest, AnEmptyYearSaysSoOnceLoaded) {
+    HolidayScreen* screen = open();
+    ASSERT_TRUE(loaded(screen, 2026));
+    EXPECT_FALSE(screen->findChild<ElidedLabel*>(u"holidayEmpty"_qs)->isHidden());
+    EXPECT_EQ(askedYears(), std::vector<std::string>{"2026"});
+    EXPECT_EQ(screen->findChild<ElidedLabel*>(u"holidayYear"_qs)->text(), u"2026"_qs);
+}
+
+TEST_F(HolidayScreenTest, ANewHolidayInAnotherYearIsSavedWithANullIdAndThatYearShown) {
+    HolidayScreen* screen = open();
+    ASSERT_TRUE(loaded(screen, 2026));
+    screen->findChild<QPushButton*>(u"holidayAdd"_qs)->click();
+    auto* dialog = waitForDialog<AdminDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->titleLabel()->text(), u"Resmî Tatil Ekle"_qs);
+    dialog->findChild<AppFormField*>(u"holidayName"_qs)->controller()->setText(u"  Arefe "_qs);
+    Q_EMIT dialog->findChild<DateField*>(u"holidayDate"_qs)->pickRequested();
+    auto* picker = waitForDialog<DatePickerDialog>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->calendar()->selectedDate(), QDate(2026, 1, 1));
+    picker->calendar()->setSelectedDate(QDate(2027, 3, 19));
+    picker->findChild<QPushButton*>(u"datePickerOk"_qs)->click();
+    ASSERT_TRUE(waitUntil([&] { return topDialog<AdminDialog>() == dialog; }));
+    dialog->findChild<AppSwitch*>(u"holidayClosed"_qs)->click();
+    dialog->findChild<QPushButton*>(u"holidaySave"_qs)->click();
+
+    ASSERT_TRUE(waitUntil([&] { return screen->year() == 2027 && screen->holidays().size() == 1; }));
+    const RecordedRequest saved = server.requestsTo("POST", "/employee-holiday").front();
+    EXPECT_EQ(saved.json(), (Json{{"id", nullptr},
+                                  {"date", "2027-03-19"},
+                                  {"name", "Arefe"},
+                                  {"closed", false}}));
+    EXPECT_EQ(askedYears(), (std::vector<std::string>{"2026", "2027"}));
+}
+
+TEST_F(HolidayScreenTest, ARecordWithoutClosedShowsOpenButEditsAsClosed) {
+    server.seed("/employee-holiday", {{{"id", "h1"}, {"date", "2026-04-23"}, {"name", "23 Nisan"}}});
+    HolidayScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->holidays().size() == 1; }));
+    settle();
+    EXPECT_EQ(screen->findChild<AppTagBadge*>(u"holidayChip"_qs)->text(), u"Açık"_qs);
+    EXPECT_TRUE(screen->findChild<GlyphButton*>(u"holidayOpenIcon"_qs));
+
+    screen->findChild<GlyphButton*>(u"holidayEdit"_qs)->click();
+    auto* dialog = waitForDialog<AdminDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->titleLabel()->text(), u"Resmî Tatili Düzenle"_qs);
+    EXPECT_TRUE(dialog->findChild<AppSwitch*>(u"holidayClosed"_qs)->isChecked());
+    dialog->findChild<QPushButton*>(u"holidayCancel"_qs)->click();
+    settle();
+    EXPECT_TRUE(server.requestsTo("POST", "/employee-holiday").empty());
+}
+
+TEST_F(HolidayScreenTest, ASeedAnswerWithoutACountSaysTheyAreThere) {
+    server.script("POST", "/employee-holiday/seed-fixed", ScriptedResponse::json(200, {{"x", 1}}));
+    HolidayScreen* screen = open();
+    ASSERT_TRUE(loaded(screen, 2026));
+    runCoroutine(screen->seed());
+    EXPECT_EQ(snackBarLog(&window), QStringList{u"Sabit tatiller zaten ekli."_qs});
+    EXPECT_EQ(server.requestsTo("POST", "/employee-holiday/seed-fixed").front().queryParameter("year"),
+              "2026");
+    EXPECT_EQ(askedYears().size(), 2u);
+}
+
+TEST_F(HolidayScreenTest, ADeleteAnswered204CountsAndTheListIsAskedAgain) {
+    server.seed("/employee-holiday",
+                {{{"id", "h1"}, {"date", "2026-10-29"}, {"name", "Cumhuriyet"}, {"closed", true}}});
+    HolidayScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->holidays().size() == 1; }));
+    settle();
+    screen->findChild<GlyphButton*>(u"holidayDelete"_qs)->click();
+    auto* confirm = waitForDialog<ConfirmDialog>();
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->textLabel()->text(), u"\"Cumhuriyet\" silinsin mi?"_qs);
+    confirm->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->holidays().empty(); }));
+    EXPECT_TRUE(snackBarLog(&window).isEmpty());
+    EXPECT_TRUE(server.records("/employee-holiday").empty());
+}
+
+TEST_F(HolidayScreenTest, AFailedLoadKeepsTheListAndTellsWhy) {
+    server.seed("/employee-holiday",
+                {{{"id", "h1"}, {"date", "2026-10-29"}, {"name", "Cumhuriyet"}, {"closed", true}}});
+    HolidayScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->holidays().size() == 1; }));
+    server.script("GET", "/employee-holiday", ScriptedResponse::text(500, "", "text/plain"));
+    runCoroutine(screen->load());
+    EXPECT_EQ(screen->holidays().size(), 1u);
+    EXPECT_EQ(snackBarLog(&window),
+              QStringList{u"!Sunucu hatası oluştu. Lütfen daha sonra tekrar deneyin."_qs});
+}
+
+}  // namespace
