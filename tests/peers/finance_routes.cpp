@@ -25,8 +25,8 @@ bool isLeap(int year) {
 }
 
 int daysIn(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeap(year) ? 29 : days[month - 1];
+    static const int monthLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeap(year) ? 29 : monthLengths[month - 1];
 }
 
 // 1 Monday ... 7 Sunday (Sakamoto's method).

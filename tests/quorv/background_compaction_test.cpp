@@ -11,15 +11,8 @@
 namespace quorv {
 namespace {
 
-using Contents = std::map<std::string, Value>;
-
-Contents contentsOf(Box& box) {
-    Contents state;
-    for (const Key& key : box.keys()) {
-        state[key.asString()] = box.get(key);
-    }
-    return state;
-}
+using test::Contents;
+using test::contentsOf;
 
 class BackgroundCompaction : public test::StoreTest {
 protected:

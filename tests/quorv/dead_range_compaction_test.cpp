@@ -12,21 +12,12 @@
 namespace quorv {
 namespace {
 
-using DeadRangeContents = std::map<std::string, Value>;
-
-DeadRangeContents deadRangeContentsOf(Box& box) {
-    DeadRangeContents state;
-    for (const Key& key : box.keys()) {
-        state[key.asString()] = box.get(key);
-    }
-    return state;
-}
 
 class DeadRangeTest : public test::StoreTest {
 protected:
     // The size of a file holding each entry once: what a compaction of a
     // box with these contents must come to.
-    std::uintmax_t leanSize(const DeadRangeContents& contents) {
+    std::uintmax_t leanSize(const test::Contents& contents) {
         const auto lean = store->openBox("lean");
         lean->clear();
         std::vector<std::pair<Key, Value>> entries;
@@ -56,7 +47,7 @@ TEST_P(DeadRanges, TheCompactedFileHoldsEachLiveFrameOnceAndReadsTheSame) {
     if (scenario.reopenFirst) {
         box = reopenedBox(*box);
     }
-    const DeadRangeContents expected = deadRangeContentsOf(*box);
+    const test::Contents expected = test::contentsOf(*box);
 
     if (compaction == Compaction::OnTheCaller) {
         box->compact();
@@ -68,9 +59,9 @@ TEST_P(DeadRanges, TheCompactedFileHoldsEachLiveFrameOnceAndReadsTheSame) {
         box->finishCompaction();
     }
 
-    EXPECT_EQ(deadRangeContentsOf(*box), expected);
+    EXPECT_EQ(test::contentsOf(*box), expected);
     EXPECT_EQ(sizeOf("b.quorv"), expected.empty() ? 0u : leanSize(expected));
-    EXPECT_EQ(deadRangeContentsOf(*reopenedBox(*box)), expected);
+    EXPECT_EQ(test::contentsOf(*reopenedBox(*box)), expected);
     EXPECT_TRUE(console.empty());
 }
 
@@ -148,7 +139,7 @@ TEST_F(DeadRangeTest, RandomWritesAcrossCompactionsAndReopenings) {
         return std::string(static_cast<std::size_t>(pick(400)), static_cast<char>('a' + pick(26)));
     };
 
-    DeadRangeContents model;
+    test::Contents model;
     auto box = store->openBox("b");
     std::optional<Box::CompactionHold> hold(std::in_place, box);
     std::function<void()> copy;
@@ -198,16 +189,16 @@ TEST_F(DeadRangeTest, RandomWritesAcrossCompactionsAndReopenings) {
             copy = {};
             box = reopenedBox(*box);
             hold.emplace(box);
-            ASSERT_EQ(deadRangeContentsOf(*box), model) << "after step " << step;
+            ASSERT_EQ(test::contentsOf(*box), model) << "after step " << step;
         }
-        ASSERT_EQ(deadRangeContentsOf(*box), model) << "after step " << step;
+        ASSERT_EQ(test::contentsOf(*box), model) << "after step " << step;
     }
     EXPECT_GT(compactions, 5) << "the walk must cover finished background compactions";
 
     hold.reset();
     box->compact();
     EXPECT_EQ(sizeOf("b.quorv"), model.empty() ? 0u : leanSize(model));
-    EXPECT_EQ(deadRangeContentsOf(*reopenedBox(*box)), model);
+    EXPECT_EQ(test::contentsOf(*reopenedBox(*box)), model);
     EXPECT_TRUE(console.empty());
 }
 
@@ -232,7 +223,7 @@ TEST_F(DeadRangeTest, NoBackgroundCompactionBeginsWhileABatchIsPending) {
     copy();
     box->finishCompaction();
     EXPECT_EQ(sizeOf("b.quorv"), leanSize({{"k", Value("pending")}}));
-    EXPECT_EQ(deadRangeContentsOf(*reopenedBox(*box)), (DeadRangeContents{{"k", Value("pending")}}));
+    EXPECT_EQ(test::contentsOf(*reopenedBox(*box)), (test::Contents{{"k", Value("pending")}}));
 }
 
 }  // namespace

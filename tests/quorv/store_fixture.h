@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,16 @@ inline void writeFile(const std::filesystem::path& path, const std::vector<std::
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every key of a box (text keys) with its value.
+using Contents = std::map<std::string, Value>;
+inline Contents contentsOf(Box& box) {
+    Contents state;
+    for (const Key& key : box.keys()) {
+        state[key.asString()] = box.get(key);
+    }
+    return state;
 }
 
 class StoreTest : public testing::Test {
