@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "media_screen_fixture.h"
 #include "support/gtest_printers.h"
 #include "widgets/app_card.h"
