@@ -258,22 +258,22 @@ TEST_F(CalendarPageTest, PressingAnEventOpensItAndAHeldDragOpensANewEntry) {
 TEST_F(CalendarPageTest, AnAppliedDraftFetchesTwoSecondsLaterAndAClosedOneNot) {
     open();
     const size_t before = gridRequests();
-    page->showAiWeekDraft();
+    // The page's answer to the dialog is complete when its task is: only then
+    // is a refetch timed (or not) on the test's clock.
+    QCoro::Task<> closing = page->showAiWeekDraft();
     auto* closed = waitForDialog<AiWeekDraftDialog>();
     ASSERT_TRUE(closed);
     closed->dismiss(false);
-    ASSERT_TRUE(waitUntil([&] { return !topDialogOf<AiWeekDraftDialog>(window); }));
+    ASSERT_TRUE(waitUntil([&] { return closing.isReady(); }));
     clock.advance(5'000'000);
     waitUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(gridRequests(), before);
 
-    page->showAiWeekDraft();
+    QCoro::Task<> applying = page->showAiWeekDraft();
     auto* applied = waitForDialog<AiWeekDraftDialog>();
     ASSERT_TRUE(applied);
     applied->dismiss(true);
-    // The page hears the answer once the dialog is gone.
-    ASSERT_TRUE(waitUntil([&] { return !topDialogOf<AiWeekDraftDialog>(window); }));
-    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(waitUntil([&] { return applying.isReady(); }));
     clock.advance(1'900'000);
     waitUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(gridRequests(), before);
