@@ -5,7 +5,6 @@
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "widgets/app_divider.h"
-#include "widgets/app_icon_action.h"
 #include "widgets/app_info_row.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/assets/asset_status.h"
@@ -13,6 +12,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/media/media_image.h"
 #include "widgets/records/pending_tag.h"
+#include "widgets/records/record_card.h"
 #include "widgets/surface_box.h"
 
 #include <QHBoxLayout>
@@ -95,24 +95,10 @@ QWidget* assetBody(const Asset& asset, const std::optional<QString>& businessNam
     column->addWidget(new AppInfoRow(QStringLiteral("Barkod"), asset.assetTag));
 
     if (onEdit || onDelete) {
-        auto* actions = new QHBoxLayout;
-        actions->setSpacing(4);
-        actions->addStretch(1);
-        if (onDelete) {
-            auto* remove = new AppIconAction(
-                AppIcons::kDelete, [] { return QColor::fromRgba(AppColors::kDanger); },
-                [onDelete, asset] { onDelete(asset); }, QStringLiteral("Sil"));
-            remove->setObjectName(QStringLiteral("assetDelete"));
-            actions->addWidget(remove);
-        }
-        if (onEdit) {
-            auto* edit = new AppIconAction(
-                AppIcons::kEdit, [] { return AppTokens::accentReadable(); },
-                [onEdit, asset] { onEdit(asset); }, QStringLiteral("Düzenle"));
-            edit->setObjectName(QStringLiteral("assetEdit"));
-            actions->addWidget(edit);
-        }
-        column->addLayout(actions);
+        column->addLayout(RecordCard::iconActions(
+            QStringLiteral("asset"),
+            onEdit ? std::function<void()>([onEdit, asset] { onEdit(asset); }) : nullptr,
+            onDelete ? std::function<void()>([onDelete, asset] { onDelete(asset); }) : nullptr));
     }
     return body;
 }

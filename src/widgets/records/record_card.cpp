@@ -2,7 +2,9 @@
 
 #include "config/app_icons.h"
 #include "util/date_format.h"
+#include "config/app_tokens.h"
 #include "widgets/app_danger_button.h"
+#include "widgets/app_icon_action.h"
 #include "widgets/app_info_row.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/records/pending_tag.h"
@@ -108,4 +110,26 @@ AppButton* RecordCard::editButton(ButtonAction onPressed) {
         new AppPrimaryButton(QStringLiteral("Güncelle"), AppIcons::kEdit, std::move(onPressed));
     button->setObjectName(QStringLiteral("editButton"));
     return button;
+}
+
+QHBoxLayout* RecordCard::iconActions(const QString& namePrefix, std::function<void()> onEdit,
+                                     std::function<void()> onDelete) {
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(4);
+    actions->addStretch(1);
+    if (onDelete) {
+        auto* remove = new AppIconAction(
+            AppIcons::kDelete, [] { return QColor::fromRgba(AppColors::kDanger); },
+            std::move(onDelete), QStringLiteral("Sil"));
+        remove->setObjectName(namePrefix + QStringLiteral("Delete"));
+        actions->addWidget(remove);
+    }
+    if (onEdit) {
+        auto* edit = new AppIconAction(
+            AppIcons::kEdit, [] { return AppTokens::accentReadable(); }, std::move(onEdit),
+            QStringLiteral("Düzenle"));
+        edit->setObjectName(namePrefix + QStringLiteral("Edit"));
+        actions->addWidget(edit);
+    }
+    return actions;
 }

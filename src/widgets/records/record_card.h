@@ -10,11 +10,13 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "util/date_time.h"
 
 class AppButton;
+class QHBoxLayout;
 class PendingTag;
 
 // What a record card shows, from the top: the pending tag, the header (when
@@ -55,6 +57,11 @@ public:
     // (primary, pen icon).
     static AppButton* deleteButton(ButtonAction onPressed);
     static AppButton* editButton(ButtonAction onPressed);
+    // The compact form of the two: a right-aligned row of a red bin ("Sil")
+    // and a pen ("Düzenle") icon, each only when its action is given, named
+    // `<prefix>Delete` and `<prefix>Edit`.
+    static QHBoxLayout* iconActions(const QString& namePrefix, std::function<void()> onEdit,
+                                    std::function<void()> onDelete);
 
     static std::optional<AiInfoPanelOptions> aiData(const std::optional<QString>& description,
                                                     const std::optional<QString>& comment,

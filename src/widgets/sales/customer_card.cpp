@@ -4,11 +4,11 @@
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
-#include "widgets/app_icon_action.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/core/themed_glyph.h"
 #include "widgets/elided_label.h"
 #include "widgets/records/pending_tag.h"
+#include "widgets/records/record_card.h"
 #include "widgets/surface_box.h"
 
 #include <QHBoxLayout>
@@ -79,24 +79,10 @@ QWidget* customerBody(const Customer& customer, const CustomerCard::Action& onEd
     column->addLayout(row);
 
     if (onEdit || onDelete) {
-        auto* actions = new QHBoxLayout;
-        actions->setSpacing(4);
-        actions->addStretch(1);
-        if (onDelete) {
-            auto* remove = new AppIconAction(
-                AppIcons::kDelete, [] { return QColor::fromRgba(AppColors::kDanger); },
-                [onDelete, customer] { onDelete(customer); }, QStringLiteral("Sil"));
-            remove->setObjectName(QStringLiteral("customerDelete"));
-            actions->addWidget(remove);
-        }
-        if (onEdit) {
-            auto* edit = new AppIconAction(
-                AppIcons::kEdit, [] { return AppTokens::accentReadable(); },
-                [onEdit, customer] { onEdit(customer); }, QStringLiteral("Düzenle"));
-            edit->setObjectName(QStringLiteral("customerEdit"));
-            actions->addWidget(edit);
-        }
-        column->addLayout(actions);
+        column->addLayout(RecordCard::iconActions(
+            QStringLiteral("customer"),
+            onEdit ? std::function<void()>([onEdit, customer] { onEdit(customer); }) : nullptr,
+            onDelete ? std::function<void()>([onDelete, customer] { onDelete(customer); }) : nullptr));
     }
     return body;
 }
