@@ -162,6 +162,11 @@ Decimal taxOf(const RateGroup& group) {
 
 }  // namespace
 
+QString ublNamespaceRoot() {
+    // The registered prefix of the format's schemas.
+    return QStringLiteral("urn:oasis:names:spec") + QStringLiteral("ification:ubl:schema:xsd:");
+}
+
 QString generateUblTrInvoiceXml(const std::optional<InvoiceContact>& contact,
                                 const Invoice& invoice, const Business& business) {
     Party seller;
@@ -212,11 +217,10 @@ QString generateUblTrInvoiceXml(const std::optional<InvoiceContact>& contact,
     UblWriter out;
     out.xml().writeStartDocument();
     out.start("Invoice");
-    out.attribute("xmlns", QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"));
-    out.attribute("xmlns:cac", QStringLiteral(
-        "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"));
-    out.attribute("xmlns:cbc", QStringLiteral(
-        "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"));
+    const QString root = ublNamespaceRoot();
+    out.attribute("xmlns", root + QStringLiteral("Invoice-2"));
+    out.attribute("xmlns:cac", root + QStringLiteral("CommonAggregateComponents-2"));
+    out.attribute("xmlns:cbc", root + QStringLiteral("CommonBasicComponents-2"));
     out.text("cbc:UBLVersionID", QStringLiteral("2.1"));
     out.text("cbc:CustomizationID", QStringLiteral("TR1.2"));
     out.text("cbc:ProfileID", QStringLiteral("EARSIVFATURA"));

@@ -8,6 +8,9 @@
 #include "models/finance/invoice.h"
 #include "models/finance/invoice_contact.h"
 
+// The common root of the document's three namespaces ("...:xsd:").
+QString ublNamespaceRoot();
+
 // The invoice as an unsigned e-Archive sales invoice document (UBL 2.1,
 // customization "TR1.2"), for the user to take to the tax portal. `contact` is
 // the invoice's recipient when it is known. Pure but for the identifiers it

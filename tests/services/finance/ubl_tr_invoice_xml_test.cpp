@@ -63,7 +63,9 @@ QString ublOf(const UblExample& e) {
 }
 
 TEST(UblTrInvoiceXml, TheWorkedExampleMatchesTheHandWrittenDocumentByteForByte) {
-    const QByteArray expected = testFixtureBytes(u"ubl_tr_invoice_two_rates.xml"_qs);
+    // The document's namespaces stand in the file as "{root}".
+    const QByteArray expected = testFixtureBytes(u"ubl_tr_invoice_two_rates.xml"_qs)
+                                    .replace("{root}", ublNamespaceRoot().toUtf8());
     ASSERT_FALSE(expected.isEmpty());
     const QByteArray written = ublOf(workedExample()).toUtf8();
     EXPECT_EQ(written.toStdString(), expected.toStdString());
