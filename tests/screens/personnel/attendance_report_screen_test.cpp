@@ -16,6 +16,7 @@
 
 #include "controllers/personnel/employee_report_controller.h"
 #include "services/personnel/employee_report_service.h"
+#include "support/background_work.h"
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
@@ -56,6 +57,14 @@ protected:
     AttendanceReportScreenTest() : ScreenTestWindow(1200, 800) {}
 
     void SetUp() override { signIn(); }
+    // The screens go before the controller they watch, and the loads they
+    // started end while it lives: a refresh still waiting would otherwise
+    // come back to a freed controller during a later test.
+    void TearDown() override {
+        qDeleteAll(window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        server.releaseHeld();
+        EXPECT_TRUE(waitForBackgroundWork());
+    }
 
     void at(const char* zone) {
         m_scopedClock.reset();
@@ -127,6 +136,17 @@ TEST_F(AttendanceReportScreenTest, OpensOnTheLastSevenCalendarDays) {
                   QStringLiteral("Tarih Aralığı: 03.03.2024 - 10.03.2024"));
         delete screen;
     }
+}
+
+// The warnings' answer is still held when the test body ends.
+TEST_F(AttendanceReportScreenTest, ALoadStillWaitingAtTheEndIsLetGoWhileItsControllerLives) {
+    at("Europe/Istanbul");
+    clockAt(2024, 3, 10, 15);
+    answerDaily(Json::array());
+    server.script("GET", "/attendance-report/legal-compliance",
+                  late(ScriptedResponse::json(200, Json::array())));
+    open();
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
 }
 
 TEST_F(AttendanceReportScreenTest, SevenDaysBackAcrossTheSpringChangeAreCalendarDays) {
