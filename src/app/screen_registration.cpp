@@ -15,6 +15,8 @@
 #include "screens/finance/invoice_contacts_screen.h"
 #include "screens/finance/invoice_screen.h"
 #include "screens/finance/tax_portal_connection_screen.h"
+#include "screens/inventory/inventory_item_page.h"
+#include "screens/inventory/inventory_request_page.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
 #include "screens/media/media_library_screen.h"
 #include "screens/personnel/attendance_log_screen.h"
@@ -57,6 +59,8 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kMediaLibraryScreen, [] { return new MediaLibraryScreen; });
     factories.add(ScreenKeys::kAttendanceQrScreen, [] { return new AttendanceQrScreen; });
     factories.add(ScreenKeys::kReportScreen, [] { return new ReportScreen; });
+    factories.add(ScreenKeys::kInventoryItemPage, [] { return new InventoryItemPage; });
+    factories.add(ScreenKeys::kInventoryRequestPage, [] { return new InventoryRequestPage; });
     factories.add(ScreenKeys::kInventorySupplyRouteScreen,
                   [] { return new InventorySupplyRouteScreen; });
     factories.add(ScreenKeys::kBusinessTargetCrudPage, [] { return new BusinessTargetCrudPage; });

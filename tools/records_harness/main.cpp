@@ -1,17 +1,17 @@
 // The corporation, business, user, employee, punch, attendance-setting and
-// terminal and customer pages
+// terminal, customer and stock item pages
 // against a test application
 // server: an in-process one seeded from tests/peers/dev_seed, or a running one
 // (scripts/dev-server). Interactive, or saved as a screenshot of one face.
 //
 //   velkora_records_harness [--page corporations|businesses|users|employees|
 //                                   punches|pdks-settings|pdks-devices|customers|
-//                                   ledger|expense-categories]
+//                                   ledger|expense-categories|stock]
 //                           [--face list|create|update|delete|screens|
 //                                   corporations|roles|clone|password|
 //                                   deactivate|folders|folders-failed|terminate|
 //                                   status|users|customer-update|customer-delete|
-//                                   duplicates|filters]
+//                                   duplicates|filters|stock-update|movements]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -36,6 +36,7 @@
 #include "controllers/admin/user_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/finance/expense_category_controller.h"
+#include "controllers/inventory/inventory_item_controller.h"
 #include "controllers/personnel/attendance_log_controller.h"
 #include "controllers/personnel/employee_controller.h"
 #include "controllers/personnel/employee_device_role_controller.h"
@@ -53,6 +54,7 @@
 #include "screens/admin/user_crud_page.h"
 #include "screens/finance/business_revenue_tracking_crud_page.h"
 #include "screens/finance/expense_category_crud_page.h"
+#include "screens/inventory/inventory_item_page.h"
 #include "screens/personnel/attendance_log_screen.h"
 #include "screens/personnel/employee_crud_page.h"
 #include "screens/personnel/pdks_device_screen.h"
@@ -185,6 +187,8 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         {"folders-failed", "reportFolderRolesButton"},
         {"duplicates", "ledgerDuplicateCheck"},
         {"filters", "ledgerShowFilters"},
+        {"stock-update", "inventoryItemEdit"},
+        {"movements", "inventoryItemMovements"},
     };
     // Terminal chips: the status dialog and the user sheet, once they have loaded.
     static const std::pair<const char*, const char*> kChips[] = {{"status", "statusChip"},
@@ -221,6 +225,12 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         if (face == QLatin1String(name)) {
             if (!pressFirst(window, QString::fromLatin1(button))) {
                 return false;
+            }
+            if (face == QLatin1String("movements")) {
+                turnUntil([window] {
+                    return window->findChild<QWidget*>(QStringLiteral("stockMovementRow")) != nullptr;
+                });
+                settle();
             }
             if (face == QLatin1String("duplicates")) {
                 turnUntil([window] {
@@ -271,13 +281,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption pageOption(
         QStringLiteral("page"),
         QStringLiteral("corporations, businesses, users, employees, punches, pdks-settings, "
-                       "pdks-devices, customers, ledger or expense-categories."),
+                       "pdks-devices, customers, ledger, expense-categories or stock."),
         QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
         QStringLiteral("list, create, update, delete, screens, corporations, roles, "
                        "clone, password, deactivate, folders, folders-failed, terminate, status, "
-                       "users, customer-update, customer-delete, duplicates or filters."),
+                       "users, customer-update, customer-delete, duplicates, filters, "
+                       "stock-update or movements."),
         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -333,6 +344,21 @@ int main(int argc, char** argv) {
                                                  {"amount", 1180.0},
                                                  {"entries", Json::array({Json{{"id", "rt-gider-market"}},
                                                                           Json{{"id", "rt-gider-market-2"}}})}}})),
+                      4);
+        // The movements of the first stock item, which the server keeps apart.
+        local->script("GET", "/inventory-item/it-deterjan/movements",
+                      ScriptedResponse::json(
+                          200, Json::array({Json{{"type", "OUT"}, {"quantity", 2}, {"balanceAfter", 0},
+                                                 {"reason", "Mutfak kullanımı"},
+                                                 {"createTime", "2024-07-09T16:20:00.000"}},
+                                            Json{{"type", "RESERVE"}, {"quantity", 1}, {"balanceAfter", 2},
+                                                 {"createTime", "2024-07-08T12:00:00.000"}},
+                                            Json{{"type", "ADJUST_OUT"}, {"quantity", 0.5},
+                                                 {"balanceAfter", 2}, {"reason", "Sayım farkı"},
+                                                 {"createTime", "2024-07-05T18:05:00.000"}},
+                                            Json{{"type", "IN"}, {"quantity", 4}, {"balanceAfter", 2.5},
+                                                 {"reason", "Merkez depodan"},
+                                                 {"createTime", "2024-07-01T09:40:00.000"}}})),
                       4);
         // The server answers a new user with its id alone.
         local->script("POST", "/users", ScriptedResponse::text(200, "u-yeni"));
@@ -400,6 +426,9 @@ int main(int argc, char** argv) {
         registry.put<ExpenseCategoryService>(std::make_unique<ExpenseCategoryService>());
     auto& expenseCategories = registry.put<ExpenseCategoryController>(
         std::make_unique<ExpenseCategoryController>(categoryService));
+    auto& itemService = registry.put<InventoryItemService>(std::make_unique<InventoryItemService>());
+    auto& stockItems = registry.put<InventoryItemController>(
+        std::make_unique<InventoryItemController>(itemService));
     bool listed = false;
     listHarnessCorporations(&corporationService, session, &listed);
     turnUntil([&listed] { return listed; });
@@ -445,6 +474,8 @@ int main(int argc, char** argv) {
         page = new BusinessRevenueTrackingCrudPage(ledger, categoryService, hourService);
     } else if (pageName == QLatin1String("expense-categories")) {
         page = new ExpenseCategoryCrudPage(expenseCategories);
+    } else if (pageName == QLatin1String("stock")) {
+        page = new InventoryItemPage(stockItems, itemService);
     } else if (pageName == QLatin1String("users")) {
         page = new UserCrudPage(users);
     } else {

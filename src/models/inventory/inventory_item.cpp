@@ -10,6 +10,11 @@ InventoryItem InventoryItem::create(InventoryItem fields) {
     return fields;
 }
 
+bool InventoryItem::isCritical() const {
+    return currentQuantity && minStockLevel && *minStockLevel > 0 &&
+           *currentQuantity <= *minStockLevel;
+}
+
 InventoryItem InventoryItem::fromJson(const Json& json) {
     InventoryItem item;
     item.id = JsonFields::text(json, "id");

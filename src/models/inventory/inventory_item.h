@@ -31,6 +31,10 @@ struct InventoryItem {
     std::optional<bool> websiteStockVisible{};
     std::optional<QString> imageMediaFileId{};
 
+    // Stock at or below a minimum level above 0; a missing quantity or level
+    // (or NaN) never is.
+    bool isCritical() const;
+
     // The given fields with the record defaults; authors stay none when nobody
     // is signed in.
     static InventoryItem create(InventoryItem fields);

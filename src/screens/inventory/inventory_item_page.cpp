@@ -1,0 +1,355 @@
+#include "screens/inventory/inventory_item_page.h"
+
+#include "config/app_colors.h"
+#include "config/app_icons.h"
+#include "config/app_text_styles.h"
+#include "platform/image_picker.h"
+#include "services/inventory/stock_authz.h"
+#include "util/image_resize.h"
+#include "util/mount_guard.h"
+#include "util/registry.h"
+#include "util/session_context.h"
+#include "widgets/app_alert_box.h"
+#include "widgets/app_dropdown_field.h"
+#include "widgets/app_form_field.h"
+#include "widgets/app_switch.h"
+#include "widgets/dialog_host.h"
+#include "widgets/elided_label.h"
+#include "widgets/inventory/inventory_item_card.h"
+#include "widgets/inventory/inventory_numbers.h"
+#include "widgets/inventory/stock_movements_sheet.h"
+#include "widgets/media/media_image.h"
+#include "widgets/records/record_form_builder.h"
+#include "widgets/snack_bars.h"
+#include "widgets/text_controller.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QList<QPair<QString, QString>>& itemStatuses() {
+    static const QList<QPair<QString, QString>> statuses{
+        {QStringLiteral("ACTIVE"), QStringLiteral("Aktif")},
+        {QStringLiteral("PASSIVE"), QStringLiteral("Pasif")},
+        {QStringLiteral("ARCHIVED"), QStringLiteral("Arşiv")},
+    };
+    return statuses;
+}
+
+RecordPageTexts inventoryItemPageTexts() {
+    return {
+        .title = QStringLiteral("Malzeme/Sarf Yönetimi"),
+        .newButton = QStringLiteral("Yeni Stok Kalemi Ekle"),
+        .createTitle = QStringLiteral("Yeni Stok Kalemi"),
+        .updateTitle = QStringLiteral("Stok Güncelle"),
+        .deleteTitle = QStringLiteral("Stok Kalemini Sil"),
+        .tutorial =
+            {
+                {AppIcons::glyph(u"inventory").value_or(0), QStringLiteral("Yeni Stok Kalemi"),
+                 QStringLiteral(
+                     "Bu ekranda işletmenizin stok kalemlerini (malzeme/sarf ürünlerini) "
+                     "yönetirsiniz. \"Yeni Stok Kalemi Ekle\" ile ürün adı, birim (Adet, KG, "
+                     "Metre vb.), mevcut stok, minimum stok seviyesi, SKU kodu, barkod ve "
+                     "kategori bilgilerini girerek yeni bir kalem oluşturabilirsiniz; ürüne bir "
+                     "görsel de yükleyebilirsiniz."),
+                 std::nullopt},
+                {AppIcons::glyph(u"toggle_on").value_or(0), QStringLiteral("Durum"),
+                 QStringLiteral("Bir kalemin durumu Aktif, Pasif veya Arşiv olarak "
+                                "ayarlanabilir; sadece Aktif kalemler malzeme talebi "
+                                "oluştururken seçilebilir hale gelir."),
+                 std::nullopt},
+                {AppIcons::glyph(u"warning").value_or(0), QStringLiteral("Kritik Stok Uyarısı"),
+                 QStringLiteral("Mevcut stok, belirlediğiniz minimum stok seviyesinin altına "
+                                "düştüğünde liste üstünde kritik stok uyarısı gösterilir."),
+                 QColor::fromRgba(AppColors::kAmber)},
+                {AppIcons::glyph(u"language").value_or(0),
+                 QStringLiteral("Web Sitesi Görünürlüğü"),
+                 QStringLiteral("\"WebSite Stok Bilgisi\" anahtarını açarak bu ürünün stok "
+                                "bilgisinin web sitesi vitrininde gösterilmesini "
+                                "sağlayabilirsiniz."),
+                 QColor::fromRgba(AppColors::kTeal)},
+                {AppIcons::glyph(u"edit").value_or(0), QStringLiteral("Düzenleme / Silme"),
+                 QStringLiteral("Kart üzerindeki düzenle ve sil simgeleriyle mevcut kalemleri "
+                                "güncelleyebilir veya silebilirsiniz."),
+                 QColor::fromRgba(AppColors::kDanger)},
+            },
+        .emptyMessage = QStringLiteral("Stok kalemi bulunamadı."),
+        .deleteButton = QStringLiteral("Sil"),
+    };
+}
+
+std::optional<QString> stockBusinessId() {
+    const auto* session = Registry::global().tryFind<SessionContext>();
+    return session ? session->selectedBusinessId() : std::nullopt;
+}
+
+std::optional<QString> stockTrimmed(const TextController* text) {
+    const QString trimmed = text->text().trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+// Empty keeps the default; anything else must read as a number.
+FieldValidator stockQuantityCheck() {
+    return [](const QString& text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty() || InventoryNumbers::read(text)) {
+            return std::nullopt;
+        }
+        return QStringLiteral("Lütfen geçerli bir miktar girin.");
+    };
+}
+
+double stockQuantityOf(const TextController* text) {
+    return InventoryNumbers::read(text->text()).value_or(0);
+}
+
+QString stockFieldText(const std::optional<double>& value) {
+    return value ? InventoryNumbers::exact(*value) : QStringLiteral("0");
+}
+
+QWidget* stockSideBySide(QWidget* left, QWidget* right) {
+    auto* pair = new QWidget;
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(left, 1);
+    row->addWidget(right, 1);
+    return pair;
+}
+
+}  // namespace
+
+InventoryItemPage::InventoryItemPage(QWidget* parent)
+    : InventoryItemPage(Registry::global().find<InventoryItemController>(),
+                        Registry::global().find<InventoryItemService>(), parent) {}
+
+InventoryItemPage::InventoryItemPage(InventoryItemController& controller,
+                                     InventoryItemService& service, QWidget* parent)
+    : RecordCrudPage(controller, inventoryItemPageTexts(),
+                     RecordPageOptions{.messages = RecordMessageStyle::Messages}, parent)
+    , m_controller(controller)
+    , m_service(service)
+    , m_name(formText())
+    , m_sku(formText())
+    , m_barcode(formText())
+    , m_currentStock(formText())
+    , m_minStock(formText())
+    , m_category(formText()) {
+    setObjectName(QStringLiteral("inventoryItemPage"));
+}
+
+std::optional<QString> InventoryItemPage::criticalBanner(const std::vector<InventoryItem>& items) {
+    const auto critical =
+        std::count_if(items.begin(), items.end(), [](const auto& item) { return item.isCritical(); });
+    if (critical == 0) {
+        return std::nullopt;
+    }
+    return QString::number(critical) + QStringLiteral(" kalem kritik stok seviyesinin altında!");
+}
+
+QWidget* InventoryItemPage::buildListHeader() {
+    const std::optional<QString> banner = criticalBanner(m_controller.records.items());
+    if (!banner) {
+        return nullptr;
+    }
+    auto* alert = new AppAlertBox(*banner, QColor::fromRgba(AppColors::kDanger));
+    alert->setObjectName(QStringLiteral("inventoryCriticalBanner"));
+    return alert;
+}
+
+bool InventoryItemPage::offersCreate() const {
+    return StockAuthz::canCreateItem(stockBusinessId());
+}
+
+QString InventoryItemPage::deleteWarning() const {
+    const QString name = current() ? current()->name.value_or(QString()) : QString();
+    return QStringLiteral("\"") + name +
+           QStringLiteral("\" stok kalemini silmek istediğinize emin misiniz?");
+}
+
+QWidget* InventoryItemPage::buildCard(const InventoryItem& item) {
+    const std::optional<QString> business = stockBusinessId();
+    InventoryItemCard::Action edit;
+    InventoryItemCard::Action remove;
+    if (StockAuthz::canOperate(business)) {
+        edit = [this](const InventoryItem& listed) { openListed(listed, PageMode::Update); };
+    }
+    if (StockAuthz::canCreateItem(business)) {
+        remove = [this](const InventoryItem& listed) { openListed(listed, PageMode::Delete); };
+    }
+    return new InventoryItemCard(item, std::move(edit), std::move(remove),
+                                 [this](const InventoryItem& listed) { showMovements(listed); });
+}
+
+void InventoryItemPage::buildForm(RecordFormBuilder& form) {
+    form.text(m_name, QStringLiteral("Ürün Adı *"), notBlank(QStringLiteral("Zorunlu alan")));
+    const bool deleting = form.isDeleting();
+    if (!deleting) {
+        auto* picture = new MediaImage(m_pictureId, MediaImage::kLargePreviewHeight, [this] {
+            if (!m_uploading) {
+                pickAndUploadImage();
+            }
+        });
+        picture->setObjectName(QStringLiteral("inventoryItemPictureBox"));
+        picture->setEnabled(!m_uploading);
+        m_picture = picture;
+        form.add(picture);
+        form.add(buildChoices());
+    }
+    AppFormFieldOptions quantity;
+    quantity.readOnly = deleting;
+    quantity.keyboardType = Qt::ImhFormattedNumbersOnly;
+    quantity.validator = stockQuantityCheck();
+    form.add(stockSideBySide(new AppFormField(m_currentStock, QStringLiteral("Mevcut Stok"), quantity),
+                             new AppFormField(m_minStock, QStringLiteral("Min. Stok"), quantity)));
+    form.text(m_sku, QStringLiteral("Stok Kodu (SKU)"));
+    form.text(m_barcode, QStringLiteral("Barkod"));
+    form.text(m_category, QStringLiteral("Kategori"));
+    form.add(buildWebSwitch(deleting));
+}
+
+QWidget* InventoryItemPage::buildChoices() {
+    auto* unit = new AppDropdownField(QStringLiteral("Birim"));
+    unit->setObjectName(QStringLiteral("inventoryUnitChoice"));
+    QComboBox* units = unit->comboBox();
+    for (const QString& entry : kUnits) {
+        units->addItem(entry, entry);
+    }
+    if (!kUnits.contains(m_unit)) {
+        // Written by another client: shown and kept until another is picked.
+        units->addItem(m_unit, m_unit);
+    }
+    units->setCurrentIndex(units->findData(m_unit));
+    connect(units, &QComboBox::activated, this, [this, units](int index) {
+        const QString chosen = units->itemData(index).toString();
+        m_unit = chosen.isEmpty() ? QStringLiteral("Adet") : chosen;
+    });
+
+    auto* status = new AppDropdownField(QStringLiteral("Durum"));
+    status->setObjectName(QStringLiteral("inventoryStatusChoice"));
+    QComboBox* statuses = status->comboBox();
+    for (const auto& [value, label] : itemStatuses()) {
+        statuses->addItem(label, value);
+    }
+    if (statuses->findData(m_status) < 0) {
+        statuses->addItem(m_status, m_status);
+    }
+    statuses->setCurrentIndex(statuses->findData(m_status));
+    connect(statuses, &QComboBox::activated, this, [this, statuses](int index) {
+        const QString chosen = statuses->itemData(index).toString();
+        m_status = chosen.isEmpty() ? QStringLiteral("ACTIVE") : chosen;
+    });
+    return stockSideBySide(unit, status);
+}
+
+QWidget* InventoryItemPage::buildWebSwitch(bool deleting) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(
+        new ElidedLabel(QStringLiteral("WebSite Stok Bilgisi"), AppTextStyles::bodyMd(), 1));
+    texts->addWidget(new ElidedLabel(
+        QStringLiteral("Bu ürünün stok bilgisi web sitesi vitrininde gösterilsin"),
+        AppTextStyles::caption(), 2));
+    layout->addLayout(texts, 1);
+    auto* toggle = new AppSwitch(m_webVisible);
+    toggle->setObjectName(QStringLiteral("inventoryWebSwitch"));
+    toggle->setEnabled(!deleting);
+    connect(toggle, &AppSwitch::toggled, this, [this](bool on) { m_webVisible = on; });
+    layout->addWidget(toggle, 0, Qt::AlignVCenter);
+    return row;
+}
+
+void InventoryItemPage::fillForm(const InventoryItem& item) {
+    m_name->setText(item.name.value_or(QString()));
+    m_sku->setText(item.sku.value_or(QString()));
+    m_barcode->setText(item.barcode.value_or(QString()));
+    m_category->setText(item.category.value_or(QString()));
+    m_currentStock->setText(stockFieldText(item.currentQuantity));
+    m_minStock->setText(stockFieldText(item.minStockLevel));
+    m_unit = item.unit.value_or(QStringLiteral("Adet"));
+    m_status = item.status.value_or(QStringLiteral("ACTIVE"));
+    m_webVisible = item.websiteStockVisible.value_or(false);
+    m_pictureId = item.imageMediaFileId;
+}
+
+void InventoryItemPage::applyForm(InventoryItem& item) {
+    item.name = m_name->text().trimmed();
+    item.sku = stockTrimmed(m_sku);
+    item.barcode = stockTrimmed(m_barcode);
+    item.category = stockTrimmed(m_category);
+    item.unit = m_unit;
+    item.status = m_status;
+    item.currentQuantity = stockQuantityOf(m_currentStock);
+    item.minStockLevel = stockQuantityOf(m_minStock);
+    item.websiteStockVisible = m_webVisible;
+    item.imageMediaFileId = m_pictureId;
+    // The controller sets the selected corporation and business on a create.
+    if (const auto* session = Registry::global().tryFind<SessionContext>()) {
+        item.corporationId = session->selectedCorporationId();
+        item.businessId = session->selectedBusinessId();
+    }
+}
+
+void InventoryItemPage::setUploading(bool uploading) {
+    m_uploading = uploading;
+    if (m_picture) {
+        m_picture->setEnabled(!uploading);
+    }
+}
+
+QCoro::Task<> InventoryItemPage::pickAndUploadImage() {
+    MountGuard guard(this);
+    std::optional<PickedImage> picked;
+    try {
+        QWidget* parent = this;
+        picked = co_await ImagePicker::current().pickImage(parent);
+    } catch (const std::exception&) {
+        if (guard) {
+            showCustomSnackBar(this, QStringLiteral("Resim yüklenemedi."), true);
+        }
+        co_return;
+    }
+    if (!guard || !picked) {
+        co_return;
+    }
+    // The picture belongs to the record the form held when it was picked.
+    const std::optional<QString> startedFor = current() ? current()->id : std::nullopt;
+    setUploading(true);
+    std::optional<MediaFile> stored;
+    try {
+        QByteArray original = picked->bytes;
+        QByteArray shrunk = co_await resizeImageToJpegBytes(std::move(original));
+        const qsizetype dot = picked->fileName.lastIndexOf(u'.');
+        QString name = (dot < 0 ? picked->fileName : picked->fileName.left(dot)) +
+                       QStringLiteral(".jpg");
+        stored = co_await m_media.uploadBytes(std::move(shrunk), std::move(name));
+    } catch (const std::exception&) {
+        stored.reset();  // told below as an upload without result
+    }
+    if (!guard) {
+        co_return;
+    }
+    setUploading(false);
+    const bool sameRecord = m_controller.pageMode() != PageMode::List && current() &&
+                            startedFor && current()->id == startedFor;
+    if (!sameRecord) {
+        co_return;  // another item is open now: its picture stays its own
+    }
+    if (stored && stored->id && !stored->id->isEmpty()) {
+        m_pictureId = stored->id;
+        if (m_picture) {
+            m_picture->setMediaFileId(m_pictureId);
+        }
+    } else {
+        showCustomSnackBar(this, QStringLiteral("Resim yüklenemedi."), true);
+    }
+}
+
+void InventoryItemPage::showMovements(const InventoryItem& item) {
+    DialogHost::of(this)->show(new StockMovementsSheet(m_service, item));
+}
