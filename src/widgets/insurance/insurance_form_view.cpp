@@ -228,7 +228,7 @@ void InsuranceFormView::buildFile(RecordFormBuilder& builder, const InsuranceFie
         if (id) {
             const QString fileId = *id;
             auto* open = new AppIconAction(
-                insuranceGlyph(u"open_in_new", AppIcons::kEdit), accent,
+                insuranceGlyph(u"picture_as_pdf", AppIcons::kEdit), accent,
                 [this, fileId] {
                     if (m_page) {
                         openInsuranceMedia(m_page, fileId);
@@ -240,8 +240,8 @@ void InsuranceFormView::buildFile(RecordFormBuilder& builder, const InsuranceFie
         }
         if (!builder.isDeleting()) {
             auto* attach = new AppIconAction(
-                id ? insuranceGlyph(u"swap_horiz", AppIcons::kEdit)
-                   : insuranceGlyph(u"attach_file", AppIcons::kEdit),
+                id ? insuranceGlyph(u"file_upload", AppIcons::kEdit)
+                   : insuranceGlyph(u"upload_file", AppIcons::kEdit),
                 accent, [this, key] { attachFile(key); },
                 id ? QStringLiteral("PDF değiştir") : QStringLiteral("PDF ekle"));
             attach->setObjectName(QStringLiteral("insuranceFileAttach"));

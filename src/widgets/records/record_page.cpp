@@ -323,7 +323,7 @@ QWidget* RecordPage::buildSearchBox() {
     box->setObjectName(QStringLiteral("recordSearch"));
     new RecordSearchHint(box->lineEdit(), *m_options.searchHint);
     box->lineEdit()->addAction(glyphIcon(AppIcons::kSearch, 18, AppTokens::textSecondary()),
-                               QLineEdit::LeadingPosition);
+                               QLineEdit::TrailingPosition);
     return box;
 }
 
