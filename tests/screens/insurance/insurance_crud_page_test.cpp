@@ -302,8 +302,7 @@ TEST_F(InsuranceCrudPageTest, FailedChecksAndARefusingValidatorKeepTheFormAndSen
     press(u"submitButton"_qs);
 
     ASSERT_TRUE(waitUntil([this] { return bars().contains(u"!Prim çok yüksek."_qs); }))
-        << bars().join(u'|').toStdString() << " / " << input("dueDate")->errorText().value_or(u"-"_qs).toStdString()
-        << input("portalPassword")->errorText().value_or(u"-"_qs).toStdString();
+        << bars().join(u'|').toStdString();
     EXPECT_EQ(validations, 1);
     EXPECT_TRUE(formOpen(PageMode::Create));
     EXPECT_EQ(input("policyNo")->text(), u"KSK-2"_qs);
