@@ -11,12 +11,17 @@
 #include <QMouseEvent>
 
 DateField::DateField(TextController* text, const QString& label, bool pickable, QWidget* parent)
+    : DateField(text, label, pickable, FieldValidator{}, parent) {}
+
+DateField::DateField(TextController* text, const QString& label, bool pickable,
+                     FieldValidator validator, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     AppFormFieldOptions options;
     options.readOnly = true;
+    options.validator = std::move(validator);
     m_field = new AppFormField(text, label, options);
     row->addWidget(m_field, 1);
     m_button = new GlyphButton(AppIcons::glyph(u"calendar_today").value_or(0), 22,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/field_validator.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -19,6 +21,9 @@ public:
     // `text` holds the shown day (owned by the form). A field that is not
     // `pickable` only shows its day.
     DateField(TextController* text, const QString& label, bool pickable, QWidget* parent = nullptr);
+    // The same, its day checked by `validator` when the form is submitted.
+    DateField(TextController* text, const QString& label, bool pickable, FieldValidator validator,
+              QWidget* parent = nullptr);
 
     AppFormField* field() const { return m_field; }
     GlyphButton* pickButton() const { return m_button; }

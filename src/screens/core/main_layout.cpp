@@ -1,5 +1,7 @@
 #include "screens/core/main_layout.h"
 
+#include "services/insurance/insurance_authz.h"
+
 #include "config/app_tokens.h"
 #include "config/menu_tree.h"
 #include "config/screen_keys.h"
@@ -100,14 +102,8 @@ MenuGates MainLayout::menuGates() const {
     gates.moduleAccess = [session, businessId](const QString& module) {
         return session->hasModuleAccess(businessId, module);
     };
-    // Insurance editors: an administrator, or "Admin" or "Editor" of the
-    // insurance module in the selected business.
-    const UserPermissions& permissions = m_session.permissions();
-    gates.insuranceCanEdit =
-        gates.admin ||
-        (!businessId.isEmpty() &&
-         (permissions.hasRoleInModule(businessId, u"InsuranceManager"_qs, u"Admin"_qs) ||
-          permissions.hasRoleInModule(businessId, u"InsuranceManager"_qs, u"Editor"_qs)));
+    // The insurance finance entries follow the insurance pages' own edit check.
+    gates.insuranceCanEdit = gates.admin || InsuranceAuthz::canEdit(businessId);
     gates.notificationSender =
         std::ranges::find(m_session.roles(), u"notification-sender"_qs) != m_session.roles().end();
     return gates;

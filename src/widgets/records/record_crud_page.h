@@ -73,8 +73,17 @@ protected:
 
     QWidget* buildListRow(size_t index) override { return buildCard(m_records.records.at(index)); }
 
+    // A new record: the type's `create({})`, else a default one.
+    static T blankRecord() {
+        if constexpr (requires { T::create({}); }) {
+            return T::create({});
+        } else {
+            return T{};
+        }
+    }
+
     void startCreate() override {
-        m_current = T::create({});
+        m_current = blankRecord();
         fillForm(*m_current);
     }
 
@@ -99,7 +108,7 @@ protected:
 
     QCoro::Task<bool> submitRecord(PageMode mode) override {
         // A page opened again in create mode has no current record.
-        T record = m_current ? *m_current : T::create({});
+        T record = m_current ? *m_current : blankRecord();
         applyForm(record);
         const std::optional<T> result = co_await send(mode, std::move(record));
         co_return result.has_value();

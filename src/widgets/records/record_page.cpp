@@ -1,6 +1,7 @@
 #include "widgets/records/record_page.h"
 
 #include "widgets/centred_view.h"
+#include "widgets/core/glyph_icon.h"
 
 #include "config/app_icons.h"
 #include "config/app_text_theme.h"
@@ -18,6 +19,7 @@
 #include "widgets/app_danger_button.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/app_form.h"
+#include "widgets/app_form_field.h"
 #include "widgets/app_help_button.h"
 #include "widgets/app_new_button.h"
 #include "widgets/app_primary_button.h"
@@ -34,6 +36,7 @@
 #include "widgets/window_size_watcher.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -55,6 +58,29 @@ QScrollArea* recordScroller(QWidget* content, const char* name) {
     return scroller;
 }
 
+// Shows the search box's hint only while the box has the focus: unfocused and
+// empty, its label rests where the hint would be.
+class RecordSearchHint : public QObject {
+public:
+    RecordSearchHint(QLineEdit* line, QString hint) : QObject(line), m_hint(std::move(hint)) {
+        line->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        if (line && event->type() == QEvent::FocusIn) {
+            line->setPlaceholderText(m_hint);
+        } else if (line && event->type() == QEvent::FocusOut) {
+            line->setPlaceholderText(QString());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_hint;
+};
+
 }  // namespace
 
 RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts, QWidget* parent)
@@ -62,7 +88,12 @@ RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts, 
 
 RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts,
                        RecordPageOptions options, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_texts(std::move(texts)), m_options(options) {
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_texts(std::move(texts))
+    , m_options(std::move(options))
+    , m_search(new TextController(QString(), this)) {
+    connect(m_search, &TextController::textChanged, this, [this] { refreshListRows(); });
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("recordPageBody"));
     m_body = new QVBoxLayout(body);
@@ -79,6 +110,27 @@ RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts,
 }
 
 RecordPage::~RecordPage() = default;
+
+Rx<PageMode>& RecordPage::modeCell() const {
+    return m_options.modeHolder == RecordPageModeHolder::Page ? m_ownMode
+                                                              : m_controller.pageMode;
+}
+
+QString RecordPage::searchText() const {
+    return m_search->text();
+}
+
+QString RecordPage::searchQuery() const {
+    return m_search->text().trimmed().toLower();
+}
+
+char32_t RecordPage::emptyListIcon() const {
+    return AppIcons::kSearch;
+}
+
+QCoro::Task<> RecordPage::loadList() {
+    return m_controller.grid(this);
+}
 
 void RecordPage::buildFrame(QWidget* body) {
     auto* root = new QVBoxLayout(this);
@@ -127,18 +179,18 @@ void RecordPage::changeEvent(QEvent* event) {
 
 void RecordPage::start() {
     m_started = true;
-    const PageMode mode = m_controller.pageMode();
+    const PageMode mode = modeCell()();
     if (mode == PageMode::Update || mode == PageMode::Delete) {
         // The record being edited is gone with the page that showed it.
-        m_controller.pageMode.set(PageMode::List);
+        modeCell().set(PageMode::List);
     }
-    m_controller.pageMode.subscribe(this, [this] { showFace(); });
+    modeCell().subscribe(this, [this] { showFace(); });
     m_controller.subscribeRecords(this, [this] {
         if (m_face == Face::List) {
             showFace();
         }
     });
-    m_firstLoad = m_controller.pageMode() == PageMode::List;
+    m_firstLoad = modeCell()() == PageMode::List;
     showFace();
     if (m_firstLoad) {
         firstLoad();
@@ -147,9 +199,20 @@ void RecordPage::start() {
 
 QCoro::Task<> RecordPage::firstLoad() {
     MountGuard guard(this);
-    co_await m_controller.grid(this);
+    QCoro::Task<> list = loadList();
+    std::exception_ptr besideError;
+    try {
+        QCoro::Task<> beside = loadBesideFirstList();
+        co_await beside;
+    } catch (...) {
+        besideError = std::current_exception();
+    }
+    co_await list;
     if (!guard) {
         co_return;
+    }
+    if (besideError) {
+        showApiError(this, besideError, m_texts.besideLoadFailedMessage);
     }
     co_await loadListExtras();
     if (!guard) {
@@ -160,7 +223,7 @@ QCoro::Task<> RecordPage::firstLoad() {
 }
 
 RecordPage::Face RecordPage::wantedFace() const {
-    if (m_controller.pageMode() != PageMode::List) {
+    if (modeCell()() != PageMode::List) {
         return Face::Form;
     }
     return m_firstLoad || m_busy ? Face::Loader : Face::List;
@@ -171,7 +234,7 @@ void RecordPage::setBusy(bool busy) {
         return;
     }
     m_busy = busy;
-    if (m_started && m_controller.pageMode() == PageMode::List) {
+    if (m_started && modeCell()() == PageMode::List) {
         showFace();
     }
 }
@@ -192,7 +255,7 @@ void RecordPage::showFace() {
     widget->show();  // now, not when the layout gets round to it
     if (face != m_face && m_face != Face::None) {
         RevealOptions switchIn;
-        switchIn.durationMs = kSwitchMs;
+        switchIn.durationMs = m_options.switchMs;
         switchIn.from = RevealFrom::Up;
         switchIn.distance = height() * kRecordFaceRise;
         RevealIn::attach(widget, switchIn);
@@ -215,6 +278,14 @@ QWidget* RecordPage::buildListFace() {
     rows->setContentsMargins(0, 0, 0, 16);
     rows->setSpacing(0);
 
+    const bool searches = m_options.searchHint.has_value();
+    if (searches) {
+        // The header and the search box lead; the add button follows them.
+        if (QWidget* header = buildListHeader()) {
+            rows->addWidget(header);
+        }
+        rows->addWidget(buildSearchBox());
+    }
     if (offersCreate()) {
         auto* add = new AppNewButton([this] { openCreate(); }, m_texts.newButton);
         add->button()->setObjectName(QStringLiteral("newRecordButton"));
@@ -225,8 +296,10 @@ QWidget* RecordPage::buildListFace() {
         rows->addWidget(add);
     }
 
-    if (QWidget* header = buildListHeader()) {
-        rows->addWidget(header);
+    if (!searches) {
+        if (QWidget* header = buildListHeader()) {
+            rows->addWidget(header);
+        }
     }
     auto* cards = new QWidget;
     cards->setObjectName(QStringLiteral("recordListRows"));
@@ -243,6 +316,17 @@ QWidget* RecordPage::buildListFace() {
     return scroller;
 }
 
+QWidget* RecordPage::buildSearchBox() {
+    // Bound to the page's own text: built again with the list face, the box
+    // shows the text that filters the rows.
+    auto* box = new AppFormField(m_search, m_texts.searchLabel);
+    box->setObjectName(QStringLiteral("recordSearch"));
+    new RecordSearchHint(box->lineEdit(), *m_options.searchHint);
+    box->lineEdit()->addAction(glyphIcon(AppIcons::kSearch, 18, AppTokens::textSecondary()),
+                               QLineEdit::TrailingPosition);
+    return box;
+}
+
 void RecordPage::fillListRows() {
     auto* rows = qobject_cast<QVBoxLayout*>(m_listRows->layout());
     int shown = 0;
@@ -255,7 +339,7 @@ void RecordPage::fillListRows() {
     }
     const std::optional<QString> empty = shown == 0 ? emptyListMessage() : std::nullopt;
     if (empty) {
-        auto* state = new AppEmptyState(*empty, AppIcons::kSearch);
+        auto* state = new AppEmptyState(*empty, emptyListIcon());
         state->setObjectName(QStringLiteral("emptyState"));
         rows->addWidget(state);
     }
@@ -276,6 +360,12 @@ void RecordPage::refreshListRows() {
     fillListRows();
 }
 
+void RecordPage::refreshForm() {
+    if (m_face == Face::Form) {
+        showFace();
+    }
+}
+
 QString RecordPage::formTitle(PageMode mode) const {
     return mode == PageMode::Create   ? m_texts.createTitle
            : mode == PageMode::Update ? m_texts.updateTitle
@@ -283,7 +373,7 @@ QString RecordPage::formTitle(PageMode mode) const {
 }
 
 QWidget* RecordPage::buildFormFace() {
-    const PageMode mode = m_controller.pageMode();
+    const PageMode mode = modeCell()();
     auto* form = new AppForm;
     form->setObjectName(QStringLiteral("recordForm"));
     auto* column = new QVBoxLayout(form);
@@ -380,7 +470,7 @@ void RecordPage::openCreate() {
         return;
     }
     startCreate();
-    m_controller.pageMode.set(PageMode::Create);
+    modeCell().set(PageMode::Create);
 }
 
 QCoro::Task<> RecordPage::openRecord(QString id, PageMode mode) {
@@ -406,7 +496,7 @@ QCoro::Task<> RecordPage::openLoaded(QCoro::Task<bool> load, PageMode mode) {
         co_return;
     }
     if (found) {
-        m_controller.pageMode.set(mode);
+        modeCell().set(mode);
         co_return;
     }
     showErrorDialog(mode == PageMode::Update ? m_texts.editFailedTitle : m_texts.deleteFailedTitle,
@@ -415,7 +505,7 @@ QCoro::Task<> RecordPage::openLoaded(QCoro::Task<bool> load, PageMode mode) {
 
 QCoro::Task<> RecordPage::submit() {
     MountGuard guard(this);
-    const PageMode mode = m_controller.pageMode();
+    const PageMode mode = modeCell()();
     if (mode == PageMode::List) {
         co_return;
     }
@@ -447,7 +537,7 @@ QCoro::Task<> RecordPage::submit() {
             if (m_texts.successMessage) {
                 showCustomSnackBar(this, *m_texts.successMessage);
             }
-            co_await returnToList();
+            co_await closeForm(true);
         } else if (m_texts.noRecordMessage) {
             showCustomSnackBar(this, *m_texts.noRecordMessage, true);
         }
@@ -464,13 +554,17 @@ QCoro::Task<> RecordPage::submit() {
         }
     }
     if (success) {
-        co_await returnToList();
+        co_await closeForm(true);
         co_return;
     }
     showErrorDialog(m_texts.submitFailedTitle, m_texts.submitFailedText);
 }
 
 QCoro::Task<> RecordPage::returnToList() {
+    co_await closeForm(false);
+}
+
+QCoro::Task<> RecordPage::closeForm(bool saved) {
     MountGuard guard(this);
     if (m_form) {
         m_form->clearValidation();
@@ -479,13 +573,16 @@ QCoro::Task<> RecordPage::returnToList() {
         text->clear();
     }
     dropCurrent();
-    m_controller.pageMode.set(PageMode::List);
-    co_await reload();
+    modeCell().set(PageMode::List);
+    QCoro::Task<> list = reload();
+    formClosed(saved);
+    co_await list;
     if (guard) {
         co_await loadListExtras();
     }
 }
 
 QCoro::Task<> RecordPage::reload() {
-    co_await m_controller.grid(this);
+    QCoro::Task<> list = loadList();
+    co_await list;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/core/page_mode.h"
+#include "util/observable.h"
 #include "widgets/records/record_page_texts.h"
 
 #include <QCoroTask>
@@ -28,7 +29,9 @@ class TextController;
 // The frame carries the title and three actions: "Yenile" (reloads the list),
 // help (the page's tutorial) and the theme toggle; a page hosted in another
 // screen's frame or tab has none of its own. Until its first list load ends
-// the page shows the loading icon. Faces change with a 300 ms fade.
+// the page shows the loading icon. Faces change with a 300 ms fade (or the
+// options' `switchMs`). With `RecordPageModeHolder::Page` the page keeps its
+// mode itself and starts at the list.
 //
 // The flows every record page shares:
 // - editing or deleting starts only after the record was fetched again and
@@ -49,7 +52,6 @@ class RecordPage : public QWidget {
 public:
     enum class Face { None, Loader, List, Form };
 
-    static constexpr int kSwitchMs = 300;
     static constexpr int kFadeInMs = 340;
 
     RecordPage(RecordControllerBase& controller, RecordPageTexts texts, QWidget* parent = nullptr);
@@ -67,6 +69,11 @@ public:
     AppForm* form() const;
     bool isFirstLoad() const { return m_firstLoad; }
     RecordControllerBase& controller() const { return m_controller; }
+    // The shown mode: the list, or the form in one of three modes.
+    PageMode pageMode() const { return modeCell()(); }
+    // The search box's text as typed; searchQuery() trimmed and lower-cased.
+    QString searchText() const;
+    QString searchQuery() const;
 
     // The flows, as the buttons start them.
     void openCreate();
@@ -84,8 +91,9 @@ protected:
     // Whether the list offers the add button (a user who may not create
     // records does not see it).
     virtual bool offersCreate() const { return true; }
-    // Shown in place of the cards when none is shown.
+    // Shown in place of the cards when none is shown, under the icon.
     virtual std::optional<QString> emptyListMessage() const { return m_texts.emptyMessage; }
+    virtual char32_t emptyListIcon() const;
     // The title of the form in `mode`.
     virtual QString formTitle(PageMode mode) const;
     // The red line above the fields in delete mode (it may name the record).
@@ -113,6 +121,14 @@ protected:
     // page first opens (the loading icon stays meanwhile) and on each return
     // to the list; "Yenile" reloads only the records.
     virtual QCoro::Task<> loadListExtras() { co_return; }
+    // Runs beside the first list load (loadListExtras waits for both). An
+    // error it raises is shown, and the page leaves its loading icon all the same.
+    virtual QCoro::Task<> loadBesideFirstList() { co_return; }
+    // The list load of the page, first load, "Yenile" and returns alike; never raises.
+    virtual QCoro::Task<> loadList();
+    // Called each time the form gives way to the list: `saved` after a
+    // successful submit, false after "İptal".
+    virtual void formClosed(bool /*saved*/) {}
     // Called with the list face's scroller each time the list face is built.
     virtual void listFaceBuilt(QScrollArea* /*scroller*/) {}
     // Runs a record's loading as openRecord does: its error shown, the form
@@ -128,6 +144,8 @@ protected:
     TextController* formText();
     // Builds the cards of the list face again, leaving the header as it is.
     void refreshListRows();
+    // Builds the form face again in place, for a form whose inputs changed.
+    void refreshForm();
     // The modal alert with "Tamam"; shown only while the page is there.
     void showErrorDialog(const QString& title, const QString& text);
     QSize windowSize() const { return m_windowSize; }
@@ -149,6 +167,9 @@ private:
     void applyWidths();
 
     void buildFrame(QWidget* body);
+    QWidget* buildSearchBox();
+    QCoro::Task<> closeForm(bool saved);
+    Rx<PageMode>& modeCell() const;
 
     RecordControllerBase& m_controller;
     RecordPageTexts m_texts;
@@ -161,6 +182,8 @@ private:
     QPointer<QWidget> m_listRows;  // the cards of the list face
     Face m_face = Face::None;
     std::vector<TextController*> m_formTexts;
+    TextController* m_search;
+    mutable Rx<PageMode> m_ownMode{PageMode::List};
     QSize m_windowSize;
     bool m_started = false;
     bool m_firstLoad = false;

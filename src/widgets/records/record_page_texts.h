@@ -46,6 +46,11 @@ struct RecordPageTexts {
     std::optional<QString> successMessage = QStringLiteral("İşlem başarılı.");
     QString failureMessage = QStringLiteral("İşlem başarısız.");
     std::optional<QString> noRecordMessage = QStringLiteral("İşlem başarısız.");
+
+    // The search box's label, and the fallback of a failed load beside the
+    // first list load.
+    QString searchLabel = QStringLiteral("Ara");
+    QString besideLoadFailedMessage = QStringLiteral("Liste yüklenemedi.");
 };
 
 // How a submit's outcome is told: the dialogs ("İşlem Başarısız"), or short
@@ -58,7 +63,18 @@ enum class RecordMessageStyle { Dialogs, Messages };
 // the theme toggle) or sits in a host's frame or tab that has them.
 enum class RecordPageFrame { Own, Hosted };
 
+// Where the page's mode lives: in the controller (a page opened again shows
+// the face it was left in) or in the page itself (each page starts at its list;
+// several pages may share one controller).
+enum class RecordPageModeHolder { Controller, Page };
+
 struct RecordPageOptions {
     RecordMessageStyle messages = RecordMessageStyle::Dialogs;
     RecordPageFrame frame = RecordPageFrame::Own;
+    RecordPageModeHolder modeHolder = RecordPageModeHolder::Controller;
+    // The fade between the list and the form.
+    int switchMs = 300;
+    // With a hint, the list shows a search box above the add button (under the
+    // list header, which then moves above it too); its text survives the form.
+    std::optional<QString> searchHint{};
 };

@@ -1,0 +1,149 @@
+#include "widgets/insurance/insurance_views.h"
+
+#include "config/app_colors.h"
+#include "config/app_icons.h"
+#include "config/app_text_styles.h"
+#include "config/app_tokens.h"
+#include "services/insurance/insurance_authz.h"
+#include "services/media/media_service.h"
+#include "widgets/admin/flow_row.h"
+#include "widgets/app_empty_state.h"
+#include "widgets/app_icon_action.h"
+#include "widgets/app_tag_badge.h"
+#include "widgets/core/themed_label.h"
+#include "widgets/external_url_opener.h"
+#include "widgets/snack_bars.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* insuranceRowBody(InsuranceRowCardContent& content) {
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
+    auto* title = new ThemedLabel(content.title, [] {
+        return AppTextStyles::cardTitle().withWeight(600).withColor(AppTokens::textPrimary());
+    });
+    title->setObjectName(QStringLiteral("insuranceRowTitle"));
+    lines->addWidget(title);
+    if (content.subtitle) {
+        auto* subtitle = new ThemedLabel(*content.subtitle, [] {
+            return AppTextStyles::caption().withColor(AppTokens::textSecondary());
+        });
+        subtitle->setObjectName(QStringLiteral("insuranceRowSubtitle"));
+        lines->addWidget(subtitle);
+    }
+    if (!content.chips.isEmpty()) {
+        auto* chips = new FlowRow(6, 4);
+        chips->setObjectName(QStringLiteral("insuranceRowChips"));
+        for (QWidget* chip : content.chips) {
+            chips->addWidget(chip);
+        }
+        lines->addWidget(chips);
+    }
+    row->addLayout(lines, 1);
+
+    if (content.amount) {
+        const std::optional<QColor> colour = content.amountColor;
+        auto* amount = new ThemedLabel(*content.amount, [colour] {
+            return AppTextStyles::bodyMd().withWeight(700).withColor(
+                colour.value_or(AppTokens::textPrimary()));
+        });
+        amount->setObjectName(QStringLiteral("insuranceRowAmount"));
+        row->addWidget(amount, 0, Qt::AlignVCenter);
+    }
+    for (QWidget* action : content.actions) {
+        row->addWidget(action, 0, Qt::AlignVCenter);
+    }
+    if (content.onEdit) {
+        auto* edit = new AppIconAction(
+            AppIcons::kEdit, [] { return AppTokens::accentReadable(); }, std::move(content.onEdit),
+            QStringLiteral("Düzenle"));
+        edit->setObjectName(QStringLiteral("insuranceRowEdit"));
+        row->addWidget(edit, 0, Qt::AlignVCenter);
+    }
+    if (content.onDelete) {
+        auto* remove = new AppIconAction(
+            AppIcons::kDelete, [] { return QColor::fromRgba(AppColors::kDanger); },
+            std::move(content.onDelete), QStringLiteral("Sil"));
+        remove->setObjectName(QStringLiteral("insuranceRowDelete"));
+        row->addWidget(remove, 0, Qt::AlignVCenter);
+    }
+    return body;
+}
+
+AppCardOptions insuranceRowOptions(const InsuranceRowCardContent& content) {
+    AppCardOptions options;
+    options.accent = content.accentColor;
+    options.onTap = content.onTap;
+    return options;
+}
+
+}  // namespace
+
+InsuranceRowCard::InsuranceRowCard(InsuranceRowCardContent content, QWidget* parent)
+    : AppCard(insuranceRowBody(content), insuranceRowOptions(content), parent) {
+    setObjectName(QStringLiteral("insuranceRowCard"));
+}
+
+std::optional<InsuranceDueBadge::Look> InsuranceDueBadge::look(std::optional<int> daysLeft,
+                                                               bool renewed) {
+    if (renewed) {
+        return Look{QStringLiteral("Yenilendi"), QColor::fromRgba(AppColors::kTeal)};
+    }
+    if (!daysLeft) {
+        return std::nullopt;
+    }
+    const int days = *daysLeft;
+    if (days < 0) {
+        return Look{QStringLiteral("Vadesi Geçti · %1g").arg(-qint64(days)),
+                    QColor::fromRgba(AppColors::kDanger)};
+    }
+    if (days > 7) {
+        return Look{QStringLiteral("Zamanı Var · %1g").arg(days),
+                    QColor::fromRgba(AppColors::kTeal)};
+    }
+    return Look{QStringLiteral("Yaklaşıyor · %1g").arg(days),
+                QColor::fromRgba(AppColors::kWarning)};
+}
+
+AppTagBadge* InsuranceDueBadge::make(std::optional<int> daysLeft, bool renewed) {
+    const std::optional<Look> shown = look(daysLeft, renewed);
+    if (!shown) {
+        return nullptr;
+    }
+    auto* badge = new AppTagBadge(shown->text, shown->color);
+    badge->setObjectName(QStringLiteral("insuranceDueBadge"));
+    return badge;
+}
+
+QWidget* insuranceFinanceGate(const std::function<QWidget*()>& builder) {
+    if (InsuranceAuthz::canEdit(InsuranceAuthz::selectedBusinessId())) {
+        return builder();
+    }
+    auto* state = new AppEmptyState(QStringLiteral("Bu ekranı görüntüleme yetkiniz yok."),
+                                    AppIcons::glyph(u"lock").value_or(AppIcons::kSearch));
+    state->setObjectName(QStringLiteral("insuranceFinanceGate"));
+    return state;
+}
+
+QCoro::Task<> openInsuranceMedia(QWidget* context, QString fileId) {
+    QPointer<QWidget> shownOver(context);
+    MediaService media;
+    QCoro::Task<std::optional<QString>> asking = media.getDownloadUrl(fileId);
+    const std::optional<QString> address = co_await asking;
+    if (address && ExternalUrlOpener::openWebLink(QUrl(*address, QUrl::StrictMode))) {
+        co_return;
+    }
+    if (shownOver) {
+        showCustomSnackBar(shownOver, QStringLiteral("Belge açılamadı."), true);
+    }
+}
