@@ -85,6 +85,16 @@ PivotNumber pivotAmountSum(const std::vector<const R*>& records, Value valueOf) 
     return sum ? PivotNumber::real(*sum) : PivotNumber();
 }
 
+// The day in the value's own zone, in one conversion (year(), month() and
+// day() would each convert a local time again).
+QDate pivotCalendarDay(const DateTime& date) {
+    return date.toQDateTime().date();
+}
+
+QString pivotTwoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
 std::optional<int> pivotMinuteOfDay(const std::optional<DateTime>& time) {
     if (!time) {
         return std::nullopt;
@@ -323,22 +333,24 @@ QString monthKey(const std::optional<DateTime>& date) {
     if (!date) {
         return kPivotDash;
     }
-    return QString::number(date->year()) + u'-' +
-           QStringLiteral("%1").arg(date->month(), 2, 10, QLatin1Char('0'));
+    const QDate day = pivotCalendarDay(*date);
+    return QString::number(day.year()) + u'-' + pivotTwoDigits(day.month());
 }
 
 QString dayKey(const std::optional<DateTime>& date) {
     if (!date) {
         return kPivotDash;
     }
-    return monthKey(date) + u'-' + dayOfMonthKey(date);
+    const QDate day = pivotCalendarDay(*date);
+    return QString::number(day.year()) + u'-' + pivotTwoDigits(day.month()) + u'-' +
+           pivotTwoDigits(day.day());
 }
 
 QString dayOfMonthKey(const std::optional<DateTime>& date) {
     if (!date) {
         return kPivotDash;
     }
-    return QStringLiteral("%1").arg(date->day(), 2, 10, QLatin1Char('0'));
+    return pivotTwoDigits(pivotCalendarDay(*date).day());
 }
 
 QString complianceLabel(const std::optional<QString>& code) {
