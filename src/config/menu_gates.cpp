@@ -1,24 +1,12 @@
 #include "config/menu_gates.h"
 
 #include "config/app_modules.h"
-
-#include <QStringList>
-
-namespace {
-
-// The permission modules of the pivot tables' four data categories:
-// attendance, the ledger, asset faults and material requests.
-const QStringList& pivotCategoryModules() {
-    static const QStringList modules{AppModules::kPdksManager, AppModules::kFinanceManager,
-                                     AppModules::kAssetManager, AppModules::kStockManager};
-    return modules;
-}
-
-}  // namespace
+#include "config/pivot_categories.h"
 
 bool MenuGates::pivotAccessible() const {
-    for (const QString& name : pivotCategoryModules()) {
-        if (module(name)) {
+    // The pivot categories' own modules, so the menu and the screen agree.
+    for (const PivotCategoryConfig& category : pivotCategories()) {
+        if (module(category.module)) {
             return true;
         }
     }

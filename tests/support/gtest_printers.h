@@ -10,6 +10,7 @@
 #include "util/date_time.h"
 #include "util/decimal.h"
 #include "util/http/http_headers.h"
+#include "util/pivot/pivot_number.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -25,6 +26,14 @@ inline void PrintTo(const QDate& date, std::ostream* out) {
 
 inline void PrintTo(const Decimal& value, std::ostream* out) {
     *out << value.toPointText(Decimal::kMaxScale).toStdString();
+}
+
+inline void PrintTo(const PivotNumber& value, std::ostream* out) {
+    if (value.isInteger()) {
+        *out << "integer " << value.toInteger();
+    } else {
+        *out << "real " << QString::number(value.toDouble(), 'g', 17).toStdString();
+    }
 }
 
 inline void PrintTo(const DateTime& value, std::ostream* out) {

@@ -1,0 +1,246 @@
+// The pivot categories' fetches against the test server with real boxes: the
+// grid bodies they send, the lookups they fill and how their sources fail.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "config/pivot_categories.h"
+#include "models/core/business.h"
+#include "models/finance/business_revenue_tracking.h"
+#include "platform/qsettings_preferences.h"
+#include "services/core/auth_service.h"
+#include "support/gtest_printers.h"
+#include "support/offline_fixture.h"
+#include "support/run_coroutine.h"
+#include "util/http/api_exception.h"
+
+namespace {
+
+const PivotCategoryConfig& pivotCategoryOf(const QString& key) {
+    for (const PivotCategoryConfig& category : pivotCategories()) {
+        if (category.key == key) {
+            return category;
+        }
+    }
+    throw std::invalid_argument("no such category");
+}
+
+// The session the fetches read the business from; the client's headers and
+// boxes keep the fixture's business b1.
+class PivotFetch : public OfflineFixture {
+protected:
+    void SetUp() override {
+        signIn();
+        auth.selectedBusiness.set(Business{.id = u"b1"_qs, .name = u"Merkez"_qs});
+    }
+
+    std::vector<PivotRecord> fetch(const char* category) {
+        return runCoroutine(pivotCategoryOf(QString::fromUtf8(category)).fetch(march));
+    }
+
+    // The field's value of each record.
+    static QStringList valuesOf(const char* category, const char* field,
+                                const std::vector<PivotRecord>& records) {
+        const PivotFieldDef* def =
+            pivotCategoryOf(QString::fromUtf8(category)).field(QString::fromUtf8(field));
+        QStringList values;
+        for (const PivotRecord& record : records) {
+            values << def->value(record);
+        }
+        return values;
+    }
+
+    Json bodyTo(const char* path) const {
+        const auto sent = server.requestsTo("POST", path);
+        EXPECT_EQ(sent.size(), 1u) << path;
+        return sent.empty() ? Json() : sent[0].json();
+    }
+
+    const PivotDateRange march =
+        PivotDateRange::ofPickedDays(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QTemporaryDir settingsFolder;
+    QSettingsPreferences preferences{settingsFolder.filePath("prefs.ini")};
+    AuthService auth{secureStore, preferences};
+    Registry::ScopedOverride<AuthService> authOverride{auth};
+};
+
+Json scopedRange(const char* dateField) {
+    return Json::array(
+        {{{"propertyName", "businessId"}, {"filterType", "equal"}, {"filterValue", {"b1"}}},
+         {{"propertyName", "passive"}, {"filterType", "equal"}, {"filterValue", {false}}},
+         {{"propertyName", dateField},
+          {"filterType", "between"},
+          {"filterValue", {"2024-03-01T00:00:00.000", "2024-03-31T23:59:59.999"}}}});
+}
+
+Json activeOfB1(int pageSize) {
+    return {
+        {"filters",
+         Json::array(
+             {{{"propertyName", "businessId"}, {"filterType", "equal"}, {"filterValue", {"b1"}}},
+              {{"propertyName", "passive"}, {"filterType", "equal"}, {"filterValue", {false}}}})},
+        {"page", 0},
+        {"pageSize", pageSize}};
+}
+
+Json rangeQuery(Json filters, const char* sortField) {
+    Json query{{"filters", std::move(filters)}, {"page", 0}, {"pageSize", 1000}};
+    if (sortField) {
+        query["sortField"] = sortField;
+        query["sortOrder"] = -1;
+    }
+    return query;
+}
+
+Json inB1(Json record) {
+    record["businessId"] = "b1";
+    record["passive"] = false;
+    return record;
+}
+
+TEST_F(PivotFetch, AttendanceAsksItsThreeGridsAndLabelsTheSummariesFromThem) {
+    server.seed("/employee", {inB1({{"id", "e1"}, {"firstName", "Ayşe"}, {"lastName", "Kaya"}}),
+                              inB1({{"id", "e2"}, {"firstName", "Can"}})});
+    server.seed("/employee-work-schedule", {inB1({{"id", "w1"},
+                                                  {"employeeId", "e1"},
+                                                  {"isLeave", true},
+                                                  {"leaveType", "SICK"},
+                                                  {"startDateTime", "2024-03-07T09:00:00.000"}}),
+                                            inB1({{"id", "w2"},
+                                                  {"employeeId", "e2"},
+                                                  {"isLeave", false},
+                                                  {"startDateTime", "2024-03-07T09:00:00.000"}})});
+    server.seed(
+        "/daily-attendance-summary",
+        {inB1({{"id", "s1"},
+               {"employeeId", "e1"},
+               {"reportDate", "2024-03-07T00:00:00.000"},
+               {"complianceStatus", "ABSENT"}}),
+         inB1({{"id", "s2"},
+               {"employeeId", "e2"},
+               {"reportDate", "2024-03-31T00:00:00.000"},
+               {"complianceStatus", "COMPLIANT"}}),
+         inB1({{"id", "s3"}, {"employeeId", "e9"}, {"reportDate", "2024-04-01T00:00:00.000"}})});
+
+    const std::vector<PivotRecord> records = fetch("pdks");
+
+    EXPECT_EQ(bodyTo("/employee/grid"), activeOfB1(1000));
+    Json leaveFilters = scopedRange("startDateTime");
+    leaveFilters.push_back(
+        {{"propertyName", "isLeave"}, {"filterType", "equal"}, {"filterValue", {true}}});
+    EXPECT_EQ(bodyTo("/employee-work-schedule/grid"), rangeQuery(leaveFilters, nullptr));
+    EXPECT_EQ(bodyTo("/daily-attendance-summary/grid"),
+              rangeQuery(scopedRange("reportDate"), "reportDate"));
+    EXPECT_EQ(valuesOf("pdks", "employee", records), (QStringList{u"Can"_qs, u"Ayşe Kaya"_qs}));
+    EXPECT_EQ(valuesOf("pdks", "leaveType", records), (QStringList{u"—"_qs, u"Hastalık İzni"_qs}));
+    EXPECT_EQ(valuesOf("pdks", "problem", records), (QStringList{u"Uygun"_qs, u"Gelmedi"_qs}));
+    EXPECT_EQ(valuesOf("pdks", "business", records), (QStringList{u"Merkez"_qs, u"Merkez"_qs}));
+}
+
+TEST_F(PivotFetch, ARefusedSummaryGridReachesTheCallerWithTheNewLookupsInPlace) {
+    server.seed("/employee", {inB1({{"id", "e1"}, {"firstName", "Ayşe"}})});
+    server.script("POST", "/daily-attendance-summary/grid", ScriptedResponse::json(500, {}));
+    EXPECT_THROW(fetch("pdks"), ApiException);
+    EXPECT_EQ(pivotLookupState().employeeNames.value(u"e1"_qs), u"Ayşe"_qs);
+}
+
+struct LedgerCase {
+    const char* name;
+    bool revenueHours;
+    QStringList amounts;  // of the records, in the answer's order
+};
+
+class PivotLedgerFetch : public PivotFetch, public ::testing::WithParamInterface<LedgerCase> {};
+
+TEST_P(PivotLedgerFetch, KeepsOnlyTheDaysLastIncomeWhenTheBusinessHasRevenueHours) {
+    server.seed("/expense-category",
+                {inB1({{"id", "k1"}, {"name", "Kira"}}), inB1({{"id", "k2"}, {"name", "  "}})});
+    server.seed("/business-revenue-tracking", {inB1({{"id", "t1"},
+                                                     {"type", "Gelir"},
+                                                     {"amount", 100},
+                                                     {"date", "2024-03-07T10:00:00.000"}}),
+                                               inB1({{"id", "t2"},
+                                                     {"type", "Gelir"},
+                                                     {"amount", 180},
+                                                     {"date", "2024-03-07T18:00:00.000"}}),
+                                               inB1({{"id", "t3"},
+                                                     {"type", "Gider"},
+                                                     {"amount", 30},
+                                                     {"date", "2024-03-07T12:00:00.000"},
+                                                     {"expenseCategoryId", "k1"}}),
+                                               inB1({{"id", "t4"},
+                                                     {"type", "Gider"},
+                                                     {"amount", 20},
+                                                     {"date", "2024-03-07T13:00:00.000"},
+                                                     {"expenseCategoryId", "k2"}})});
+    if (GetParam().revenueHours) {
+        server.seed("/business-revenue-hour", {inB1({{"id", "h1"}, {"hour", 18}, {"minute", 0}})});
+    }
+
+    const std::vector<PivotRecord> records = fetch("finans");
+
+    EXPECT_EQ(bodyTo("/expense-category/grid"), activeOfB1(1000));
+    EXPECT_EQ(bodyTo("/business-revenue-tracking/grid"), rangeQuery(scopedRange("date"), "date"));
+    EXPECT_EQ(bodyTo("/business-revenue-hour/grid"), activeOfB1(1));
+    QStringList amounts;
+    for (const PivotRecord& record : records) {
+        amounts << QString::number(*std::any_cast<const BusinessRevenueTracking&>(record).amount);
+    }
+    EXPECT_EQ(amounts, GetParam().amounts);
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_EQ(valuesOf("finans", "category", {records[1], records[2]}),
+              (QStringList{u"—"_qs, u"Kira"_qs}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PivotLedgerFetch,
+    ::testing::Values(
+        LedgerCase{"WithoutRevenueHours", false, {u"180"_qs, u"20"_qs, u"30"_qs, u"100"_qs}},
+        LedgerCase{"WithRevenueHours", true, {u"180"_qs, u"20"_qs, u"30"_qs}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(PivotFetch, MaterialRequestsNameTheirItemsReadingEachItemOnce) {
+    server.seed("/inventory-item", {inB1({{"id", "i1"}, {"name", "Un"}})});
+    server.seed(
+        "/inventory-request",
+        {inB1(
+             {{"id", "r1"}, {"inventoryItemId", "i1"}, {"requestDate", "2024-03-04T10:00:00.000"}}),
+         inB1(
+             {{"id", "r2"}, {"inventoryItemId", "i9"}, {"requestDate", "2024-03-03T10:00:00.000"}}),
+         inB1(
+             {{"id", "r3"}, {"inventoryItemId", "i1"}, {"requestDate", "2024-03-02T10:00:00.000"}}),
+         inB1(
+             {{"id", "r4"}, {"inventoryItemId", "i9"}, {"requestDate", "2024-03-01T10:00:00.000"}}),
+         inB1({{"id", "r5"}, {"requestDate", "2024-03-01T09:00:00.000"}})});
+
+    const std::vector<PivotRecord> records = fetch("malzemeIstek");
+
+    EXPECT_EQ(bodyTo("/inventory-request/grid"),
+              rangeQuery(scopedRange("requestDate"), "requestDate"));
+    EXPECT_EQ(valuesOf("malzemeIstek", "item", records),
+              (QStringList{u"Un"_qs, u"???"_qs, u"Un"_qs, u"???"_qs, u"—"_qs}));
+    EXPECT_EQ(server.requestsTo("GET", "/inventory-item/i1").size(), 1u);
+    EXPECT_EQ(server.requestsTo("GET", "/inventory-item/i9").size(), 1u);
+}
+
+TEST_F(PivotFetch, MaterialRequestsAreEmptyWhenRefusedAndRaiseWhenUnreachable) {
+    server.seed("/inventory-request",
+                {inB1({{"id", "r1"}, {"requestDate", "2024-03-04T10:00:00.000"}})});
+    server.script("POST", "/inventory-request/grid", ScriptedResponse::json(403, {}));
+    EXPECT_TRUE(fetch("malzemeIstek").empty());
+    server.stop();
+    EXPECT_ANY_THROW(fetch("malzemeIstek"));
+}
+
+TEST_F(PivotFetch, AnUnreachableLedgerAnswersFromTheBox) {
+    server.seed("/business-revenue-tracking", {inB1({{"id", "t1"},
+                                                     {"type", "Gelir"},
+                                                     {"amount", 100},
+                                                     {"date", "2024-03-07T10:00:00.000"}})});
+    ASSERT_EQ(fetch("finans").size(), 1u);
+    server.stop();
+    EXPECT_EQ(fetch("finans").size(), 1u);
+}
+
+}  // namespace
