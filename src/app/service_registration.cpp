@@ -9,6 +9,7 @@
 #include "controllers/admin/maintenance_task_controller.h"
 #include "controllers/admin/user_controller.h"
 #include "controllers/assets/asset_controller.h"
+#include "controllers/assets/asset_fault_controller.h"
 #include "controllers/cms/post_controller.h"
 #include "controllers/cms/site_category_controller.h"
 #include "controllers/cms/site_config_controller.h"
@@ -41,6 +42,7 @@
 #include "services/admin/keycloak_backfill_service.h"
 #include "services/admin/maintenance_log_service.h"
 #include "services/admin/maintenance_task_service.h"
+#include "services/assets/asset_fault_service.h"
 #include "services/assets/asset_service.h"
 #include "services/cms/cms_services.h"
 #include "services/cms/post_service.h"
@@ -179,11 +181,13 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"EmployeeDeviceRoleController",
          [](AppPlatform&) { addPlain<EmployeeDeviceRoleController>(); }},
         {"AssetService", [](AppPlatform&) { addPlain<AssetService>(); }},
+        {"AssetFaultService", [](AppPlatform&) { addPlain<AssetFaultService>(); }},
         {"InventoryItemService", [](AppPlatform&) { addPlain<InventoryItemService>(); }},
         {"InventoryRequestService", [](AppPlatform&) { addPlain<InventoryRequestService>(); }},
         {"InventorySupplyRouteService",
          [](AppPlatform&) { addPlain<InventorySupplyRouteService>(); }},
         {"AssetController", [](AppPlatform&) { addPlain<AssetController>(); }},
+        {"AssetFaultController", [](AppPlatform&) { addPlain<AssetFaultController>(); }},
         {"InventoryItemController", [](AppPlatform&) { addPlain<InventoryItemController>(); }},
         {"InventoryRequestController",
          [](AppPlatform&) { addPlain<InventoryRequestController>(); }},

@@ -10,6 +10,7 @@
 #include "config/screen_keys.h"
 #include "controllers/admin/user_controller.h"
 #include "controllers/assets/asset_controller.h"
+#include "controllers/assets/asset_fault_controller.h"
 #include "controllers/cms/post_controller.h"
 #include "controllers/cms/site_parameter_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
@@ -117,10 +118,12 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "EmployeeDeviceRoleService",
                                                "EmployeeDeviceRoleController",
                                                "AssetService",
+                                               "AssetFaultService",
                                                "InventoryItemService",
                                                "InventoryRequestService",
                                                "InventorySupplyRouteService",
                                                "AssetController",
+                                               "AssetFaultController",
                                                "InventoryItemController",
                                                "InventoryRequestController",
                                                "InventorySupplyRouteController",
@@ -194,6 +197,7 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<EmployeeDeviceRoleController>());
     EXPECT_TRUE(registry.has<InventoryItemController>());
     EXPECT_TRUE(registry.has<AssetController>());
+    EXPECT_TRUE(registry.has<AssetFaultController>());
     EXPECT_TRUE(registry.has<InventoryRequestController>());
     EXPECT_TRUE(registry.has<InventorySupplyRouteController>());
     EXPECT_TRUE(registry.has<CustomerController>());

@@ -17,8 +17,10 @@ RestAnswer grid(RecordCollections& collections, const std::string& collection,
                 const std::string& body) {
     try {
         const RequestGrid query = RequestGrid::fromJson(Json::parse(body));
-        return json(200,
-                    Json(GridEvaluator::applyOfflineFilters(collections.all(collection), query)));
+        // As the server does, a nested record is matched by its id ({"id": x}).
+        const GridOptions options{.compareObjectsById = true};
+        return json(200, Json(GridEvaluator::applyOfflineFilters(collections.all(collection),
+                                                                 query, options)));
     } catch (const std::exception& e) {
         return failure(400, e.what());
     }
