@@ -148,6 +148,12 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "MaintenanceLogController",
                                                "KeycloakBackfillService",
                                                "KeycloakBackfillController",
+                                               "AuditCategoryService",
+                                               "AuditCheckItemService",
+                                               "AuditCheckEntryService",
+                                               "AuditCategoryController",
+                                               "AuditCheckItemController",
+                                               "AuditCheckEntryController",
                                                "ScreenFactories"}));
 }
 
