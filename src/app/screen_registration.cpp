@@ -8,6 +8,7 @@
 #include "screens/admin/microservice_status_screen.h"
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/assets/asset_page.h"
+#include "screens/audits/audit_screen.h"
 #include "screens/core/pending_sync_screen.h"
 #include "screens/finance/business_revenue_tracking_crud_page.h"
 #include "screens/finance/business_target_crud_page.h"
@@ -32,6 +33,7 @@
 #include "screens/sales/order_page.h"
 #include "screens/sales/sale_page.h"
 #include "screens/screen_factories.h"
+#include "widgets/audits/audit_mine_panel.h"
 #include "widgets/finance/dashboard_finance_panels.h"
 
 void registerScreens(ScreenFactories& factories) {
@@ -44,6 +46,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kOrderPage, [] { return new OrderPage; });
     factories.add(ScreenKeys::kSalePage, [] { return new SalePage; });
     factories.add(ScreenKeys::kAssetPage, [] { return new AssetPage; });
+    factories.add(ScreenKeys::kAuditScreen, [] { return new AuditScreen; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });
@@ -73,4 +76,5 @@ void registerScreens(ScreenFactories& factories) {
                   [] { return new TaxPortalConnectionScreen; });
     factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
     factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
+    factories.add(PanelKeys::kAuditMinePanel, [] { return new AuditMinePanel; });
 }

@@ -10,6 +10,7 @@
 #include "controllers/admin/user_controller.h"
 #include "controllers/assets/asset_controller.h"
 #include "controllers/assets/asset_fault_controller.h"
+#include "controllers/audits/audit_controllers.h"
 #include "controllers/cms/post_controller.h"
 #include "controllers/cms/site_category_controller.h"
 #include "controllers/cms/site_config_controller.h"
@@ -223,6 +224,13 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"KeycloakBackfillService", [](AppPlatform&) { addPlain<KeycloakBackfillService>(); }},
         {"KeycloakBackfillController",
          [](AppPlatform&) { addPlain<KeycloakBackfillController>(); }},
+        {"AuditCategoryService", [](AppPlatform&) { addPlain<AuditCategoryService>(); }},
+        {"AuditCheckItemService", [](AppPlatform&) { addPlain<AuditCheckItemService>(); }},
+        {"AuditCheckEntryService", [](AppPlatform&) { addPlain<AuditCheckEntryService>(); }},
+        {"AuditCategoryController", [](AppPlatform&) { addPlain<AuditCategoryController>(); }},
+        {"AuditCheckItemController", [](AppPlatform&) { addPlain<AuditCheckItemController>(); }},
+        {"AuditCheckEntryController",
+         [](AppPlatform&) { addPlain<AuditCheckEntryController>(); }},
         // Every screen the menu opens, keyed by its screen key.
         {"ScreenFactories",
          [](AppPlatform&) {

@@ -151,6 +151,12 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "MaintenanceLogController",
                                                "KeycloakBackfillService",
                                                "KeycloakBackfillController",
+                                               "AuditCategoryService",
+                                               "AuditCheckItemService",
+                                               "AuditCheckEntryService",
+                                               "AuditCategoryController",
+                                               "AuditCheckItemController",
+                                               "AuditCheckEntryController",
                                                "ScreenFactories"}));
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "peers/attendance_qr_routes.h"
+#include "peers/audit_routes.h"
 #include "peers/attendance_report_routes.h"
 #include "peers/cms_routes.h"
 #include "peers/corporation_screens_route.h"
@@ -82,6 +83,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerFinance(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerAudits(m_collections, request, segments);
     }
     if (!special) {
         special = answerReportQueries(m_collections, request.method, segments);

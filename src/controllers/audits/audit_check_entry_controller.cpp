@@ -1,0 +1,74 @@
+#include "controllers/audits/audit_controllers.h"
+
+#include <vector>
+
+#include "controllers/audits/audit_feedback.h"
+#include "util/date_time.h"
+
+AuditCheckEntryController::AuditCheckEntryController()
+    : AuditCheckEntryController(Registry::global().find<AuditCheckEntryService>()) {}
+
+AuditCheckEntryController::AuditCheckEntryController(AuditCheckEntryService& entryService)
+    : m_entries(entryService) {}
+
+QCoro::Task<bool> AuditCheckEntryController::submitEntry(QPointer<QWidget> context,
+                                                         QString checkItemId, QString note,
+                                                         QString status,
+                                                         std::optional<QString> employeeId) {
+    isSubmitting.set(true);
+    AuditCheckEntry entry;
+    entry.checkItemId = checkItemId;
+    entry.businessId = AuditFeedback::selectedBusinessId();
+    entry.employeeId = std::move(employeeId);
+    entry.checkDate = AuditCheckEntry::dateText(DateTime::now().toLocal().toQDateTime().date());
+    entry.status = status;
+    const QString trimmed = note.trimmed();
+    if (!trimmed.isEmpty()) {
+        entry.note = trimmed;
+    }
+    const QString checkDate = *entry.checkDate;
+    bool recorded = false;
+    try {
+        co_await m_entries.post(std::move(entry));
+        if (auto* items = Registry::global().tryFind<AuditCheckItemController>()) {
+            items->markSubmitted(checkItemId, checkDate, status);
+        }
+        AuditFeedback::done(context, QStringLiteral("Kontrol sonucu kaydedildi."));
+        recorded = true;
+    } catch (...) {
+        AuditFeedback::failed(context, QStringLiteral("Kontrol sonucu kaydedilemedi."));
+    }
+    isSubmitting.set(false);
+    co_return recorded;
+}
+
+QCoro::Task<> AuditCheckEntryController::loadHistory(QPointer<QWidget> context,
+                                                     QString checkItemId) {
+    isHistoryLoading.set(true);
+    try {
+        RequestGrid request{
+            .filters = std::vector<FilterParam>{FilterParam::notPassive(),
+                                                {"checkItemId", "equal",
+                                                 {Json(checkItemId.toStdString())}}},
+            .page = 0,
+            .pageSize = 200,
+            .sortField = "checkDate",
+            .sortOrder = -1};
+        std::vector<AuditCheckEntry> rows = co_await m_entries.grid(std::move(request));
+        entries.replaceAll(std::move(rows));
+    } catch (...) {
+        AuditFeedback::failed(context, QStringLiteral("Geçmiş yüklenemedi."));
+    }
+    isHistoryLoading.set(false);
+}
+
+QCoro::Task<> AuditCheckEntryController::loadMine() {
+    isMineLoading.set(true);
+    try {
+        std::vector<AuditCheckEntryMine> rows = co_await m_entries.mine();
+        mineEntries.replaceAll(std::move(rows));
+    } catch (...) {
+        mineEntries.clear();
+    }
+    isMineLoading.set(false);
+}

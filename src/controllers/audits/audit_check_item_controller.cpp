@@ -1,0 +1,121 @@
+#include "controllers/audits/audit_controllers.h"
+
+#include <vector>
+
+#include "controllers/audits/audit_feedback.h"
+
+AuditCheckItemController::AuditCheckItemController()
+    : AuditCheckItemController(Registry::global().find<AuditCheckItemService>()) {}
+
+AuditCheckItemController::AuditCheckItemController(AuditCheckItemService& itemService)
+    : m_items(itemService) {}
+
+QCoro::Task<> AuditCheckItemController::loadForCategory(QPointer<QWidget> context,
+                                                        QString categoryId) {
+    currentCategoryId.set(categoryId);
+    isLoading.set(true);
+    try {
+        RequestGrid request{
+            .filters = std::vector<FilterParam>{FilterParam::notPassive(),
+                                                {"categoryId", "equal",
+                                                 {Json(categoryId.toStdString())}}},
+            .page = 0,
+            .pageSize = 500,
+            .sortField = "title",
+            .sortOrder = 1};
+        std::vector<AuditCheckItem> rows = co_await m_items.grid(std::move(request));
+        items.replaceAll(std::move(rows));
+    } catch (...) {
+        AuditFeedback::failed(context, QStringLiteral("Kontrol maddeleri yüklenemedi."));
+    }
+    isLoading.set(false);
+}
+
+std::set<QString> AuditCheckItemController::dueCategoryIdsOf(
+    const std::vector<AuditCheckItemDue>& rows) {
+    std::set<QString> ids;
+    for (const AuditCheckItemDue& row : rows) {
+        if (row.isDue() && row.item && row.item->categoryId) {
+            ids.insert(*row.item->categoryId);
+        }
+    }
+    return ids;
+}
+
+QCoro::Task<> AuditCheckItemController::loadDue(QPointer<QWidget> context,
+                                                std::optional<QString> employeeId) {
+    isDueLoading.set(true);
+    try {
+        std::vector<AuditCheckItemDue> rows = co_await m_items.due(std::move(employeeId));
+        std::set<QString> dueIds = dueCategoryIdsOf(rows);
+        dueItems.replaceAll(std::move(rows));
+        if (auto* headings = Registry::global().tryFind<AuditCategoryController>()) {
+            headings->dueCategoryIds.set(std::move(dueIds));
+        }
+    } catch (...) {
+        AuditFeedback::failed(context, QStringLiteral("Bugünün denetimleri yüklenemedi."));
+    }
+    isDueLoading.set(false);
+}
+
+void AuditCheckItemController::markSubmitted(const QString& checkItemId,
+                                             const QString& checkDate, const QString& status) {
+    const std::vector<AuditCheckItemDue>& rows = dueItems();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].item && rows[i].item->id == checkItemId) {
+            dueItems.replaceAt(i, AuditCheckItemDue{rows[i].item, false, status, checkDate});
+            return;
+        }
+    }
+}
+
+QCoro::Task<bool> AuditCheckItemController::saveRecord(QPointer<QWidget> context,
+                                                       AuditCheckItem item) {
+    item.passive = false;
+    if (!item.categoryId) {
+        item.categoryId = currentCategoryId();
+    }
+    try {
+        AuditCheckItem saved = co_await m_items.post(std::move(item));
+        items.append(std::move(saved));
+        pageMode.set(AuditCheckItemPageMode::List);
+        AuditFeedback::done(context, QStringLiteral("Kontrol maddesi oluşturuldu."));
+        co_return true;
+    } catch (...) {
+        AuditFeedback::failed(context, QStringLiteral("Kontrol maddesi oluşturulamadı."));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> AuditCheckItemController::updateRecord(QPointer<QWidget> context,
+                                                         AuditCheckItem item) {
+    try {
+        AuditCheckItem saved = co_await m_items.put(std::move(item));
+        const std::vector<AuditCheckItem>& shown = items();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].id == saved.id) {
+                items.replaceAt(i, std::move(saved));
+                break;
+            }
+        }
+        pageMode.set(AuditCheckItemPageMode::List);
+        AuditFeedback::done(context, QStringLiteral("Kontrol maddesi güncellendi."));
+        co_return true;
+    } catch (...) {
+        AuditFeedback::failed(context, QStringLiteral("Güncelleme başarısız."));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> AuditCheckItemController::deleteRecord(QPointer<QWidget> context, QString id) {
+    try {
+        QString asked = id;
+        co_await m_items.deleteById(std::move(asked));
+        items.removeIf([&id](const AuditCheckItem& item) { return item.id == id; });
+        AuditFeedback::done(context, QStringLiteral("Kontrol maddesi silindi."));
+        co_return true;
+    } catch (...) {
+        AuditFeedback::failed(context, QStringLiteral("Silme başarısız."));
+    }
+    co_return false;
+}

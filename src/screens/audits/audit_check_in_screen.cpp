@@ -1,0 +1,288 @@
+#include "screens/audits/audit_check_in_screen.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "config/app_colors.h"
+#include "config/app_icons.h"
+#include "config/app_text_styles.h"
+#include "controllers/audits/audit_controllers.h"
+#include "controllers/personnel/employee_controller.h"
+#include "util/mount_guard.h"
+#include "util/registry.h"
+#include "widgets/admin/clear_layout.h"
+#include "widgets/audits/audit_rebuild_timer.h"
+#include "widgets/admin/pull_to_refresh.h"
+#include "widgets/app_card.h"
+#include "widgets/app_divider.h"
+#include "widgets/app_empty_state.h"
+#include "widgets/app_filter_bar.h"
+#include "widgets/app_form_field.h"
+#include "widgets/app_loader.h"
+#include "widgets/app_primary_button.h"
+#include "widgets/app_tag_badge.h"
+#include "widgets/audits/audit_employee_choice.h"
+#include "widgets/audits/audit_status.h"
+#include "widgets/elided_label.h"
+#include "widgets/suitable_width_column.h"
+#include "widgets/text_controller.h"
+#include "widgets/transparent_scroll.h"
+
+#include "config/app_tokens.h"
+#include "config/theme_resolver.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kCheckInAllBusiness = QStringLiteral("Tüm İşletme (İşletme Geneli)");
+
+}  // namespace
+
+std::vector<AuditCheckInScreen::Group> AuditCheckInScreen::groupsOf(
+    const std::vector<AuditCheckItemDue>& rows, const std::vector<AuditCategory>& headings) {
+    std::vector<QString> keys;
+    QMap<QString, std::vector<AuditCheckItemDue>> byKey;
+    for (const AuditCheckItemDue& row : rows) {
+        const QString key = row.item ? row.item->categoryId.value_or(QString()) : QString();
+        if (!byKey.contains(key)) {
+            keys.push_back(key);
+        }
+        byKey[key].push_back(row);
+    }
+    std::vector<Group> groups;
+    for (const QString& key : keys) {
+        QString name = QStringLiteral("Diğer");
+        for (const AuditCategory& heading : headings) {
+            if (!key.isEmpty() && heading.id == key && heading.name && !heading.name->isEmpty()) {
+                name = *heading.name;
+                break;
+            }
+        }
+        groups.push_back({name, byKey.value(key)});
+    }
+    std::stable_partition(groups.begin(), groups.end(), [](const Group& group) {
+        return std::any_of(group.rows.begin(), group.rows.end(),
+                           [](const AuditCheckItemDue& row) { return row.isDue(); });
+    });
+    return groups;
+}
+
+AuditCheckInScreen::AuditCheckInScreen(AuditRegisterRefresh onRegisterRefresh, QWidget* parent)
+    : QWidget(parent)
+    , m_items(Registry::global().find<AuditCheckItemController>())
+    , m_headings(Registry::global().find<AuditCategoryController>())
+    , m_entries(Registry::global().find<AuditCheckEntryController>())
+    , m_employees(Registry::global().find<EmployeeController>())
+    , m_filter(new QComboBox)
+    , m_list(new QVBoxLayout) {
+    setObjectName(QStringLiteral("auditCheckInScreen"));
+    m_rebuildTimer = makeAuditRebuildTimer(this, [this] { rebuild(); });
+    m_filter->setObjectName(QStringLiteral("auditCheckInEmployee"));
+    auto* filterColumn = new QWidget;
+    auto* filterLayout = new QVBoxLayout(filterColumn);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    filterLayout->addWidget(
+        new ElidedLabel(QStringLiteral("Personel Filtresi"), AppTextStyles::labelKey(), 1));
+    filterLayout->addWidget(m_filter);
+    AuditEmployeeChoice::fill(m_filter, m_employees, std::nullopt, kCheckInAllBusiness);
+    connect(m_filter, &QComboBox::currentIndexChanged, this, [this] {
+        m_employeeId = AuditEmployeeChoice::chosenId(m_filter);
+        reload();
+    });
+    m_employees.employees().subscribe(this, [this] {
+        AuditEmployeeChoice::fill(m_filter, m_employees, m_employeeId, kCheckInAllBusiness);
+    });
+
+    auto* listHost = new QWidget;
+    listHost->setLayout(m_list);
+    m_list->setContentsMargins(0, 0, 0, 16);
+    m_list->setSpacing(8);
+    QScrollArea* scroll = makeTransparentScroll(centredColumn(listHost));
+    scroll->setObjectName(QStringLiteral("auditCheckInList"));
+    auto* pull = PullToRefresh::attach(scroll, [this] { return m_items.isDueLoading(); });
+    connect(pull, &PullToRefresh::refreshRequested, this, [this] { reload(); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(centredColumn(new AppFilterBar(filterColumn)));
+    column->addWidget(scroll, 1);
+
+    m_items.dueItems.subscribe(this, [this] { scheduleRebuild(); });
+    m_items.isDueLoading.subscribe(this, [this] { scheduleRebuild(); });
+    m_headings.categories.subscribe(this, [this] { scheduleRebuild(); });
+    m_entries.isSubmitting.subscribe(this, [this] { refreshButtons(); });
+    rebuild();
+
+    if (m_employees.employees().isEmpty()) {
+        m_employees.grid(this);
+    }
+    reload();
+    if (onRegisterRefresh) {
+        onRegisterRefresh([guard = QPointer<AuditCheckInScreen>(this)]() -> QCoro::Task<> {
+            return guard ? guard->reload() : []() -> QCoro::Task<> { co_return; }();
+        });
+    }
+}
+
+QCoro::Task<> AuditCheckInScreen::reload() {
+    MountGuard guard(this);
+    auto& items = m_items;
+    QPointer<QWidget> context(this);
+    std::optional<QString> employeeId = m_employeeId;
+    co_await items.loadDue(context, std::move(employeeId));
+    if (!guard) {
+        co_return;
+    }
+    m_completed.clear();
+    scheduleRebuild();
+}
+
+TextController* AuditCheckInScreen::noteOf(const QString& itemId) {
+    TextController*& note = m_notes[itemId];
+    if (!note) {
+        note = new TextController({}, this);
+    }
+    return note;
+}
+
+AppPrimaryButton* AuditCheckInScreen::saveButtonOf(const QString& itemId) const {
+    return m_saveButtons.value(itemId);
+}
+
+void AuditCheckInScreen::choose(const QString& itemId, const QString& status) {
+    m_chosen[itemId] = status;
+    refreshButtons();
+}
+
+QCoro::Task<> AuditCheckInScreen::submit(QString itemId) {
+    if (!m_chosen.contains(itemId)) {
+        co_return;
+    }
+    MountGuard guard(this);
+    auto& entries = m_entries;
+    QPointer<QWidget> context(this);
+    QString id = itemId;
+    QString note = noteOf(itemId)->text();
+    QString status = m_chosen.value(itemId);
+    std::optional<QString> employeeId = m_employeeId;
+    const bool recorded = co_await entries.submitEntry(context, std::move(id), std::move(note),
+                                                      std::move(status), std::move(employeeId));
+    if (recorded && guard) {
+        m_chosen.remove(itemId);
+        m_completed.insert(itemId);
+        scheduleRebuild();
+    }
+}
+
+void AuditCheckInScreen::scheduleRebuild() {
+    m_rebuildTimer->start();
+}
+
+void AuditCheckInScreen::rebuild() {
+    clearLayout(m_list);
+    m_saveButtons.clear();
+    if (m_items.isDueLoading()) {
+        m_list->addWidget(new AppLoader);
+        return;
+    }
+    if (m_items.dueItems.isEmpty()) {
+        auto* empty = new AppEmptyState(QStringLiteral("Bugün için bekleyen denetim yok."),
+                                        AppIcons::glyph(u"checklist").value_or(AppIcons::kAdd));
+        empty->setObjectName(QStringLiteral("auditCheckInEmpty"));
+        m_list->addWidget(empty);
+        return;
+    }
+    for (const Group& group : groupsOf(m_items.dueItems.items(), m_headings.categories.items())) {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        auto* name = new ElidedLabel(group.name, AppTextStyles::cardTitle(), 1);
+        name->setObjectName(QStringLiteral("auditGroupName"));
+        column->addWidget(name);
+        column->addWidget(new AppDivider);
+        for (const AuditCheckItemDue& row : group.rows) {
+            column->addWidget(buildRow(row));
+        }
+        auto* card = new AppCard(content);
+        card->setObjectName(QStringLiteral("auditCheckInGroup"));
+        m_list->addWidget(card);
+    }
+    m_list->addStretch(1);
+    refreshButtons();
+}
+
+QWidget* AuditCheckInScreen::buildRow(const AuditCheckItemDue& row) {
+    const AuditCheckItem item = row.item.value_or(AuditCheckItem{});
+    const QString itemId = item.id.value_or(QString());
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("auditCheckInRow"));
+    frame->setProperty("itemId", itemId);
+    const QColor border = row.isDue() ? QColor::fromRgba(AppColors::kDanger)
+                                      : AppTokens::textPrimary();
+    frame->setStyleSheet(QStringLiteral("#auditCheckInRow { border: 1px solid rgba(%1,%2,%3,%4);"
+                                        " border-radius: 10px; }")
+                             .arg(border.red())
+                             .arg(border.green())
+                             .arg(border.blue())
+                             .arg(row.isDue() ? 0.55 : 0.18));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(6);
+    auto* titleRow = new QHBoxLayout;
+    auto* title = new ElidedLabel(item.title.value_or(QString()), AppTextStyles::cardTitle(), 2);
+    titleRow->addWidget(title, 1);
+    if (row.isDue()) {
+        auto* late = new AppTagBadge(QStringLiteral("Gecikti"), QColor::fromRgba(AppColors::kDanger));
+        late->setObjectName(QStringLiteral("auditLateBadge"));
+        titleRow->addWidget(late, 0, Qt::AlignTop);
+    }
+    column->addLayout(titleRow);
+    if (!item.detail.value_or(QString()).isEmpty()) {
+        column->addWidget(new ElidedLabel(*item.detail, AppTextStyles::bodySm(), 3));
+    }
+    if (row.lastStatus || row.lastCheckDate) {
+        QString last = u"Son kontrol: "_qs + row.lastCheckDate.value_or(QStringLiteral("—"));
+        if (row.lastStatus) {
+            last += u" · "_qs + auditStatusInfo(row.lastStatus, isDarkNow()).label;
+        }
+        auto* lastLine = new ElidedLabel(last, AppTextStyles::bodySm(), 1);
+        lastLine->setObjectName(QStringLiteral("auditLastCheck"));
+        column->addWidget(lastLine);
+    }
+    if (m_completed.contains(itemId)) {
+        auto* done = new AppTagBadge(QStringLiteral("Bugün tamamlandı"),
+                                     QColor::fromRgba(AppColors::kSuccess));
+        done->setObjectName(QStringLiteral("auditDoneBadge"));
+        column->addWidget(done, 0, Qt::AlignLeft);
+        return frame;
+    }
+    const std::optional<QString> chosen =
+        m_chosen.contains(itemId) ? std::optional<QString>(m_chosen.value(itemId)) : std::nullopt;
+    column->addWidget(new AuditStatusSelector(
+        chosen, [this, itemId](const QString& status) { choose(itemId, status); }));
+    AppFormFieldOptions twoLines;
+    twoLines.maxLines = 2;
+    auto* note = new AppFormField(noteOf(itemId), QStringLiteral("Not (opsiyonel)"), twoLines);
+    note->setObjectName(QStringLiteral("auditCheckInNote"));
+    column->addWidget(note);
+    auto* save = new AppPrimaryButton(QStringLiteral("Kaydet"), std::nullopt,
+                                      [this, itemId] { submit(itemId); });
+    save->setObjectName(QStringLiteral("auditCheckInSave"));
+    m_saveButtons.insert(itemId, save);
+    column->addWidget(save, 0, Qt::AlignRight);
+    return frame;
+}
+
+void AuditCheckInScreen::refreshButtons() {
+    const bool submitting = m_entries.isSubmitting();
+    for (auto it = m_saveButtons.cbegin(); it != m_saveButtons.cend(); ++it) {
+        it.value()->setEnabled(!submitting && m_chosen.contains(it.key()));
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "models/audits/audit_category.h"
+#include "models/audits/audit_check_item.h"
+#include "screens/audits/audit_refresh.h"
+
+class AppPrimaryButton;
+class AuditCategoryController;
+class AuditCheckEntryController;
+class AuditCheckItemController;
+class EmployeeController;
+class QComboBox;
+class QTimer;
+class QVBoxLayout;
+class TextController;
+
+// "Bugün": today's due list by heading, where each item gets a result and a
+// note. Choices and notes outlive reloads; the rows recorded here show
+// "Bugün tamamlandı" until the next reload.
+class AuditCheckInScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Group {
+        QString name;
+        std::vector<AuditCheckItemDue> rows;
+    };
+    // By heading in order of first appearance, groups with a due row first;
+    // "Diğer" for rows without a known, named heading.
+    static std::vector<Group> groupsOf(const std::vector<AuditCheckItemDue>& rows,
+                                       const std::vector<AuditCategory>& headings);
+
+    explicit AuditCheckInScreen(AuditRegisterRefresh onRegisterRefresh, QWidget* parent = nullptr);
+
+    QCoro::Task<> reload();
+    QCoro::Task<> submit(QString itemId);
+    void choose(const QString& itemId, const QString& status);
+
+    QComboBox* employeeFilter() const { return m_filter; }
+    TextController* noteOf(const QString& itemId);
+    AppPrimaryButton* saveButtonOf(const QString& itemId) const;
+
+private:
+    void scheduleRebuild();
+    void rebuild();
+    void refreshButtons();
+    QWidget* buildRow(const AuditCheckItemDue& row);
+
+    AuditCheckItemController& m_items;
+    AuditCategoryController& m_headings;
+    AuditCheckEntryController& m_entries;
+    EmployeeController& m_employees;
+    QComboBox* m_filter;
+    QVBoxLayout* m_list;
+    std::optional<QString> m_employeeId;
+    QMap<QString, QString> m_chosen;
+    QMap<QString, TextController*> m_notes;
+    QSet<QString> m_completed;
+    QMap<QString, AppPrimaryButton*> m_saveButtons;
+    QTimer* m_rebuildTimer = nullptr;
+};

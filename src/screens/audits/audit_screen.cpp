@@ -1,0 +1,108 @@
+#include "screens/audits/audit_screen.h"
+
+#include <QPointer>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "config/app_icons.h"
+#include "config/app_tokens.h"
+#include "screens/audits/audit_category_list_screen.h"
+#include "screens/audits/audit_check_in_screen.h"
+#include "widgets/app_help_button.h"
+#include "widgets/app_icon_action.h"
+#include "widgets/app_screen_scaffold.h"
+#include "widgets/theme_toggle_button.h"
+#include "widgets/tutorial_step.h"
+
+namespace {
+
+QList<TutorialStep> auditScreenHelp() {
+    return {
+        {AppIcons::glyph(u"checklist").value_or(0), QStringLiteral("Genel Bakış"),
+         QStringLiteral("Bu ekran işletmenizdeki periyodik denetim/kontrol süreçlerini yönetir. "
+                        "İki sekmesi vardır: \"Bugün\" günlük kontrolleri, \"Başlıklar\" ise "
+                        "denetim başlıklarını (kategorilerini) yönetmenizi sağlar."),
+         std::nullopt},
+        {AppIcons::glyph(u"today").value_or(0), QStringLiteral("\"Bugün\" Sekmesi"),
+         QStringLiteral("O gün yapılması gereken (veya gecikmiş) kontrol maddeleri burada "
+                        "listelenir. Her madde için Başarılı/Eksik/Başarısız durumunu seçip "
+                        "isteğe bağlı bir not girerek \"Kaydet\" ile işaretleyebilirsiniz. "
+                        "Kaydedilen maddeler \"Bugün tamamlandı\" olarak gösterilir."),
+         std::nullopt},
+        {AppIcons::glyph(u"folder").value_or(0), QStringLiteral("\"Başlıklar\" Sekmesi"),
+         QStringLiteral("Denetim başlıklarını buradan yönetirsiniz: yeni başlık ekleyebilir, "
+                        "düzenleyebilir, başka bir işletmeye/personele kopyalayabilir veya "
+                        "silebilirsiniz. Başlıklar \"İşletme Geneli\" ya da belirli bir personele "
+                        "özel olarak tanımlanabilir."),
+         std::nullopt},
+        {AppIcons::glyph(u"touch_app").value_or(0), QStringLiteral("Detaya Gitme"),
+         QStringLiteral("Bir başlığa dokunmak, o başlığın altındaki kontrol maddelerine ve geçmiş "
+                        "kayıtlarına götürür; buradan maddeleri düzenleyebilir ve geçmiş denetim "
+                        "sonuçlarını inceleyebilirsiniz."),
+         std::nullopt},
+    };
+}
+
+}  // namespace
+
+AuditScreen::AuditScreen(QWidget* parent)
+    : QWidget(parent), m_tabs(new QTabBar), m_stack(new QStackedLayout) {
+    setObjectName(QStringLiteral("auditScreen"));
+    m_tabs->setObjectName(QStringLiteral("auditTabs"));
+    m_tabs->addTab(QStringLiteral("Bugün"));
+    m_tabs->addTab(QStringLiteral("Başlıklar"));
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->setExpanding(false);
+    auto* pages = new QWidget;
+    pages->setLayout(m_stack);
+
+    auto* scaffold = new AppScreenScaffold(QStringLiteral("Denetimler"), pages);
+    auto* refresh = new AppIconAction(
+        AppIcons::kRefresh, [] { return AppTokens::textPrimary(); },
+        [this] { refreshActiveTab(); }, QStringLiteral("Yenile"));
+    refresh->setObjectName(QStringLiteral("auditRefresh"));
+    scaffold->addBarAction(refresh);
+    scaffold->addBarAction(new AppHelpButton(QStringLiteral("Denetimler"), auditScreenHelp()));
+    scaffold->addBarAction(new ThemeToggleButton);
+    scaffold->setBottom(m_tabs);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(scaffold);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });
+    showTab(0);
+}
+
+void AuditScreen::showTab(int index) {
+    if (m_current) {
+        m_stack->removeWidget(m_current);
+        m_current->deleteLater();
+        m_current = nullptr;
+    }
+    QPointer<AuditScreen> self(this);
+    if (index == 0) {
+        m_current = new AuditCheckInScreen([self](AuditRefresh reload) {
+            if (self) {
+                self->m_refreshToday = std::move(reload);
+            }
+        });
+    } else {
+        m_current = new AuditCategoryListScreen([self](AuditRefresh reload) {
+            if (self) {
+                self->m_refreshHeadings = std::move(reload);
+            }
+        });
+    }
+    m_stack->addWidget(m_current);
+    m_stack->setCurrentWidget(m_current);
+}
+
+QCoro::Task<> AuditScreen::refreshActiveTab() {
+    const AuditRefresh refresh = m_tabs->currentIndex() == 0 ? m_refreshToday : m_refreshHeadings;
+    if (!refresh) {
+        co_return;
+    }
+    QCoro::Task<> running = refresh();
+    co_await std::move(running);
+}

@@ -1,0 +1,309 @@
+// The audit screens under the offscreen platform against the test server with
+// real boxes, found by object name.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTabBar>
+
+#include "controllers/audits/audit_controllers.h"
+#include "controllers/personnel/employee_controller.h"
+#include "screens/audits/audit_category_list_screen.h"
+#include "screens/audits/audit_check_history_screen.h"
+#include "screens/audits/audit_check_in_screen.h"
+#include "screens/audits/audit_screen.h"
+#include "support/background_work.h"
+#include "support/gtest_printers.h"
+#include "support/offline_fixture.h"
+#include "support/run_coroutine.h"
+#include "support/screen_window.h"
+#include "support/snack_bar_recorder.h"
+#include "util/user_permissions.h"
+#include "widgets/app_choice_chip.h"
+#include "widgets/app_primary_button.h"
+#include "widgets/audits/audit_dialogs.h"
+#include "widgets/audits/audit_mine_panel.h"
+#include "widgets/audits/audit_status.h"
+#include "widgets/dialog_host.h"
+#include "widgets/elided_label.h"
+#include "widgets/text_controller.h"
+
+namespace {
+
+Json screenDueRows() {
+    return Json::parse(R"([
+        {"item":{"id":"i1","categoryId":"k1","title":"Raf"},"due":false},
+        {"item":{"id":"i2","categoryId":"k2","title":"Kapı"},"due":true},
+        {"item":{"id":"i3","categoryId":"k9","title":"Pencere"},"due":false}])");
+}
+
+class AuditScreens : public OfflineFixture, public ScreenTestWindow {
+protected:
+    AuditScreens() : ScreenTestWindow(1000, 700) {}
+
+    void SetUp() override {
+        signIn();
+        session.currentPermissions =
+            UserPermissions::fromClaims({u"/BUSINESS_b1/AuditManager/Admin"_qs}, {});
+    }
+
+    // Loads a screen started and nobody awaited end before the controllers go.
+    void TearDown() override {
+        QCoreApplication::processEvents();
+        waitForBackgroundWork();
+    }
+
+    void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    SnackBarRecorder bars{&window};
+    AuditCategoryService categoryService;
+    AuditCheckItemService itemService;
+    AuditCheckEntryService entryService;
+    EmployeeService employeeService;
+    Registry::ScopedOverride<AuditCategoryService> o1{categoryService};
+    Registry::ScopedOverride<AuditCheckItemService> o2{itemService};
+    Registry::ScopedOverride<AuditCheckEntryService> o3{entryService};
+    Registry::ScopedOverride<EmployeeService> o4{employeeService};
+    EmployeeController employees{employeeService};
+    AuditCategoryController headings{categoryService, itemService};
+    AuditCheckItemController items{itemService};
+    AuditCheckEntryController entries{entryService};
+    Registry::ScopedOverride<EmployeeController> o5{employees};
+    Registry::ScopedOverride<AuditCategoryController> o6{headings};
+    Registry::ScopedOverride<AuditCheckItemController> o7{items};
+    Registry::ScopedOverride<AuditCheckEntryController> o8{entries};
+};
+
+// --- pure parts ---------------------------------------------------------------
+
+TEST(AuditCheckInGroups, DueGroupsFirstAndUnknownHeadingsAsOther) {
+    std::vector<AuditCheckItemDue> rows;
+    for (const Json& row : screenDueRows()) {
+        rows.push_back(AuditCheckItemDue::fromJson(row));
+    }
+    rows.push_back(AuditCheckItemDue{AuditCheckItem{.id = u"i4"_qs}, false});
+    rows.push_back(AuditCheckItemDue{AuditCheckItem{.id = u"i5"_qs, .categoryId = u"k1"_qs}, false});
+    const std::vector<AuditCategory> known{{.id = u"k1"_qs, .name = u"Depo"_qs},
+                                           {.id = u"k2"_qs, .name = u"Giriş"_qs}};
+    const auto groups = AuditCheckInScreen::groupsOf(rows, known);
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].name, u"Giriş"_qs);
+    EXPECT_EQ(groups[1].name, u"Depo"_qs);
+    ASSERT_EQ(groups[1].rows.size(), 2u);
+    EXPECT_EQ(groups[1].rows[1].item->id, u"i5"_qs);
+    EXPECT_EQ(groups[2].name, u"Diğer"_qs);  // k9 is not among the headings
+    EXPECT_EQ(groups[3].name, u"Diğer"_qs);  // no heading at all
+}
+
+TEST(AuditTrend, SharesOfTheNewestTen) {
+    const auto entriesOf = [](const std::vector<const char*>& statuses) {
+        std::vector<AuditCheckEntry> list;
+        for (const char* status : statuses) {
+            list.push_back(AuditCheckEntry{.status = QString::fromUtf8(status)});
+        }
+        return list;
+    };
+    std::vector<const char*> twelve(7, "SUCCESS");
+    twelve.insert(twelve.end(), {"MISSING", "MISSING", "FAILED", "FAILED", "FAILED"});
+    EXPECT_EQ(AuditCheckHistoryScreen::trendTexts(entriesOf(twelve)),
+              QStringList({u"%70"_qs, u"%20"_qs, u"%10"_qs}));
+    EXPECT_EQ(AuditCheckHistoryScreen::trendTexts(entriesOf({"FAILED", "SUCCESS", "MISSING"})),
+              QStringList({u"%33"_qs, u"%33"_qs, u"%33"_qs}));
+    EXPECT_EQ(AuditCheckHistoryScreen::trendTexts(entriesOf({"SUCCESS", "OTHER"})),
+              QStringList({u"%50"_qs, u"%0"_qs, u"%0"_qs}));
+}
+
+TEST(AuditStatusTexts, LabelsOfEachResult) {
+    EXPECT_EQ(auditStatusInfo(u"SUCCESS"_qs, true).label, u"Başarılı"_qs);
+    EXPECT_EQ(auditStatusInfo(u"MISSING"_qs, true).label, u"Eksik"_qs);
+    EXPECT_EQ(auditStatusInfo(u"FAILED"_qs, false).label, u"Başarısız"_qs);
+    EXPECT_EQ(auditStatusInfo(u"LATER"_qs, false).label, u"LATER"_qs);
+    EXPECT_EQ(auditStatusInfo(std::nullopt, false).label, u"Belirsiz"_qs);
+}
+
+// --- headings -----------------------------------------------------------------
+
+TEST_F(AuditScreens, ScopeChipsReloadAndTheBusinessChipClearsTheEmployee) {
+    auto* screen = show(new AuditCategoryListScreen({}));
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("POST", "/audit-category/grid").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !headings.isLoading(); }));
+
+    screen->employeeChip()->click();
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("POST", "/audit-category/grid").size() == 2; }));
+    headings.selectedEmployeeId.set(u"e1"_qs);
+    screen->employeeChip()->click();  // the chosen chip again still reloads
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("POST", "/audit-category/grid").size() == 3; }));
+    EXPECT_EQ(server.requestsTo("POST", "/audit-category/grid").at(2).json()["filters"].size(), 2u);
+
+    screen->businessChip()->click();
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("POST", "/audit-category/grid").size() == 4; }));
+    EXPECT_FALSE(headings.selectedEmployeeId());
+    EXPECT_EQ(headings.scope(), AuditCategoryScope::Business);
+}
+
+TEST_F(AuditScreens, AFailedEditLeavesTheListedHeadingAsItWas) {
+    server.seed("/audit-category", {Json{{"id", "k1"}, {"passive", false}, {"businessId", "b1"},
+                                         {"name", "Mutfak"}}});
+    auto* screen = show(new AuditCategoryListScreen({}));
+    ASSERT_TRUE(waitUntil([&] { return headings.categories.size() == 1 && !headings.isLoading(); }));
+
+    auto editing = screen->showCategoryFormDialog(headings.categories.at(0));
+    auto* dialog = waitForDialogOn<AuditCategoryFormDialog>(window);
+    ASSERT_TRUE(dialog);
+    dialog->nameText()->setText(u"Depo"_qs);
+    // A body that is no heading: the client never learns what the server kept.
+    server.script("PUT", "/audit-category", ScriptedResponse::json(200, Json::array({1})));
+    dialog->save();
+    runCoroutine(std::move(editing));
+    EXPECT_EQ(headings.categories.at(0).name, u"Mutfak"_qs);
+    EXPECT_TRUE(bars.contains(u"Güncelleme başarısız."_qs));
+}
+
+TEST_F(AuditScreens, EditingAHeadingOfAnUnknownEmployeeCannotBeSaved) {
+    auto* dialog = new AuditCategoryFormDialog(
+        AuditCategory{.id = u"k1"_qs, .employeeId = u"gone"_qs, .name = u"Kasa"_qs},
+        AuditCategoryScope::Business, std::nullopt);
+    DialogHost::open(&window, dialog);
+    EXPECT_FALSE(dialog->scopeValid());
+    EXPECT_FALSE(dialog->saveButton()->isEnabled());
+    EXPECT_FALSE(dialog->businessChip()->isEnabled());
+    EXPECT_TRUE(dialog->employeeChip()->isChecked());
+    dialog->dismiss();
+}
+
+// --- items --------------------------------------------------------------------
+
+TEST_F(AuditScreens, TheIntervalStepperStopsAtZero) {
+    auto* dialog = new AuditCheckItemFormDialog(std::nullopt, u"k1"_qs);
+    DialogHost::open(&window, dialog);
+    EXPECT_EQ(dialog->intervalLabel()->text(), u"Tek seferlik kontrol"_qs);
+    EXPECT_FALSE(dialog->minusButton()->isEnabled());
+    dialog->stepInterval(-1);
+    EXPECT_EQ(dialog->interval(), 0);
+    dialog->titleText()->setText(u"  Kapı  "_qs);
+    EXPECT_FALSE(dialog->filledItem().repeatIntervalDays);
+    for (int i = 0; i < 3; ++i) {
+        dialog->stepInterval(1);
+    }
+    EXPECT_EQ(dialog->intervalLabel()->text(), u"Her 3 günde bir"_qs);
+    EXPECT_TRUE(dialog->minusButton()->isEnabled());
+    const AuditCheckItem filled = dialog->filledItem();
+    EXPECT_EQ(filled.repeatIntervalDays, 3);
+    EXPECT_EQ(filled.title, u"Kapı"_qs);
+    EXPECT_EQ(filled.categoryId, u"k1"_qs);
+    dialog->dismiss();
+}
+
+TEST_F(AuditScreens, QuickCheckInSavesOnlyWithAResultAndNotWhileASubmitRuns) {
+    auto* dialog = new AuditQuickCheckInDialog(AuditCheckItem{.id = u"i1"_qs, .title = u"Raf"_qs},
+                                               QPointer<QWidget>(&window));
+    auto shown = DialogHost::open(&window, dialog);
+    EXPECT_FALSE(dialog->saveButton()->isEnabled());
+    dialog->selector()->chip(u"MISSING"_qs)->click();
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
+    dialog->selector()->chip(u"MISSING"_qs)->click();  // the chosen result stays chosen
+    EXPECT_EQ(dialog->selector()->selected(), u"MISSING"_qs);
+
+    server.script("POST", "/audit-check-entry",
+                  ScriptedResponse::held(ScriptedResponse::json(201, Json{{"id", "x1"}})));
+    auto submitting = dialog->submit();
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    EXPECT_FALSE(dialog->saveButton()->isEnabled());
+    server.releaseHeld();
+    runCoroutine(std::move(submitting));
+    runCoroutine(std::move(shown));  // closed once recorded
+    EXPECT_EQ(server.requestsTo("POST", "/audit-check-entry").at(0).json()["status"], "MISSING");
+}
+
+// --- check-in -----------------------------------------------------------------
+
+TEST_F(AuditScreens, ARecordedRowShowsDoneAndAFailedOneKeepsItsInputs) {
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, screenDueRows()), -1);
+    auto* screen = show(new AuditCheckInScreen({}));
+    ASSERT_TRUE(waitUntil([&] { return items.dueItems.size() == 3 && !items.isDueLoading(); }));
+    settle();
+    ASSERT_TRUE(screen->saveButtonOf(u"i2"_qs));
+    EXPECT_FALSE(screen->saveButtonOf(u"i2"_qs)->isEnabled());
+
+    screen->choose(u"i2"_qs, u"FAILED"_qs);
+    screen->noteOf(u"i2"_qs)->setText(u"kilit bozuk"_qs);
+    EXPECT_TRUE(screen->saveButtonOf(u"i2"_qs)->isEnabled());
+    server.script("POST", "/audit-check-entry", ScriptedResponse::json(200, Json::array({1})));
+    runCoroutine(screen->submit(u"i2"_qs));
+    settle();
+    EXPECT_TRUE(bars.contains(u"Kontrol sonucu kaydedilemedi."_qs));
+    ASSERT_TRUE(screen->saveButtonOf(u"i2"_qs));
+    EXPECT_TRUE(screen->saveButtonOf(u"i2"_qs)->isEnabled());
+    EXPECT_EQ(screen->noteOf(u"i2"_qs)->text(), u"kilit bozuk"_qs);
+
+    server.script("POST", "/audit-check-entry", ScriptedResponse::json(201, Json{{"id", "x1"}}));
+    runCoroutine(screen->submit(u"i2"_qs));
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return screen->findChild<QWidget*>(u"auditDoneBadge"_qs) != nullptr;
+    }));
+    EXPECT_EQ(screen->saveButtonOf(u"i2"_qs), nullptr);
+    EXPECT_EQ(items.dueItems.at(1).due, false);
+    EXPECT_EQ(server.requestsTo("POST", "/audit-check-entry").back().json()["note"], "kilit bozuk");
+}
+
+TEST_F(AuditScreens, RefreshOnTodayBeforeHeadingsWereOpenedReloadsOnlyTheCheckIn) {
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, Json::array()), -1);
+    auto* screen = show(new AuditScreen);
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("GET", "/audit-check-item/due").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !items.isDueLoading(); }));
+    runCoroutine(screen->refreshActiveTab());
+    EXPECT_EQ(server.requestsTo("GET", "/audit-check-item/due").size(), 2u);
+    EXPECT_TRUE(server.requestsTo("POST", "/audit-category/grid").empty());
+
+    screen->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("POST", "/audit-category/grid").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !headings.isLoading(); }));
+    runCoroutine(screen->refreshActiveTab());
+    EXPECT_EQ(server.requestsTo("POST", "/audit-category/grid").size(), 2u);
+}
+
+// --- history and own entries --------------------------------------------------
+
+TEST_F(AuditScreens, TheHistoryColumnIs700WideOnAWideScreenAndFullWidthBelow) {
+    server.script("POST", "/audit-check-entry/grid",
+                  ScriptedResponse::json(200, Json::parse(R"([{"id":"x1","status":"SUCCESS"}])")), -1);
+    for (const auto& [width, expected] : {std::pair{1200, 700}, std::pair{780, 780}}) {
+        QWidget frame;
+        frame.resize(width, 600);
+        frame.show();
+        auto* screen = showFilling(frame, new AuditCheckHistoryScreen(AuditCheckItem{.id = u"i1"_qs}));
+        ASSERT_TRUE(waitUntil([&] { return entries.entries.size() == 1 && !entries.isHistoryLoading(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen->column()->width(), expected) << width;
+        const auto* by = screen->findChild<ElidedLabel*>(u"auditCheckedBy"_qs);
+        ASSERT_TRUE(by);
+        EXPECT_EQ(by->text(), u"Kontrol eden: —"_qs);
+    }
+}
+
+TEST_F(AuditScreens, TheOwnEntriesCardShowsOnlyWhenThereAreEntries) {
+    server.script("GET", "/audit-check-entry/mine", ScriptedResponse::json(200, Json::array()));
+    auto* empty = show(new AuditMinePanel);
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("GET", "/audit-check-entry/mine").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !entries.isMineLoading(); }));
+    settle();
+    EXPECT_EQ(empty->findChild<QWidget*>(u"auditMineTitle"_qs), nullptr);
+    delete empty;
+
+    server.script("GET", "/audit-check-entry/mine", ScriptedResponse::json(200, Json::parse(R"([
+        {"entry":{"id":"x1","status":"SUCCESS","checkDate":"2026-03-05"},"itemTitle":"Raf"}])")));
+    auto* panel = show(new AuditMinePanel);
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return panel->findChild<ElidedLabel*>(u"auditMineTitle"_qs) != nullptr;
+    }));
+    EXPECT_EQ(panel->findChild<ElidedLabel*>(u"auditMineTitle"_qs)->text(), u"Son Kontrollerim"_qs);
+    EXPECT_EQ(panel->findChild<ElidedLabel*>(u"auditMineDate"_qs)->text(), u"2026-03-05"_qs);
+}
+
+}  // namespace
