@@ -1,6 +1,7 @@
 #include "screens/personnel/attendance_qr_screen.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>

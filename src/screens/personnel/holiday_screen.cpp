@@ -1,6 +1,7 @@
 #include "screens/personnel/holiday_screen.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
