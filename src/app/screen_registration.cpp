@@ -9,6 +9,7 @@
 #include "screens/admin/notification_admin_screen.h"
 #include "screens/assets/asset_page.h"
 #include "screens/audits/audit_screen.h"
+#include "screens/cms/link_check_screen.h"
 #include "screens/core/pending_sync_screen.h"
 #include "screens/finance/business_revenue_tracking_crud_page.h"
 #include "screens/finance/business_target_crud_page.h"
@@ -74,6 +75,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kInvoiceContactsScreen, [] { return new InvoiceContactsScreen; });
     factories.add(ScreenKeys::kTaxPortalConnectionScreen,
                   [] { return new TaxPortalConnectionScreen; });
+    factories.add(ScreenKeys::kLinkCheckScreen, [] { return new LinkCheckScreen; });
     factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
     factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
     factories.add(PanelKeys::kAuditMinePanel, [] { return new AuditMinePanel; });

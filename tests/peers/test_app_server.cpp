@@ -7,6 +7,7 @@
 #include "peers/attendance_qr_routes.h"
 #include "peers/audit_routes.h"
 #include "peers/attendance_report_routes.h"
+#include "peers/cms_reader_routes.h"
 #include "peers/cms_routes.h"
 #include "peers/corporation_screens_route.h"
 #include "peers/finance_routes.h"
@@ -80,6 +81,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerCms(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerCmsReader(m_collections, request, segments);
     }
     if (!special) {
         special = answerFinance(m_collections, request, segments);
