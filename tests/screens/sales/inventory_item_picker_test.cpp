@@ -61,6 +61,17 @@ protected:
     bool answered() {
         return waitUntil([this] { return picked.has_value(); });
     }
+    // A sheet still open at the end closes while its task lives, so the task
+    // never resumes into a finished test.
+    void TearDown() override {
+        if (!opening) {
+            return;
+        }
+        if (auto* sheet = window.findChild<InventoryItemPickerSheet*>()) {
+            sheet->dismiss();
+        }
+        EXPECT_TRUE(answered());
+    }
 
     static QStringList texts(InventoryItemPickerSheet* sheet, const char* name) {
         QStringList found;
