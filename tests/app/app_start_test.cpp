@@ -96,6 +96,7 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "BusinessTargetController",
                                                "SiteConfigService",
                                                "SiteConfigController",
+                                               "StaticSiteGeneratorService",
                                                "SiteCategoryService",
                                                "SiteCategoryController",
                                                "PostService",
