@@ -6,12 +6,13 @@
 //
 //   velkora_records_harness [--page corporations|businesses|users|employees|
 //                                   punches|pdks-settings|pdks-devices|customers|
-//                                   ledger|expense-categories]
+//                                   ledger|expense-categories|sites|site-categories]
 //                           [--face list|create|update|delete|screens|
 //                                   corporations|roles|clone|password|
 //                                   deactivate|folders|folders-failed|terminate|
 //                                   status|users|customer-update|customer-delete|
-//                                   duplicates|filters]
+//                                   duplicates|filters|site-update|site-delete|
+//                                   category-update|category-filters]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -34,6 +35,8 @@
 #include "controllers/admin/corporation_controller.h"
 #include "controllers/admin/user_admin_session.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/cms/site_category_controller.h"
+#include "controllers/cms/site_config_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/finance/expense_category_controller.h"
 #include "controllers/personnel/attendance_log_controller.h"
@@ -48,6 +51,8 @@
 #include "peers/test_app_server.h"
 #include "platform/memory_secure_store.h"
 #include "screens/admin/business_crud_page.h"
+#include "screens/cms/site_category_crud_page.h"
+#include "screens/cms/site_config_crud_page.h"
 #include "screens/sales/customer_page.h"
 #include "screens/admin/corporation_crud_page.h"
 #include "screens/admin/user_crud_page.h"
@@ -185,6 +190,10 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         {"folders-failed", "reportFolderRolesButton"},
         {"duplicates", "ledgerDuplicateCheck"},
         {"filters", "ledgerShowFilters"},
+        {"site-update", "siteCardEdit"},
+        {"site-delete", "siteCardDelete"},
+        {"category-update", "categoryCardEdit"},
+        {"category-filters", "categoryFilterToggle"},
     };
     // Terminal chips: the status dialog and the user sheet, once they have loaded.
     static const std::pair<const char*, const char*> kChips[] = {{"status", "statusChip"},
@@ -271,13 +280,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption pageOption(
         QStringLiteral("page"),
         QStringLiteral("corporations, businesses, users, employees, punches, pdks-settings, "
-                       "pdks-devices, customers, ledger or expense-categories."),
+                       "pdks-devices, customers, ledger, expense-categories, sites or "
+                       "site-categories."),
         QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
         QStringLiteral("list, create, update, delete, screens, corporations, roles, "
                        "clone, password, deactivate, folders, folders-failed, terminate, status, "
-                       "users, customer-update, customer-delete, duplicates or filters."),
+                       "users, customer-update, customer-delete, duplicates, filters, "
+                       "site-update, site-delete, category-update or category-filters."),
         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -400,6 +411,11 @@ int main(int argc, char** argv) {
         registry.put<ExpenseCategoryService>(std::make_unique<ExpenseCategoryService>());
     auto& expenseCategories = registry.put<ExpenseCategoryController>(
         std::make_unique<ExpenseCategoryController>(categoryService));
+    registry.put<SiteConfigService>(std::make_unique<SiteConfigService>());
+    registry.put<SiteCategoryService>(std::make_unique<SiteCategoryService>());
+    auto& sites = registry.put<SiteConfigController>(std::make_unique<SiteConfigController>());
+    auto& siteCategories =
+        registry.put<SiteCategoryController>(std::make_unique<SiteCategoryController>());
     bool listed = false;
     listHarnessCorporations(&corporationService, session, &listed);
     turnUntil([&listed] { return listed; });
@@ -445,6 +461,10 @@ int main(int argc, char** argv) {
         page = new BusinessRevenueTrackingCrudPage(ledger, categoryService, hourService);
     } else if (pageName == QLatin1String("expense-categories")) {
         page = new ExpenseCategoryCrudPage(expenseCategories);
+    } else if (pageName == QLatin1String("sites")) {
+        page = new SiteConfigCrudPage(sites);
+    } else if (pageName == QLatin1String("site-categories")) {
+        page = new SiteCategoryCrudPage(siteCategories);
     } else if (pageName == QLatin1String("users")) {
         page = new UserCrudPage(users);
     } else {
