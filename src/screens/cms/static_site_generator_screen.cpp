@@ -335,6 +335,7 @@ void StaticSiteGeneratorScreen::rebuild() {
     }
     m_body = scroller;
     m_holder->addWidget(scroller);
+    scroller->show();  // now: a child added to a shown parent stays hidden
 }
 
 QWidget* StaticSiteGeneratorScreen::buildStatus() {

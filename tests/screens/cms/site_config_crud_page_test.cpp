@@ -51,7 +51,7 @@ TEST_F(SiteConfigPageTest, ANewSiteStartsOnHyperSpaceAndSendsEveryTextItHas) {
                             "youtubeChannelId", "instagramPage", "longTitle", "githubRepo"}) {
         EXPECT_EQ(sent.value(key, Json()), "") << key;
     }
-    EXPECT_EQ(siteCards().size(), 1u);
+    EXPECT_TRUE(waitUntil([this] { return siteCards().size() == 1; }));
 }
 
 TEST_F(SiteConfigPageTest, TheUnchosenTemplateStoresVerti) {

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, RebuildAnswers,
 
 TEST_F(GeneratorServiceTest, ARebuildWithoutServerIsNotTaken) {
     server.script("PUT", "/cms-client-static-site-generator/generate-all-sites",
-                  ScriptedResponse::closeConnection());
+                  ScriptedResponse::closeConnection(), -1);
     EXPECT_FALSE(runCoroutine(builder.generateAllSites()));
 }
 
@@ -109,7 +109,7 @@ TEST_F(GeneratorServiceTest, AFailedUploadRaisesInsteadOfAnsweringNone) {
         EXPECT_EQ(refused.message(), "Depo dolu");
     }
     server.script("POST", "/cms-client-static-site-generator/upload-files/S1",
-                  ScriptedResponse::closeConnection());
+                  ScriptedResponse::closeConnection(), 4);
     EXPECT_ANY_THROW(runCoroutine(builder.uploadFiles(u"S1"_qs, picked)));
     const QList<PickedFile> gone{PickedFile::fromChoice(files.filePath(u"yok.css"_qs))};
     const size_t before = server.requestCount();
