@@ -68,9 +68,14 @@ protected:
             return screen->chosenSite() && screen->chosenSite()->siteName == label;
         }));
     }
+    // A rebuilt body replaces the old one, which waits hidden for its deletion.
     QString shownStatus() const {
-        auto* label = screen->findChild<ElidedLabel*>(u"generatorStatus"_qs);
-        return label && label->isVisibleTo(screen) ? label->text() : QString();
+        for (auto* label : screen->findChildren<ElidedLabel*>(u"generatorStatus"_qs)) {
+            if (label->isVisibleTo(screen)) {
+                return label->text();
+            }
+        }
+        return {};
     }
     size_t builderRequests() const {
         size_t count = 0;
