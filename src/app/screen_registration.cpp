@@ -10,6 +10,9 @@
 #include "screens/assets/asset_page.h"
 #include "screens/audits/audit_screen.h"
 #include "screens/cms/link_check_screen.h"
+#include "screens/cms/site_category_crud_page.h"
+#include "screens/cms/site_config_crud_page.h"
+#include "screens/cms/static_site_generator_screen.h"
 #include "screens/core/pending_sync_screen.h"
 #include "screens/finance/business_revenue_tracking_crud_page.h"
 #include "screens/finance/business_target_crud_page.h"
@@ -76,6 +79,10 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kTaxPortalConnectionScreen,
                   [] { return new TaxPortalConnectionScreen; });
     factories.add(ScreenKeys::kLinkCheckScreen, [] { return new LinkCheckScreen; });
+    factories.add(ScreenKeys::kSiteConfigCrudPage, [] { return new SiteConfigCrudPage; });
+    factories.add(ScreenKeys::kSiteCategoryCrudPage, [] { return new SiteCategoryCrudPage; });
+    factories.add(ScreenKeys::kStaticSiteGeneratorScreen,
+                  [] { return new StaticSiteGeneratorScreen; });
     factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
     factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
     factories.add(PanelKeys::kAuditMinePanel, [] { return new AuditMinePanel; });

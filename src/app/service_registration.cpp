@@ -47,6 +47,7 @@
 #include "services/assets/asset_service.h"
 #include "services/cms/cms_services.h"
 #include "services/cms/post_service.h"
+#include "services/cms/static_site_generator_service.h"
 #include "services/core/auth_service.h"
 #include "services/core/business_service.h"
 #include "services/core/connectivity_service.h"
@@ -160,6 +161,8 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"BusinessTargetController", [](AppPlatform&) { addPlain<BusinessTargetController>(); }},
         {"SiteConfigService", [](AppPlatform&) { addPlain<SiteConfigService>(); }},
         {"SiteConfigController", [](AppPlatform&) { addPlain<SiteConfigController>(); }},
+        {"StaticSiteGeneratorService",
+         [](AppPlatform&) { addPlain<StaticSiteGeneratorService>(); }},
         {"SiteCategoryService", [](AppPlatform&) { addPlain<SiteCategoryService>(); }},
         {"SiteCategoryController", [](AppPlatform&) { addPlain<SiteCategoryController>(); }},
         {"PostService", [](AppPlatform&) { addPlain<PostService>(); }},

@@ -97,6 +97,7 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "BusinessTargetController",
                                                "SiteConfigService",
                                                "SiteConfigController",
+                                               "StaticSiteGeneratorService",
                                                "SiteCategoryService",
                                                "SiteCategoryController",
                                                "PostService",

@@ -2,6 +2,10 @@
 
 std::optional<RestAnswer> answerCms(RecordCollections& collections, const RecordedRequest& request,
                                     const std::vector<std::string>& segments) {
+    if (segments.size() == 2 && segments[0] == "cms-client-static-site-generator" &&
+        segments[1] == "generate-all-sites" && request.method == "PUT") {
+        return RestAnswer{200, "{}"};
+    }
     if (segments.size() != 3 || segments[0] != "cms-client-static-site-generator") {
         return std::nullopt;
     }

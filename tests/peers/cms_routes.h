@@ -14,6 +14,7 @@
 //   POST /cms-client-static-site-generator/upload-files/<site>  stores each "file" part as
 //        "/images/<site>/<file name>" and answers the new addresses
 //   PUT  /cms-client-static-site-generator/generate-site/<site> a rebuild, answered with 200
+//   PUT  /cms-client-static-site-generator/generate-all-sites   a rebuild of every site, 200
 // Nothing for other paths.
 std::optional<RestAnswer> answerCms(RecordCollections& collections, const RecordedRequest& request,
                                     const std::vector<std::string>& segments);

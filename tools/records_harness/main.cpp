@@ -6,12 +6,15 @@
 //
 //   velkora_records_harness [--page corporations|businesses|users|employees|
 //                                   punches|pdks-settings|pdks-devices|customers|
-//                                   ledger|expense-categories|stock]
+//                                   ledger|expense-categories|stock|sites|
+//                                   site-categories]
 //                           [--face list|create|update|delete|screens|
 //                                   corporations|roles|clone|password|
 //                                   deactivate|folders|folders-failed|terminate|
 //                                   status|users|customer-update|customer-delete|
-//                                   duplicates|filters|stock-update|movements]
+//                                   duplicates|filters|stock-update|movements|
+//                                   site-update|site-delete|category-update|
+//                                   category-filters]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -34,6 +37,8 @@
 #include "controllers/admin/corporation_controller.h"
 #include "controllers/admin/user_admin_session.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/cms/site_category_controller.h"
+#include "controllers/cms/site_config_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/finance/expense_category_controller.h"
 #include "controllers/inventory/inventory_item_controller.h"
@@ -49,6 +54,8 @@
 #include "peers/test_app_server.h"
 #include "platform/memory_secure_store.h"
 #include "screens/admin/business_crud_page.h"
+#include "screens/cms/site_category_crud_page.h"
+#include "screens/cms/site_config_crud_page.h"
 #include "screens/sales/customer_page.h"
 #include "screens/admin/corporation_crud_page.h"
 #include "screens/admin/user_crud_page.h"
@@ -189,6 +196,10 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         {"filters", "ledgerShowFilters"},
         {"stock-update", "inventoryItemEdit"},
         {"movements", "inventoryItemMovements"},
+        {"site-update", "siteCardEdit"},
+        {"site-delete", "siteCardDelete"},
+        {"category-update", "categoryCardEdit"},
+        {"category-filters", "categoryFilterToggle"},
     };
     // Terminal chips: the status dialog and the user sheet, once they have loaded.
     static const std::pair<const char*, const char*> kChips[] = {{"status", "statusChip"},
@@ -281,14 +292,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption pageOption(
         QStringLiteral("page"),
         QStringLiteral("corporations, businesses, users, employees, punches, pdks-settings, "
-                       "pdks-devices, customers, ledger, expense-categories or stock."),
+                       "pdks-devices, customers, ledger, expense-categories, stock, sites or "
+                       "site-categories."),
         QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
         QStringLiteral("list, create, update, delete, screens, corporations, roles, "
                        "clone, password, deactivate, folders, folders-failed, terminate, status, "
                        "users, customer-update, customer-delete, duplicates, filters, "
-                       "stock-update or movements."),
+                       "stock-update, movements, site-update, site-delete, category-update or "
+                       "category-filters."),
         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -429,6 +442,11 @@ int main(int argc, char** argv) {
     auto& itemService = registry.put<InventoryItemService>(std::make_unique<InventoryItemService>());
     auto& stockItems = registry.put<InventoryItemController>(
         std::make_unique<InventoryItemController>(itemService));
+    registry.put<SiteConfigService>(std::make_unique<SiteConfigService>());
+    registry.put<SiteCategoryService>(std::make_unique<SiteCategoryService>());
+    auto& sites = registry.put<SiteConfigController>(std::make_unique<SiteConfigController>());
+    auto& siteCategories =
+        registry.put<SiteCategoryController>(std::make_unique<SiteCategoryController>());
     bool listed = false;
     listHarnessCorporations(&corporationService, session, &listed);
     turnUntil([&listed] { return listed; });
@@ -476,6 +494,10 @@ int main(int argc, char** argv) {
         page = new ExpenseCategoryCrudPage(expenseCategories);
     } else if (pageName == QLatin1String("stock")) {
         page = new InventoryItemPage(stockItems, itemService);
+    } else if (pageName == QLatin1String("sites")) {
+        page = new SiteConfigCrudPage(sites);
+    } else if (pageName == QLatin1String("site-categories")) {
+        page = new SiteCategoryCrudPage(siteCategories);
     } else if (pageName == QLatin1String("users")) {
         page = new UserCrudPage(users);
     } else {
