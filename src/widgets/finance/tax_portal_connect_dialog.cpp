@@ -1,6 +1,8 @@
 #include "widgets/finance/tax_portal_connect_dialog.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "widgets/app_form_field.h"
 #include "widgets/app_primary_button.h"
