@@ -163,8 +163,8 @@ Decimal taxOf(const RateGroup& group) {
 }  // namespace
 
 QString ublNamespaceRoot() {
-    // The registered prefix of the format's schemas.
-    return QStringLiteral("urn:oasis:names:spec") + QStringLiteral("ification:ubl:schema:xsd:");
+    // The registered URN prefix of the UBL schemas, fixed by the format.
+    return QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:");
 }
 
 QString generateUblTrInvoiceXml(const std::optional<InvoiceContact>& contact,
