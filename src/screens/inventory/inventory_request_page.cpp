@@ -151,26 +151,29 @@ QWidget* requestPageGroupHeader(const char* name, const char16_t* icon, const QS
     return header;
 }
 
-// A card with a header that opens and closes its rows.
-QWidget* requestPageGroupCard(const QString& name, QWidget* header, QWidget* rows, bool open,
-                              std::function<void(bool)> onToggle) {
+}  // namespace
+
+QWidget* InventoryRequestPage::groupCard(const QString& name, const QString& key, QWidget* header,
+                                         QWidget* rows) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(header);
     column->addWidget(rows);
-    rows->setVisible(open);
-    InkResponse::attachTap(header, AppTokens::accentReadable(), [rows, onToggle] {
+    rows->setVisible(m_openGroups.contains(key));
+    InkResponse::attachTap(header, AppTokens::accentReadable(), [this, rows, key] {
         rows->setVisible(!rows->isVisible());
-        onToggle(rows->isVisible());
+        if (rows->isVisible()) {
+            m_openGroups.insert(key);
+        } else {
+            m_openGroups.remove(key);
+        }
     });
     auto* card = new AppCard(body);
     card->setObjectName(name);
     return card;
 }
-
-}  // namespace
 
 InventoryRequestPage::InventoryRequestPage(QWidget* parent)
     : InventoryRequestPage(Registry::global().find<InventoryRequestController>(),
@@ -744,15 +747,8 @@ QWidget* InventoryRequestPage::incomingCard(const IncomingItemGroup& group) {
                                [this, request] { decide(request); });
         column->addWidget(row);
     }
-    const QString key = QStringLiteral("incoming:") + group.itemName;
-    return requestPageGroupCard(QStringLiteral("incomingGroup"), header, rows,
-                                m_openGroups.contains(key), [this, key](bool open) {
-                                    if (open) {
-                                        m_openGroups.insert(key);
-                                    } else {
-                                        m_openGroups.remove(key);
-                                    }
-                                });
+    return groupCard(QStringLiteral("incomingGroup"), QStringLiteral("incoming:") + group.itemName,
+                     header, rows);
 }
 
 QCoro::Task<> InventoryRequestPage::decide(InventoryRequest request) {
@@ -855,15 +851,8 @@ QWidget* InventoryRequestPage::shippingCard(const ShippingBusinessGroup& group, 
         buttons->addWidget(ship, 2);
         column->addLayout(buttons);
     }
-    const QString key = QStringLiteral("shipping:") + group.businessName;
-    return requestPageGroupCard(QStringLiteral("shippingGroup"), header, rows,
-                                m_openGroups.contains(key), [this, key](bool open) {
-                                    if (open) {
-                                        m_openGroups.insert(key);
-                                    } else {
-                                        m_openGroups.remove(key);
-                                    }
-                                });
+    return groupCard(QStringLiteral("shippingGroup"),
+                     QStringLiteral("shipping:") + group.businessName, header, rows);
 }
 
 QCoro::Task<> InventoryRequestPage::ship(ShippingBusinessGroup group) {

@@ -80,6 +80,8 @@ private:
     QWidget* buildLine(size_t index);
     QWidget* incomingCard(const IncomingItemGroup& group);
     QWidget* shippingCard(const ShippingBusinessGroup& group, bool operates);
+    // A card whose header opens and closes its rows; `key` keeps it open across rebuilds.
+    QWidget* groupCard(const QString& name, const QString& key, QWidget* header, QWidget* rows);
     void onTabChanged(int index);
     void dropLines();
     std::optional<QString> businessName(const QString& id) const;

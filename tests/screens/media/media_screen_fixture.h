@@ -35,6 +35,16 @@ protected:
 
     QStringList bars() { return snackBarLog(&window); }
 
+    // The controller is destroyed before the window: a library load still on its
+    // way would otherwise resume into it during the next test of the process.
+    void TearDown() override {
+        waitUntil([&] { return !controller.isLoading.get(); });
+        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            delete child;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     MediaController controller{session};
     Registry::ScopedOverride<MediaController> controllerOverride{controller};
     RecordingUrlOpener opener;
