@@ -6,6 +6,8 @@ execute_process(
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${EXECUTABLE} --gtest_list_tests failed (${result}):\n${listing}${errors}")
 endif()
+# The text recognizer's OpenMP threads spin while they wait; beside other test
+# processes on a small machine that starves them, so each test process reads with one.
 # Parameter comments may hold list separators; suite names never do.
 string(REGEX REPLACE "[][;\\\\]" "_" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
@@ -19,8 +21,8 @@ foreach(line IN LISTS lines)
   if(NOT suite MATCHES "(^|/)DISABLED_")
     string(APPEND script
       "add_test([==[${program}.${suite}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${program}.${suite}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen"
-      " TIMEOUT 1800)\n")
+      "set_tests_properties([==[${program}.${suite}]==] PROPERTIES ENVIRONMENT"
+      " [==[QT_QPA_PLATFORM=offscreen;OMP_THREAD_LIMIT=1]==] TIMEOUT 1800)\n")
   endif()
 endforeach()
 if(script STREQUAL "")
