@@ -289,22 +289,31 @@ QCoro::Task<> StaticSiteGeneratorScreen::listImages() {
     }
     m_listingImages = true;
     rebuild();
+    const QString siteId = m_chosen->id.value_or(QString());
+    // Another site may be chosen before the answer comes; its list is not this one.
+    auto stillChosen = [this, siteId] {
+        return m_chosen && m_chosen->id.value_or(QString()) == siteId;
+    };
     try {
-        QString id = m_chosen->id.value_or(QString());
+        QString id = siteId;
         QCoro::Task<QStringList> request = m_builder.listImages(std::move(id));
         QStringList images = co_await std::move(request);
         if (!guard) {
             co_return;
         }
-        m_images = std::move(images);
-        if (m_images.isEmpty()) {
-            setStatus(QStringLiteral("Bu sitede görsel bulunamadı."), false);
+        if (stillChosen()) {
+            m_images = std::move(images);
+            if (m_images.isEmpty()) {
+                setStatus(QStringLiteral("Bu sitede görsel bulunamadı."), false);
+            }
         }
     } catch (const std::exception& error) {
         if (!guard) {
             co_return;
         }
-        setStatus(QStringLiteral("Hata: ") + generatorErrorText(error), true);
+        if (stillChosen()) {
+            setStatus(QStringLiteral("Hata: ") + generatorErrorText(error), true);
+        }
     }
     m_listingImages = false;
     rebuild();

@@ -379,7 +379,7 @@ void InventoryRequestPage::dropLines() {
 
 void InventoryRequestPage::addLine() {
     m_lines.push_back({std::nullopt, new TextController(QStringLiteral("1"), this),
-                       new TextController(QStringLiteral("1"), this)});
+                       new TextController(QStringLiteral("1"), this), std::nullopt});
     if (m_requests.pageMode() == PageMode::Create) {
         rebuildOwn();
     }
@@ -457,6 +457,7 @@ QWidget* InventoryRequestPage::buildForm() {
     buttons->addWidget(cancelButton);
     buttons->addWidget(send);
     column->addLayout(buttons);
+    form->setEnabled(!m_submitting);
     return form;
 }
 
@@ -504,6 +505,10 @@ QWidget* InventoryRequestPage::buildLine(size_t index) {
 
 QCoro::Task<> InventoryRequestPage::submitForm() {
     MountGuard guard(this);
+    // The form is rebuilt while a submit runs; a second press must not send the lines again.
+    if (m_submitting) {
+        co_return;
+    }
     if (!m_supplier || m_supplier->isEmpty()) {
         showCustomSnackBar(this, QStringLiteral("Lütfen talebin yapılacağı işletmeyi (depoyu) seçin."),
                            true);
@@ -519,12 +524,13 @@ QCoro::Task<> InventoryRequestPage::submitForm() {
             co_return;
         }
     }
-    // An empty field keeps its default; a text that does not read is refused.
+    // An empty field keeps its default; a text that does not read, or a negative amount, is refused.
     auto amount = [](const TextController* text, double fallback) -> std::optional<double> {
         if (text->text().trimmed().isEmpty()) {
             return fallback;
         }
-        return InventoryNumbers::read(text->text());
+        const std::optional<double> value = InventoryNumbers::read(text->text());
+        return value && *value >= 0 ? value : std::nullopt;
     };
     const auto* session = Registry::global().tryFind<SessionContext>();
     const auto* scope = Registry::global().tryFind<SessionScope>();
@@ -536,7 +542,7 @@ QCoro::Task<> InventoryRequestPage::submitForm() {
             showCustomSnackBar(this, QStringLiteral("Geçerli bir miktar girin."), true);
             co_return;
         }
-        lines.push_back(InventoryRequest::create({
+        InventoryRequest created = InventoryRequest::create({
             .corporationId = session ? session->selectedCorporationId() : std::nullopt,
             .businessId = session ? session->selectedBusinessId() : std::nullopt,
             .supplierBusinessId = m_supplier,
@@ -546,14 +552,25 @@ QCoro::Task<> InventoryRequestPage::submitForm() {
             .currentQuantity = *onHand,
             .status = InventoryRequestStatus::kPending,
             .requestDate = DateTime::now(),
-        }));
+        });
+        // A line sent again after a lost answer keeps its id, so the server can tell the repeat.
+        if (line.recordId) {
+            created.id = line.recordId;
+        }
+        lines.push_back(std::move(created));
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        m_lines[i].recordId = lines[i].id;
     }
     std::optional<QString> groupKey = m_retryGroupKey;
+    m_submitting = true;
+    rebuildOwn();
     const BulkCreateResult result =
         co_await m_requests.createBulkRequests(std::move(lines), std::move(groupKey));
     if (!guard) {
         co_return;
     }
+    m_submitting = false;
     if (result.complete) {
         showCustomSnackBar(this, QStringLiteral("Talepleriniz başarıyla iletildi."));
         co_await closeForm();
@@ -604,7 +621,9 @@ QCoro::Task<> InventoryRequestPage::edit(InventoryRequest request) {
     }
     const std::optional<double> newQuantity = InventoryNumbers::read(quantity->text());
     const std::optional<double> newOnHand = InventoryNumbers::read(onHand->text());
-    if (!newQuantity || *newQuantity <= 0) {
+    const bool onHandRefused =
+        !onHand->text().trimmed().isEmpty() && (!newOnHand || *newOnHand < 0);
+    if (!newQuantity || *newQuantity <= 0 || onHandRefused) {
         showCustomSnackBar(this, QStringLiteral("Geçerli bir miktar girin."), true);
         co_return;
     }
@@ -771,9 +790,11 @@ QCoro::Task<> InventoryRequestPage::decide(InventoryRequest request) {
     if (!guard || !decided) {
         co_return;
     }
+    // The page may close between the calls; the controller outlives it.
+    InventoryRequestController& requests = m_requests;
     bool partial = false;
     for (InventoryRequest& line : *decided) {
-        const bool done = co_await m_requests.decideRequest(std::move(line));
+        const bool done = co_await requests.decideRequest(std::move(line));
         partial = partial || !done;
     }
     if (!guard) {
@@ -881,8 +902,9 @@ QCoro::Task<> InventoryRequestPage::ship(ShippingBusinessGroup group) {
             *firstError = QStringLiteral("hata");
         }
     };
+    InventoryRequestController& requests = m_requests;
     for (InventoryRequest& request : group.requests) {
-        co_await m_requests.shipRequest(std::move(request), onError);
+        co_await requests.shipRequest(std::move(request), onError);
     }
     if (!guard) {
         co_return;
@@ -909,9 +931,10 @@ QCoro::Task<> InventoryRequestPage::revertGroup(ShippingBusinessGroup group) {
     if (!guard || !confirmed) {
         co_return;
     }
+    InventoryRequestController& requests = m_requests;
     size_t failed = 0;
     for (InventoryRequest& request : group.requests) {
-        const bool reverted = co_await m_requests.revertToPending(std::move(request));
+        const bool reverted = co_await requests.revertToPending(std::move(request));
         failed += reverted ? 0 : 1;
     }
     if (!guard) {

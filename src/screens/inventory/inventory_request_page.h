@@ -65,6 +65,8 @@ private:
         std::optional<QString> itemId;
         TextController* quantity;
         TextController* onHand;
+        // The id the line was first sent under, reused when it is sent again.
+        std::optional<QString> recordId;
     };
 
     // The tab icons in the theme's colour.
@@ -105,6 +107,8 @@ private:
     std::vector<RequestLine> m_lines;
     // The group of a submit that stopped part way: the rest go under it.
     std::optional<QString> m_retryGroupKey;
+    // A submit is on its way: the form is shown disabled and a second one is ignored.
+    bool m_submitting = false;
     // The group cards left open, by kind and name, across rebuilds.
     QSet<QString> m_openGroups;
 };

@@ -119,8 +119,9 @@ void InventoryFulfillmentDialog::approveAll() {
     std::vector<double> values;
     for (size_t i = 0; i < m_requests.size(); ++i) {
         const InventoryRequest& request = m_requests[i];
+        // An empty field approves the asked amount; a text that does not read is refused.
         std::optional<double> value = InventoryNumbers::read(m_approved[i]->text());
-        if (!value) {
+        if (m_approved[i]->text().trimmed().isEmpty()) {
             value = request.quantity;
         }
         const bool fits = value && *value > 0 && (!request.quantity || *value <= *request.quantity);

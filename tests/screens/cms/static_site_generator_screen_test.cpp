@@ -214,4 +214,19 @@ TEST_F(GeneratorScreenTest, AnotherSiteEmptiesTheImagesAndKeepsTheStatus) {
     EXPECT_FALSE(screen->statusIsError());
 }
 
+TEST_F(GeneratorScreenTest, ALateImageListOfASiteLeftIsDropped) {
+    server.script("GET", "/cms-client-static-site-generator/list-images/S1",
+                  ScriptedResponse::held(ScriptedResponse::json(200, {"/images/S1/a.png"})));
+    chooseSite(u"Site A"_qs);
+    auto* list = screen->findChild<QAbstractButton*>(u"listImagesButton"_qs);
+    ASSERT_NE(list, nullptr);
+    list->click();
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    chooseSite(u"Site B"_qs);
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([this] { return !screen->isListingImages(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(screen->images().isEmpty());
+}
+
 }  // namespace

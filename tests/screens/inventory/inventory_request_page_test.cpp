@@ -404,7 +404,13 @@ TEST_F(InventoryRequestForm, OffersOnlyOwnRoutesAndActiveItemsAndChecksBeforeSen
     submit();
     EXPECT_EQ(bars().last(), u"!Tüm kalemlerde ürün seçin."_qs);
     choose(itemChoice(0), itemChoice(0)->findData(u"i1"_qs));
-    lineField("requestLineQuantity", 0)->setText(u"2,x"_qs);
+    for (const QString& refused : {u"2,x"_qs, u"-2"_qs}) {
+        lineField("requestLineQuantity", 0)->setText(refused);
+        submit();
+        EXPECT_EQ(bars().last(), u"!Geçerli bir miktar girin."_qs) << refused.toStdString();
+    }
+    lineField("requestLineQuantity", 0)->setText(u"2"_qs);
+    lineField("requestLineOnHand", 0)->setText(u"-1"_qs);
     submit();
     EXPECT_EQ(bars().last(), u"!Geçerli bir miktar girin."_qs);
     page->removeLine(0);
@@ -468,7 +474,29 @@ TEST_F(InventoryRequestForm, ASecondSubmitSendsOnlyTheLinesNotYetCreatedUnderThe
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[2]["inventoryItemId"], "i2");
     EXPECT_EQ(sent[2]["requestGroupKey"], sent[0]["requestGroupKey"]);
+    // Sent again under its first id: a line the server kept though its answer failed is not doubled.
+    EXPECT_EQ(sent[2]["id"], sent[1]["id"]);
+    EXPECT_NE(sent[1]["id"], sent[0]["id"]);
     EXPECT_EQ(bars().last(), u"Talepleriniz başarıyla iletildi."_qs);
+}
+
+TEST_F(InventoryRequestForm, ASecondPressWhileSendingSendsNothingMore) {
+    openForm();
+    choose(supplierChoice(), 0);
+    choose(itemChoice(0), itemChoice(0)->findData(u"i1"_qs));
+    server.script("POST", "/inventory-request",
+                  ScriptedResponse::held(ScriptedResponse::json(200, {{"id", "x1"}})));
+    QCoro::Task<> sending = page->submitForm();
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    QCoreApplication::processEvents();
+    const QList<QWidget*> forms = shown(u"requestForm"_qs);
+    ASSERT_EQ(forms.size(), 1);
+    EXPECT_FALSE(forms.at(0)->isEnabled());
+    runCoroutine(page->submitForm());
+    server.releaseHeld();
+    runCoroutine(std::move(sending));
+    EXPECT_EQ(created().size(), 1u);
+    EXPECT_EQ(bars(), QStringList{u"Talepleriniz başarıyla iletildi."_qs});
 }
 
 struct EditCase {
@@ -521,7 +549,13 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, InventoryRequestEdit,
     ::testing::Values(
         EditCase{"Untouched", {}, {}, true, 2.5, 1.5, u"Talep güncellendi."_qs},
-        EditCase{"DecimalComma", u"2,5"_qs, u"x"_qs, true, 2.5, 1.5, u"Talep güncellendi."_qs},
+        EditCase{"DecimalComma", u"2,5"_qs, {}, true, 2.5, 1.5, u"Talep güncellendi."_qs},
+        EditCase{"UnreadableOnHand", u"2"_qs, u"x"_qs, true, nullptr, nullptr,
+                 u"!Geçerli bir miktar girin."_qs},
+        EditCase{"NegativeOnHand", u"2"_qs, u"-1"_qs, true, nullptr, nullptr,
+                 u"!Geçerli bir miktar girin."_qs},
+        EditCase{"EmptyOnHandKeepsTheStored", u"3"_qs, u""_qs, true, 3.0, 1.5,
+                 u"Talep güncellendi."_qs},
         EditCase{"NewOnHand", u"4"_qs, u"0,5"_qs, true, 4.0, 0.5, u"Talep güncellendi."_qs},
         EditCase{"Zero", u"0"_qs, {}, true, nullptr, nullptr, u"!Geçerli bir miktar girin."_qs},
         EditCase{"Empty", u""_qs, {}, true, nullptr, nullptr, u"!Geçerli bir miktar girin."_qs},
