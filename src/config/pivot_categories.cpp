@@ -6,6 +6,7 @@
 
 #include "config/app_modules.h"
 #include "config/pivot_fetches.h"
+#include "models/assets/asset_fault.h"
 #include "models/finance/business_revenue_tracking.h"
 #include "models/inventory/inventory_request.h"
 #include "models/personnel/attendance_report.h"
@@ -38,6 +39,20 @@ PivotMeasureDef pivotMeasure(const char16_t* key, const char16_t* label, F aggre
                 return aggregate(typed);
             },
             {}};
+}
+
+// A stored text shown as it is, "—" when missing or blank.
+template <typename R>
+PivotFieldDef pivotTextField(const char16_t* key, const char16_t* label,
+                             std::optional<QString> R::*member) {
+    return pivotField<R>(key, label,
+                         [member](const R& r) { return PivotFunctions::orDash(r.*member); });
+}
+
+template <typename R>
+PivotFieldDef pivotMonthField(std::optional<DateTime> R::*member) {
+    return pivotField<R>(u"month", u"Ay",
+                         [member](const R& r) { return PivotFunctions::monthKey(r.*member); });
 }
 
 PivotMeasureDef pivotCount(const char16_t* label) {
@@ -214,7 +229,7 @@ PivotCategoryConfig financeCategory() {
     category.fields = {
         pivotField<E>(u"type", u"Gelir-Gider Türü",
                       [](const E& e) { return PivotFunctions::financeTypeKey(e.type); }),
-        pivotField<E>(u"month", u"Ay", [](const E& e) { return PivotFunctions::monthKey(e.date); }),
+        pivotMonthField<E>(&E::date),
         pivotField<E>(u"category", u"Kategori",
                       [](const E& e) {
                           return pivotLookup(pivotLookupState().expenseCategoryNames,
@@ -253,6 +268,24 @@ PivotCategoryConfig financeCategory() {
     return category;
 }
 
+PivotCategoryConfig assetFaultCategory() {
+    using F = AssetFault;
+    PivotCategoryConfig category;
+    category.key = QStringLiteral("demirbasAriza");
+    category.label = QStringLiteral("Demirbaş Arıza");
+    category.module = AppModules::kAssetManager;
+    category.fetch = PivotFetches::assetFaults;
+    category.fields = {
+        pivotTextField<F>(u"department", u"Departman", &F::department),
+        pivotTextField<F>(u"priority", u"Öncelik", &F::priority),
+        pivotTextField<F>(u"status", u"Durum", &F::status),
+        pivotTextField<F>(u"type", u"Tür", &F::type),
+        pivotMonthField<F>(&F::reportedDate),
+    };
+    category.measures = {pivotCount(u"Arıza Sayısı")};
+    return category;
+}
+
 PivotCategoryConfig materialRequestCategory() {
     using R = InventoryRequest;
     PivotCategoryConfig category;
@@ -261,14 +294,10 @@ PivotCategoryConfig materialRequestCategory() {
     category.module = AppModules::kStockManager;
     category.fetch = PivotFetches::materialRequests;
     category.fields = {
-        pivotField<R>(u"item", u"Malzeme",
-                      [](const R& r) { return PivotFunctions::orDash(r.itemName); }),
-        pivotField<R>(u"department", u"Departman",
-                      [](const R& r) { return PivotFunctions::orDash(r.departmentId); }),
-        pivotField<R>(u"status", u"Durum",
-                      [](const R& r) { return PivotFunctions::orDash(r.status); }),
-        pivotField<R>(u"month", u"Ay",
-                      [](const R& r) { return PivotFunctions::monthKey(r.requestDate); }),
+        pivotTextField<R>(u"item", u"Malzeme", &R::itemName),
+        pivotTextField<R>(u"department", u"Departman", &R::departmentId),
+        pivotTextField<R>(u"status", u"Durum", &R::status),
+        pivotMonthField<R>(&R::requestDate),
     };
     category.measures = {
         pivotMeasure<R>(u"quantity", u"Talep Miktarı",
@@ -299,7 +328,7 @@ const PivotMeasureDef* PivotCategoryConfig::measure(const QString& measureKey) c
 
 const std::vector<PivotCategoryConfig>& pivotCategories() {
     static const std::vector<PivotCategoryConfig> categories{
-        attendanceCategory(), financeCategory(), materialRequestCategory()};
+        attendanceCategory(), financeCategory(), assetFaultCategory(), materialRequestCategory()};
     return categories;
 }
 

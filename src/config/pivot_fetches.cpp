@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "models/personnel/leave_types.h"
+#include "services/assets/asset_fault_service.h"
 #include "services/core/auth_service.h"
 #include "services/finance/business_revenue_hour_service.h"
 #include "services/finance/business_revenue_tracking_service.h"
@@ -144,6 +145,17 @@ QCoro::Task<std::vector<PivotRecord>> finance(PivotDateRange range) {
             });
     }
     std::vector<PivotRecord> records = pivotRecordsOf(std::move(entries));
+    co_return records;
+}
+
+QCoro::Task<std::vector<PivotRecord>> assetFaults(PivotDateRange range) {
+    const SelectedBusiness business = selectedBusiness();
+    AssetFaultService faultService;
+    RequestGrid faultQuery = pivotRangeQuery(
+        PivotFunctions::businessScopedRangeFilters("reportedDate", range, business.id),
+        "reportedDate");
+    std::vector<AssetFault> faults = co_await faultService.grid(std::move(faultQuery));
+    std::vector<PivotRecord> records = pivotRecordsOf(std::move(faults));
     co_return records;
 }
 

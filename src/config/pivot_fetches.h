@@ -14,6 +14,7 @@ namespace PivotFetches {
 
 QCoro::Task<std::vector<PivotRecord>> attendance(PivotDateRange range);
 QCoro::Task<std::vector<PivotRecord>> finance(PivotDateRange range);
+QCoro::Task<std::vector<PivotRecord>> assetFaults(PivotDateRange range);
 QCoro::Task<std::vector<PivotRecord>> materialRequests(PivotDateRange range);
 
 // The selected business's id ("" without one) and name, as a fetch starts.

@@ -33,6 +33,12 @@ public:
     template <typename Key, typename Impl = Key>
     Key& put(std::unique_ptr<Impl> instance);
 
+    // Makes `instance` findable under `Key` without taking it over, and runs its
+    // `onInit()` (when it has one). Its owner takes it out with `remove<Key>()`
+    // before destroying it. False, and no hook, when `Key` is already taken.
+    template <typename Key>
+    bool lend(Key& instance);
+
     // Makes `Alias` find the instance registered under `Key` (an interface the
     // instance implements). The first registration of `Alias` wins here too.
     template <typename Alias, typename Key>
@@ -47,7 +53,8 @@ public:
         return tryFind<Key>() != nullptr;
     }
 
-    // Takes `Key` out and destroys the instance registered under it, after
+    // Takes `Key` out and destroys the instance registered under it (one lent
+    // stays with its owner), after
     // every alias of it is gone too; an alias given as `Key` goes alone. False
     // when nothing was registered under `Key`. Not for a type a ScopedOverride
     // holds at that moment.
@@ -108,6 +115,18 @@ Key& Registry::put(std::unique_ptr<Impl> instance) {
         raw->onInit();
     }
     return *asKey;
+}
+
+template <typename Key>
+bool Registry::lend(Key& instance) {
+    if (has<Key>()) {
+        return false;
+    }
+    insert(std::type_index(typeid(Key)), &instance, nullptr);
+    if constexpr (requires(Key & i) { i.onInit(); }) {
+        instance.onInit();
+    }
+    return true;
 }
 
 template <typename Alias, typename Key>

@@ -70,6 +70,9 @@ TEST(PivotCategoryTable, HoldsTheFourCategoriesWithTheirPoolsAndDefaults) {
                      u"category=Kategori] [totalAmount=Toplam Tutar+total, averageAmount=Ortalama "
                      u"Tutar, count=Adet, minAmount=En Düşük, maxAmount=En Yüksek] none / none / "
                      u"none"_qs,
+                     u"demirbasAriza \"Demirbaş Arıza\" AssetManager [department=Departman, "
+                     u"priority=Öncelik, status=Durum, type=Tür, month=Ay] [count=Arıza Sayısı] "
+                     u"none / none / none"_qs,
                      u"malzemeIstek \"Malzeme İstek\" StockManager [item=Malzeme, "
                      u"department=Departman, status=Durum, month=Ay] [quantity=Talep Miktarı, "
                      u"count=Talep Sayısı] none / none / none"_qs}));
@@ -458,7 +461,12 @@ INSTANTIATE_TEST_SUITE_P(
                    u"b1"_qs,
                    {},
                    {u"admin"_qs},
-                   {u"pdks"_qs, u"finans"_qs, u"malzemeIstek"_qs}},
+                   {u"pdks"_qs, u"finans"_qs, u"demirbasAriza"_qs, u"malzemeIstek"_qs}},
+        AccessCase{"AssetManagerOnly",
+                   u"b1"_qs,
+                   {u"/BUSINESS_b1/AssetManager/Viewer"_qs},
+                   {},
+                   {u"demirbasAriza"_qs}},
         AccessCase{
             "NoBusinessSelected", std::nullopt, {u"/BUSINESS_b1/StockManager/Viewer"_qs}, {}, {}}),
     [](const auto& row) { return std::string(row.param.name); });

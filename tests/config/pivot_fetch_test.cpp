@@ -200,6 +200,28 @@ INSTANTIATE_TEST_SUITE_P(
         LedgerCase{"WithRevenueHours", true, {u"180"_qs, u"20"_qs, u"30"_qs}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(PivotFetch, AssetFaultsAskTheirGridForTheRangeAndGroupByTheStoredCodes) {
+    server.seed("/asset-fault", {inB1({{"id", "f1"},
+                                       {"department", "Mutfak"},
+                                       {"priority", "HIGH"},
+                                       {"status", "OPEN"},
+                                       {"type", "Elektrik"},
+                                       {"reportedDate", "2024-03-20T08:00:00.000"}}),
+                                 inB1({{"id", "f2"},
+                                       {"department", "  "},
+                                       {"reportedDate", "2024-03-02T08:00:00.000"}})});
+
+    const std::vector<PivotRecord> records = fetch("demirbasAriza");
+
+    EXPECT_EQ(bodyTo("/asset-fault/grid"), rangeQuery(scopedRange("reportedDate"), "reportedDate"));
+    QStringList rows;
+    for (const char* field : {"department", "priority", "status", "type", "month"}) {
+        rows << valuesOf("demirbasAriza", field, records).join(u'|');
+    }
+    EXPECT_EQ(rows, (QStringList{u"Mutfak|—"_qs, u"HIGH|—"_qs, u"OPEN|—"_qs, u"Elektrik|—"_qs,
+                                 u"2024-03|2024-03"_qs}));
+}
+
 TEST_F(PivotFetch, MaterialRequestsNameTheirItemsReadingEachItemOnce) {
     server.seed("/inventory-item", {inB1({{"id", "i1"}, {"name", "Un"}})});
     server.seed(

@@ -138,6 +138,26 @@ TEST(Registry, RemovingAnAliasKeepsTheInstance) {
     EXPECT_EQ(concrete.answer(), 42);
 }
 
+TEST(Registry, ALentInstanceIsFoundAndInitialisedButStaysWithItsOwner) {
+    std::vector<std::string> events;
+    Registry registry;
+    {
+        HookedService owned("lent", &events, &registry);
+        EXPECT_TRUE(registry.lend(owned));
+        EXPECT_EQ(&registry.find<HookedService>(), &owned);
+
+        HookedService other("other", &events, &registry);
+        EXPECT_FALSE(registry.lend(other));  // the first stays
+        EXPECT_EQ(&registry.find<HookedService>(), &owned);
+
+        EXPECT_TRUE(registry.remove<HookedService>());
+        EXPECT_FALSE(registry.has<HookedService>());
+        EXPECT_EQ(events, (std::vector<std::string>{"init lent findable"}));
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"init lent findable", "destroyed other",
+                                                "destroyed lent"}));
+}
+
 TEST(Registry, ClearDestroysTheLastRegisteredFirst) {
     std::vector<std::string> events;
     struct Second : Service {
