@@ -10,6 +10,7 @@
 
 #ifdef VELKORA_GALLERY_PEERS
 
+#include "config/screen_keys.h"
 #include "controllers/audits/audit_controllers.h"
 #include "controllers/personnel/employee_controller.h"
 #include "peers/dev_seed.h"
@@ -26,6 +27,7 @@
 #include "services/personnel/employee_service.h"
 #include "util/registry.h"
 #include "widgets/app_choice_chip.h"
+#include "widgets/app_primary_button.h"
 #include "widgets/audits/audit_dialogs.h"
 #include "widgets/audits/audit_mine_panel.h"
 #include "widgets/audits/audit_status.h"
