@@ -31,6 +31,7 @@ public:
     QWidget* column() const { return m_column; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
