@@ -49,7 +49,6 @@ constexpr auto kNamed = std::to_array<NamedGlyph>({
     {"comment", 0xE0B9},
     {"contact_page", 0xF22E},
     {"contacts", 0xE0BA},
-    {"content_copy", 0xE14D},
     {"corporate_fare", 0xF1D0},
     {"create_new_folder", 0xE2CC},
     {"dark_mode", 0xE51C},

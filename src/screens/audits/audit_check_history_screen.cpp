@@ -1,6 +1,5 @@
 #include "screens/audits/audit_check_history_screen.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QResizeEvent>
@@ -185,18 +184,6 @@ void AuditCheckHistoryScreen::fitColumn() {
         m_column->setFixedWidth(kColumnWidth);
     } else {
         m_column->setFixedWidth(width);
-    }
-}
-
-void AuditCheckHistoryScreen::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // The shares are drawn in the result colours of the theme now shown.
-    if (event->type() == QEvent::PaletteChange) {
-        for (const QString& status : historyResults()) {
-            if (auto* percent = findChild<ElidedLabel*>(u"auditTrend_"_qs + status)) {
-                percent->setColor(auditStatusInfo(status, isDarkNow()).color);
-            }
-        }
     }
 }
 

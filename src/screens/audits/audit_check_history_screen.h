@@ -31,7 +31,6 @@ public:
     QWidget* column() const { return m_column; }
 
 protected:
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

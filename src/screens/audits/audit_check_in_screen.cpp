@@ -1,7 +1,6 @@
 #include "screens/audits/audit_check_in_screen.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -219,39 +218,20 @@ void AuditCheckInScreen::rebuild() {
     refreshButtons();
 }
 
-namespace {
-
-// The row's border: red-tinted while due, else the theme's text colour, faint.
-void styleCheckInRow(QFrame* frame) {
-    const bool due = frame->property("due").toBool();
-    const QColor border = due ? QColor::fromRgba(AppColors::kDanger) : AppTokens::textPrimary();
-    frame->setStyleSheet(QStringLiteral("#auditCheckInRow { border: 1px solid rgba(%1,%2,%3,%4);"
-                                        " border-radius: 10px; }")
-                             .arg(border.red())
-                             .arg(border.green())
-                             .arg(border.blue())
-                             .arg(due ? 0.55 : 0.18));
-}
-
-}  // namespace
-
-void AuditCheckInScreen::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        for (QFrame* row : findChildren<QFrame*>(QStringLiteral("auditCheckInRow"))) {
-            styleCheckInRow(row);
-        }
-    }
-}
-
 QWidget* AuditCheckInScreen::buildRow(const AuditCheckItemDue& row) {
     const AuditCheckItem item = row.item.value_or(AuditCheckItem{});
     const QString itemId = item.id.value_or(QString());
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("auditCheckInRow"));
     frame->setProperty("itemId", itemId);
-    frame->setProperty("due", row.isDue());
-    styleCheckInRow(frame);
+    const QColor border = row.isDue() ? QColor::fromRgba(AppColors::kDanger)
+                                      : AppTokens::textPrimary();
+    frame->setStyleSheet(QStringLiteral("#auditCheckInRow { border: 1px solid rgba(%1,%2,%3,%4);"
+                                        " border-radius: 10px; }")
+                             .arg(border.red())
+                             .arg(border.green())
+                             .arg(border.blue())
+                             .arg(row.isDue() ? 0.55 : 0.18));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);

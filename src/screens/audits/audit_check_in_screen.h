@@ -49,9 +49,6 @@ public:
     TextController* noteOf(const QString& itemId);
     AppPrimaryButton* saveButtonOf(const QString& itemId) const;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void scheduleRebuild();
     void rebuild();

@@ -75,16 +75,6 @@ QSize FlowRow::minimumSizeHint() const {
     return QSize(widest, arrange(widest, false));
 }
 
-bool FlowRow::event(QEvent* event) {
-    // An item whose hint changed (a chip that got its check mark) asks here:
-    // there is no layout to take the request.
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        arrange(width(), true);
-    }
-    return QWidget::event(event);
-}
-
 void FlowRow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     arrange(width(), true);

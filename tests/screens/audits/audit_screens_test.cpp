@@ -206,10 +206,6 @@ TEST_F(AuditScreens, QuickCheckInSavesOnlyWithAResultAndNotWhileASubmitRuns) {
     EXPECT_FALSE(dialog->saveButton()->isEnabled());
     dialog->selector()->chip(u"MISSING"_qs)->click();
     EXPECT_TRUE(dialog->saveButton()->isEnabled());
-    // The chosen chip, now with its check mark, gets the room for its label.
-    QCoreApplication::processEvents();
-    EXPECT_GE(dialog->selector()->chip(u"MISSING"_qs)->width(),
-              dialog->selector()->chip(u"MISSING"_qs)->sizeHint().width());
     dialog->selector()->chip(u"MISSING"_qs)->click();  // the chosen result stays chosen
     EXPECT_EQ(dialog->selector()->selected(), u"MISSING"_qs);
 

@@ -150,11 +150,7 @@ QWidget* buildAuditToday() {
         if (!today || auditItems().isDueLoading() || !today->saveButtonOf(u"am-isik"_qs)) {
             return false;
         }
-        // The first row's selector, as a click on its chip chooses.
-        const auto selectors = today->findChildren<AuditStatusSelector*>();
-        if (!selectors.isEmpty()) {
-            selectors.first()->chip(u"MISSING"_qs)->click();
-        }
+        today->choose(u"am-isik"_qs, u"MISSING"_qs);
         today->noteOf(u"am-isik"_qs)->setText(u"Tabelanın bir harfi yanmıyor."_qs);
         return true;
     });
