@@ -1,6 +1,6 @@
-// The audit page with its two tabs, the heading form and copy dialog, a
-// heading's check items with the item form and the quick result, an item's
-// history and the own-results card on the start screen, against the gallery's
+// The audit page's headings tab, the heading form and copy dialog, a
+// heading's check items with the item form and the quick result, and the
+// own-results card on the start screen, against the gallery's
 // server seeded with the demo world's audits (moved to the gallery's business).
 // Needs the test peers (a build with tests).
 
@@ -137,33 +137,6 @@ bool auditHeadingsLoaded() {
 
 // --- the audit page's tabs ------------------------------------------------------
 
-// "Bugün" as after the headings were once listed (they name the groups), with
-// one result chosen and a note typed.
-QWidget* buildAuditToday() {
-    AuditCategoryController& headings = auditHeadings();
-    headings.scope.set(AuditCategoryScope::Business);
-    headings.selectedEmployeeId.set(std::nullopt);
-    galleryWait(headings.loadAll(nullptr));
-    auto* screen = new AuditScreen;
-    auditPoll(screen, [screen] {
-        auto* today = qobject_cast<AuditCheckInScreen*>(screen->currentTab());
-        if (!today || auditItems().isDueLoading() || !today->saveButtonOf(u"am-isik"_qs)) {
-            return false;
-        }
-        today->choose(u"am-isik"_qs, u"MISSING"_qs);
-        today->noteOf(u"am-isik"_qs)->setText(u"Tabelanın bir harfi yanmıyor."_qs);
-        return true;
-    });
-    return screen;
-}
-
-bool auditTodayReady(QWidget* page) {
-    auto* screen = qobject_cast<AuditScreen*>(page);
-    auto* today = screen ? qobject_cast<AuditCheckInScreen*>(screen->currentTab()) : nullptr;
-    return today && !auditItems().isDueLoading() && today->saveButtonOf(u"am-isik"_qs) &&
-           today->saveButtonOf(u"am-isik"_qs)->isEnabled();
-}
-
 QWidget* buildAuditHeadings() {
     AuditCategoryController& headings = auditHeadings();
     headings.scope.set(AuditCategoryScope::Business);
@@ -260,18 +233,6 @@ bool auditItemsLoaded(QWidget* page) {
            items.items.size() > 0 && page->findChild<QWidget*>(u"auditItemCard"_qs);
 }
 
-QWidget* buildAuditHistory() {
-    auditEntries();
-    return new AuditCheckHistoryScreen(AuditCheckItem{
-        .id = u"am-yangin"_qs, .categoryId = u"ak-depo"_qs, .title = u"Yangın tüpü basıncı"_qs});
-}
-
-bool auditHistoryReady(QWidget* page) {
-    const AuditCheckEntryController& entries = auditEntries();
-    return qobject_cast<AuditCheckHistoryScreen*>(page) && !entries.isHistoryLoading() &&
-           entries.entries.size() > 0 && page->findChild<QWidget*>(u"auditTrendSummary"_qs);
-}
-
 // --- the start screen ------------------------------------------------------------
 
 QWidget* buildAuditDashboard() {
@@ -290,9 +251,6 @@ bool auditDashboardReady(QWidget* page) {
            page->findChild<QWidget*>(u"auditMineTitle"_qs);
 }
 
-const GalleryRegistration kAuditTodayPage{
-    {u"audits-today"_qs, u"Audits: today"_qs, &buildAuditToday, QSize(1100, 900)},
-    &auditTodayReady};
 const GalleryRegistration kAuditHeadingsPage{
     {u"audits-headings"_qs, u"Audits: headings"_qs, &buildAuditHeadings, QSize(1100, 760)},
     &auditHeadingsReady};
@@ -320,9 +278,6 @@ const GalleryRegistration kAuditQuickPage{
     [](QWidget* page) {
         return auditItemsLoaded(page) && auditDialogShown<AuditQuickCheckInDialog>(page);
     }};
-const GalleryRegistration kAuditHistoryPage{
-    {u"audits-history"_qs, u"Audits: item history"_qs, &buildAuditHistory, QSize(1100, 760)},
-    &auditHistoryReady};
 const GalleryRegistration kAuditDashboardPage{
     {u"audits-dashboard"_qs, u"Audits: own results on the start screen"_qs,
      &buildAuditDashboard, QSize(1100, 700)},
