@@ -3,15 +3,19 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "services/core/entity_service.h"
+#include "util/console.h"
 
 // The audit members of the family: the grid answers from the business's box
 // when the server can't, and writes go to the server alone (no journal). A
 // create accepts 200 and 201. A write's answer that is not the record fails
 // the write like a lost connection does; a 200 to a delete is success even
-// when its body is not the record.
+// when its body is not the record. Once the server has taken a write, a box
+// that can't follow (no business selected, say) is only told on the console.
 template <EntityRecord T>
 class AuditEntityService : public EntityService<T> {
 public:
@@ -35,11 +39,16 @@ public:
     // copy goes either way.
     QCoro::Task<T> deleteById(QString id) {
         typename EntityServiceBase::DeletePlan plan = this->standardDelete();
-        const auto standard = plan.onAnswer;
-        plan.onAnswer = [standard](const QString& deleted, const HResponse& answer,
-                                   const RecordBox& box) -> std::optional<Json> {
-            std::optional<Json> record = standard(deleted, answer, box);
-            return record ? record : std::optional<Json>(Json{{"id", deleted.toStdString()}});
+        const RecordForms forms = this->forms();
+        const QString path = this->descriptor().path;
+        plan.onAnswer = [forms, path](const QString& deleted, const HResponse& answer,
+                                      const RecordBox& box) -> std::optional<Json> {
+            keepInBox(path, [&] { box.remove(deleted); });
+            try {
+                return forms.record(answer.json());
+            } catch (const std::exception&) {
+                return Json{{"id", deleted.toStdString()}};  // deleted all the same
+            }
         };
         const std::optional<Json> result = co_await this->sendDelete(std::move(id), std::move(plan));
         if (!result) {
@@ -50,19 +59,33 @@ public:
     }
 
 private:
+    // The server has the write; the box's copy only saves a later read.
+    template <typename Change>
+    static void keepInBox(const QString& path, Change change) {
+        try {
+            change();
+        } catch (const std::exception& error) {
+            AppConsole::line(path + u": kayıt kutuya yazılamadı: " + QString::fromUtf8(error.what()));
+        }
+    }
+
     QCoro::Task<T> writeStrict(T record, const char* action) {
         typename EntityServiceBase::WritePlan plan =
             this->standardWrite(QLatin1String(action));
         plan.acceptsCreated = plan.method == "POST";
         const RecordForms forms = this->forms();
-        plan.onAnswer = [forms](const Json& sent, const HResponse& answer, const RecordBox& box) {
+        const QString path = this->descriptor().path;
+        plan.onAnswer = [forms, path](const Json& sent, const HResponse& answer,
+                                      const RecordBox& box) {
             Json stored = forms.record(answer.json());  // throws for a body that is no record
-            const auto sentId = RecordBox::idOf(sent);
-            const auto answeredId = RecordBox::idOf(stored);
-            if (sentId && answeredId && *sentId != *answeredId) {
-                box.remove(*sentId);
-            }
-            box.put(stored);
+            keepInBox(path, [&] {
+                const auto sentId = RecordBox::idOf(sent);
+                const auto answeredId = RecordBox::idOf(stored);
+                if (sentId && answeredId && *sentId != *answeredId) {
+                    box.remove(*sentId);
+                }
+                box.put(stored);
+            });
             return typename EntityServiceBase::WriteResult{std::move(stored), true};
         };
         const typename EntityServiceBase::WriteResult result =

@@ -17,6 +17,7 @@
 #include "support/run_coroutine.h"
 #include "support/snack_bar_recorder.h"
 #include "util/clock.h"
+#include "util/console.h"
 #include "util/registry.h"
 #include "util/user_permissions.h"
 
@@ -273,7 +274,17 @@ INSTANTIATE_TEST_SUITE_P(
         AuditSubmitCase{"BlankNoteNoEmployeeCreated", QDate(2026, 11, 20), u"   "_qs,
                         std::nullopt, true, 201,
                         Json::parse(R"({"checkItemId":"i1","businessId":"b1",
-                                        "checkDate":"2026-11-20","status":"MISSING"})")}),
+                                        "checkDate":"2026-11-20","status":"MISSING"})")},
+        // The server takes it; the business's box, which there is none of,
+        // can't be what decides.
+        AuditSubmitCase{"NoBusinessSelected", QDate(2026, 3, 5), QString(), std::nullopt,
+                        false, 201,
+                        Json::parse(R"({"checkItemId":"i1","checkDate":"2026-03-05",
+                                        "status":"MISSING"})")},
+        AuditSubmitCase{"YearBelowAThousand", QDate(987, 3, 5), u"eski"_qs, std::nullopt, true,
+                        200,
+                        Json::parse(R"({"checkItemId":"i1","businessId":"b1",
+                            "checkDate":"0987-03-05","status":"MISSING","note":"eski"})")}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AuditCheckDates, AreYearMonthDayPaddedToFourTwoAndTwo) {
@@ -436,6 +447,26 @@ TEST_F(AuditControllersTest, CreatesAccept201AndAppendTheServersRecord) {
               Json::parse(R"({"passive":false,"categoryId":"k9","title":"Kapı"})"));
     EXPECT_EQ(bars.messages(), QStringList({u"Denetim başlığı oluşturuldu."_qs,
                                             u"Kontrol maddesi oluşturuldu."_qs}));
+}
+
+TEST_F(AuditControllersTest, WritesTheServerTookSucceedWithoutABusinessBox) {
+    // No business selected: the box such writes would be kept in is not there.
+    session.businessId.reset();
+    server.script("POST", "/audit-category", ScriptedResponse::json(201, auditHeading("k9", "Yeni")));
+    ScopedConsoleCapture console;
+    EXPECT_TRUE(runCoroutine(headings.saveRecord(&window, AuditCategory{.name = u"Yeni"_qs})));
+    server.script("PUT", "/audit-category", ScriptedResponse::json(200, auditHeading("k9", "Eski")));
+    EXPECT_TRUE(runCoroutine(
+        headings.updateRecord(&window, AuditCategory{.id = u"k9"_qs, .name = u"Eski"_qs})));
+    ASSERT_EQ(headings.categories.size(), 1u);
+    EXPECT_EQ(headings.categories.at(0).name, u"Eski"_qs);
+    server.script("DELETE", "/audit-category/k9", ScriptedResponse::json(200, Json::object()));
+    EXPECT_TRUE(runCoroutine(headings.deleteRecord(&window, u"k9"_qs)));
+    EXPECT_TRUE(headings.categories.isEmpty());
+    EXPECT_EQ(bars.messages(), QStringList({u"Denetim başlığı oluşturuldu."_qs,
+                                            u"Denetim başlığı güncellendi."_qs,
+                                            u"Denetim başlığı silindi."_qs}));
+    EXPECT_EQ(console.linesStartingWith(u"/audit-category: kayıt kutuya yazılamadı"_qs).size(), 3);
 }
 
 TEST_F(AuditControllersTest, CopyTellsTheCountAndAFailure) {

@@ -22,6 +22,7 @@
 #include "util/user_permissions.h"
 #include "widgets/app_choice_chip.h"
 #include "widgets/app_primary_button.h"
+#include "widgets/app_tag_badge.h"
 #include "widgets/audits/audit_dialogs.h"
 #include "widgets/audits/audit_mine_panel.h"
 #include "widgets/audits/audit_status.h"
@@ -249,6 +250,48 @@ TEST_F(AuditScreens, ARecordedRowShowsDoneAndAFailedOneKeepsItsInputs) {
     EXPECT_EQ(screen->saveButtonOf(u"i2"_qs), nullptr);
     EXPECT_EQ(items.dueItems.at(1).due, false);
     EXPECT_EQ(server.requestsTo("POST", "/audit-check-entry").back().json()["note"], "kilit bozuk");
+}
+
+TEST_F(AuditScreens, AResultThatNeverReachedTheServerIsToldAndTheRowKeepsItsInputs) {
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, screenDueRows()));
+    auto* screen = show(new AuditCheckInScreen({}));
+    ASSERT_TRUE(waitUntil([&] { return items.dueItems.size() == 3 && !items.isDueLoading(); }));
+    settle();
+    screen->choose(u"i2"_qs, u"MISSING"_qs);
+    screen->noteOf(u"i2"_qs)->setText(u"menteşe gevşek"_qs);
+    ASSERT_TRUE(waitUntil([&] {
+        return server.requestsTo("POST", "/employee/grid").size() == 1 && !employees.isLoading();
+    }));
+    server.stop();
+    runCoroutine(screen->submit(u"i2"_qs));
+    settle();
+    EXPECT_EQ(bars.messages(), QStringList{u"Kontrol sonucu kaydedilemedi."_qs});
+    ASSERT_TRUE(screen->saveButtonOf(u"i2"_qs));
+    EXPECT_TRUE(screen->saveButtonOf(u"i2"_qs)->isEnabled());
+    EXPECT_EQ(screen->noteOf(u"i2"_qs)->text(), u"menteşe gevşek"_qs);
+    EXPECT_EQ(screen->findChild<QWidget*>(u"auditDoneBadge"_qs), nullptr);
+    EXPECT_EQ(items.dueItems.at(1).due, true);
+}
+
+TEST_F(AuditScreens, ARowRecordedWithNoBusinessSelectedShowsDone) {
+    session.businessId.reset();
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, screenDueRows()), -1);
+    auto* screen = show(new AuditCheckInScreen({}));
+    ASSERT_TRUE(waitUntil([&] { return items.dueItems.size() == 3 && !items.isDueLoading(); }));
+    settle();
+    screen->choose(u"i2"_qs, u"SUCCESS"_qs);
+    server.script("POST", "/audit-check-entry",
+                  ScriptedResponse::json(201, Json{{"id", "x1"}, {"checkItemId", "i2"}}));
+    runCoroutine(screen->submit(u"i2"_qs));
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return screen->findChild<AppTagBadge*>(u"auditDoneBadge"_qs) != nullptr;
+    }));
+    EXPECT_EQ(screen->findChild<AppTagBadge*>(u"auditDoneBadge"_qs)->text(), u"Bugün tamamlandı"_qs);
+    EXPECT_EQ(screen->saveButtonOf(u"i2"_qs), nullptr);
+    EXPECT_TRUE(bars.contains(u"Kontrol sonucu kaydedildi."_qs));
+    EXPECT_FALSE(bars.contains(u"Kontrol sonucu kaydedilemedi."_qs));
+    EXPECT_FALSE(server.requestsTo("POST", "/audit-check-entry").at(0).json().contains("businessId"));
 }
 
 TEST_F(AuditScreens, RefreshOnTodayBeforeHeadingsWereOpenedReloadsOnlyTheCheckIn) {
