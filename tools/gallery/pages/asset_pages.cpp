@@ -54,7 +54,7 @@ QWidget* buildAssetPage(AssetFace face) {
 
 bool assetsLoaded(QWidget* page) {
     const auto* controller = Registry::global().tryFind<AssetController>();
-    return qobject_cast<AssetPage*>(page) && controller && !controller->isLoading() &&
+    return dynamic_cast<AssetPage*>(page) && controller && !controller->isLoading() &&
            controller->assets().size() == 5;
 }
 
