@@ -55,7 +55,7 @@ QWidget* buildAssetPage(AssetFace face) {
 bool assetsLoaded(QWidget* page) {
     const auto* controller = Registry::global().tryFind<AssetController>();
     return dynamic_cast<AssetPage*>(page) && controller && !controller->isLoading() &&
-           controller->assets().size() == 5;
+           controller->assets().size() == 4;  // the fifth is another business's
 }
 
 const GalleryRegistration kAssetListPage{
