@@ -7,6 +7,7 @@
 #include "screens/admin/maintenance_screen.h"
 #include "screens/admin/microservice_status_screen.h"
 #include "screens/admin/notification_admin_screen.h"
+#include "screens/assets/asset_fault_page.h"
 #include "screens/assets/asset_page.h"
 #include "screens/audits/audit_screen.h"
 #include "screens/cms/link_check_screen.h"
@@ -51,6 +52,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kOrderPage, [] { return new OrderPage; });
     factories.add(ScreenKeys::kSalePage, [] { return new SalePage; });
     factories.add(ScreenKeys::kAssetPage, [] { return new AssetPage; });
+    factories.add(ScreenKeys::kAssetFaultPage, [] { return new AssetFaultPage; });
     factories.add(ScreenKeys::kAuditScreen, [] { return new AuditScreen; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });

@@ -5,12 +5,10 @@
 #include "platform/file_dialogs.h"
 #include "services/assets/asset_authz.h"
 #include "services/core/session_corporations.h"
-#include "util/image_resize.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 #include "widgets/app_button.h"
-#include "widgets/app_choice_chip.h"
 #include "widgets/app_dropdown_field.h"
 #include "widgets/app_filter_bar.h"
 #include "widgets/app_form_field.h"
@@ -18,13 +16,13 @@
 #include "widgets/app_secondary_button.h"
 #include "widgets/assets/asset_card.h"
 #include "widgets/assets/asset_status.h"
+#include "widgets/choice_chip_row.h"
 #include "widgets/media/media_image.h"
 #include "widgets/records/record_form_builder.h"
 #include "widgets/snack_bars.h"
 #include "widgets/text_controller.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSaveFile>
@@ -128,7 +126,8 @@ AssetPage::AssetPage(AssetController& controller, SessionCorporations& businesse
     , m_brand(formText())
     , m_model(formText())
     , m_serialNumber(formText())
-    , m_assetTag(formText()) {
+    , m_assetTag(formText())
+    , m_picture(this, [this] { return pageMode() != PageMode::List; }) {
     setObjectName(QStringLiteral("assetPage"));
     m_controller.isImporting.subscribe(this, [this](bool importing) {
         if (m_importButton) {
@@ -137,11 +136,6 @@ AssetPage::AssetPage(AssetController& controller, SessionCorporations& businesse
             m_importButton->setEnabled(!importing);
         }
     });
-}
-
-QString AssetPage::jpegName(const QString& pickedName) {
-    const qsizetype dot = pickedName.lastIndexOf(u'.');
-    return (dot < 0 ? pickedName : pickedName.left(dot)) + QStringLiteral(".jpg");
 }
 
 std::optional<QString> AssetPage::businessName(const std::optional<QString>& id) const {
@@ -200,33 +194,15 @@ QWidget* AssetPage::buildWorkbookButtons() {
 }
 
 QWidget* AssetPage::buildFilterChips() {
-    auto* chips = new QWidget;
-    auto* row = new QHBoxLayout(chips);
-    row->setContentsMargins(4, 0, 4, 0);
-    row->setSpacing(8);
+    QList<QPair<QString, QString>> choices;
     for (const QString& status : chipStatuses()) {
-        const bool selected = status == m_controller.statusFilter();
-        auto* chip = new AppChoiceChip(chipLabel(status), selected);
-        chip->setObjectName(QStringLiteral("assetFilter_") + status);
-        // A chip is not a toggle: it shows the controller's filter.
-        connect(chip, &QAbstractButton::clicked, this, [this, chip, status] {
-            chip->setChecked(status == m_controller.statusFilter());
-            applyFilter(status);
-        });
-        row->addWidget(chip);
+        choices.append({status, chipLabel(status)});
     }
-    row->addStretch(1);
-    auto* scroller = new QScrollArea;
-    scroller->setObjectName(QStringLiteral("assetFilterScroll"));
-    scroller->setWidget(chips);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroller->setFixedHeight(chips->sizeHint().height() + 12);
-    scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                           "{ background: transparent; }"));
-    return new AppFilterBar(scroller, QMargins(0, 0, 0, 4));
+    QScrollArea* chips = makeChoiceChipRow(
+        choices, [this] { return m_controller.statusFilter(); },
+        [this](const QString& status) { applyFilter(status); }, QStringLiteral("assetFilter_"),
+        QStringLiteral("assetFilterScroll"));
+    return new AppFilterBar(chips, QMargins(0, 0, 0, 4));
 }
 
 bool AssetPage::offersCreate() const {
@@ -258,14 +234,8 @@ void AssetPage::buildForm(RecordFormBuilder& form) {
     AppFormFieldOptions options;
     options.readOnly = form.isDeleting();
     if (!form.isDeleting()) {
-        auto* picture = new MediaImage(m_pictureId, MediaImage::kLargePreviewHeight, [this] {
-            if (!m_uploading) {
-                pickAndUploadImage();
-            }
-        });
-        picture->setObjectName(QStringLiteral("assetPictureBox"));
-        m_picture = picture;
-        form.add(picture);
+        form.add(m_picture.buildBox(QStringLiteral("assetPictureBox"),
+                                    MediaImage::kLargePreviewHeight));
         form.add(buildBusinessChoice());
         form.add(sideBySide(new AppFormField(m_brand, QStringLiteral("Marka"), options),
                             new AppFormField(m_model, QStringLiteral("Model"), options)));
@@ -320,7 +290,7 @@ void AssetPage::fillForm(const Asset& asset) {
     m_serialNumber->setText(asset.serialNumber.value_or(QString()));
     m_assetTag->setText(asset.assetTag.value_or(QString()));
     m_status = asset.status.value_or(QStringLiteral("ACTIVE"));
-    m_pictureId = asset.imageMediaFileId;
+    m_picture.reset(asset.imageMediaFileId);
 }
 
 void AssetPage::applyForm(Asset& asset) {
@@ -330,7 +300,7 @@ void AssetPage::applyForm(Asset& asset) {
     asset.serialNumber = trimmedText(m_serialNumber);
     asset.assetTag = trimmedText(m_assetTag);
     asset.status = m_status;
-    asset.imageMediaFileId = m_pictureId;
+    asset.imageMediaFileId = m_picture.mediaFileId();
     // The boxes and headers are the selected business's: the record follows them.
     asset.corporationId = assetCorporationId();
     asset.businessId = assetBusinessId();
@@ -347,49 +317,8 @@ QCoro::Task<bool> AssetPage::submitRecord(PageMode mode) {
     co_return saved;
 }
 
-void AssetPage::setUploading(bool uploading) {
-    m_uploading = uploading;
-    if (m_picture) {
-        m_picture->setEnabled(!uploading);
-    }
-}
-
 QCoro::Task<> AssetPage::pickAndUploadImage() {
-    MountGuard guard(this);
-    FileDialogOptions options;
-    options.title = QStringLiteral("Resim Seç");
-    options.nameFilters = {QStringLiteral("Resimler (*.png *.jpg *.jpeg *.webp *.bmp *.gif)")};
-    const QStringList picked = co_await FileDialogs::current().openFiles(options);
-    if (!guard || picked.isEmpty()) {
-        co_return;
-    }
-    setUploading(true);
-    std::optional<MediaFile> stored;
-    try {
-        QFile file(picked.front());
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw std::runtime_error("unreadable picture");
-        }
-        QByteArray original = file.readAll();
-        file.close();
-        QByteArray shrunk = co_await resizeImageToJpegBytes(std::move(original));
-        QString name = jpegName(QFileInfo(picked.front()).fileName());
-        stored = co_await m_media.uploadBytes(std::move(shrunk), std::move(name));
-    } catch (const std::exception&) {
-        stored.reset();  // told below as an upload without result
-    }
-    if (!guard) {
-        co_return;
-    }
-    setUploading(false);
-    if (stored && stored->id && !stored->id->isEmpty()) {
-        m_pictureId = stored->id;
-        if (m_picture) {
-            m_picture->setMediaFileId(m_pictureId);
-        }
-    } else {
-        showCustomSnackBar(this, QStringLiteral("Resim yüklenemedi."), true);
-    }
+    co_await m_picture.pickAndUpload();
 }
 
 QCoro::Task<> AssetPage::downloadTemplate() {

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "controllers/assets/asset_controller.h"
-#include "services/media/media_service.h"
 #include "widgets/records/record_crud_page.h"
+#include "widgets/records/record_picture.h"
 
 #include <QPointer>
 
 class AppButton;
-class MediaImage;
 class SessionCorporations;
 class TextController;
 
@@ -24,13 +23,10 @@ public:
     AssetPage(AssetController& controller, SessionCorporations& businesses,
               QWidget* parent = nullptr);
 
-    // "photo.png" -> "photo.jpg": the name up to its last "." and ".jpg".
-    static QString jpegName(const QString& pickedName);
-
     const QString& chosenStatus() const { return m_status; }
     const std::optional<QString>& chosenBusiness() const { return m_business; }
-    const std::optional<QString>& pictureId() const { return m_pictureId; }
-    bool isUploading() const { return m_uploading; }
+    const std::optional<QString>& pictureId() const { return m_picture.mediaFileId(); }
+    bool isUploading() const { return m_picture.isUploading(); }
 
     // The flows the header's and the picture's buttons start.
     QCoro::Task<> applyFilter(QString status);
@@ -56,11 +52,9 @@ private:
     QWidget* buildFilterChips();
     QWidget* buildBusinessChoice();
     QWidget* buildStatusChoice();
-    void setUploading(bool uploading);
 
     AssetController& m_controller;
     SessionCorporations& m_businesses;
-    MediaService m_media;
     TextController* m_name;
     TextController* m_brand;
     TextController* m_model;
@@ -68,8 +62,6 @@ private:
     TextController* m_assetTag;
     QString m_status = QStringLiteral("ACTIVE");
     std::optional<QString> m_business;  // kept while the page lives
-    std::optional<QString> m_pictureId;
-    bool m_uploading = false;
-    QPointer<MediaImage> m_picture;
+    RecordPicture m_picture;
     QPointer<AppButton> m_importButton;
 };

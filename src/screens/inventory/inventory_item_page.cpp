@@ -3,10 +3,7 @@
 #include "config/app_colors.h"
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
-#include "platform/image_picker.h"
 #include "services/inventory/stock_authz.h"
-#include "util/image_resize.h"
-#include "util/mount_guard.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 #include "widgets/app_alert_box.h"
@@ -135,7 +132,8 @@ InventoryItemPage::InventoryItemPage(InventoryItemController& controller,
     , m_barcode(formText())
     , m_currentStock(formText())
     , m_minStock(formText())
-    , m_category(formText()) {
+    , m_category(formText())
+    , m_picture(this, [this] { return pageMode() != PageMode::List; }) {
     setObjectName(QStringLiteral("inventoryItemPage"));
 }
 
@@ -186,15 +184,8 @@ void InventoryItemPage::buildForm(RecordFormBuilder& form) {
     form.text(m_name, QStringLiteral("Ürün Adı *"), notBlank(QStringLiteral("Zorunlu alan")));
     const bool deleting = form.isDeleting();
     if (!deleting) {
-        auto* picture = new MediaImage(m_pictureId, MediaImage::kLargePreviewHeight, [this] {
-            if (!m_uploading) {
-                pickAndUploadImage();
-            }
-        });
-        picture->setObjectName(QStringLiteral("inventoryItemPictureBox"));
-        picture->setEnabled(!m_uploading);
-        m_picture = picture;
-        form.add(picture);
+        form.add(m_picture.buildBox(QStringLiteral("inventoryItemPictureBox"),
+                                    MediaImage::kLargePreviewHeight));
         form.add(buildChoices());
     }
     AppFormFieldOptions quantity;
@@ -274,7 +265,7 @@ void InventoryItemPage::fillForm(const InventoryItem& item) {
     m_unit = item.unit.value_or(QStringLiteral("Adet"));
     m_status = item.status.value_or(QStringLiteral("ACTIVE"));
     m_webVisible = item.websiteStockVisible.value_or(false);
-    m_pictureId = item.imageMediaFileId;
+    m_picture.reset(item.imageMediaFileId);
 }
 
 void InventoryItemPage::applyForm(InventoryItem& item) {
@@ -287,7 +278,7 @@ void InventoryItemPage::applyForm(InventoryItem& item) {
     item.currentQuantity = stockQuantityOf(m_currentStock);
     item.minStockLevel = stockQuantityOf(m_minStock);
     item.websiteStockVisible = m_webVisible;
-    item.imageMediaFileId = m_pictureId;
+    item.imageMediaFileId = m_picture.mediaFileId();
     // The controller sets the selected corporation and business on a create.
     if (const auto* session = Registry::global().tryFind<SessionContext>()) {
         item.corporationId = session->selectedCorporationId();
@@ -295,59 +286,8 @@ void InventoryItemPage::applyForm(InventoryItem& item) {
     }
 }
 
-void InventoryItemPage::setUploading(bool uploading) {
-    m_uploading = uploading;
-    if (m_picture) {
-        m_picture->setEnabled(!uploading);
-    }
-}
-
 QCoro::Task<> InventoryItemPage::pickAndUploadImage() {
-    MountGuard guard(this);
-    std::optional<PickedImage> picked;
-    try {
-        QWidget* parent = this;
-        picked = co_await ImagePicker::current().pickImage(parent);
-    } catch (const std::exception&) {
-        if (guard) {
-            showCustomSnackBar(this, QStringLiteral("Resim yüklenemedi."), true);
-        }
-        co_return;
-    }
-    if (!guard || !picked) {
-        co_return;
-    }
-    // The picture belongs to the record the form held when it was picked.
-    const std::optional<QString> startedFor = current() ? current()->id : std::nullopt;
-    setUploading(true);
-    std::optional<MediaFile> stored;
-    try {
-        QByteArray original = picked->bytes;
-        QByteArray shrunk = co_await resizeImageToJpegBytes(std::move(original));
-        const qsizetype dot = picked->fileName.lastIndexOf(u'.');
-        QString name = (dot < 0 ? picked->fileName : picked->fileName.left(dot)) +
-                       QStringLiteral(".jpg");
-        stored = co_await m_media.uploadBytes(std::move(shrunk), std::move(name));
-    } catch (const std::exception&) {
-        stored.reset();  // told below as an upload without result
-    }
-    if (!guard) {
-        co_return;
-    }
-    setUploading(false);
-    const bool sameRecord = m_controller.pageMode() != PageMode::List && current() &&
-                            startedFor && current()->id == startedFor;
-    if (!sameRecord) {
-        co_return;  // another item is open now: its picture stays its own
-    }
-    if (stored && stored->id && !stored->id->isEmpty()) {
-        m_pictureId = stored->id;
-        if (m_picture) {
-            m_picture->setMediaFileId(m_pictureId);
-        }
-    } else {
-        showCustomSnackBar(this, QStringLiteral("Resim yüklenemedi."), true);
-    }
+    co_await m_picture.pickAndUpload();
 }
 
 void InventoryItemPage::showMovements(const InventoryItem& item) {

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "controllers/inventory/inventory_item_controller.h"
-#include "services/media/media_service.h"
 #include "widgets/records/record_crud_page.h"
-
-#include <QPointer>
+#include "widgets/records/record_picture.h"
 
 class AppSwitch;
-class MediaImage;
 class TextController;
 
 // "Malzeme/Sarf Yönetimi": the selected business's stock items as cards
@@ -30,8 +27,8 @@ public:
     // "N kalem kritik stok seviyesinin altında!"; none when no item is critical.
     static std::optional<QString> criticalBanner(const std::vector<InventoryItem>& items);
 
-    const std::optional<QString>& pictureId() const { return m_pictureId; }
-    bool isUploading() const { return m_uploading; }
+    const std::optional<QString>& pictureId() const { return m_picture.mediaFileId(); }
+    bool isUploading() const { return m_picture.isUploading(); }
 
     // The flows the picture and a card's movements action start.
     QCoro::Task<> pickAndUploadImage();
@@ -49,11 +46,9 @@ protected:
 private:
     QWidget* buildChoices();
     QWidget* buildWebSwitch(bool deleting);
-    void setUploading(bool uploading);
 
     InventoryItemController& m_controller;
     InventoryItemService& m_service;
-    MediaService m_media;
     TextController* m_name;
     TextController* m_sku;
     TextController* m_barcode;
@@ -63,7 +58,5 @@ private:
     QString m_unit = QStringLiteral("Adet");
     QString m_status = QStringLiteral("ACTIVE");
     bool m_webVisible = false;
-    std::optional<QString> m_pictureId;
-    bool m_uploading = false;
-    QPointer<MediaImage> m_picture;
+    RecordPicture m_picture;
 };

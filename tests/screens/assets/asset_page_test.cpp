@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "../record_page_fixture.h"
+#include "support/fake_image_picker.h"
 #include "support/fake_session_corporations.h"
 #include "support/gtest_printers.h"
 #include "support/recording_file_dialogs.h"
@@ -91,6 +92,8 @@ protected:
     FakeSessionCorporations corporations;
     RecordingFileDialogs fileDialogs;
     Registry::ScopedOverride<FileDialogs> dialogsOverride{fileDialogs};
+    FakeImagePicker picker;
+    Registry::ScopedOverride<ImagePicker> pickerOverride{picker};
     AssetService service;
     AssetController controller{service};
 };
@@ -298,20 +301,11 @@ TEST_F(AssetPageTest, AnOfflineCreateIsPendingUntilTheJournalLetsItGo) {
     EXPECT_TRUE(waitUntil([this] { return assetCards().at(0)->pendingTag()->isHidden(); }));
 }
 
-QString writeAssetPicture(const QTemporaryDir& dir, const char* name) {
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    const QString path = dir.filePath(QString::fromUtf8(name));
-    image.save(path, "PNG");
-    return path;
-}
-
 TEST_F(AssetPageTest, APickedPictureIsUploadedAsJpegAndSavedWithTheRecord) {
     server.seed("/asset", {assetRow("a1", "Vinç")});
     open();
     ASSERT_TRUE(openForm(0, QStringLiteral("assetEdit"), PageMode::Update));
-    QTemporaryDir dir;
-    fileDialogs.openChoices.append(QStringList{writeAssetPicture(dir, "photo.png")});
+    picker.next.append(FakeImagePicker::picture(u"photo.png"_qs, {40, 30}, Qt::red));
     server.script("POST", "/media/upload/single",
                   ScriptedResponse::json(201, Json{{"id", "m7"}, {"originalName", "photo.jpg"}}));
     runCoroutine(assetPage()->pickAndUploadImage());
@@ -341,14 +335,11 @@ TEST_P(AssetPageFailedPicture, EndsTheUploadAndKeepsThePreviousPicture) {
     server.seed("/asset", {assetRow("a1", "Vinç", Json{{"imageMediaFileId", "m1"}})});
     open();
     ASSERT_TRUE(openForm(0, QStringLiteral("assetEdit"), PageMode::Update));
-    QTemporaryDir dir;
-    QString path = writeAssetPicture(dir, "photo.png");
+    PickedImage picked = FakeImagePicker::picture(u"photo.png"_qs);
     if (GetParam().damaged) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("\x89PNG\r\n\x1a\n broken", 15);
+        picked.bytes = QByteArray("\x89PNG\r\n\x1a\n broken", 15);
     }
-    fileDialogs.openChoices.append(QStringList{path});
+    picker.next.append(picked);
     server.script("POST", "/media/upload/single",
                   GetParam().stored ? ScriptedResponse::json(201, Json{{"id", "m9"}})
                                     : ScriptedResponse::json(500, Json::object()));
@@ -362,6 +353,26 @@ INSTANTIATE_TEST_SUITE_P(Pictures, AssetPageFailedPicture,
                          ::testing::Values(AssetPictureCase{"Refused", false, false},
                                            AssetPictureCase{"Damaged", true, true}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(AssetPageTest, AnUploadEndingAfterTheFormClosedChangesNothing) {
+    server.seed("/asset", {assetRow("a1", "Vinç", Json{{"imageMediaFileId", "m1"}})});
+    open();
+    ASSERT_TRUE(openForm(0, QStringLiteral("assetEdit"), PageMode::Update));
+    picker.next.append(FakeImagePicker::picture(u"photo.png"_qs));
+    server.script("POST", "/media/upload/single", late(ScriptedResponse::json(500, Json::object())));
+    assetPage()->pickAndUploadImage();
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    EXPECT_EQ(picker.parents, QList<QWidget*>{page});
+
+    press(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(waitForList());
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([this] { return !assetPage()->isUploading(); }));
+    EXPECT_TRUE(bars().isEmpty());
+    ASSERT_TRUE(waitUntil([this] { return assetCards().size() == 1; }));
+    ASSERT_TRUE(openForm(0, QStringLiteral("assetEdit"), PageMode::Update));
+    EXPECT_EQ(assetPage()->pictureId(), u"m1"_qs);
+}
 
 TEST_F(AssetPageTest, TheTemplateIsSavedAsTheServerSentItAndACancelWritesNothing) {
     const std::string bytes("PK\x03\x04 template \x00\xFF", 16);
