@@ -29,6 +29,8 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QVBoxLayout>

@@ -36,6 +36,8 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>

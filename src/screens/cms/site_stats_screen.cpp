@@ -20,6 +20,8 @@
 #include "widgets/transparent_scroll.h"
 
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <QVBoxLayout>

@@ -52,44 +52,57 @@ RssService::RssService() : RssService(Registry::global().find<SessionContext>())
 
 RssService::RssService(SessionContext& session) : m_session(session) {}
 
+static Json rssUrlBody(const QString& url) {
+    Json body = Json::object();
+    body["url"] = JsonQt::toStd(url);
+    return body;
+}
+
 QCoro::Task<std::vector<Json>> RssService::feeds() {
     HClient client(m_session);
-    co_return rssList(co_await client.get(kRssFeedsPath));
+    const HResponse answer = co_await client.get(kRssFeedsPath);
+    co_return rssList(answer);
 }
 
 QCoro::Task<Json> RssService::addFeed(QString url) {
+    const Json body = rssUrlBody(url);
     HClient client(m_session);
-    co_return rssObject(co_await client.post(kRssFeedsPath, Json{{"url", JsonQt::toStd(url)}}));
+    const HResponse answer = co_await client.post(kRssFeedsPath, body);
+    co_return rssObject(answer);
 }
 
 QCoro::Task<> RssService::deleteFeed(QString id) {
+    const QString path = ApiPath(kRssFeedsPath).segment(id).toString();
     HClient client(m_session);
-    rssDone(co_await client.del(ApiPath(kRssFeedsPath).segment(id).toString()));
+    const HResponse answer = co_await client.del(path);
+    rssDone(answer);
 }
 
 QCoro::Task<std::vector<Json>> RssService::items(QString feedId) {
     const QString path = ApiPath(kRssFeedsPath).segment(feedId).toString() + QStringLiteral("/items");
     HClient client(m_session);
-    co_return rssList(co_await client.get(path));
+    const HResponse answer = co_await client.get(path);
+    co_return rssList(answer);
 }
 
 QCoro::Task<Json> RssService::check(QString url) {
+    const Json body = rssUrlBody(url);
     HClient client(m_session);
-    co_return rssObject(
-        co_await client.post(QStringLiteral("/cms-client-rss/check"), Json{{"url", JsonQt::toStd(url)}}));
+    const HResponse answer = co_await client.post(QStringLiteral("/cms-client-rss/check"), body);
+    co_return rssObject(answer);
 }
 
 QCoro::Task<Json> RssService::draft(QString url) {
+    const Json body = rssUrlBody(url);
     HClient client(m_session);
-    co_return rssObject(
-        co_await client.post(QStringLiteral("/cms-client-rss/draft"), Json{{"url", JsonQt::toStd(url)}}));
+    const HResponse answer = co_await client.post(QStringLiteral("/cms-client-rss/draft"), body);
+    co_return rssObject(answer);
 }
 
 QCoro::Task<> RssService::markShared(QString url, std::optional<QString> postId) {
-    Json body{{"url", JsonQt::toStd(url)}, {"postId", nullptr}};
-    if (postId) {
-        body["postId"] = JsonQt::toStd(*postId);
-    }
+    Json body = rssUrlBody(url);
+    body["postId"] = postId ? Json(JsonQt::toStd(*postId)) : Json(nullptr);
     HClient client(m_session);
-    rssDone(co_await client.post(QStringLiteral("/cms-client-rss/shared"), body));
+    const HResponse answer = co_await client.post(QStringLiteral("/cms-client-rss/shared"), body);
+    rssDone(answer);
 }
