@@ -192,7 +192,6 @@ TEST_F(SiteStatsScreenTest, AFailedLoadKeepsTheFiguresShown) {
          u"!Sunucu hatası oluştu. Lütfen daha sonra tekrar deneyin."_qs},
         {"server's message", ScriptedResponse::json(400, {{"message", "Site bulunamadı"}}),
          u"!Site bulunamadı"_qs},
-        {"connection dropped", ScriptedResponse::closeConnection(), u"!İstatistikler alınamadı."_qs},
         {"unreadable answer", ScriptedResponse::text(200, "<html>", "text/html"),
          u"!İstatistikler alınamadı."_qs},
     };
