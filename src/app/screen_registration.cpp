@@ -11,8 +11,10 @@
 #include "screens/assets/asset_page.h"
 #include "screens/audits/audit_screen.h"
 #include "screens/cms/link_check_screen.h"
+#include "screens/cms/rss_reader_screen.h"
 #include "screens/cms/site_category_crud_page.h"
 #include "screens/cms/site_config_crud_page.h"
+#include "screens/cms/site_stats_screen.h"
 #include "screens/cms/static_site_generator_screen.h"
 #include "screens/core/pending_sync_screen.h"
 #include "screens/finance/business_revenue_tracking_crud_page.h"
@@ -83,6 +85,8 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kTaxPortalConnectionScreen,
                   [] { return new TaxPortalConnectionScreen; });
     factories.add(ScreenKeys::kLinkCheckScreen, [] { return new LinkCheckScreen; });
+    factories.add(ScreenKeys::kSiteStatsScreen, [] { return new SiteStatsScreen; });
+    factories.add(ScreenKeys::kRssReaderScreen, [] { return new RssReaderScreen; });
     factories.add(ScreenKeys::kSiteConfigCrudPage, [] { return new SiteConfigCrudPage; });
     factories.add(ScreenKeys::kSiteCategoryCrudPage, [] { return new SiteCategoryCrudPage; });
     factories.add(ScreenKeys::kStaticSiteGeneratorScreen,
