@@ -227,8 +227,8 @@ QWidget* PostCrudPage::buildListHeader() {
     const int shown = chosenSite ? sites->findData(*chosenSite) : 0;
     sites->setCurrentIndex(shown < 0 ? 0 : shown);
     connect(sites, &QComboBox::activated, this, [this, sites](int index) {
-        const QVariant data = sites->itemData(index);
-        chooseListSite(data.isValid() ? std::optional<QString>(data.toString()) : std::nullopt);
+        const QVariant chosen = sites->itemData(index);
+        chooseListSite(chosen.isValid() ? std::optional<QString>(chosen.toString()) : std::nullopt);
     });
     choices->addWidget(site, 1);
     auto* category = new AppDropdownField(QStringLiteral("Kategori"));
@@ -236,8 +236,8 @@ QWidget* PostCrudPage::buildListHeader() {
     m_filterCategories->setObjectName(QStringLiteral("postCategoryFilter"));
     m_filterCategories->setPlaceholderText(QStringLiteral("Önce site seçin"));
     connect(m_filterCategories, &QComboBox::activated, this, [this](int index) {
-        const QVariant data = m_filterCategories->itemData(index);
-        chooseListCategory(data.isValid() ? std::optional<QString>(data.toString())
+        const QVariant chosen = m_filterCategories->itemData(index);
+        chooseListCategory(chosen.isValid() ? std::optional<QString>(chosen.toString())
                                           : std::nullopt);
     });
     refreshFilterCategories();
@@ -717,10 +717,10 @@ void PostCrudPage::refreshRichResultButton() {
 QCoro::Task<> PostCrudPage::editRichResult() {
     MountGuard guard(this);
     QString type = m_richType.value_or(QString());
-    QString data = m_richData.value_or(QString());
+    QString richData = m_richData.value_or(QString());
     QWidget* context = this;
     QCoro::Task<std::optional<QString>> dialog =
-        RichResultConfigDialog::show(context, std::move(type), std::move(data));
+        RichResultConfigDialog::show(context, std::move(type), std::move(richData));
     const std::optional<QString> answer = co_await std::move(dialog);
     if (!guard || !answer) {
         co_return;

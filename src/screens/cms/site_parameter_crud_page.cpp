@@ -106,9 +106,9 @@ protected:
             return;
         }
         auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setData(kParameterRowMime, QByteArray::number(m_row));
-        drag->setMimeData(data);
+        auto* mime = new QMimeData;
+        mime->setData(kParameterRowMime, QByteArray::number(m_row));
+        drag->setMimeData(mime);
         if (QWidget* row = parentWidget()) {
             drag->setPixmap(row->grab());
             drag->setHotSpot(mapTo(row, m_pressedAt));

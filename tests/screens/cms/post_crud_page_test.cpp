@@ -90,11 +90,11 @@ protected:
         return found;
     }
     // Chooses `urls` in the media library the page opened.
-    void chooseInLibrary(const QStringList& urls) {
+    void chooseInLibrary(const QStringList& chosen) {
         auto* library = waitForDialogOn<MediaLibraryDialog>(window);
         ASSERT_NE(library, nullptr);
         ASSERT_TRUE(waitUntil([library] { return !library->isLoading(); }));
-        for (const QString& url : urls) {
+        for (const QString& url : chosen) {
             library->toggleSelection(url);
         }
         library->insertButton()->click();

@@ -10,6 +10,7 @@
 #include "cms_record_page_fixture.h"
 #include "services/cms/cms_services.h"
 #include "support/screen_window.h"
+#include "widgets/app_button.h"
 #include "widgets/cms/media_library_dialog.h"
 #include "widgets/cms/site_parameter_card.h"
 
