@@ -44,10 +44,12 @@ TEST_F(RichTextEditorTest, TheToolbarKeepsItsOrderAndShowsOnlyTheGivenOwnButtons
         u"richChecklist"_qs, u"richCodeBlock"_qs,    u"richQuote"_qs,      u"richIndent"_qs,
         u"richOutdent"_qs,   u"richLink"_qs};
     make({.onMediaLibrary = [] {}, .onEmbed = [] {}, .onCopyImageUrl = [] {}});
-    EXPECT_EQ(editor->toolNames(),
-              common + QStringList{u"richMediaLibrary"_qs, u"richEmbed"_qs, u"richCopyImageUrl"_qs});
+    const QStringList all =
+        common + QStringList{u"richMediaLibrary"_qs, u"richEmbed"_qs, u"richCopyImageUrl"_qs};
+    EXPECT_EQ(editor->toolNames(), all);
     make({.onMediaLibrary = [] {}});
-    EXPECT_EQ(editor->toolNames(), common + QStringList{u"richMediaLibrary"_qs});
+    const QStringList withLibrary = common + QStringList{u"richMediaLibrary"_qs};
+    EXPECT_EQ(editor->toolNames(), withLibrary);
     make({.readOnly = true});
     EXPECT_TRUE(editor->toolNames().isEmpty());
     EXPECT_TRUE(editor->textEdit()->isReadOnly());
