@@ -9,7 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QTest>
+#include <QKeyEvent>
 #include <QTextBlock>
 
 #include "support/gtest_printers.h"
@@ -59,7 +59,11 @@ TEST_F(RichTextEditorTest, SentencesStartWithACapitalLetter) {
     make();
     editor->show();
     editor->textEdit()->setFocus();
-    QTest::keyClicks(editor->textEdit(), u"iyi günler. ışık! evet"_qs);
+    // Typed one key at a time with its text (the Turkish letters have no key code here).
+    for (const QChar c : u"iyi günler. ışık! evet"_qs) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor->textEdit(), &press);
+    }
     EXPECT_EQ(content.document()->toPlainText(), u"İyi günler. Işık! Evet"_qs);
 }
 
