@@ -90,7 +90,7 @@ TEST_F(RichTextEditorTest, PicturesGoInOneUnderAnotherBeforeTheFollowingText) {
     QTextCursor cursor = editor->textEdit()->textCursor();
     cursor.insertText(u"önce sonra"_qs);
     editor->insertImages({u"https://x.example/1.png"_qs, u"https://x.example/2.png"_qs}, 5);
-    EXPECT_EQ(markdown(), u"önce![](https://x.example/1.png)\n\n![](https://x.example/2.png)\n\nsonra\n\n"_qs);
+    EXPECT_EQ(markdown(), u"önce ![](https://x.example/1.png)\n\n![](https://x.example/2.png)\n\nsonra\n\n"_qs);
     bool plain = false;
     EXPECT_EQ(editor->imageOnCaretLine(&plain), std::optional<QString>(u"https://x.example/2.png"_qs));
     EXPECT_TRUE(plain);
