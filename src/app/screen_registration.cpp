@@ -11,9 +11,11 @@
 #include "screens/assets/asset_page.h"
 #include "screens/audits/audit_screen.h"
 #include "screens/cms/link_check_screen.h"
+#include "screens/cms/post_crud_page.h"
 #include "screens/cms/rss_reader_screen.h"
 #include "screens/cms/site_category_crud_page.h"
 #include "screens/cms/site_config_crud_page.h"
+#include "screens/cms/site_parameter_crud_page.h"
 #include "screens/cms/site_stats_screen.h"
 #include "screens/cms/static_site_generator_screen.h"
 #include "screens/core/pending_sync_screen.h"
@@ -89,6 +91,8 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kRssReaderScreen, [] { return new RssReaderScreen; });
     factories.add(ScreenKeys::kSiteConfigCrudPage, [] { return new SiteConfigCrudPage; });
     factories.add(ScreenKeys::kSiteCategoryCrudPage, [] { return new SiteCategoryCrudPage; });
+    factories.add(ScreenKeys::kPostCrudPage, [] { return new PostCrudPage; });
+    factories.add(ScreenKeys::kSiteParameterCrudPage, [] { return new SiteParameterCrudPage; });
     factories.add(ScreenKeys::kStaticSiteGeneratorScreen,
                   [] { return new StaticSiteGeneratorScreen; });
     factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });

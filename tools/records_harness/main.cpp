@@ -7,14 +7,15 @@
 //   velkora_records_harness [--page corporations|businesses|users|employees|
 //                                   punches|pdks-settings|pdks-devices|customers|
 //                                   ledger|expense-categories|stock|sites|
-//                                   site-categories]
+//                                   site-categories|posts|site-parameters]
 //                           [--face list|create|update|delete|screens|
 //                                   corporations|roles|clone|password|
 //                                   deactivate|folders|folders-failed|terminate|
 //                                   status|users|customer-update|customer-delete|
 //                                   duplicates|filters|stock-update|movements|
 //                                   site-update|site-delete|category-update|
-//                                   category-filters]
+//                                   category-filters|post-filters|post-range|
+//                                   post-update|parameter-update]
 //                           [--theme dark|light] [--size 1280x800]
 //                           [--server http://127.0.0.1:8080] [--screenshot FILE]
 
@@ -37,8 +38,10 @@
 #include "controllers/admin/corporation_controller.h"
 #include "controllers/admin/user_admin_session.h"
 #include "controllers/admin/user_controller.h"
+#include "controllers/cms/post_controller.h"
 #include "controllers/cms/site_category_controller.h"
 #include "controllers/cms/site_config_controller.h"
+#include "controllers/cms/site_parameter_controller.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/finance/expense_category_controller.h"
 #include "controllers/inventory/inventory_item_controller.h"
@@ -54,8 +57,14 @@
 #include "peers/test_app_server.h"
 #include "platform/memory_secure_store.h"
 #include "screens/admin/business_crud_page.h"
+#include "screens/cms/post_crud_page.h"
 #include "screens/cms/site_category_crud_page.h"
 #include "screens/cms/site_config_crud_page.h"
+#include "screens/cms/site_parameter_crud_page.h"
+#include "services/cms/cms_services.h"
+#include "services/cms/post_service.h"
+#include "widgets/date_field.h"
+#include "widgets/glyph_button.h"
 #include "screens/sales/customer_page.h"
 #include "screens/admin/corporation_crud_page.h"
 #include "screens/admin/user_crud_page.h"
@@ -200,6 +209,9 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
         {"site-delete", "siteCardDelete"},
         {"category-update", "categoryCardEdit"},
         {"category-filters", "categoryFilterToggle"},
+        {"post-filters", "postFilterToggle"},
+        {"post-update", "postCardEdit"},
+        {"parameter-update", "parameterCardEdit"},
     };
     // Terminal chips: the status dialog and the user sheet, once they have loaded.
     static const std::pair<const char*, const char*> kChips[] = {{"status", "statusChip"},
@@ -262,6 +274,19 @@ bool showFace(QWidget* window, RecordPage* page, const QString& face) {
     if (face == QLatin1String("password")) {
         return showGeneratedPassword(window);
     }
+    if (face == QLatin1String("post-range")) {
+        if (!pressFirst(window, QStringLiteral("postFilterToggle"))) {
+            return false;
+        }
+        settle();
+        auto* range = window->findChild<DateField*>(QStringLiteral("postRangeField"));
+        if (!range) {
+            return false;
+        }
+        range->pickButton()->click();
+        settle();
+        return true;
+    }
     if (face == QLatin1String("roles")) {
         if (!pressFirst(window, QStringLiteral("businessRolesButton"))) {
             return false;
@@ -292,8 +317,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption pageOption(
         QStringLiteral("page"),
         QStringLiteral("corporations, businesses, users, employees, punches, pdks-settings, "
-                       "pdks-devices, customers, ledger, expense-categories, stock, sites or "
-                       "site-categories."),
+                       "pdks-devices, customers, ledger, expense-categories, stock, sites, "
+                       "site-categories, posts or site-parameters."),
         QStringLiteral("name"), QStringLiteral("corporations"));
     const QCommandLineOption faceOption(
         QStringLiteral("face"),
@@ -301,7 +326,8 @@ int main(int argc, char** argv) {
                        "clone, password, deactivate, folders, folders-failed, terminate, status, "
                        "users, customer-update, customer-delete, duplicates, filters, "
                        "stock-update, movements, site-update, site-delete, category-update or "
-                       "category-filters."),
+                       "category-filters, post-filters, post-range, post-update, "
+                       "parameter-update."),
         QStringLiteral("face"), QStringLiteral("list"));
     const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("dark or light."),
                                          QStringLiteral("mode"), QStringLiteral("dark"));
@@ -447,6 +473,11 @@ int main(int argc, char** argv) {
     auto& sites = registry.put<SiteConfigController>(std::make_unique<SiteConfigController>());
     auto& siteCategories =
         registry.put<SiteCategoryController>(std::make_unique<SiteCategoryController>());
+    registry.put<PostService>(std::make_unique<PostService>());
+    registry.put<PostController>(std::make_unique<PostController>());
+    registry.put<SiteParameterService>(std::make_unique<SiteParameterService>());
+    auto& siteParameters =
+        registry.put<SiteParameterController>(std::make_unique<SiteParameterController>());
     bool listed = false;
     listHarnessCorporations(&corporationService, session, &listed);
     turnUntil([&listed] { return listed; });
@@ -498,6 +529,12 @@ int main(int argc, char** argv) {
         page = new SiteConfigCrudPage(sites);
     } else if (pageName == QLatin1String("site-categories")) {
         page = new SiteCategoryCrudPage(siteCategories);
+    } else if (pageName == QLatin1String("posts")) {
+        page = new PostCrudPage([] { return true; });
+    } else if (pageName == QLatin1String("site-parameters")) {
+        // The parameters of the first site, as once chosen in the filter.
+        siteParameters.selectedSiteId.set(QStringLiteral("6b1f0c52-8f0e-4d7a-9a51-1c2e3f4a5b61"));
+        page = new SiteParameterCrudPage(siteParameters);
     } else if (pageName == QLatin1String("users")) {
         page = new UserCrudPage(users);
     } else {

@@ -1,0 +1,169 @@
+#include "widgets/cms/site_parameter_card.h"
+
+#include "config/app_colors.h"
+#include "config/app_text_theme.h"
+#include "config/app_tokens.h"
+#include "config/theme_resolver.h"
+#include "widgets/app_image_thumb.h"
+#include "widgets/app_tag_badge.h"
+#include "widgets/elided_label.h"
+#include "widgets/records/pending_tag.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// A left click on the card itself (not on one of its buttons) edits it.
+class ParameterCardTap : public QObject {
+public:
+    ParameterCardTap(QWidget* card, std::function<void()> onTap)
+        : QObject(card), m_onTap(std::move(onTap)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_onTap();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+struct ParameterBadge {
+    QString text;
+    std::function<QColor()> color;
+};
+
+const QString kParameterProduct = QStringLiteral("URUN_HIZMET");
+
+QList<ParameterBadge> parameterBadges(const Parameter& parameter) {
+    QList<ParameterBadge> badges;
+    badges.append({parameter.siteConfig ? parameter.siteConfig->siteName.value_or(QString())
+                                        : QString(),
+                   [] { return AppTokens::accentReadable(); }});
+    if (parameter.type == kParameterProduct) {
+        if (parameter.price) {
+            badges.append({SiteParameterCard::priceText(*parameter.price) + u' ' +
+                               parameter.priceCurrency.value_or(QStringLiteral("TRY")),
+                           [] { return QColor::fromRgba(AppColors::kSuccess); }});
+        }
+        if (parameter.available == false) {
+            badges.append({QStringLiteral("Tükendi"),
+                           [] { return QColor::fromRgba(AppColors::kDanger); }});
+        }
+    }
+    return badges;
+}
+
+QWidget* parameterCardHeader(const Parameter& parameter, const SiteParameterCard::Action& onEdit,
+                             const SiteParameterCard::Action& onDelete) {
+    const AppTextTheme theme = AppTextTheme::build(isDarkNow());
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    const bool hasImage = parameter.featuredImageUrl && !parameter.featuredImageUrl->isEmpty();
+    auto* picture = new AppImageThumb(hasImage ? parameter.featuredImageUrl : std::nullopt);
+    picture->setObjectName(QStringLiteral("parameterImage"));
+    row->addWidget(picture, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    auto* typeRow = new QHBoxLayout;
+    typeRow->setSpacing(8);
+    auto* type = new ElidedLabel(SiteParameterCard::typeLabel(parameter.type),
+                                 theme.style(AppTextTheme::Role::TitleMedium), 1);
+    type->setObjectName(QStringLiteral("parameterType"));
+    typeRow->addWidget(type, 1);
+    typeRow->addLayout(RecordCard::iconActions(
+        QStringLiteral("parameterCard"),
+        onEdit ? std::function<void()>([onEdit, parameter] { onEdit(parameter); }) : nullptr,
+        onDelete ? std::function<void()>([onDelete, parameter] { onDelete(parameter); })
+                 : nullptr));
+    column->addLayout(typeRow);
+    if (parameter.title) {
+        auto* title = new ElidedLabel(*parameter.title, theme.style(AppTextTheme::Role::BodyMedium), 1);
+        title->setObjectName(QStringLiteral("parameterTitle"));
+        column->addWidget(title);
+    }
+    auto* badges = new QHBoxLayout;
+    badges->setSpacing(6);
+    for (const ParameterBadge& entry : parameterBadges(parameter)) {
+        auto* badge = new AppTagBadge(entry.text, entry.color);
+        badge->setObjectName(QStringLiteral("parameterBadge"));
+        badges->addWidget(badge);
+    }
+    badges->addStretch(1);
+    column->addLayout(badges);
+    column->addStretch(1);
+    row->addLayout(column, 1);
+    return header;
+}
+
+}  // namespace
+
+SiteParameterCard::SiteParameterCard(const Parameter& parameter, Action onEdit, Action onDelete,
+                                     QWidget* parent)
+    : RecordCard(
+          {
+              .pending = new PendingTag(BoxScope::Business, QStringLiteral("Parameter"),
+                                        parameter.id),
+              .header = parameterCardHeader(parameter, onEdit, onDelete),
+          },
+          parent) {
+    setObjectName(QStringLiteral("siteParameterCard"));
+    if (onEdit) {
+        setCursor(Qt::PointingHandCursor);
+        installEventFilter(new ParameterCardTap(this, [onEdit, parameter] { onEdit(parameter); }));
+    }
+}
+
+QString SiteParameterCard::typeLabel(const std::optional<QString>& type) {
+    if (!type) {
+        return QStringLiteral("Bilinmiyor");
+    }
+    static const QHash<QString, QString> labels{
+        {QString(), QString()},
+        {QStringLiteral("SAYFA_BASLIK"), QStringLiteral("Sayfa Listesi Başlığı")},
+        {QStringLiteral("SAYFA"), QStringLiteral("Sayfa")},
+        {QStringLiteral("SAYFA_MENU_BASLIK"), QStringLiteral("Sayfa (Menü) Başlığı")},
+        {QStringLiteral("SAYFA_MENU"), QStringLiteral("Sayfa (Menü)")},
+        {QStringLiteral("IKON"), QStringLiteral("İkon/Logo")},
+        {QStringLiteral("BANNER"), QStringLiteral("Afiş (Banner)")},
+        {QStringLiteral("BIZ_KIMIZ"), QStringLiteral("Ben Kimim?/Biz Kimiz?")},
+        {QStringLiteral("BIZI_ONE_CIKARAN_OZELLIKLER"), QStringLiteral("Bizi Özel Kılan")},
+        {QStringLiteral("REFERANS"), QStringLiteral("Referans")},
+        {QStringLiteral("KISI_TANITIMLARI"), QStringLiteral("Kişi Tanıtımları")},
+        {QStringLiteral("ILETISIM"), QStringLiteral("İletişim/Adres")},
+        {QStringLiteral("URUN_HIZMET"), QStringLiteral("Ürün / Hizmet (Vitrin)")},
+        {QStringLiteral("ONERI_ISTEK_SIKAYET_BACKGROUND_IMAGE"),
+         QStringLiteral("Öneri-İstek Arkaplan")},
+    };
+    return labels.value(*type, *type);
+}
+
+QStringList SiteParameterCard::badges(const Parameter& parameter) {
+    QStringList texts;
+    for (const ParameterBadge& badge : parameterBadges(parameter)) {
+        texts.append(badge.text);
+    }
+    return texts;
+}
+
+QString SiteParameterCard::priceText(double price) {
+    QString text = QLocale::c().toString(price, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') &&
+        !text.contains(u'i')) {
+        text += QStringLiteral(".0");
+    }
+    return text;
+}
