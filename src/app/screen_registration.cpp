@@ -32,6 +32,7 @@
 #include "screens/personnel/pdks_device_screen.h"
 #include "screens/personnel/pdks_setting_screen.h"
 #include "screens/personnel/work_schedule_calendar_page.h"
+#include "screens/projects/project_page.h"
 #include "screens/reports/report_screen.h"
 #include "screens/sales/customer_page.h"
 #include "screens/sales/order_page.h"
@@ -51,6 +52,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kSalePage, [] { return new SalePage; });
     factories.add(ScreenKeys::kAssetPage, [] { return new AssetPage; });
     factories.add(ScreenKeys::kAuditScreen, [] { return new AuditScreen; });
+    factories.add(ScreenKeys::kProjectPage, [] { return new ProjectPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });
