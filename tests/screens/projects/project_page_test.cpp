@@ -164,8 +164,8 @@ protected:
         return titles;
     }
     QLineEdit* searchBox() const {
-        const auto boxes = inTab<AppFormField>("recordSearch");
-        return boxes.isEmpty() ? nullptr : boxes.front()->lineEdit();
+        const auto searchFields = inTab<AppFormField>("recordSearch");
+        return searchFields.isEmpty() ? nullptr : searchFields.front()->lineEdit();
     }
     InsuranceRowCard* rowTitled(const QString& title) const {
         for (InsuranceRowCard* row : inTab<InsuranceRowCard>("insuranceRowCard")) {
@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectDialogCase{"rows_in_order",
                           {{"Adres", u"db:5432"_qs}, {"Kullanıcı", u"app"_qs}},
                           false, true, {"db:5432", "app"}, 2, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& shape) { return std::string(shape.param.name); });
 
 TEST_F(ProjectPageTest, AnEmptyStoredPasswordShowsAsEmptyWithoutACopyButton) {
     server.seed("/project-environment",
