@@ -562,6 +562,7 @@ TEST_F(ProjectPageTest, AnEmptyNameOrAFailedSaveKeepsTheEditor) {
     auto* overview = qobject_cast<ProjectOverviewTab*>(currentTab());
     ASSERT_NE(overview, nullptr);
     overview->startEdit();
+    QApplication::processEvents();  // the editor's buttons show on the next turn
     overview->nameEditor()->setText(u"   "_qs);
     overview->descriptionEditor()->setText(u"yazılan"_qs);
     press(overview, QStringLiteral("projectOverviewSave"));
