@@ -37,6 +37,7 @@
 #include "screens/personnel/pdks_device_screen.h"
 #include "screens/personnel/pdks_setting_screen.h"
 #include "screens/personnel/work_schedule_calendar_page.h"
+#include "screens/projects/project_page.h"
 #include "screens/reports/pivot_tables_screen.h"
 #include "screens/reports/report_screen.h"
 #include "screens/sales/customer_page.h"
@@ -58,6 +59,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kAssetPage, [] { return new AssetPage; });
     factories.add(ScreenKeys::kAssetFaultPage, [] { return new AssetFaultPage; });
     factories.add(ScreenKeys::kAuditScreen, [] { return new AuditScreen; });
+    factories.add(ScreenKeys::kProjectPage, [] { return new ProjectPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });

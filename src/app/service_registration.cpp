@@ -31,6 +31,7 @@
 #include "controllers/personnel/pdks_device_controller.h"
 #include "controllers/personnel/pdks_setting_controller.h"
 #include "controllers/personnel/work_schedule_controller.h"
+#include "controllers/projects/project_controllers.h"
 #include "controllers/reports/report_definition_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
@@ -204,6 +205,7 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"CustomerController", [](AppPlatform&) { addPlain<CustomerController>(); }},
         {"OrderController", [](AppPlatform&) { addPlain<OrderController>(); }},
         {"SaleController", [](AppPlatform&) { addPlain<SaleController>(); }},
+        {"registerProjectControllers", [](AppPlatform&) { registerProjectControllers(); }},
         {"ReportFolderService", [](AppPlatform&) { addPlain<ReportFolderService>(); }},
         {"ReportDefinitionService", [](AppPlatform&) { addPlain<ReportDefinitionService>(); }},
         {"ReportScheduleService", [](AppPlatform&) { addPlain<ReportScheduleService>(); }},

@@ -6,6 +6,7 @@
 
 #include "peers/attendance_qr_routes.h"
 #include "peers/audit_routes.h"
+#include "peers/project_routes.h"
 #include "peers/attendance_report_routes.h"
 #include "peers/cms_reader_routes.h"
 #include "peers/cms_routes.h"
@@ -90,6 +91,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerAudits(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerProjects(m_collections, request, segments);
     }
     if (!special) {
         special = answerReportQueries(m_collections, request.method, segments);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <concepts>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "models/insurance/insurance_model.h"
@@ -44,7 +45,16 @@ public:
                             .scope = BoxScope::Business,
                             .entityType = path,
                             .onlineOnlyWrites = true,
-                            .deletesOnAny2xx = true}) {}
+                            .deletesOnAny2xx = true},
+                           secretFreeForms()) {}
+
+    // A write-only secret (a password the user typed) travels to the server
+    // only: an answer that carries one back loses it when read, so neither
+    // the lists nor the box ever hold it.
+    static RecordForms secretFreeForms() {
+        return {[](const Json& json) { return withoutSecrets(T::fromJson(json).toJson()); },
+                [](const Json& record) { return withoutSecrets(record); }};
+    }
 
     QCoro::Task<GridAnswer<T>> gridAnswer(RequestGrid query) override {
         const RecordBox box = this->recordBox();
@@ -69,6 +79,15 @@ public:
     }
 
 private:
+    static Json withoutSecrets(Json record) {
+        for (const InsuranceFieldDef& field : T().fields()) {
+            if (field.kind == InsuranceValueKind::Secret) {
+                record.erase(std::string(field.key));
+            }
+        }
+        return record;
+    }
+
     // The filters the box can answer: equality to a given value.
     static bool isEquality(const FilterParam& filter) {
         return filter.filterType == "equal" && !filter.filterValue.empty();
