@@ -23,6 +23,7 @@
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
 #include "controllers/sales/customer_controller.h"
+#include "controllers/insurance/insurance_controllers.h"
 #include "controllers/sales/order_controller.h"
 #include "controllers/sales/sale_controller.h"
 #include "screens/core/login_screen.h"
@@ -134,6 +135,7 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "CustomerController",
                                                "OrderController",
                                                "SaleController",
+                                               "InsuranceControllers",
                                                "ReportFolderService",
                                                "ReportDefinitionService",
                                                "ReportScheduleService",
@@ -210,6 +212,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<CustomerController>());
     EXPECT_TRUE(registry.has<OrderController>());
     EXPECT_TRUE(registry.has<SaleController>());
+    EXPECT_TRUE(registry.has<InsuranceAccountController>());
+    EXPECT_TRUE(registry.has<InsuranceTransactionController>());
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));
     EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&session));
