@@ -40,7 +40,7 @@ InsuranceDueRow InsuranceDueRow::fromJson(const Json& json) {
     }
     row.renewalStatus =
         JsonFields::text(json, "renewalStatus").value_or(QStringLiteral("BEKLIYOR"));
-    (void)JsonFields::text(json, "paymentStatus");  // read for its kind only
+    static_cast<void>(JsonFields::text(json, "paymentStatus"));  // read for its kind only
     row.customerName = JsonFields::text(json, "customerName");
     row.customerPhone = JsonFields::text(json, "customerPhone");
     row.insurerName = JsonFields::text(json, "insurerName");

@@ -4,6 +4,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 #include "config/app_colors.h"
 #include "config/app_icons.h"
 #include "config/app_tokens.h"

@@ -224,9 +224,9 @@ Json policyDraftFromParse(const Json& parse) {
         }
     }
     if (!insured.isEmpty()) {
-        draft["notes"] = (QStringLiteral("PDF'teki sigortalı (cari eşleşmedi): ") +
-                          insured.join(QStringLiteral(" · ")))
-                             .toStdString();
+        const QString note = QStringLiteral("PDF'teki sigortalı (cari eşleşmedi): ") +
+                             insured.join(QStringLiteral(" · "));
+        draft["notes"] = note.toStdString();
     }
     return draft;
 }
