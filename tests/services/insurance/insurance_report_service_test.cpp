@@ -203,7 +203,8 @@ TEST_P(InsuranceParseFailures, GiveNoneWithTheReasonToShow) {
     runCoroutine(service.parsePolicyPdf(pdf("a.pdf"), "a.pdf"));
     ASSERT_TRUE(service.lastError());
 
-    server.script("POST", "/insurance-policy/parse-file", c.answer);
+    // Twice: a closed upload is tried once more.
+    server.script("POST", "/insurance-policy/parse-file", c.answer, 2);
     const QString path = c.missingFile ? files.filePath("yok.pdf") : pdf("b.pdf");
     EXPECT_EQ(runCoroutine(service.parsePolicyPdf(path, "b.pdf")), std::nullopt);
     EXPECT_EQ(service.lastError(), c.lastError);
