@@ -25,6 +25,8 @@
 #include "screens/finance/invoice_contacts_screen.h"
 #include "screens/finance/invoice_screen.h"
 #include "screens/finance/tax_portal_connection_screen.h"
+#include "screens/insurance/insurance_ledger_pages.h"
+#include "screens/insurance/insurance_policy_page.h"
 #include "screens/inventory/inventory_item_page.h"
 #include "screens/inventory/inventory_request_page.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
@@ -97,6 +99,12 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kSiteParameterCrudPage, [] { return new SiteParameterCrudPage; });
     factories.add(ScreenKeys::kStaticSiteGeneratorScreen,
                   [] { return new StaticSiteGeneratorScreen; });
+    factories.add(ScreenKeys::kInsurancePolicyPage, [] { return new InsurancePolicyPage; });
+    factories.add(ScreenKeys::kInsuranceIncomePage, [] { return new InsuranceIncomePage; });
+    factories.add(ScreenKeys::kInsuranceExpensePage, [] { return new InsuranceExpensePage; });
+    factories.add(ScreenKeys::kInsuranceBankAccountPage,
+                  [] { return new InsuranceBankAccountPage; });
+    factories.add(ScreenKeys::kInsuranceAccountPage, [] { return new InsuranceAccountPage; });
     factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
     factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
     factories.add(PanelKeys::kAuditMinePanel, [] { return new AuditMinePanel; });

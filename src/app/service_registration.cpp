@@ -21,6 +21,7 @@
 #include "controllers/finance/expense_category_controller.h"
 #include "controllers/finance/invoice_contact_controller.h"
 #include "controllers/finance/invoice_controller.h"
+#include "controllers/insurance/insurance_controllers.h"
 #include "controllers/inventory/inventory_item_controller.h"
 #include "controllers/inventory/inventory_request_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
@@ -205,6 +206,7 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"CustomerController", [](AppPlatform&) { addPlain<CustomerController>(); }},
         {"OrderController", [](AppPlatform&) { addPlain<OrderController>(); }},
         {"SaleController", [](AppPlatform&) { addPlain<SaleController>(); }},
+        {"InsuranceControllers", [](AppPlatform&) { registerInsuranceControllers(); }},
         {"registerProjectControllers", [](AppPlatform&) { registerProjectControllers(); }},
         {"ReportFolderService", [](AppPlatform&) { addPlain<ReportFolderService>(); }},
         {"ReportDefinitionService", [](AppPlatform&) { addPlain<ReportDefinitionService>(); }},

@@ -23,6 +23,7 @@
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
 #include "controllers/sales/customer_controller.h"
+#include "controllers/insurance/insurance_controllers.h"
 #include "controllers/projects/project_controllers.h"
 #include "controllers/sales/order_controller.h"
 #include "controllers/sales/sale_controller.h"
@@ -135,6 +136,7 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "CustomerController",
                                                "OrderController",
                                                "SaleController",
+                                               "InsuranceControllers",
                                                "registerProjectControllers",
                                                "ReportFolderService",
                                                "ReportDefinitionService",
@@ -212,6 +214,8 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<CustomerController>());
     EXPECT_TRUE(registry.has<OrderController>());
     EXPECT_TRUE(registry.has<SaleController>());
+    EXPECT_TRUE(registry.has<InsuranceAccountController>());
+    EXPECT_TRUE(registry.has<InsuranceTransactionController>());
     EXPECT_TRUE(registry.has<SoftwareProjectController>());
     EXPECT_TRUE(registry.has<ProjectFaqController>());
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kProjectPage));

@@ -1,6 +1,8 @@
 #include "widgets/insurance/insurance_views.h"
 
 #include "config/app_colors.h"
+#include "models/insurance/insurance_values.h"
+#include "util/json_error.h"
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
@@ -54,8 +56,9 @@ QWidget* insuranceRowBody(InsuranceRowCardContent& content) {
     if (content.amount) {
         const std::optional<QColor> colour = content.amountColor;
         auto* amount = new ThemedLabel(*content.amount, [colour] {
+            // The colour's readable tone, asked again on a theme switch.
             return AppTextStyles::bodyMd().withWeight(700).withColor(
-                colour.value_or(AppTokens::textPrimary()));
+                colour ? AppTokens::readable(*colour) : AppTokens::textPrimary());
         });
         amount->setObjectName(QStringLiteral("insuranceRowAmount"));
         row->addWidget(amount, 0, Qt::AlignVCenter);
@@ -146,4 +149,84 @@ QCoro::Task<> openInsuranceMedia(QWidget* context, QString fileId) {
     if (shownOver) {
         showCustomSnackBar(shownOver, QStringLiteral("Belge açılamadı."), true);
     }
+}
+
+const QStringList& insurancePolicyTypes() {
+    static const QStringList types{
+        QStringLiteral("Kasko"),  QStringLiteral("Trafik"), QStringLiteral("Konut"),
+        QStringLiteral("DASK"),   QStringLiteral("Sağlık"), QStringLiteral("Hayat"),
+        QStringLiteral("İşyeri"), QStringLiteral("Nakliyat"), QStringLiteral("Diğer")};
+    return types;
+}
+
+namespace {
+
+const Json* insuranceDraftValue(const Json& parse, const char* key) {
+    const auto it = parse.find(key);
+    return it == parse.end() || it->is_null() ? nullptr : &*it;
+}
+
+// Present, and not a text that is blank.
+bool insuranceDraftFilled(const Json* value) {
+    return value && !(value->is_string() &&
+                      QString::fromStdString(value->get<std::string>()).trimmed().isEmpty());
+}
+
+QString insuranceDraftText(const Json& value) {
+    return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
+}
+
+}  // namespace
+
+Json policyDraftFromParse(const Json& parse) {
+    Json draft = Json::object();
+    if (!parse.is_object()) {
+        return draft;
+    }
+    for (const char* key : {"policyNo"}) {
+        if (const Json* value = insuranceDraftValue(parse, key); insuranceDraftFilled(value)) {
+            draft[key] = *value;
+        }
+    }
+    if (const Json* type = insuranceDraftValue(parse, "policyType");
+        type && type->is_string() &&
+        insurancePolicyTypes().contains(QString::fromStdString(type->get<std::string>()))) {
+        draft["policyType"] = *type;
+    }
+    for (const char* key : {"startDate", "dueDate"}) {
+        if (const Json* value = insuranceDraftValue(parse, key)) {
+            try {
+                if (const auto day = formatInsuranceDate(parseInsuranceDate(*value))) {
+                    draft[key] = day->toStdString();
+                }
+            } catch (const JsonError&) {
+                // a list that is no date fills nothing
+            }
+        }
+    }
+    if (const Json* premium = insuranceDraftValue(parse, "premium")) {
+        if (const std::optional<Decimal> amount = parseInsuranceAmount(*premium)) {
+            draft["premium"] = amount->toDouble();
+        }
+    }
+    for (const char* key : {"accountId", "insurerAccountId"}) {
+        if (const Json* value = insuranceDraftValue(parse, key); insuranceDraftFilled(value)) {
+            draft[key] = *value;
+        }
+    }
+    if (parse.contains("accountId")) {
+        return draft;
+    }
+    QStringList insured;
+    for (const char* key : {"insuredName", "taxNumber"}) {
+        if (const Json* value = insuranceDraftValue(parse, key)) {
+            insured.append(insuranceDraftText(*value));
+        }
+    }
+    if (!insured.isEmpty()) {
+        const QString note = QStringLiteral("PDF'teki sigortalı (cari eşleşmedi): ") +
+                             insured.join(QStringLiteral(" · "));
+        draft["notes"] = note.toStdString();
+    }
+    return draft;
 }

@@ -6,11 +6,13 @@
 #include <QColor>
 #include <QCoroTask>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+#include "util/json.h"
 #include "widgets/app_card.h"
 
 class AppTagBadge;
@@ -59,3 +61,10 @@ QWidget* insuranceFinanceGate(const std::function<QWidget*()>& builder);
 // http or https address goes out, anything else gives "Belge açılamadı."
 // over `context` while it is there. Errors of the request reach the caller.
 QCoro::Task<> openInsuranceMedia(QWidget* context, QString fileId);
+
+// The kinds of policy, each its own value and label.
+const QStringList& insurancePolicyTypes();
+
+// The create-form values of what the server read from a policy PDF: the
+// fields it found, and without a matched customer a note naming the insured.
+Json policyDraftFromParse(const Json& parse);

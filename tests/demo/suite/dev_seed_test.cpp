@@ -31,13 +31,18 @@ TEST(DemoSeed, RecordsAndAccountsReferToEachOther) {
     const std::set<std::string> reportSchedules = idsOf(collections, "/report-schedule");
     const std::set<std::string> employees = idsOf(collections, "/employee");
     const std::set<std::string> customers = idsOf(collections, "/customer");
+    const std::set<std::string> insuranceAccounts = idsOf(collections, "/insurance-account");
+    const std::set<std::string> insurancePolicies = idsOf(collections, "/insurance-policy");
+    const std::set<std::string> insuranceBanks = idsOf(collections, "/insurance-bank-account");
     const std::map<std::string, const std::set<std::string>*> references{
         {"corporationId", &corporations},     {"businessId", &businesses},
         {"taskId", &tasks},                   {"folderId", &reportFolders},
         {"parentFolderId", &reportFolders},   {"reportDefinitionId", &reportDefinitions},
         {"scheduleId", &reportSchedules},     {"requesterBusinessId", &businesses},
         {"supplierBusinessId", &businesses},  {"employeeId", &employees},
-        {"customerId", &customers}};
+        {"customerId", &customers},           {"accountId", &insuranceAccounts},
+        {"insurerAccountId", &insuranceAccounts}, {"policyId", &insurancePolicies},
+        {"bankAccountId", &insuranceBanks}};
 
     for (const auto& [path, records] : collections.items()) {
         std::set<std::string> seen;
