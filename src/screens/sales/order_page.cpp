@@ -24,6 +24,7 @@
 #include "widgets/admin/pull_to_refresh.h"
 #include "widgets/animated_desktop_icon.h"
 #include "widgets/animations/staggered_list_item.h"
+#include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/app_help_button.h"

@@ -15,6 +15,7 @@
 #include "screens/insurance/insurance_policy_page.h"
 #include "util/registry.h"
 #include "widgets/dialog_host.h"
+#include "widgets/insurance/insurance_views.h"
 #include "widgets/overlay_dialog.h"
 
 #include <QFile>
