@@ -25,8 +25,6 @@
 #include "screens/finance/invoice_contacts_screen.h"
 #include "screens/finance/invoice_screen.h"
 #include "screens/finance/tax_portal_connection_screen.h"
-#include "screens/insurance/insurance_ledger_pages.h"
-#include "screens/insurance/insurance_policy_page.h"
 #include "screens/inventory/inventory_item_page.h"
 #include "screens/inventory/inventory_request_page.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
@@ -40,7 +38,6 @@
 #include "screens/personnel/pdks_setting_screen.h"
 #include "screens/personnel/work_schedule_calendar_page.h"
 #include "screens/projects/project_page.h"
-#include "screens/reports/pivot_tables_screen.h"
 #include "screens/reports/report_screen.h"
 #include "screens/sales/customer_page.h"
 #include "screens/sales/order_page.h"
@@ -77,7 +74,6 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kMediaLibraryScreen, [] { return new MediaLibraryScreen; });
     factories.add(ScreenKeys::kAttendanceQrScreen, [] { return new AttendanceQrScreen; });
     factories.add(ScreenKeys::kReportScreen, [] { return new ReportScreen; });
-    factories.add(ScreenKeys::kPivotTablesScreen, [] { return new PivotTablesScreen; });
     factories.add(ScreenKeys::kInventoryItemPage, [] { return new InventoryItemPage; });
     factories.add(ScreenKeys::kInventoryRequestPage, [] { return new InventoryRequestPage; });
     factories.add(ScreenKeys::kInventorySupplyRouteScreen,
@@ -99,12 +95,6 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kSiteParameterCrudPage, [] { return new SiteParameterCrudPage; });
     factories.add(ScreenKeys::kStaticSiteGeneratorScreen,
                   [] { return new StaticSiteGeneratorScreen; });
-    factories.add(ScreenKeys::kInsurancePolicyPage, [] { return new InsurancePolicyPage; });
-    factories.add(ScreenKeys::kInsuranceIncomePage, [] { return new InsuranceIncomePage; });
-    factories.add(ScreenKeys::kInsuranceExpensePage, [] { return new InsuranceExpensePage; });
-    factories.add(ScreenKeys::kInsuranceBankAccountPage,
-                  [] { return new InsuranceBankAccountPage; });
-    factories.add(ScreenKeys::kInsuranceAccountPage, [] { return new InsuranceAccountPage; });
     factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
     factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
     factories.add(PanelKeys::kAuditMinePanel, [] { return new AuditMinePanel; });
