@@ -35,7 +35,7 @@ namespace {
 // `beforeGrab` runs once the page is ready (a theme switch, say).
 int saveScreenshot(const GalleryPage& page, const QString& file, const QRect& crop,
                    const QSize& size, const std::function<void()>& beforeGrab) {
-    std::unique_ptr<QWidget> widget = showGalleryPage(page, size);
+    const ShownGalleryPage widget = showGalleryPage(page, size);
     if (beforeGrab) {
         beforeGrab();
         settleGallery();
