@@ -260,8 +260,7 @@ TEST_F(RssReaderScreenTest, AProtectedPageIsExplainedAndNeverConverted) {
     EXPECT_EQ(rssRequestsTo(server, "POST", "/cms-client-rss/draft"), 0u);
 }
 
-// Disabled: the reshare does not end after the held check answer is released; not yet understood.
-TEST_F(RssReaderScreenTest, DISABLED_TheBusyDialogHoldsOnlyWhileARequestRuns) {
+TEST_F(RssReaderScreenTest, TheBusyDialogHoldsOnlyWhileARequestRuns) {
     seedFeeds();
     open();
     server.script("POST", "/cms-client-rss/check",
@@ -270,6 +269,8 @@ TEST_F(RssReaderScreenTest, DISABLED_TheBusyDialogHoldsOnlyWhileARequestRuns) {
     ASSERT_NE(busy, nullptr);
     EXPECT_EQ(busy->text(), u"Bot koruması test ediliyor…"_qs);
     EXPECT_FALSE(busy->isBarrierDismissible());
+    // A release before the request arrives would leave it held for good.
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
     server.releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return !reader->isResharing(); }));
     ASSERT_TRUE(waitUntil([&] { return topDialog<OverlayDialog>() == nullptr; }));
@@ -288,6 +289,7 @@ TEST_F(RssReaderScreenTest, DISABLED_TheBusyDialogHoldsOnlyWhileARequestRuns) {
     busy = waitForDialog<RssBusyDialog>();
     ASSERT_NE(busy, nullptr);
     EXPECT_EQ(busy->text(), u"İçerik işleniyor…"_qs);
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
     server.releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return !reader->isResharing(); }));
     ASSERT_TRUE(waitUntil([&] { return topDialog<OverlayDialog>() == nullptr; }));
