@@ -29,9 +29,20 @@ std::vector<Json> rssList(const HResponse& answer) {
     return objects;
 }
 
+// Another success status is no success either; without a message of the
+// server's own it is told with the caller's words, not as an HTTP failure.
+[[noreturn]] void rssRefuse(const HResponse& answer) {
+    const ApiException refused = apiExceptionFromResponse(answer);
+    if (answer.statusCode >= 200 && answer.statusCode < 300 &&
+        refused.message() == defaultApiMessage(answer.statusCode)) {
+        throw JsonError("an answer with status 200 was expected");
+    }
+    throw refused;
+}
+
 Json rssObject(const HResponse& answer) {
     if (answer.statusCode != 200) {
-        throw apiExceptionFromResponse(answer);
+        rssRefuse(answer);
     }
     Json body = JsonQt::parse(answer.body);
     if (!body.is_object()) {

@@ -164,7 +164,9 @@ TEST_F(RssReaderScreenTest, AddingAFeed) {
         std::optional<QString> selected;
     } cases[] = {
         {"a 201 is no success", ScriptedResponse::json(201, {{"id", "N1"}, {"url", "x"}}),
-         {u"!İşlem başarısız oldu (HTTP 201)."_qs}, u"F1"_qs},
+         {u"!Feed eklenemedi."_qs}, u"F1"_qs},
+        {"a 201 with the server's message", ScriptedResponse::json(201, {{"message", "Zaten ekli"}}),
+         {u"!Zaten ekli"_qs}, u"F1"_qs},
         {"the server's message", ScriptedResponse::json(400, {{"message", "Adres okunamadı"}}),
          {u"!Adres okunamadı"_qs}, u"F1"_qs},
         {"added, chosen and read", std::nullopt, {}, std::nullopt},
