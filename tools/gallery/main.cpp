@@ -38,7 +38,7 @@ int saveScreenshot(const GalleryPage& page, const QString& file, const QRect& cr
     const ShownGalleryPage widget = showGalleryPage(page, size);
     if (beforeGrab) {
         beforeGrab();
-        settleGallery();
+        waitForGalleryPage(page, widget.get());
     }
     if (!grabGalleryPage(widget.get(), crop).save(file)) {
         QTextStream(stderr) << "velkora_gallery: cannot write " << file << "\n";
@@ -65,11 +65,9 @@ int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSiz
         }
         pages = {*page};
     }
-    // Checked only when named: the asset form's picture is still loading in one of the
-    // two shots, and the pivot grid's rows change height after a switch (to mend).
-    static const QStringList kSwitchNotYetSettled{
-        QStringLiteral("asset-form"), QStringLiteral("asset-skipped-rows"),
-        QStringLiteral("pivot-finance"), QStringLiteral("pivot-two-measures")};
+    // Checked only when named: the pivot grid's rows change height after a switch (to mend).
+    static const QStringList kSwitchNotYetSettled{QStringLiteral("pivot-finance"),
+                                                  QStringLiteral("pivot-two-measures")};
     ThemeSwitchCheck check(theme, saveFolder);
     QTextStream out(stdout);
     int failed = 0;

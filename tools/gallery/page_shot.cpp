@@ -15,6 +15,23 @@ void settleGallery() {
     }
 }
 
+void waitForGalleryPage(const GalleryPage& page, QWidget* shown) {
+    settleGallery();
+    QElapsedTimer waited;
+    waited.start();
+    const GalleryRegistry::Readiness ready = GalleryRegistry::readiness(page.name);
+    // Generous: on a loaded machine a page's requests to the in-process
+    // server can take seconds.
+    while (ready && !ready(shown) && waited.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (ready && !ready(shown)) {
+        QTextStream(stderr) << "velkora_gallery: page '" << page.name
+                            << "' was not ready after 30 s\n";
+    }
+    settleGallery();
+}
+
 void GalleryPageCloser::operator()(QWidget* page) const {
     delete page;
     galleryPageClosed();
@@ -24,20 +41,7 @@ ShownGalleryPage showGalleryPage(const GalleryPage& page, const QSize& size) {
     ShownGalleryPage widget(page.build());
     widget->resize(size.isValid() ? size : widget->sizeHint().expandedTo(page.size));
     widget->show();
-    settleGallery();
-    QElapsedTimer waited;
-    waited.start();
-    const GalleryRegistry::Readiness ready = GalleryRegistry::readiness(page.name);
-    // Generous: on a loaded machine a page's requests to the in-process
-    // server can take seconds.
-    while (ready && !ready(widget.get()) && waited.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    if (ready && !ready(widget.get())) {
-        QTextStream(stderr) << "velkora_gallery: page '" << page.name
-                            << "' was not ready after 30 s\n";
-    }
-    settleGallery();
+    waitForGalleryPage(page, widget.get());
     // A page is never shorter than its wrapped texts need at its width; its
     // minimum height counts them unwrapped.
     if (widget->hasHeightForWidth()) {

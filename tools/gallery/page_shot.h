@@ -13,6 +13,10 @@ struct GalleryPage;
 // Turns the event loop a few times so that posted work lands.
 void settleGallery();
 
+// Turns the event loop until the shown page is ready for a picture (up to 30
+// seconds for a page that loads).
+void waitForGalleryPage(const GalleryPage& page, QWidget* shown);
+
 // Deletes a shown page and lets go of what it left on the gallery's server.
 struct GalleryPageCloser {
     void operator()(QWidget* page) const;

@@ -36,7 +36,8 @@ ThemeSwitchDifference ThemeSwitchCheck::runInto(const GalleryPage& page, const Q
         const ShownGalleryPage shown = showGalleryPage(page, size);
         shownSize = shown->size();
         setDark(dark);
-        settleGallery();
+        // A page may load parts again for the new theme (pictures of rebuilt rows).
+        waitForGalleryPage(page, shown.get());
         switched = grabGalleryPage(shown.get());
     }
     settleGallery();

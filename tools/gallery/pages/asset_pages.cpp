@@ -3,6 +3,7 @@
 // journal), the form of an asset with its picture, and the skipped-rows dialog
 // of a workbook import. Needs the test peers (a build with tests).
 
+#include "../gallery_pictures.h"
 #include "../gallery_registry.h"
 #include "../gallery_server.h"
 
@@ -55,7 +56,8 @@ QWidget* buildAssetPage(AssetFace face) {
 bool assetsLoaded(QWidget* page) {
     const auto* controller = Registry::global().tryFind<AssetController>();
     return dynamic_cast<AssetPage*>(page) && controller && !controller->isLoading() &&
-           controller->assets().size() == 4;  // the fifth is another business's
+           controller->assets().size() == 4 &&  // the fifth is another business's
+           galleryPicturesSettled(page);
 }
 
 const GalleryRegistration kAssetListPage{

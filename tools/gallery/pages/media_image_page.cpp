@@ -4,6 +4,7 @@
 // a picture drawn here, answers 404 or never answers.
 
 #include "../gallery_parts.h"
+#include "../gallery_pictures.h"
 #include "../gallery_registry.h"
 #include "../gallery_server.h"
 
@@ -116,19 +117,7 @@ QWidget* buildMediaImagePage() {
 }
 
 // Ready once every view but the one that never resolves shows its outcome.
-bool mediaImagesSettled(QWidget* page) {
-    for (const MediaImage* view : page->findChildren<MediaImage*>()) {
-        if (view->mediaFileId() == kSlowId) {
-            continue;
-        }
-        if (view->state() == MediaImage::State::Resolving ||
-            (view->state() == MediaImage::State::Picture &&
-             view->picture()->state() == NetworkImage::State::Loading)) {
-            return false;
-        }
-    }
-    return true;
-}
+bool mediaImagesSettled(QWidget* page) { return galleryPicturesSettled(page, kSlowId); }
 
 const GalleryRegistration kPage{{QStringLiteral("media-image"), QStringLiteral("Stored picture"),
                                  &buildMediaImagePage, QSize(1300, 520)},
