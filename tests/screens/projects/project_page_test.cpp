@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -21,6 +22,7 @@
 #include "support/recording_url_opener.h"
 #include "support/snack_bar_log.h"
 #include "widgets/app_empty_state.h"
+#include "widgets/app_navigator.h"
 #include "widgets/app_segmented_control.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/insurance/insurance_views.h"
@@ -284,6 +286,37 @@ TEST_F(ProjectPageTest, ListsEveryProjectWithItsSubtitleAndStatusTag) {
             EXPECT_EQ(subtitle->text(), u"Plan"_qs);
         }
     }
+}
+
+TEST_F(ProjectPageTest, TappingARowOpensThatProjectsDetailPage) {
+    server.seed("/software-project",
+                {projectRecord("p1"), projectRecord("p2", {{"name", "Depo Uygulaması"}})});
+    list = new ProjectPage;
+    auto* navigator = new AppNavigator(list);
+    window.layout()->addWidget(navigator);
+    window.show();
+    ASSERT_TRUE(waitUntil([this] { return !projects->loading()() && !rows().isEmpty(); }));
+    InsuranceRowCard* row = nullptr;
+    for (InsuranceRowCard* shownRow : rows()) {
+        if (titleOf(shownRow) == u"Depo Uygulaması"_qs) {
+            row = shownRow;
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    // The card's surface takes the tap.
+    auto* surface = row->findChild<QWidget*>(QStringLiteral("appCardSurface"));
+    ASSERT_NE(surface, nullptr);
+    QTest::mouseClick(surface, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([navigator] { return navigator->depth() == 2; }));
+    auto* opened = qobject_cast<ProjectDetailPage*>(navigator->currentPage());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->project().id, std::optional<QString>(u"p2"_qs));
+    for (const Rx<bool>* running : {&environments->loading(), &history->loading(),
+                                    &dependencies->loading(), &faqs->loading()}) {
+        ASSERT_TRUE(waitUntil([running] { return !(*running)(); }));
+    }
+    list = nullptr;  // the navigator holds it
+    delete navigator;
 }
 
 // --- tabs by role ---------------------------------------------------------------
