@@ -5,6 +5,11 @@
 
 #include "screens/cms/site_parameter_crud_page.h"
 
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
 #include <map>
 
 #include "cms_record_page_fixture.h"
@@ -144,6 +149,36 @@ INSTANTIATE_TEST_SUITE_P(
         ReorderCase{"ARowAlreadyInPlaceStays", {0, 9, 12}, 2, 1, {"R0", "R2", "R1"},
                     {{"R2", 1}, {"R1", 2}}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A row dropped on the list lands where the drop point falls between the other rows.
+TEST_F(SiteParameterPageTest, ARowDroppedBelowTheThirdMovesThere) {
+    server.seed(kParameters, {parameterRow("R0", 0), parameterRow("R1", 1), parameterRow("R2", 2),
+                              parameterRow("R3", 3)});
+    open();
+    ASSERT_TRUE(waitForCards(4));
+    auto* rows = parameterPage()->findChild<QWidget*>(u"recordListRows"_qs);
+    ASSERT_NE(rows, nullptr);
+    const QList<QWidget*> shownRows =
+        rows->findChildren<QWidget*>(u"parameterRow"_qs, Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(shownRows.size(), 4);
+    // The first row, carried by its handle's drag, let go between the third and the fourth.
+    QMimeData carried;
+    carried.setData("application/x-velkora-parameter-row", QByteArray::number(0));
+    const QPointF at(shownRows[2]->geometry().center().x(),
+                     (shownRows[2]->geometry().bottom() + shownRows[3]->geometry().top()) / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(waitUntil([this] { return writes("PUT").size() == 3; }));
+    std::vector<std::string> shownIds;
+    for (const Parameter& row : controller.parameters().items()) {
+        shownIds.push_back(row.id->toStdString());
+    }
+    EXPECT_EQ(shownIds, (std::vector<std::string>{"R1", "R2", "R0", "R3"}));
+}
 
 TEST_F(SiteParameterPageTest, ANewParameterGoesAfterTheListedOnes) {
     server.seed(kParameters, {parameterRow("R0", 0), parameterRow("R1", 1), parameterRow("R2", 2),
