@@ -66,10 +66,9 @@ int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSiz
         pages = {*page};
     }
     // Checked only when named: the asset form's picture is still loading in one of the
-    // two shots, and the pivot grid's rows change height after a switch (to mend).
-    static const QStringList kSwitchNotYetSettled{
-        QStringLiteral("asset-form"), QStringLiteral("asset-skipped-rows"),
-        QStringLiteral("pivot-finance"), QStringLiteral("pivot-two-measures")};
+    // two shots.
+    static const QStringList kSwitchNotYetSettled{QStringLiteral("asset-form"),
+                                                  QStringLiteral("asset-skipped-rows")};
     ThemeSwitchCheck check(theme, saveFolder);
     QTextStream out(stdout);
     int failed = 0;
