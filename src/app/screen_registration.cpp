@@ -38,6 +38,7 @@
 #include "screens/personnel/pdks_setting_screen.h"
 #include "screens/personnel/work_schedule_calendar_page.h"
 #include "screens/projects/project_page.h"
+#include "screens/reports/pivot_tables_screen.h"
 #include "screens/reports/report_screen.h"
 #include "screens/sales/customer_page.h"
 #include "screens/sales/order_page.h"
@@ -74,6 +75,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kMediaLibraryScreen, [] { return new MediaLibraryScreen; });
     factories.add(ScreenKeys::kAttendanceQrScreen, [] { return new AttendanceQrScreen; });
     factories.add(ScreenKeys::kReportScreen, [] { return new ReportScreen; });
+    factories.add(ScreenKeys::kPivotTablesScreen, [] { return new PivotTablesScreen; });
     factories.add(ScreenKeys::kInventoryItemPage, [] { return new InventoryItemPage; });
     factories.add(ScreenKeys::kInventoryRequestPage, [] { return new InventoryRequestPage; });
     factories.add(ScreenKeys::kInventorySupplyRouteScreen,

@@ -219,6 +219,7 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<SoftwareProjectController>());
     EXPECT_TRUE(registry.has<ProjectFaqController>());
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kProjectPage));
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kPivotTablesScreen));
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));
     EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&session));

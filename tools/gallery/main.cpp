@@ -65,17 +65,10 @@ int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSiz
         }
         pages = {*page};
     }
-    // Checked only when named: the pivot grid's rows change height after a switch (to mend).
-    static const QStringList kSwitchNotYetSettled{QStringLiteral("pivot-finance"),
-                                                  QStringLiteral("pivot-two-measures")};
     ThemeSwitchCheck check(theme, saveFolder);
     QTextStream out(stdout);
     int failed = 0;
     for (const GalleryPage& page : pages) {
-        if (pageName.isEmpty() && kSwitchNotYetSettled.contains(page.name)) {
-            out << "skip  " << page.name << "\n";
-            continue;
-        }
         for (const ThemeSwitchDifference& d : check.run(page, size)) {
             const QString into = d.toDark ? QStringLiteral("dark") : QStringLiteral("light");
             if (d.pixels == 0) {

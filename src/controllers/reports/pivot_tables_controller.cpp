@@ -46,8 +46,10 @@ void PivotTablesController::onInit() {
 }
 
 void PivotTablesController::applyCategoryDefaults(const PivotCategoryConfig& category) {
-    resetSelectionToDefaults(category);
+    // Records first: a shelf change recomputes the table, which must not read
+    // the previous category's records through this category's fields.
     records.set({});
+    resetSelectionToDefaults(category);
 }
 
 void PivotTablesController::resetSelectionToDefaults(const PivotCategoryConfig& category) {
@@ -133,6 +135,8 @@ void PivotTablesController::selectCategory(const QString& key, QWidget* context)
     if (found == m_categories.end()) {
         return;
     }
+    // The records go before the category changes, for the same reason.
+    records.set({});
     selectedCategory.set(*found);
     applyCategoryDefaults(*found);
     fetchData(context);

@@ -353,6 +353,8 @@ QWidget* PivotTablesScreen::buildBody() {
     m_table->setModel(m_model);
     m_table->horizontalHeader()->hide();
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -401,7 +403,7 @@ void PivotTablesScreen::showChooser() {
                          pivotRefsOf(c.measureFieldDefs()));
 }
 
-void PivotTablesScreen::showTable() {
+void PivotTablesScreen::showTable(bool keepHeight) {
     if (m_controller->isLoading.get()) {
         m_tableStates->setCurrentWidget(m_loader);
         return;
@@ -421,13 +423,17 @@ void PivotTablesScreen::showTable() {
     for (int column = 1; column < m_model->columnCount(); ++column) {
         m_table->setColumnWidth(column, kValueColumnWidth);
     }
-    m_table->resizeRowsToContents();
-    int height = 2 * m_table->frameWidth();
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        height += m_table->rowHeight(row);
+        m_table->setRowHeight(row, kRowHeight);
     }
-    // The page scrolls vertically; the grid only sideways.
-    m_table->setFixedHeight(height + m_table->horizontalScrollBar()->sizeHint().height());
+    if (!keepHeight) {
+        int height = 2 * m_table->frameWidth();
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            height += m_table->rowHeight(row);
+        }
+        // The page scrolls vertically; the grid only sideways.
+        m_table->setFixedHeight(height + m_table->horizontalScrollBar()->sizeHint().height());
+    }
     m_tableStates->setCurrentWidget(m_table);
 }
 
@@ -435,8 +441,9 @@ void PivotTablesScreen::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (isPaletteChange(event) && m_model && m_controller->hasAnyCategory() &&
         m_tableStates->currentWidget() == m_table) {
-        // The tints follow the theme.
-        showTable();
+        // The tints follow the theme. The height stays: the rows keep theirs,
+        // and the scroll bar's size hint is not yet restyled at this point.
+        showTable(true);
     }
 }
 

@@ -68,6 +68,9 @@ class PivotTablesScreen : public QWidget {
 public:
     static constexpr int kKeyColumnWidth = 200;
     static constexpr int kValueColumnWidth = 120;
+    // Fixed, not measured: a height taken from the header's style metrics
+    // came out differently while a theme switch was re-styling the table.
+    static constexpr int kRowHeight = 38;
 
     explicit PivotTablesScreen(QWidget* parent = nullptr);
     ~PivotTablesScreen() override;
@@ -94,7 +97,7 @@ private:
     QWidget* buildBody();
     void showRange();
     void showChooser();
-    void showTable();
+    void showTable(bool keepHeight = false);
 
     std::unique_ptr<PivotTablesController> m_controller;
     bool m_registered = false;

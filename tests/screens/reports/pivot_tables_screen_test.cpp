@@ -243,15 +243,15 @@ TEST_F(PivotTablesScreenTest, TheFinanceExampleFillsTheGridWithItsTotals) {
     EXPECT_EQ(screen->table()->columnWidth(3), PivotTablesScreen::kValueColumnWidth);
 }
 
-// Not passing yet: the band shows two of the three column keys.
-TEST_F(PivotTablesScreenTest, DISABLED_TwoMeasuresOverThreeColumnKeysGiveFourBandCellsOf240) {
+TEST_F(PivotTablesScreenTest, TwoMeasuresOverThreeColumnKeysGiveFourBandCellsOf240) {
     server.seed("/business-revenue-tracking",
                 {ledgerEntry("t1", "Gelir", 100, "2024-03-25T10:00:00.000"),
                  ledgerEntry("t2", "Gelir", 50, "2024-04-05T10:00:00.000"),
-                 ledgerEntry("t3", "Diğer", 30, "2024-03-26T10:00:00.000")});
+                 ledgerEntry("t3", "Diğer", 30, "2024-03-26T10:00:00.000"),
+                 ledgerEntry("t4", "Gider", 20, "2024-04-06T10:00:00.000")});
     allow({u"/BUSINESS_b1/FinanceManager/Admin"_qs});
     auto* screen = show(new PivotTablesScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->controller().records().size() == 3; }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->controller().records().size() == 4; }));
     PivotTablesController& c = screen->controller();
     c.rowShelf.set({u"month"_qs});
     c.columnShelf.set({u"type"_qs});
@@ -261,8 +261,10 @@ TEST_F(PivotTablesScreenTest, DISABLED_TwoMeasuresOverThreeColumnKeysGiveFourBan
     QStringList band;
     for (int column = 1; column < screen->gridModel()->columnCount(); column += 2) {
         EXPECT_EQ(table->columnSpan(0, column), 2);
-        band << screen->gridModel()->cellAt(0, column).text + u' ' +
-                    QString::number(table->visualRect(table->model()->index(0, column)).width());
+        // A cell's rect stops short of the grid line at its right edge.
+        const int width = table->visualRect(table->model()->index(0, column)).width() +
+                          (table->showGrid() ? 1 : 0);
+        band << screen->gridModel()->cellAt(0, column).text + u' ' + QString::number(width);
     }
     EXPECT_EQ(band, (QStringList{u"Diğer 240"_qs, u"Gelir 240"_qs, u"Gider 240"_qs,
                                  u"Toplam 240"_qs}));
@@ -324,8 +326,7 @@ TEST_F(PivotTablesScreenTest, ReselectingTheCategoryAndResettingSendNothing) {
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
-// Not passing yet: a late finance answer still reaches the attendance fields ("bad any_cast").
-TEST_F(PivotTablesScreenTest, DISABLED_ASlowFinanceAnswerNeverLandsUnderAttendanceFields) {
+TEST_F(PivotTablesScreenTest, ASlowFinanceAnswerNeverLandsUnderAttendanceFields) {
     allow({}, {u"admin"_qs});
     seedFinanceExample();
     server.seed("/daily-attendance-summary",

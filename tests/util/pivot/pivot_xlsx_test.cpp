@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -273,6 +280,77 @@ TEST(PivotXlsxNumbers, IntegersAsDigitsRealsShortestWithAPoint) {
     for (const auto& [number, expected] : cases) {
         EXPECT_EQ(PivotXlsx::numberText(number), expected) << expected.toStdString();
     }
+}
+
+// ---- read back by an office suite ----
+
+// Comma separated, quotes around texts that need them, UTF-8, the cells as
+// their number formats show them.
+const QString kPivotCsvFilter = u"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"_qs;
+
+// The workbook converted to CSV by LibreOffice in a private profile folder;
+// the lines of the CSV, or the reason there are none in `error`.
+QStringList pivotCsvByLibreOffice(const QByteArray& workbook, QString* error) {
+    const QString program = QStandardPaths::findExecutable(u"libreoffice"_qs);
+    if (program.isEmpty()) {
+        *error = u"no libreoffice on the PATH (scripts/setup installs it)"_qs;
+        return {};
+    }
+    QTemporaryDir folder;
+    const QString xlsx = folder.filePath(u"pivot.xlsx"_qs);
+    QFile file(xlsx);
+    if (!file.open(QIODevice::WriteOnly) || file.write(workbook) != workbook.size()) {
+        *error = u"cannot write the workbook"_qs;
+        return {};
+    }
+    file.close();
+    QProcess office;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A fixed locale, so the numbers come out with a decimal point.
+    environment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
+    environment.insert(u"LANG"_qs, u"C.UTF-8"_qs);
+    office.setProcessEnvironment(environment);
+    office.start(program,
+                 {u"-env:UserInstallation="_qs +
+                      QUrl::fromLocalFile(folder.filePath(u"profile"_qs)).toString(),
+                  u"--headless"_qs, u"--norestore"_qs, u"--convert-to"_qs, kPivotCsvFilter,
+                  u"--outdir"_qs, folder.path(), xlsx});
+    if (!office.waitForFinished(300000)) {
+        office.kill();
+        office.waitForFinished();
+        *error = u"libreoffice did not finish"_qs;
+        return {};
+    }
+    QFile csv(folder.filePath(u"pivot.csv"_qs));
+    if (office.exitCode() != 0 || !csv.open(QIODevice::ReadOnly)) {
+        *error = u"no CSV: "_qs + QString::fromUtf8(office.readAllStandardError());
+        return {};
+    }
+    return QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+TEST(PivotXlsxLibreOffice, ReadsTheFinanceExampleWithTheMoneyFormat) {
+    QString error;
+    const QStringList lines =
+        pivotCsvByLibreOffice(buildPivotXlsx(financeExample(), u"Finans"_qs), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(lines, (QStringList{u",2024-03,2024-04,Toplam"_qs, u"Gelir,100.00,50.00,150.00"_qs,
+                                  u"Gider,30.00,0.00,-30.00"_qs,
+                                  u"Toplam,70.00,50.00,120.00"_qs}));
+}
+
+TEST(PivotXlsxLibreOffice, ReadsAWorkbookWhoseKeysHeldForbiddenCharacters) {
+    PivotResult result = financeExample();
+    const QString control = u"Gelir"_qs + QChar(0x01);
+    const QString loneSurrogate = u"Gider"_qs + QChar(0xD800);
+    result.rowKeys = {control, loneSurrogate};
+    result.cells[control] = result.cells[u"Gelir"_qs];
+    result.cells[loneSurrogate] = result.cells[u"Gider"_qs];
+    QString error;
+    const QStringList lines = pivotCsvByLibreOffice(buildPivotXlsx(result, u"Finans"_qs), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1], u"Gelir\uFFFD,100.00,50.00,0.00"_qs);
 }
 
 }  // namespace
