@@ -65,7 +65,7 @@ struct FormTextCase {
 
 class InsuranceFormTexts : public ::testing::TestWithParam<FormTextCase> {};
 
-TEST_P(InsuranceFormTexts, AreCheckedByKindAndWrittenTrimmedOrAsNone) {
+TEST_P(InsuranceFormTexts, AreCheckedByKindAndWrittenTrimmedOrAsNoneButPasswordsAsTyped) {
     const FormTextCase& c = GetParam();
     InsuranceForm form = oneField({"value", "Değer", c.kind, c.required});
     if (c.mode == PageMode::Create) {
@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormTextCase{"password empty on create", Kind::Password, true, PageMode::Create, "",
                      InsuranceForm::kRequired, nullptr},
         FormTextCase{"password of blanks on create", Kind::Password, true, PageMode::Create,
-                     "  ", std::nullopt, nullptr}));
+                     "  ", std::nullopt, "  "},
+        FormTextCase{"password with outer spaces on update", Kind::Password, false,
+                     PageMode::Update, " s3 cret ", std::nullopt, " s3 cret "}));
 
 TEST(InsuranceForm, ARequiredDateIsMissingUntilPickedThenStoredAsIsoAndShownAsTheDay) {
     InsuranceForm form = oneField({"dueDate", "Vade", Kind::Date, true});
