@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -189,6 +190,17 @@ TEST_F(InsurancePolicyPageTest, SearchFindsAPolicyByItsCustomersName) {
     find<AppFormField>(u"recordSearch"_qs)->lineEdit()->setText(u"trafik"_qs);
     EXPECT_TRUE(waitUntil([this] { return titles() == QStringList{u"TRF-2 · -"_qs}; }))
         << titles().join(u'|').toStdString();
+}
+
+TEST_F(InsurancePolicyPageTest, TheTabTitlesMarkNoShortcutLetter) {
+    InsurancePolicyPage* shownPage = open();
+    QStringList shownTitles;
+    for (int i = 0; i < shownPage->tabs()->count(); ++i) {
+        const QString title = shownPage->tabs()->tabText(i);
+        EXPECT_TRUE(QKeySequence::mnemonic(title).isEmpty()) << title.toStdString();
+        shownTitles.append(QString(title).replace(u"&&"_qs, u"&"_qs));
+    }
+    EXPECT_EQ(shownTitles, (QStringList{u"Poliçe Vade Takibi"_qs, u"Çek & Senet Portföyü"_qs}));
 }
 
 // --- renewal --------------------------------------------------------------------
