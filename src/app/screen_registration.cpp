@@ -27,6 +27,8 @@
 #include "screens/finance/tax_portal_connection_screen.h"
 #include "screens/inventory/inventory_item_page.h"
 #include "screens/inventory/inventory_request_page.h"
+#include "screens/insurance/insurance_ledger_pages.h"
+#include "screens/insurance/insurance_policy_page.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
 #include "screens/media/media_library_screen.h"
 #include "screens/personnel/attendance_log_screen.h"
@@ -60,6 +62,12 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kAssetFaultPage, [] { return new AssetFaultPage; });
     factories.add(ScreenKeys::kAuditScreen, [] { return new AuditScreen; });
     factories.add(ScreenKeys::kProjectPage, [] { return new ProjectPage; });
+    factories.add(ScreenKeys::kInsurancePolicyPage, [] { return new InsurancePolicyPage; });
+    factories.add(ScreenKeys::kInsuranceIncomePage, [] { return new InsuranceIncomePage; });
+    factories.add(ScreenKeys::kInsuranceExpensePage, [] { return new InsuranceExpensePage; });
+    factories.add(ScreenKeys::kInsuranceBankAccountPage,
+                  [] { return new InsuranceBankAccountPage; });
+    factories.add(ScreenKeys::kInsuranceAccountPage, [] { return new InsuranceAccountPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });

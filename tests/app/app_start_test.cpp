@@ -219,7 +219,12 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<SoftwareProjectController>());
     EXPECT_TRUE(registry.has<ProjectFaqController>());
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kProjectPage));
-    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kPivotTablesScreen));
+    for (const QString& key :
+         {ScreenKeys::kPivotTablesScreen, ScreenKeys::kInsurancePolicyPage,
+          ScreenKeys::kInsuranceIncomePage, ScreenKeys::kInsuranceExpensePage,
+          ScreenKeys::kInsuranceBankAccountPage, ScreenKeys::kInsuranceAccountPage}) {
+        EXPECT_TRUE(registry.find<ScreenFactories>().has(key)) << key.toStdString();
+    }
     auto& session = registry.find<AuthService>();
     EXPECT_EQ(&registry.find<SessionContext>(), static_cast<SessionContext*>(&session));
     EXPECT_EQ(&registry.find<SessionScope>(), static_cast<SessionScope*>(&session));

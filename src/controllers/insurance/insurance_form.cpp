@@ -57,6 +57,7 @@ void InsuranceForm::openRecord(PageMode mode, const Json& record) {
 
 void InsuranceForm::open(PageMode mode, Json opening) {
     m_mode = mode;
+    m_uploading.reset();
     m_shownPasswords.clear();
     m_texts.clear();
     for (const InsuranceField& field : m_fields) {
@@ -90,6 +91,7 @@ void InsuranceForm::close() {
     m_values = Json::object();
     m_texts.clear();
     m_shownPasswords.clear();
+    m_uploading.reset();
 }
 
 QString InsuranceForm::editorText(const QString& key) const {
@@ -258,6 +260,12 @@ const Json& InsuranceForm::collect() {
             continue;
         }
         const std::string key = written.key.toStdString();
+        if (written.kind == InsuranceFieldKind::Password) {
+            // A password is kept exactly as typed: spaces may be part of it.
+            const QString typed = editorText(written.key);
+            m_values[key] = typed.isEmpty() ? Json(nullptr) : Json(typed.toStdString());
+            continue;
+        }
         const QString trimmed = editorText(written.key).trimmed();
         if (trimmed.isEmpty()) {
             m_values[key] = nullptr;

@@ -13,6 +13,7 @@
 
 #include "config/app_colors.h"
 #include "config/app_icons.h"
+#include "config/app_metrics.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "models/insurance/insurance_money.h"
@@ -32,6 +33,7 @@
 #include "widgets/insurance/insurance_views.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/snack_bars.h"
+#include "widgets/surface_box.h"
 #include "widgets/theme_toggle_button.h"
 
 namespace {
@@ -166,7 +168,11 @@ OverlayDialog* policyBulkDialog(ElidedLabel*& status) {
     auto* dialog = new OverlayDialog;
     dialog->setObjectName(QStringLiteral("insuranceBulkDialog"));
     dialog->setBarrierDismissible(false);
-    auto* panel = new QWidget;
+    // A card of its own: the dialog layer only dims the page behind it.
+    auto* panel = new SurfaceBox([] {
+        return SurfaceBox::outlined(AppTokens::cardBg(), AppTokens::formBorder(), 1.5,
+                                    AppMetrics::kDialogRadius);
+    });
     panel->setObjectName(QStringLiteral("insuranceBulkPanel"));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 20, 24, 20);
@@ -532,7 +538,8 @@ InsurancePolicyPage::InsurancePolicyPage(QWidget* parent)
     setObjectName(QStringLiteral("insurancePolicyPage"));
     m_tabs->setObjectName(QStringLiteral("insurancePolicyTabs"));
     m_tabs->addTab(QStringLiteral("Poliçe Vade Takibi"));
-    m_tabs->addTab(QStringLiteral("Çek & Senet Portföyü"));
+    // "&&": a single one would mark the next letter as a shortcut and hide itself.
+    m_tabs->addTab(QStringLiteral("Çek && Senet Portföyü"));
     m_tabs->setExpanding(false);
     auto* pages = new QWidget;
     pages->setLayout(m_stack);

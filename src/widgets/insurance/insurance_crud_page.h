@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -113,14 +114,14 @@ public:
         if (m_setup.handle) {
             m_setup.handle->attach(this, [this](const Json& values,
                                                 const QHash<QString, QString>& fileNames) {
-                m_view->form().rememberFileNames(fileNames);
-                m_createExtra = values;
-                const bool creating = this->pageMode() == PageMode::Create;
-                this->openCreate();
-                if (creating) {
-                    // The mode did not change: show the new opening.
-                    this->refreshForm();
+                const PageMode mode = this->pageMode();
+                if (mode == PageMode::Update || mode == PageMode::Delete) {
+                    // The form open on a record is kept with what was typed
+                    // into it; the new one opens once it closes.
+                    m_pendingCreate = PendingCreate{values, fileNames};
+                    return;
                 }
+                openPrefilled(values, fileNames);
             });
         }
     }
@@ -247,6 +248,14 @@ protected:
         if (m_setup.onFormClosed) {
             m_setup.onFormClosed(saved);
         }
+        if (m_pendingCreate) {
+            // After the list face is drawn.
+            QTimer::singleShot(0, this, [this] {
+                if (std::optional<PendingCreate> pending = std::exchange(m_pendingCreate, {})) {
+                    openPrefilled(pending->values, pending->fileNames);
+                }
+            });
+        }
     }
     void listFaceBuilt(QScrollArea* scroller) override {
         const Rx<bool>& loading = m_records.loading();
@@ -255,6 +264,22 @@ protected:
     }
 
 private:
+    struct PendingCreate {
+        Json values;
+        QHash<QString, QString> fileNames;
+    };
+
+    void openPrefilled(const Json& values, const QHash<QString, QString>& fileNames) {
+        m_view->form().rememberFileNames(fileNames);
+        m_createExtra = values;
+        const bool creating = this->pageMode() == PageMode::Create;
+        this->openCreate();
+        if (creating) {
+            // The mode did not change: show the new opening.
+            this->refreshForm();
+        }
+    }
+
     static RecordPageTexts textsOf(const InsuranceCrudPageSetup<T>& setup) {
         RecordPageTexts texts;
         texts.newButton = setup.newLabel;
@@ -281,4 +306,5 @@ private:
     InsuranceFormView* m_view = nullptr;
     Json m_createExtra = Json::object();
     PageMode m_opening = PageMode::Update;
+    std::optional<PendingCreate> m_pendingCreate;
 };

@@ -83,16 +83,19 @@ void InsuranceFormView::syncEditors() {
 }
 
 void InsuranceFormView::openCreate(const Json& extra) {
+    ++m_opening;
     m_form.openCreate(extra);
     syncEditors();
 }
 
 void InsuranceFormView::openRecord(PageMode mode, const Json& record) {
+    ++m_opening;
     m_form.openRecord(mode, record);
     syncEditors();
 }
 
 void InsuranceFormView::close() {
+    ++m_opening;
     m_form.close();
     syncEditors();
 }
@@ -297,12 +300,13 @@ QCoro::Task<> InsuranceFormView::pickDate(QString key) {
     if (!page) {
         co_return;
     }
+    const quint64 opening = m_opening;
     const QDate start = m_form.pickStart(key);
     const QDate first(2000, 1, 1);
     const QDate last(2100, 1, 1);
     QCoro::Task<std::optional<QDate>> picking = DatePickerDialog::pick(page, start, first, last);
     const std::optional<QDate> picked = co_await picking;
-    if (!page || !picked) {
+    if (!page || !picked || m_opening != opening) {
         co_return;
     }
     m_form.pickDate(key, *picked);
@@ -315,11 +319,12 @@ QCoro::Task<> InsuranceFormView::attachFile(QString key) {
     if (!page) {
         co_return;
     }
+    const quint64 opening = m_opening;
     FileDialogOptions options;
     options.nameFilters = {QStringLiteral("PDF (*.pdf)")};
     QCoro::Task<QStringList> choosing = FileDialogs::current().openFiles(options);
     const QStringList picked = co_await choosing;
-    if (picked.isEmpty() || !page) {
+    if (picked.isEmpty() || !page || m_opening != opening) {
         co_return;
     }
     const QString path = picked.front();
@@ -336,7 +341,7 @@ QCoro::Task<> InsuranceFormView::attachFile(QString key) {
         const QString visibility = QStringLiteral("BUSINESS");
         QCoro::Task<std::optional<MediaFile>> uploading = media.uploadSingle(name, path, visibility);
         const std::optional<MediaFile> stored = co_await uploading;
-        if (page) {
+        if (page && m_opening == opening) {
             if (!stored || !stored->id || stored->id->isEmpty()) {
                 showCustomSnackBar(page, kUploadFailed, true);
             } else {
@@ -349,11 +354,11 @@ QCoro::Task<> InsuranceFormView::attachFile(QString key) {
             }
         }
     } catch (...) {
-        if (page) {
+        if (page && m_opening == opening) {
             showApiError(page, std::current_exception(), kUploadFailed);
         }
     }
-    if (page) {
+    if (page && m_opening == opening) {
         if (m_form.uploadingKey() == key) {
             m_form.setUploading(std::nullopt);
         }
@@ -363,9 +368,10 @@ QCoro::Task<> InsuranceFormView::attachFile(QString key) {
 
 QCoro::Task<> InsuranceFormView::runAutofill(QString filePath, QString fileName) {
     QPointer<QWidget> page = m_page;
+    const quint64 opening = m_opening;
     QCoro::Task<std::optional<Json>> reading = m_autofill(filePath, fileName);
     const std::optional<Json> answer = co_await reading;
-    if (!page) {
+    if (!page || m_opening != opening) {
         co_return;
     }
     const int filled = m_form.autofill(answer.value_or(Json::object()));

@@ -67,4 +67,7 @@ private:
     std::function<void()> m_refresh;
     QHash<QString, TextController*> m_editors;
     bool m_syncing = false;
+    // Counts the openings: an answer that comes back after the form was
+    // closed or opened on another record is dropped.
+    quint64 m_opening = 0;
 };

@@ -65,7 +65,7 @@ struct FormTextCase {
 
 class InsuranceFormTexts : public ::testing::TestWithParam<FormTextCase> {};
 
-TEST_P(InsuranceFormTexts, AreCheckedByKindAndWrittenTrimmedOrAsNone) {
+TEST_P(InsuranceFormTexts, AreCheckedByKindAndWrittenTrimmedOrAsNoneButPasswordsAsTyped) {
     const FormTextCase& c = GetParam();
     InsuranceForm form = oneField({"value", "Değer", c.kind, c.required});
     if (c.mode == PageMode::Create) {
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormTextCase{"password empty on create", Kind::Password, true, PageMode::Create, "",
                      InsuranceForm::kRequired, nullptr},
         FormTextCase{"password of blanks on create", Kind::Password, true, PageMode::Create,
-                     "  ", std::nullopt, nullptr}));
+                     "  ", std::nullopt, "  "}));
 
 TEST(InsuranceForm, ARequiredDateIsMissingUntilPickedThenStoredAsIsoAndShownAsTheDay) {
     InsuranceForm form = oneField({"dueDate", "Vade", Kind::Date, true});
@@ -170,8 +170,9 @@ TEST(InsuranceForm, APasswordNeverOpensWithTheStoredOneAndLeftEmptyIsNotWritten)
     const InsuranceDemoPolicy saved = InsuranceDemoPolicy::fromJson(form.collect());
     EXPECT_FALSE(saved.toJson().contains("portalPassword"));
 
+    // Kept exactly: spaces may be part of a password.
     form.setEditorText("portalPassword", " yeni ");
-    EXPECT_EQ(InsuranceDemoPolicy::fromJson(form.collect()).text("portalPassword"), u"yeni"_qs);
+    EXPECT_EQ(InsuranceDemoPolicy::fromJson(form.collect()).text("portalPassword"), u" yeni "_qs);
     form.togglePassword("portalPassword");
     EXPECT_TRUE(form.isPasswordShown("portalPassword"));
 

@@ -20,6 +20,7 @@
 #include "support/recording_file_dialogs.h"
 #include "support/snack_bar_log.h"
 #include "util/http/api_exception.h"
+#include "util/http/h_client.h"
 #include "widgets/app_empty_state.h"
 
 namespace {
@@ -276,6 +277,28 @@ TEST_F(InsuranceCrudPageTest, ACreatePrefilledByTheHostIsSavedWithTheTypedValues
     EXPECT_TRUE(bars().contains(u"İşlem başarılı."_qs));
 }
 
+TEST_F(InsuranceCrudPageTest, AHostsCreateWaitsUntilTheUpdateFormOpenBeforeItCloses) {
+    auto handle = std::make_shared<InsuranceCrudPageHandle>();
+    setup.handle = handle;
+    server.seed(kPolicies, {policyRow("p1", "KSK-1")});
+    open();
+    ASSERT_TRUE(waitUntil([this] { return rows().size() == 1; }));
+    press(rows().front(), u"insuranceRowEdit"_qs);
+    ASSERT_TRUE(waitUntil([this] { return formOpen(PageMode::Update); }));
+    input("policyNo")->setText(u"KSK-1-B"_qs);
+
+    handle->openCreate(Json{{"dueDate", "2026-03-05"}});
+    QApplication::processEvents();
+    EXPECT_TRUE(formOpen(PageMode::Update));
+    EXPECT_EQ(input("policyNo")->text(), u"KSK-1-B"_qs);
+
+    press(u"cancelButton"_qs);
+    ASSERT_TRUE(waitUntil([this] { return formOpen(PageMode::Create); }));
+    EXPECT_EQ(input("dueDate")->text(), u"05.03.2026"_qs);
+    EXPECT_EQ(input("policyNo")->text(), QString());
+    EXPECT_EQ(closings, QList<bool>{false});
+}
+
 TEST_F(InsuranceCrudPageTest, FailedChecksAndARefusingValidatorKeepTheFormAndSendNothing) {
     int validations = 0;
     setup.validator = [&validations](const Json& values) -> std::optional<QString> {
@@ -444,6 +467,45 @@ TEST_F(InsuranceCrudPageFiles, ARefusedUploadLeavesTheFieldEmpty) {
         << bars().join(u'|').toStdString();
     EXPECT_TRUE(waitUntil([this] { return caption() == u"Belge eklenmedi"_qs; }));
     EXPECT_EQ(find(u"insuranceFileRemove"_qs), nullptr);
+}
+
+TEST_F(InsuranceCrudPageFiles, AnUploadAnsweredAfterTheFormWentLeavesTheNextOpeningAlone) {
+    int reads = 0;
+    int* counted = &reads;
+    setup.autofill = [counted](QString, QString) -> QCoro::Task<std::optional<Json>> {
+        ++*counted;
+        co_return Json{{"policyNo", "PDF-1"}};
+    };
+    server.seed(kPolicies, {policyRow("p1", "KSK-1")});
+    server.script("POST", "/media/upload/single",
+                  ScriptedResponse::held(
+                      ScriptedResponse::json(201, {{"id", "f1"}, {"fileName", "police.pdf"}})));
+    open();
+    ASSERT_TRUE(waitUntil([this] { return rows().size() == 1; }));
+    press(u"newRecordButton"_qs);
+    ASSERT_TRUE(waitUntil([this] { return formOpen(PageMode::Create); }));
+    press(u"insuranceFileAttach"_qs);
+    ASSERT_TRUE(waitUntil(
+        [this] { return !server.requestsTo("POST", "/media/upload/single").empty(); }));
+    press(u"cancelButton"_qs);
+    ASSERT_TRUE(waitUntil([this] { return listShown(); }));
+    press(rows().front(), u"insuranceRowEdit"_qs);
+    ASSERT_TRUE(waitUntil([this] { return formOpen(PageMode::Update); }));
+    EXPECT_EQ(caption(), u"Belge eklenmedi"_qs);
+
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([] { return HClient::requestsInFlight() == 0; }));
+    QApplication::processEvents();
+
+    EXPECT_TRUE(formOpen(PageMode::Update));
+    EXPECT_EQ(caption(), u"Belge eklenmedi"_qs);
+    EXPECT_EQ(find(u"insuranceFileProgress"_qs), nullptr);
+    EXPECT_EQ(reads, 0);
+    press(u"submitButton"_qs);
+    ASSERT_TRUE(waitUntil([this] { return listShown() && closings.size() == 2; }));
+    const Json sent = server.requestsTo("PUT", kPolicies).at(0).json();
+    EXPECT_FALSE(sent.contains("documentId"));
+    EXPECT_EQ(sent["policyNo"], "KSK-1");
 }
 
 TEST_F(InsuranceCrudPageTest, ARecordWithAPasswordOpensItsUpdateFormWithTheFieldEmptyAndMasked) {

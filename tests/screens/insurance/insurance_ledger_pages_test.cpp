@@ -72,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class InsuranceLedgerPageTest : public InsuranceScreenTest {};
 
-// Not passing yet: the total card does not follow a saved transaction.
-TEST_F(InsuranceLedgerPageTest, DISABLED_BankRowsAndTheTotalFollowTheTransactions) {
+TEST_F(InsuranceLedgerPageTest, BankRowsAndTheTotalFollowTheTransactions) {
     server.seed("/insurance-bank-account",
                 {insuranceScreenRecord("k1", {{"bankName", "Ziraat"},
                                               {"label", "Ana Vadesiz TL"},
@@ -88,9 +87,11 @@ TEST_F(InsuranceLedgerPageTest, DISABLED_BankRowsAndTheTotalFollowTheTransaction
     openScreen(new InsuranceBankAccountPage);
     ASSERT_TRUE(waitForList());
     ASSERT_TRUE(waitUntil([this] { return rows().size() == 2; }));
-    EXPECT_EQ(rowText(rows()[0], "insuranceRowTitle"), u"Ziraat"_qs);
-    EXPECT_EQ(rowText(rows()[0], "insuranceRowSubtitle"), u"Ana Vadesiz TL · TR33"_qs);
-    EXPECT_EQ(rowText(rows()[0], "insuranceRowAmount"), u"1.150,00 ₺"_qs);
+    // By bank name.
+    EXPECT_EQ(titles(), (QStringList{u"Vakıf"_qs, u"Ziraat"_qs}));
+    EXPECT_EQ(rowText(rows()[0], "insuranceRowAmount"), u"500,00 ₺"_qs);
+    EXPECT_EQ(rowText(rows()[1], "insuranceRowSubtitle"), u"Ana Vadesiz TL · TR33"_qs);
+    EXPECT_EQ(rowText(rows()[1], "insuranceRowAmount"), u"1.150,00 ₺"_qs);
     EXPECT_TRUE(waitUntil([this] { return metric("insuranceBankTotal") == u"1.650,00 ₺"_qs; }))
         << metric("insuranceBankTotal").toStdString();
 
@@ -98,8 +99,9 @@ TEST_F(InsuranceLedgerPageTest, DISABLED_BankRowsAndTheTotalFollowTheTransaction
     runCoroutine(registered.transactions().saveRecord(InsuranceTransaction::fromJson(
         {{"type", "EXPENSE"}, {"amount", 49.9}, {"bankAccountId", "k2"}})));
     ASSERT_TRUE(waitUntil([this] {
-        return rows().size() == 2 && rowText(rows()[1], "insuranceRowAmount") == u"450,10 ₺"_qs;
+        return rows().size() == 2 && rowText(rows()[0], "insuranceRowAmount") == u"450,10 ₺"_qs;
     }));
+    EXPECT_EQ(rowText(rows()[1], "insuranceRowAmount"), u"1.150,00 ₺"_qs);
     EXPECT_TRUE(waitUntil([this] { return metric("insuranceBankTotal") == u"1.600,10 ₺"_qs; }));
 }
 
@@ -178,8 +180,7 @@ TEST_F(InsuranceLedgerPageTest, TheCustomersTabSavesACustomerWithoutATypeField) 
 
 // --- income and expenses ------------------------------------------------------------
 
-// Not passing yet: the expense total and the search.
-TEST_F(InsuranceLedgerPageTest, DISABLED_ExpensesShowSignedInRedAndTheTotalIgnoresTheSearch) {
+TEST_F(InsuranceLedgerPageTest, ExpensesShowSignedInRedAndTheTotalIgnoresTheSearch) {
     server.seed(
         "/insurance-transaction",
         {insuranceScreenRecord("t1", {{"type", "EXPENSE"},
@@ -201,15 +202,15 @@ TEST_F(InsuranceLedgerPageTest, DISABLED_ExpensesShowSignedInRedAndTheTotalIgnor
     EXPECT_EQ(rowText(electricity, "insuranceRowSubtitle"), u"10.06.2024 · Faturalar"_qs);
     EXPECT_EQ(rowText(electricity, "insuranceRowAmount"), u"-49,90 ₺"_qs);
     auto* amount = electricity->findChild<ElidedLabel*>(u"insuranceRowAmount"_qs);
-    EXPECT_EQ(amount->palette().color(QPalette::WindowText),
-              AppTokens::readable(QColor::fromRgba(AppColors::kDanger)));
+    EXPECT_EQ(amount->textStyle().color, AppTokens::readable(QColor::fromRgba(AppColors::kDanger)));
     // Without a description the category is the title.
     EXPECT_EQ(rowText(rows()[1], "insuranceRowTitle"), u"Pazarlama"_qs);
     EXPECT_TRUE(waitUntil([this] { return metric("insuranceTransactionTotal") == u"149,90 ₺"_qs; }))
         << metric("insuranceTransactionTotal").toStdString();
 
     find<AppFormField>(u"recordSearch"_qs)->lineEdit()->setText(u"elektrik"_qs);
-    EXPECT_EQ(titles(), QStringList{u"Elektrik"_qs});
+    EXPECT_TRUE(waitUntil([this] { return titles() == QStringList{u"Elektrik"_qs}; }))
+        << titles().join(u'|').toStdString();
     EXPECT_TRUE(waitUntil([this] { return metric("insuranceTransactionTotal") == u"149,90 ₺"_qs; }))
         << metric("insuranceTransactionTotal").toStdString();
 }
@@ -217,8 +218,7 @@ TEST_F(InsuranceLedgerPageTest, DISABLED_ExpensesShowSignedInRedAndTheTotalIgnor
 class InsuranceLedgerAmounts : public InsuranceLedgerPageTest,
                                public ::testing::WithParamInterface<const char*> {};
 
-// Not passing yet: an amount of 0 or below is not refused.
-TEST_P(InsuranceLedgerAmounts, DISABLED_AnAmountNotAboveZeroIsRefused) {
+TEST_P(InsuranceLedgerAmounts, AnAmountNotAboveZeroIsRefused) {
     server.seed("/insurance-bank-account",
                 {insuranceScreenRecord("k1", {{"bankName", "Ziraat"}, {"label", "Ana Vadesiz TL"}}),
                  insuranceScreenRecord("k2", {{"bankName", "Vakıf"}})});
@@ -231,7 +231,8 @@ TEST_P(InsuranceLedgerAmounts, DISABLED_AnAmountNotAboveZeroIsRefused) {
     for (const InsuranceChoice& choice : form.entries(u"bankAccountId"_qs)) {
         banks.append(choice.label);
     }
-    EXPECT_EQ(banks, (QStringList{u"—"_qs, u"Ziraat · Ana Vadesiz TL"_qs, u"Vakıf"_qs}));
+    // In the bank accounts' list order, by bank name.
+    EXPECT_EQ(banks, (QStringList{u"—"_qs, u"Vakıf"_qs, u"Ziraat · Ana Vadesiz TL"_qs}));
     EXPECT_EQ(input("transactionDate")->text(), u"15.06.2024"_qs);
     form.choose(u"category"_qs, u"Kasko Komisyonu"_qs);
     input("amount")->setText(QString::fromUtf8(GetParam()));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -177,48 +178,65 @@ INSTANTIATE_TEST_SUITE_P(
                                     {u"Zamanı Var · 10g"_qs},
                                     AppColors::kTeal}));
 
-// Not passing yet: the search does not find a policy by its customer.
-TEST_F(InsurancePolicyPageTest, DISABLED_SearchFindsAPolicyByItsCustomersName) {
+TEST_F(InsurancePolicyPageTest, SearchFindsAPolicyByItsCustomersName) {
     server.seed(kPolicyPath,
                 {insuranceScreenRecord("p1", {{"policyNo", "KSK-1"}, {"accountId", "a1"}}),
                  insuranceScreenRecord("p2", {{"policyNo", "TRF-2"}, {"policyType", "Trafik"}})});
     open();
     ASSERT_TRUE(waitUntil([this] { return rows().size() == 2; }));
     find<AppFormField>(u"recordSearch"_qs)->lineEdit()->setText(u"ayşe"_qs);
-    EXPECT_EQ(titles(), QStringList{u"KSK-1 · Ayşe Yılmaz"_qs});
+    EXPECT_TRUE(waitUntil([this] { return titles() == QStringList{u"KSK-1 · Ayşe Yılmaz"_qs}; }))
+        << titles().join(u'|').toStdString();
     find<AppFormField>(u"recordSearch"_qs)->lineEdit()->setText(u"trafik"_qs);
-    EXPECT_EQ(titles(), QStringList{u"TRF-2 · -"_qs});
+    EXPECT_TRUE(waitUntil([this] { return titles() == QStringList{u"TRF-2 · -"_qs}; }))
+        << titles().join(u'|').toStdString();
+}
+
+TEST_F(InsurancePolicyPageTest, TheTabTitlesMarkNoShortcutLetter) {
+    InsurancePolicyPage* shownPage = open();
+    QStringList shownTitles;
+    for (int i = 0; i < shownPage->tabs()->count(); ++i) {
+        const QString title = shownPage->tabs()->tabText(i);
+        EXPECT_TRUE(QKeySequence::mnemonic(title).isEmpty()) << title.toStdString();
+        shownTitles.append(QString(title).replace(u"&&"_qs, u"&"_qs));
+    }
+    EXPECT_EQ(shownTitles, (QStringList{u"Poliçe Vade Takibi"_qs, u"Çek & Senet Portföyü"_qs}));
 }
 
 // --- renewal --------------------------------------------------------------------
 
-// Not passing yet: a failed renewal is not told.
-TEST_F(InsurancePolicyPageTest, DISABLED_ARenewalActionChangesTheRowAndAFailureKeepsIt) {
-    server.seed(kPolicyPath, {insuranceScreenRecord("p1", {{"policyNo", "KSK-1"},
-                                                           {"accountId", "a1"},
-                                                           {"dueDate", "2024-06-20"},
-                                                           {"renewalStatus", "BEKLIYOR"}})});
+TEST_F(InsurancePolicyPageTest, ARenewalActionChangesTheRowAndAFailureKeepsIt) {
+    const auto policy = [](const char* id, const char* number, const char* due,
+                           const char* renewal) {
+        return insuranceScreenRecord(id, {{"policyNo", number},
+                                          {"accountId", "a1"},
+                                          {"dueDate", due},
+                                          {"renewalStatus", renewal}});
+    };
+    server.seed(kPolicyPath, {policy("p1", "KSK-1", "2024-06-20", "BEKLIYOR"),
+                              policy("p2", "KSK-2", "2024-06-25", "BEKLIYOR")});
     open();
-    ASSERT_TRUE(waitUntil([this] { return rows().size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return rows().size() == 2; }));
 
-    server.script("PUT", "/insurance-policy/p1/renewal", ScriptedResponse::closeConnection());
+    // Every try drops the connection: the client may send a request again
+    // once when a kept-alive connection closes.
+    server.script("PUT", "/insurance-policy/p1/renewal", ScriptedResponse::closeConnection(), -1);
     press(rows().front(), u"insuranceNotRenewedAction"_qs);
     ASSERT_TRUE(
-        waitUntil([this] { return bars->contains(u"Yenileme durumu güncellenemedi."_qs); }));
+        waitUntil([this] { return bars->contains(u"Yenileme durumu güncellenemedi."_qs); }))
+        << bars->messages().join(u'|').toStdString();
     EXPECT_EQ(tagsOf(rows().front()), QStringList{u"Yaklaşıyor · 5g"_qs});
+    EXPECT_TRUE(hasChild(rows().front(), "insuranceNotRenewedAction"));
 
-    server.script(
-        "PUT", "/insurance-policy/p1/renewal",
-        ScriptedResponse::json(200, insuranceScreenRecord("p1", {{"policyNo", "KSK-1"},
-                                                                 {"accountId", "a1"},
-                                                                 {"dueDate", "2024-06-20"},
-                                                                 {"renewalStatus", "KESILDI"}})));
-    press(rows().front(), u"insuranceRenewedAction"_qs);
+    server.script("PUT", "/insurance-policy/p2/renewal",
+                  ScriptedResponse::json(200, policy("p2", "KSK-2", "2024-06-25", "KESILDI")));
+    press(rows().back(), u"insuranceRenewedAction"_qs);
     ASSERT_TRUE(waitUntil([this] {
-        return rows().size() == 1 && tagsOf(rows().front()) == QStringList{u"Yenilendi"_qs};
+        return rows().size() == 2 && tagsOf(rows().back()) == QStringList{u"Yenilendi"_qs};
     }));
-    EXPECT_EQ(server.lastRequest().target, "/insurance-policy/p1/renewal?status=KESILDI");
-    EXPECT_FALSE(hasChild(rows().front(), "insuranceRenewedAction"));
+    EXPECT_EQ(server.lastRequest().target, "/insurance-policy/p2/renewal?status=KESILDI");
+    EXPECT_FALSE(hasChild(rows().back(), "insuranceRenewedAction"));
+    EXPECT_EQ(tagsOf(rows().front()), QStringList{u"Yaklaşıyor · 5g"_qs});
 }
 
 TEST_F(InsurancePolicyPageTest, AUserWhoMayNotEditSeesNoBulkButtonAndNoRenewals) {

@@ -1,6 +1,7 @@
 // The insurance agency's record screens over the demo world's agency records
 // (moved to the gallery's business): policies and cheques, the bulk PDF
-// upload's progress, accounts, bank accounts and income. Needs the test peers.
+// upload's progress, accounts, bank accounts, income and expenses. Needs the
+// test peers.
 
 #include "../gallery_registry.h"
 #include "../gallery_server.h"
@@ -150,6 +151,14 @@ const GalleryRegistration kAgencyIncomePage{
      [] {
          agencyGalleryBackEnd();
          return new InsuranceIncomePage;
+     },
+     QSize(1280, 760)},
+    agencyListShown};
+const GalleryRegistration kAgencyExpensePage{
+    {u"insurance-expense"_qs, u"Insurance agency: expenses with their total"_qs,
+     [] {
+         agencyGalleryBackEnd();
+         return new InsuranceExpensePage;
      },
      QSize(1280, 760)},
     agencyListShown};
