@@ -278,52 +278,52 @@ INSTANTIATE_TEST_SUITE_P(
                 "Items", "POST", "/audit-check-item/grid",
                 Json::array({auditItem("old", "k1", "Raf")}),
                 Json::array({auditItem("new", "k2", "Kapı")}),
-                [](AuditControllersTest& t, int which) {
-                    return t.items.loadForCategory(&t.window, which == 0 ? u"k1"_qs : u"k2"_qs);
+                [](AuditControllersTest& f, int which) {
+                    return f.items.loadForCategory(&f.window, which == 0 ? u"k1"_qs : u"k2"_qs);
                 },
-                [](AuditControllersTest& t) {
+                [](AuditControllersTest& f) {
                     QStringList ids;
-                    for (const AuditCheckItem& item : t.items.items.items()) {
+                    for (const AuditCheckItem& item : f.items.items.items()) {
                         ids.append(item.id.value_or(QString()));
                     }
                     return ids;
                 },
-                [](AuditControllersTest& t) { return t.items.isLoading(); }},
+                [](AuditControllersTest& f) { return f.items.isLoading(); }},
             AuditLatestLoadCase{
                 "Due", "GET", "/audit-check-item/due",
                 Json::parse(R"([{"item":{"id":"old","categoryId":"A"},"due":true}])"),
                 Json::parse(R"([{"item":{"id":"new","categoryId":"B"},"due":false}])"),
-                [](AuditControllersTest& t, int which) {
-                    return t.items.loadDue(&t.window, which == 0 ? std::optional<QString>(u"e1"_qs)
+                [](AuditControllersTest& f, int which) {
+                    return f.items.loadDue(&f.window, which == 0 ? std::optional<QString>(u"e1"_qs)
                                                                  : std::nullopt);
                 },
-                [](AuditControllersTest& t) {
+                [](AuditControllersTest& f) {
                     QStringList ids;
-                    for (const AuditCheckItemDue& row : t.items.dueItems.items()) {
+                    for (const AuditCheckItemDue& row : f.items.dueItems.items()) {
                         ids.append(row.item ? row.item->id.value_or(QString()) : QString());
                     }
                     // The older answer's due heading must not come back either.
-                    if (!t.headings.dueCategoryIds().empty()) {
+                    if (!f.headings.dueCategoryIds().empty()) {
                         ids.append(u"marks"_qs);
                     }
                     return ids;
                 },
-                [](AuditControllersTest& t) { return t.items.isDueLoading(); }},
+                [](AuditControllersTest& f) { return f.items.isDueLoading(); }},
             AuditLatestLoadCase{
                 "History", "POST", "/audit-check-entry/grid",
                 Json::parse(R"([{"id":"old","checkItemId":"i1","status":"FAILED"}])"),
                 Json::parse(R"([{"id":"new","checkItemId":"i2","status":"SUCCESS"}])"),
-                [](AuditControllersTest& t, int which) {
-                    return t.entries.loadHistory(&t.window, which == 0 ? u"i1"_qs : u"i2"_qs);
+                [](AuditControllersTest& f, int which) {
+                    return f.entries.loadHistory(&f.window, which == 0 ? u"i1"_qs : u"i2"_qs);
                 },
-                [](AuditControllersTest& t) {
+                [](AuditControllersTest& f) {
                     QStringList ids;
-                    for (const AuditCheckEntry& entry : t.entries.entries.items()) {
+                    for (const AuditCheckEntry& entry : f.entries.entries.items()) {
                         ids.append(entry.id.value_or(QString()));
                     }
                     return ids;
                 },
-                [](AuditControllersTest& t) { return t.entries.isHistoryLoading(); }}),
+                [](AuditControllersTest& f) { return f.entries.isHistoryLoading(); }}),
         ::testing::Bool()),
     [](const auto& param) {
         return std::string(std::get<0>(param.param).name) +

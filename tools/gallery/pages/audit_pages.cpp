@@ -235,6 +235,21 @@ bool auditItemsLoaded(QWidget* page) {
 
 // --- today's check-in and an item's history -------------------------------------
 
+// The first result chooser of the rows shown now (a rebuilt list's old rows
+// are hidden until deleted).
+AuditStatusSelector* auditShownSelector(AuditScreen* screen) {
+    QWidget* tab = screen->currentTab();
+    if (!tab) {
+        return nullptr;
+    }
+    for (AuditStatusSelector* selector : tab->findChildren<AuditStatusSelector*>()) {
+        if (selector->isVisible()) {
+            return selector;
+        }
+    }
+    return nullptr;
+}
+
 // The "Bugün" tab over the seeded due list, grouped under the business's
 // headings (loaded afresh: an earlier page may have left another scope), with a
 // result chosen on the first row.
@@ -249,9 +264,7 @@ QWidget* buildAuditToday() {
         if (!guard || auditItems().isDueLoading() || !auditHeadingsLoaded()) {
             return false;
         }
-        auto* selector = guard->currentTab()
-                             ? guard->currentTab()->findChild<AuditStatusSelector*>()
-                             : nullptr;
+        AuditStatusSelector* selector = auditShownSelector(guard);
         if (!selector) {
             return false;
         }
@@ -267,7 +280,7 @@ bool auditTodayReady(QWidget* page) {
         auditItems().isDueLoading() || !auditHeadingsLoaded()) {
         return false;
     }
-    auto* selector = screen->currentTab()->findChild<AuditStatusSelector*>();
+    AuditStatusSelector* selector = auditShownSelector(screen);
     return selector && selector->selected().has_value();
 }
 
