@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <ostream>
 #include <tuple>
 
 #include "controllers/personnel/employee_controller.h"
@@ -246,6 +247,10 @@ struct AuditLatestLoadCase {
     std::function<QStringList(AuditControllersTest&)> shownIds;
     std::function<bool(AuditControllersTest&)> loading;
 };
+
+void PrintTo(const AuditLatestLoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AuditLatestLoad
     : public AuditControllersTest,

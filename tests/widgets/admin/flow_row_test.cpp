@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <ostream>
 
 #include "support/run_coroutine.h"
 
@@ -20,6 +21,10 @@ struct FlowRowGrowCase {
     QString grownText;
     bool wraps;  // the second item goes to the next line
 };
+
+void PrintTo(const FlowRowGrowCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FlowRowGrow : public ::testing::TestWithParam<FlowRowGrowCase> {};
 
