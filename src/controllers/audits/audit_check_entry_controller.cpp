@@ -44,6 +44,7 @@ QCoro::Task<bool> AuditCheckEntryController::submitEntry(QPointer<QWidget> conte
 
 QCoro::Task<> AuditCheckEntryController::loadHistory(QPointer<QWidget> context,
                                                      QString checkItemId) {
+    const uint64_t generation = ++m_historyGeneration;
     isHistoryLoading.set(true);
     try {
         RequestGrid request{
@@ -55,11 +56,17 @@ QCoro::Task<> AuditCheckEntryController::loadHistory(QPointer<QWidget> context,
             .sortField = "checkDate",
             .sortOrder = -1};
         std::vector<AuditCheckEntry> rows = co_await m_entries.grid(std::move(request));
-        entries.replaceAll(std::move(rows));
+        if (generation == m_historyGeneration) {
+            entries.replaceAll(std::move(rows));
+        }
     } catch (...) {
-        AuditFeedback::failed(context, QStringLiteral("Geçmiş yüklenemedi."));
+        if (generation == m_historyGeneration) {
+            AuditFeedback::failed(context, QStringLiteral("Geçmiş yüklenemedi."));
+        }
     }
-    isHistoryLoading.set(false);
+    if (generation == m_historyGeneration) {
+        isHistoryLoading.set(false);
+    }
 }
 
 QCoro::Task<> AuditCheckEntryController::loadMine() {

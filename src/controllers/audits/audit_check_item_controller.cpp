@@ -12,6 +12,7 @@ AuditCheckItemController::AuditCheckItemController(AuditCheckItemService& itemSe
 
 QCoro::Task<> AuditCheckItemController::loadForCategory(QPointer<QWidget> context,
                                                         QString categoryId) {
+    const uint64_t generation = ++m_itemsGeneration;
     currentCategoryId.set(categoryId);
     isLoading.set(true);
     try {
@@ -24,11 +25,17 @@ QCoro::Task<> AuditCheckItemController::loadForCategory(QPointer<QWidget> contex
             .sortField = "title",
             .sortOrder = 1};
         std::vector<AuditCheckItem> rows = co_await m_items.grid(std::move(request));
-        items.replaceAll(std::move(rows));
+        if (generation == m_itemsGeneration) {
+            items.replaceAll(std::move(rows));
+        }
     } catch (...) {
-        AuditFeedback::failed(context, QStringLiteral("Kontrol maddeleri yüklenemedi."));
+        if (generation == m_itemsGeneration) {
+            AuditFeedback::failed(context, QStringLiteral("Kontrol maddeleri yüklenemedi."));
+        }
     }
-    isLoading.set(false);
+    if (generation == m_itemsGeneration) {
+        isLoading.set(false);
+    }
 }
 
 std::set<QString> AuditCheckItemController::dueCategoryIdsOf(
@@ -44,15 +51,22 @@ std::set<QString> AuditCheckItemController::dueCategoryIdsOf(
 
 QCoro::Task<> AuditCheckItemController::loadDue(QPointer<QWidget> context,
                                                 std::optional<QString> employeeId) {
+    const uint64_t generation = ++m_dueGeneration;
     isDueLoading.set(true);
     try {
         std::vector<AuditCheckItemDue> rows = co_await m_items.due(std::move(employeeId));
+        if (generation != m_dueGeneration) {
+            co_return;
+        }
         std::set<QString> dueIds = dueCategoryIdsOf(rows);
         dueItems.replaceAll(std::move(rows));
         if (auto* headings = Registry::global().tryFind<AuditCategoryController>()) {
             headings->dueCategoryIds.set(std::move(dueIds));
         }
     } catch (...) {
+        if (generation != m_dueGeneration) {
+            co_return;
+        }
         AuditFeedback::failed(context, QStringLiteral("Bugünün denetimleri yüklenemedi."));
     }
     isDueLoading.set(false);

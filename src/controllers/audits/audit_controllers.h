@@ -75,6 +75,8 @@ public:
     RxList<AuditCheckItemDue> dueItems;
     Rx<bool> isDueLoading{false};
 
+    // For both loads, only the one started last sets the list, its loading
+    // flag and tells a failure.
     QCoro::Task<> loadForCategory(QPointer<QWidget> context, QString categoryId);
     // Also sets the registered heading controller's dueCategoryIds.
     QCoro::Task<> loadDue(QPointer<QWidget> context, std::optional<QString> employeeId);
@@ -91,6 +93,8 @@ public:
 
 private:
     AuditCheckItemService& m_items;
+    uint64_t m_itemsGeneration = 0;
+    uint64_t m_dueGeneration = 0;
 };
 
 // Recording results, one item's history and the user's own recent results.
@@ -109,10 +113,13 @@ public:
     // success the item's due row shows it.
     QCoro::Task<bool> submitEntry(QPointer<QWidget> context, QString checkItemId, QString note,
                                   QString status, std::optional<QString> employeeId);
+    // Only the load started last sets the list (another item's history may
+    // have been opened meanwhile).
     QCoro::Task<> loadHistory(QPointer<QWidget> context, QString checkItemId);
     // Any failure empties the list, silently.
     QCoro::Task<> loadMine();
 
 private:
     AuditCheckEntryService& m_entries;
+    uint64_t m_historyGeneration = 0;
 };

@@ -222,7 +222,7 @@ QWidget* AuditCategoryListScreen::buildCard(const AuditCategory& heading) {
     if (m_headings.canEdit()) {
         auto* copy = new AppIconAction(
             AppIcons::glyph(u"content_copy").value_or(AppIcons::kAdd), iconColour,
-            [this, heading] { showAuditCategoryCopySheet(this, heading); },
+            [this, heading] { showCopySheet(heading); },
             QStringLiteral("Kopyala"));
         copy->setObjectName(QStringLiteral("auditCategoryCopy"));
         row->addWidget(copy);
@@ -268,6 +268,15 @@ QCoro::Task<> AuditCategoryListScreen::confirmDelete() {
     auto& headings = m_headings;
     QPointer<QWidget> context(this);
     co_await headings.deleteRecord(context, std::move(id));
+}
+
+QCoro::Task<> AuditCategoryListScreen::showCopySheet(AuditCategory heading) {
+    MountGuard guard(this);
+    const bool copied = co_await showAuditCategoryCopySheet(this, std::move(heading));
+    // The copy is a new heading on the server: list it.
+    if (copied && guard) {
+        co_await reload();
+    }
 }
 
 QCoro::Task<> AuditCategoryListScreen::showCategoryFormDialog(std::optional<AuditCategory> heading) {

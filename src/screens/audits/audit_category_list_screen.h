@@ -29,6 +29,8 @@ public:
     QCoro::Task<> switchScope(AuditCategoryScope scope);
     // Without a heading: a new one.
     QCoro::Task<> showCategoryFormDialog(std::optional<AuditCategory> heading);
+    // Lists the headings again once a copy was made.
+    QCoro::Task<> showCopySheet(AuditCategory heading);
     void askDelete(const AuditCategory& heading);
     QCoro::Task<> confirmDelete();
     void cancelDelete();

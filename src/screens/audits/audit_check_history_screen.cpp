@@ -26,6 +26,7 @@
 #include "widgets/app_tag_badge.h"
 #include "widgets/audits/audit_status.h"
 #include "widgets/elided_label.h"
+#include "widgets/theme_events.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/transparent_scroll.h"
 #include "widgets/tutorial_step.h"
@@ -143,6 +144,7 @@ QCoro::Task<> AuditCheckHistoryScreen::reload() {
 
 void AuditCheckHistoryScreen::rebuild() {
     clearLayout(m_list);
+    m_shares.clear();
     if (m_entries.isHistoryLoading()) {
         m_list->addWidget(new AppLoader);
         return;
@@ -162,7 +164,7 @@ void AuditCheckHistoryScreen::rebuild() {
         auto* percent = new ElidedLabel(texts.at(i), AppTextStyles::cardTitle(), 1);
         percent->setObjectName(u"auditTrend_"_qs + status);
         percent->setAlignment(Qt::AlignHCenter);
-        percent->setColor(auditStatusInfo(status, isDarkNow()).color);
+        m_shares.append(percent);
         cell->addWidget(percent);
         auto* label = new ElidedLabel(auditStatusInfo(status, isDarkNow()).label,
                                       AppTextStyles::bodySm(), 1);
@@ -171,6 +173,7 @@ void AuditCheckHistoryScreen::rebuild() {
         shares->addLayout(cell, 1);
     }
     m_list->addWidget(new AppCard(summary));
+    colourShares();
     for (const AuditCheckEntry& entry : m_entries.entries.items()) {
         m_list->addWidget(historyTile(entry));
     }
@@ -184,6 +187,22 @@ void AuditCheckHistoryScreen::fitColumn() {
         m_column->setFixedWidth(kColumnWidth);
     } else {
         m_column->setFixedWidth(width);
+    }
+}
+
+// The shares are in their result's colour, whose tone differs by theme.
+void AuditCheckHistoryScreen::colourShares() {
+    for (qsizetype i = 0; i < m_shares.size(); ++i) {
+        if (ElidedLabel* percent = m_shares.at(i)) {
+            percent->setColor(auditStatusInfo(historyResults().at(i), isDarkNow()).color);
+        }
+    }
+}
+
+void AuditCheckHistoryScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (isPaletteChange(event)) {
+        colourShares();
     }
 }
 

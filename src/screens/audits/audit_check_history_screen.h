@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -10,6 +12,7 @@
 #include "models/audits/audit_check_item.h"
 
 class AuditCheckEntryController;
+class ElidedLabel;
 class QVBoxLayout;
 
 // One item's recorded results, newest first, under the shares of each result
@@ -31,14 +34,17 @@ public:
     QWidget* column() const { return m_column; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
     void fitColumn();
+    void colourShares();
 
     AuditCheckItem m_item;
     AuditCheckEntryController& m_entries;
     QWidget* m_column;
     QVBoxLayout* m_list;
+    QList<QPointer<ElidedLabel>> m_shares;  // in the order of the results
 };

@@ -31,6 +31,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/suitable_width_column.h"
 #include "widgets/text_controller.h"
+#include "widgets/theme_events.h"
 #include "widgets/transparent_scroll.h"
 
 #include "config/app_tokens.h"
@@ -41,6 +42,19 @@
 namespace {
 
 const QString kCheckInAllBusiness = QStringLiteral("Tüm İşletme (İşletme Geneli)");
+
+// A due row is outlined in the danger colour, the others faintly in the
+// theme's text colour, which is read again on a theme switch.
+void auditStyleCheckInRow(QFrame* frame) {
+    const bool due = frame->property("due").toBool();
+    const QColor border = due ? QColor::fromRgba(AppColors::kDanger) : AppTokens::textPrimary();
+    frame->setStyleSheet(QStringLiteral("#auditCheckInRow { border: 1px solid rgba(%1,%2,%3,%4);"
+                                        " border-radius: 10px; }")
+                             .arg(border.red())
+                             .arg(border.green())
+                             .arg(border.blue())
+                             .arg(due ? 0.55 : 0.18));
+}
 
 }  // namespace
 
@@ -135,8 +149,10 @@ QCoro::Task<> AuditCheckInScreen::reload() {
     auto& items = m_items;
     QPointer<QWidget> context(this);
     std::optional<QString> employeeId = m_employeeId;
+    const uint64_t generation = ++m_reloadGeneration;
     co_await items.loadDue(context, std::move(employeeId));
-    if (!guard) {
+    // An earlier reload answered late must not drop marks made since.
+    if (!guard || generation != m_reloadGeneration) {
         co_return;
     }
     m_completed.clear();
@@ -224,14 +240,8 @@ QWidget* AuditCheckInScreen::buildRow(const AuditCheckItemDue& row) {
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("auditCheckInRow"));
     frame->setProperty("itemId", itemId);
-    const QColor border = row.isDue() ? QColor::fromRgba(AppColors::kDanger)
-                                      : AppTokens::textPrimary();
-    frame->setStyleSheet(QStringLiteral("#auditCheckInRow { border: 1px solid rgba(%1,%2,%3,%4);"
-                                        " border-radius: 10px; }")
-                             .arg(border.red())
-                             .arg(border.green())
-                             .arg(border.blue())
-                             .arg(row.isDue() ? 0.55 : 0.18));
+    frame->setProperty("due", row.isDue());
+    auditStyleCheckInRow(frame);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
@@ -278,6 +288,15 @@ QWidget* AuditCheckInScreen::buildRow(const AuditCheckItemDue& row) {
     m_saveButtons.insert(itemId, save);
     column->addWidget(save, 0, Qt::AlignRight);
     return frame;
+}
+
+void AuditCheckInScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (isPaletteChange(event)) {
+        for (QFrame* frame : findChildren<QFrame*>(QStringLiteral("auditCheckInRow"))) {
+            auditStyleCheckInRow(frame);
+        }
+    }
 }
 
 void AuditCheckInScreen::refreshButtons() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     TextController* noteOf(const QString& itemId);
     AppPrimaryButton* saveButtonOf(const QString& itemId) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void scheduleRebuild();
     void rebuild();
@@ -67,4 +71,5 @@ private:
     QSet<QString> m_completed;
     QMap<QString, AppPrimaryButton*> m_saveButtons;
     QTimer* m_rebuildTimer = nullptr;
+    uint64_t m_reloadGeneration = 0;
 };

@@ -75,6 +75,17 @@ QSize FlowRow::minimumSizeHint() const {
     return QSize(widest, arrange(widest, false));
 }
 
+bool FlowRow::event(QEvent* event) {
+    // An item whose hint changed (a new text, a restyle) asks its parent for a
+    // new layout; with no layout of our own that request comes here.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        arrange(width(), true);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void FlowRow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     arrange(width(), true);

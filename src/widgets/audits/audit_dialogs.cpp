@@ -290,14 +290,15 @@ QCoro::Task<> AuditCategoryCopyDialog::submit() {
     m_submitting = false;
     refresh();
     if (copied) {
-        dismiss();
+        dismiss(QVariant(true));
     }
 }
 
-QCoro::Task<> showAuditCategoryCopySheet(QWidget* context, AuditCategory heading) {
+QCoro::Task<bool> showAuditCategoryCopySheet(QWidget* context, AuditCategory heading) {
     auto* dialog = new AuditCategoryCopyDialog(std::move(heading));
     QCoro::Task<QVariant> shown = DialogHost::open(context, dialog);
-    co_await std::move(shown);
+    const QVariant result = co_await std::move(shown);
+    co_return result.toBool();
 }
 
 // --- item form -------------------------------------------------------------------

@@ -89,7 +89,8 @@ private:
     AppPrimaryButton* m_copy = nullptr;
 };
 
-QCoro::Task<> showAuditCategoryCopySheet(QWidget* context, AuditCategory heading);
+// True once the heading was copied; false when the dialog was closed without.
+QCoro::Task<bool> showAuditCategoryCopySheet(QWidget* context, AuditCategory heading);
 
 // The item form; "Kaydet" closes it with the filled-in copy.
 class AuditCheckItemFormDialog : public AdminDialog {

@@ -10,6 +10,10 @@
 #include <QTimeZone>
 #include <QWidget>
 
+#include <functional>
+#include <ostream>
+#include <tuple>
+
 #include "controllers/personnel/employee_controller.h"
 #include "support/background_work.h"
 #include "support/gtest_printers.h"
@@ -44,8 +48,12 @@ public:
         window.resize(600, 400);
         window.show();
     }
-    // The count runs a load starts are not awaited.
-    void TearDown() override { waitForBackgroundWork(); }
+    // The count runs a load starts are not awaited; a held answer a failed
+    // test left is let go so they end before the services go.
+    void TearDown() override {
+        server.releaseHeld();
+        EXPECT_TRUE(waitForBackgroundWork());
+    }
 
     QWidget window;
     SnackBarRecorder bars{&window};
@@ -225,6 +233,107 @@ TEST_F(AuditControllersTest, AFailedDueLoadKeepsTheListAndSaysSo) {
     EXPECT_EQ(bars.messages(), QStringList{u"Bugünün denetimleri yüklenemedi."_qs});
     EXPECT_FALSE(items.isDueLoading());
 }
+
+// --- overlapping item, due and history loads ------------------------------------
+
+struct AuditLatestLoadCase {
+    const char* name;
+    const char* method;
+    const char* path;
+    Json olderRows;
+    Json newerRows;
+    // Starts the load for the first (0) or the second (1) request.
+    std::function<QCoro::Task<>(AuditControllersTest&, int)> load;
+    std::function<QStringList(AuditControllersTest&)> shownIds;
+    std::function<bool(AuditControllersTest&)> loading;
+};
+
+void PrintTo(const AuditLatestLoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AuditLatestLoad
+    : public AuditControllersTest,
+      public ::testing::WithParamInterface<std::tuple<AuditLatestLoadCase, bool>> {};
+
+TEST_P(AuditLatestLoad, AnOlderAnswerArrivingLastIsDropped) {
+    const auto& [c, olderFails] = GetParam();
+    server.script(c.method, c.path,
+                  ScriptedResponse::held(olderFails ? ScriptedResponse::json(500, Json::object())
+                                                    : ScriptedResponse::json(200, c.olderRows)));
+    server.script(c.method, c.path, ScriptedResponse::json(200, c.newerRows));
+
+    QCoro::Task<> older = c.load(*this, 0);
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    runCoroutine(c.load(*this, 1));
+    ASSERT_EQ(c.shownIds(*this), QStringList{u"new"_qs});
+    server.releaseHeld();
+    runCoroutine(std::move(older));
+
+    EXPECT_EQ(c.shownIds(*this), QStringList{u"new"_qs});
+    EXPECT_FALSE(c.loading(*this));
+    EXPECT_TRUE(bars.messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AuditControllers, AuditLatestLoad,
+    ::testing::Combine(
+        ::testing::Values(
+            AuditLatestLoadCase{
+                "Items", "POST", "/audit-check-item/grid",
+                Json::array({auditItem("old", "k1", "Raf")}),
+                Json::array({auditItem("new", "k2", "Kapı")}),
+                [](AuditControllersTest& f, int which) {
+                    return f.items.loadForCategory(&f.window, which == 0 ? u"k1"_qs : u"k2"_qs);
+                },
+                [](AuditControllersTest& f) {
+                    QStringList ids;
+                    for (const AuditCheckItem& item : f.items.items.items()) {
+                        ids.append(item.id.value_or(QString()));
+                    }
+                    return ids;
+                },
+                [](AuditControllersTest& f) { return f.items.isLoading(); }},
+            AuditLatestLoadCase{
+                "Due", "GET", "/audit-check-item/due",
+                Json::parse(R"([{"item":{"id":"old","categoryId":"A"},"due":true}])"),
+                Json::parse(R"([{"item":{"id":"new","categoryId":"B"},"due":false}])"),
+                [](AuditControllersTest& f, int which) {
+                    return f.items.loadDue(&f.window, which == 0 ? std::optional<QString>(u"e1"_qs)
+                                                                 : std::nullopt);
+                },
+                [](AuditControllersTest& f) {
+                    QStringList ids;
+                    for (const AuditCheckItemDue& row : f.items.dueItems.items()) {
+                        ids.append(row.item ? row.item->id.value_or(QString()) : QString());
+                    }
+                    // The older answer's due heading must not come back either.
+                    if (!f.headings.dueCategoryIds().empty()) {
+                        ids.append(u"marks"_qs);
+                    }
+                    return ids;
+                },
+                [](AuditControllersTest& f) { return f.items.isDueLoading(); }},
+            AuditLatestLoadCase{
+                "History", "POST", "/audit-check-entry/grid",
+                Json::parse(R"([{"id":"old","checkItemId":"i1","status":"FAILED"}])"),
+                Json::parse(R"([{"id":"new","checkItemId":"i2","status":"SUCCESS"}])"),
+                [](AuditControllersTest& f, int which) {
+                    return f.entries.loadHistory(&f.window, which == 0 ? u"i1"_qs : u"i2"_qs);
+                },
+                [](AuditControllersTest& f) {
+                    QStringList ids;
+                    for (const AuditCheckEntry& entry : f.entries.entries.items()) {
+                        ids.append(entry.id.value_or(QString()));
+                    }
+                    return ids;
+                },
+                [](AuditControllersTest& f) { return f.entries.isHistoryLoading(); }}),
+        ::testing::Bool()),
+    [](const auto& param) {
+        return std::string(std::get<0>(param.param).name) +
+               (std::get<1>(param.param) ? "OlderFails" : "OlderAnswers");
+    });
 
 // --- recording a result ------------------------------------------------------
 

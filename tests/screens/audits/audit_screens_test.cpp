@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFrame>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTabBar>
 
+#include "config/app_colors.h"
+#include "config/app_theme.h"
+#include "config/app_theme_installer.h"
+#include "config/app_tokens.h"
+#include "config/theme_resolver.h"
 #include "controllers/audits/audit_controllers.h"
 #include "controllers/personnel/employee_controller.h"
 #include "screens/audits/audit_category_list_screen.h"
@@ -49,10 +56,26 @@ protected:
             UserPermissions::fromClaims({u"/BUSINESS_b1/AuditManager/Admin"_qs}, {});
     }
 
-    // Loads a screen started and nobody awaited end before the controllers go.
+    // Screens and dialogs go first: they hold on to the controllers and
+    // services below, which outlive them only until this fixture's members
+    // go. Loads nobody awaited end before the services do.
     void TearDown() override {
-        QCoreApplication::processEvents();
-        waitForBackgroundWork();
+        QList<QPointer<QWidget>> shown;
+        if (DialogHost* host = DialogHost::of(&window)) {
+            for (OverlayDialog* dialog : host->dialogs()) {
+                shown.append(dialog);
+            }
+        }
+        for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            shown.append(child);
+        }
+        for (const QPointer<QWidget>& widget : shown) {
+            delete widget.data();  // none when an earlier one took it along
+        }
+        settle();
+        server.releaseHeld();
+        EXPECT_TRUE(waitForBackgroundWork());
+        settle();
     }
 
     void settle() {
@@ -174,6 +197,34 @@ TEST_F(AuditScreens, EditingAHeadingOfAnUnknownEmployeeCannotBeSaved) {
     EXPECT_FALSE(dialog->businessChip()->isEnabled());
     EXPECT_TRUE(dialog->employeeChip()->isChecked());
     dialog->dismiss();
+}
+
+TEST_F(AuditScreens, ACopiedHeadingIsListedOnceTheCopyDialogCloses) {
+    server.seed("/audit-category", {Json{{"id", "k1"}, {"passive", false}, {"businessId", "b1"},
+                                         {"name", "Mutfak"}}});
+    server.seed("/audit-check-item", {Json{{"id", "i1"}, {"passive", false}, {"categoryId", "k1"},
+                                           {"title", "Ocak"}}});
+    auto* screen = show(new AuditCategoryListScreen({}));
+    ASSERT_TRUE(waitUntil([&] { return headings.categories.size() == 1 && !headings.isLoading(); }));
+    const size_t loadsBefore = server.requestsTo("POST", "/audit-category/grid").size();
+
+    // Closed without copying: nothing to list again.
+    auto cancelled = screen->showCopySheet(headings.categories.at(0));
+    auto* dialog = waitForDialog<AuditCategoryCopyDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->dismiss();
+    runCoroutine(std::move(cancelled));
+    EXPECT_EQ(server.requestsTo("POST", "/audit-category/grid").size(), loadsBefore);
+
+    auto copying = screen->showCopySheet(headings.categories.at(0));
+    dialog = waitForDialog<AuditCategoryCopyDialog>();
+    ASSERT_TRUE(dialog);
+    runCoroutine(dialog->submit());
+    runCoroutine(std::move(copying));
+    EXPECT_EQ(server.requestsTo("POST", "/audit-category/grid").size(), loadsBefore + 1);
+    ASSERT_EQ(headings.categories.size(), 2u);
+    EXPECT_NE(headings.categories.at(0).id, headings.categories.at(1).id);
+    EXPECT_TRUE(bars.contains(u"1 kontrol maddesi kopyalandı."_qs));
 }
 
 // --- items --------------------------------------------------------------------
@@ -308,6 +359,85 @@ TEST_F(AuditScreens, RefreshOnTodayBeforeHeadingsWereOpenedReloadsOnlyTheCheckIn
     ASSERT_TRUE(waitUntil([&] { return !headings.isLoading(); }));
     runCoroutine(screen->refreshActiveTab());
     EXPECT_EQ(server.requestsTo("POST", "/audit-category/grid").size(), 2u);
+}
+
+TEST_F(AuditScreens, AnEarlierReloadAnsweredLateKeepsTheRowsRecordedSince) {
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, screenDueRows()));
+    auto* screen = show(new AuditCheckInScreen({}));
+    ASSERT_TRUE(waitUntil([&] { return items.dueItems.size() == 3 && !items.isDueLoading(); }));
+
+    server.script("GET", "/audit-check-item/due",
+                  ScriptedResponse::held(ScriptedResponse::json(200, Json::array())));
+    auto older = screen->reload();
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, screenDueRows()));
+    runCoroutine(screen->reload());
+    screen->choose(u"i2"_qs, u"SUCCESS"_qs);
+    server.script("POST", "/audit-check-entry", ScriptedResponse::json(201, Json{{"id", "x1"}}));
+    runCoroutine(screen->submit(u"i2"_qs));
+
+    server.releaseHeld();
+    runCoroutine(std::move(older));
+    settle();
+    settle();
+    EXPECT_EQ(items.dueItems.size(), 3u);
+    EXPECT_NE(screen->findChild<QWidget*>(u"auditDoneBadge"_qs), nullptr);
+    EXPECT_EQ(screen->saveButtonOf(u"i2"_qs), nullptr);
+}
+
+// Switches to the light theme for a test's length.
+struct AuditLightTheme {
+    AuditLightTheme() {
+        setThemeResolver([] { return false; });
+        installAppTheme(getAppLightTheme());
+    }
+    ~AuditLightTheme() {
+        resetThemeResolver();
+        installAppTheme(getAppTheme());
+    }
+};
+
+QString auditOutline(const QColor& colour, const char* opacity) {
+    return u"rgba(%1,%2,%3,%4)"_qs.arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(QString::fromLatin1(opacity));
+}
+
+TEST_F(AuditScreens, TodayRowsAndHistorySharesFollowAThemeSwitch) {
+    ASSERT_TRUE(isDarkNow());
+    ASSERT_NE(AppTokens::textPrimary(true), AppTokens::textPrimary(false));
+    ASSERT_NE(auditStatusInfo(u"SUCCESS"_qs, true).color, auditStatusInfo(u"SUCCESS"_qs, false).color);
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, screenDueRows()));
+    server.script("POST", "/audit-check-entry/grid",
+                  ScriptedResponse::json(200, Json::parse(R"([{"id":"x1","status":"SUCCESS"}])")));
+    auto* today = show(new AuditCheckInScreen({}));
+    auto* history = show(new AuditCheckHistoryScreen(AuditCheckItem{.id = u"i1"_qs}));
+    ASSERT_TRUE(waitUntil([&] {
+        return items.dueItems.size() == 3 && !items.isDueLoading() && entries.entries.size() == 1 &&
+               !entries.isHistoryLoading();
+    }));
+    settle();
+    const auto rowOf = [&](const QString& itemId) -> QFrame* {
+        for (QFrame* frame : today->findChildren<QFrame*>(u"auditCheckInRow"_qs)) {
+            if (frame->property("itemId").toString() == itemId) {
+                return frame;
+            }
+        }
+        return nullptr;
+    };
+    const auto share = [&] { return history->findChild<ElidedLabel*>(u"auditTrend_SUCCESS"_qs); };
+    ASSERT_TRUE(rowOf(u"i1"_qs) && share());
+    EXPECT_TRUE(rowOf(u"i1"_qs)->styleSheet().contains(auditOutline(AppTokens::textPrimary(true), "0.18")));
+    EXPECT_EQ(share()->textStyle().color, auditStatusInfo(u"SUCCESS"_qs, true).color);
+
+    AuditLightTheme light;
+    settle();
+    ASSERT_TRUE(rowOf(u"i1"_qs) && rowOf(u"i2"_qs) && share());
+    EXPECT_TRUE(rowOf(u"i1"_qs)->styleSheet().contains(auditOutline(AppTokens::textPrimary(false), "0.18")));
+    EXPECT_TRUE(rowOf(u"i2"_qs)->styleSheet().contains(
+        auditOutline(QColor::fromRgba(AppColors::kDanger), "0.55")));  // a late row stays red
+    EXPECT_EQ(share()->textStyle().color, auditStatusInfo(u"SUCCESS"_qs, false).color);
 }
 
 // --- history and own entries --------------------------------------------------

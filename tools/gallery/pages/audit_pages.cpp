@@ -1,6 +1,6 @@
-// The audit page's headings tab, the heading form and copy dialog, a
-// heading's check items with the item form and the quick result, and the
-// own-results card on the start screen, against the gallery's
+// The audit page's today and headings tabs, the heading form and copy dialog, a
+// heading's check items with the item form and the quick result, an item's
+// history, and the own-results card on the start screen, against the gallery's
 // server seeded with the demo world's audits (moved to the gallery's business).
 // Needs the test peers (a build with tests).
 
@@ -233,6 +233,71 @@ bool auditItemsLoaded(QWidget* page) {
            items.items.size() > 0 && page->findChild<QWidget*>(u"auditItemCard"_qs);
 }
 
+// --- today's check-in and an item's history -------------------------------------
+
+// The first result chooser of the rows shown now (a rebuilt list's old rows
+// are hidden until deleted).
+AuditStatusSelector* auditShownSelector(AuditScreen* screen) {
+    QWidget* tab = screen->currentTab();
+    if (!tab) {
+        return nullptr;
+    }
+    for (AuditStatusSelector* selector : tab->findChildren<AuditStatusSelector*>()) {
+        if (selector->isVisible()) {
+            return selector;
+        }
+    }
+    return nullptr;
+}
+
+// The "Bugün" tab over the seeded due list, grouped under the business's
+// headings (loaded afresh: an earlier page may have left another scope), with a
+// result chosen on the first row.
+QWidget* buildAuditToday() {
+    AuditCategoryController& headings = auditHeadings();
+    headings.scope.set(AuditCategoryScope::Business);
+    headings.selectedEmployeeId.set(std::nullopt);
+    auto* screen = new AuditScreen;
+    headings.loadAll(screen);
+    QPointer<AuditScreen> guard(screen);
+    auditPoll(screen, [guard] {
+        if (!guard || auditItems().isDueLoading() || !auditHeadingsLoaded()) {
+            return false;
+        }
+        AuditStatusSelector* selector = auditShownSelector(guard);
+        if (!selector) {
+            return false;
+        }
+        selector->chip(u"MISSING"_qs)->click();
+        return true;
+    });
+    return screen;
+}
+
+bool auditTodayReady(QWidget* page) {
+    auto* screen = qobject_cast<AuditScreen*>(page);
+    if (!screen || !qobject_cast<AuditCheckInScreen*>(screen->currentTab()) ||
+        auditItems().isDueLoading() || !auditHeadingsLoaded()) {
+        return false;
+    }
+    AuditStatusSelector* selector = auditShownSelector(screen);
+    return selector && selector->selected().has_value();
+}
+
+// "Yangın tüpü basıncı": three results, one of them with a note.
+QWidget* buildAuditHistory() {
+    auditEntries();
+    return new AuditCheckHistoryScreen(
+        AuditCheckItem{.id = u"am-yangin"_qs, .categoryId = u"ak-depo"_qs,
+                       .title = u"Yangın tüpü basıncı"_qs});
+}
+
+bool auditHistoryReady(QWidget* page) {
+    const AuditCheckEntryController& entries = auditEntries();
+    return qobject_cast<AuditCheckHistoryScreen*>(page) && !entries.isHistoryLoading() &&
+           entries.entries.size() > 0 && page->findChild<QWidget*>(u"auditTrendSummary"_qs);
+}
+
 // --- the start screen ------------------------------------------------------------
 
 QWidget* buildAuditDashboard() {
@@ -278,6 +343,12 @@ const GalleryRegistration kAuditQuickPage{
     [](QWidget* page) {
         return auditItemsLoaded(page) && auditDialogShown<AuditQuickCheckInDialog>(page);
     }};
+const GalleryRegistration kAuditTodayPage{
+    {u"audits-today"_qs, u"Audits: today's check-in"_qs, &buildAuditToday, QSize(1100, 760)},
+    &auditTodayReady};
+const GalleryRegistration kAuditHistoryPage{
+    {u"audits-history"_qs, u"Audits: an item's history"_qs, &buildAuditHistory, QSize(1100, 760)},
+    &auditHistoryReady};
 const GalleryRegistration kAuditDashboardPage{
     {u"audits-dashboard"_qs, u"Audits: own results on the start screen"_qs,
      &buildAuditDashboard, QSize(1100, 700)},

@@ -1,0 +1,71 @@
+// A flow row places its items again when one of them changes size, not only
+// when the row itself is resized.
+
+#include "widgets/admin/flow_row.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <ostream>
+
+#include "support/run_coroutine.h"
+
+namespace {
+
+struct FlowRowGrowCase {
+    const char* name;
+    QString grownText;
+    bool wraps;  // the second item goes to the next line
+};
+
+void PrintTo(const FlowRowGrowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FlowRowGrow : public ::testing::TestWithParam<FlowRowGrowCase> {};
+
+TEST_P(FlowRowGrow, ItemsMoveWhenAnEarlierOneGrows) {
+    const FlowRowGrowCase& c = GetParam();
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new FlowRow(8, 4);
+    auto* first = new QLabel(QStringLiteral("a"));
+    auto* second = new QLabel(QStringLiteral("b"));
+    row->addWidget(first);
+    row->addWidget(second);
+    column->addWidget(row);
+    column->addStretch(1);
+    host.resize(300, 200);
+    host.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(second->y(), 0);
+    const int heightBefore = row->height();
+
+    first->setText(c.grownText);
+    ASSERT_TRUE(waitUntil([&] {
+        return second->x() == 0 || second->x() >= first->sizeHint().width() + 8;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->width(), std::min(first->sizeHint().width(), row->width()));
+    if (c.wraps) {
+        EXPECT_EQ(second->x(), 0);
+        EXPECT_GT(second->y(), 0);
+        EXPECT_GT(row->height(), heightBefore);  // the row asked its parent for room
+    } else {
+        EXPECT_EQ(second->x(), first->sizeHint().width() + 8);
+        EXPECT_EQ(second->y(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlowRow, FlowRowGrow,
+    ::testing::Values(FlowRowGrowCase{"StaysOnTheLine", QStringLiteral("biraz daha uzun"), false},
+                      FlowRowGrowCase{"WrapsOntoTheNextLine", QString(60, u'x'), true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
