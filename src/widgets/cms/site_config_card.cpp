@@ -7,36 +7,15 @@
 #include "util/date_format.h"
 #include "widgets/app_image_thumb.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/cms/cms_card_frame.h"
 #include "widgets/elided_label.h"
 #include "widgets/external_url_opener.h"
 #include "widgets/records/pending_tag.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
-
-// Opens the site when clicked.
-class SiteCardLinkFilter : public QObject {
-public:
-    SiteCardLinkFilter(QWidget* link, std::function<void()> onClick)
-        : QObject(link), m_onClick(std::move(onClick)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_onClick();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 QString siteCardText(const std::optional<QString>& value, const QString& fallback) {
     return value && !value->isEmpty() ? *value : fallback;
@@ -91,8 +70,7 @@ QWidget* siteCardHeader(const SiteConfig& site, const SiteConfigCard::Action& on
         auto* link = new ElidedLabel(address, linkStyle, 1);
         link->setObjectName(QStringLiteral("siteLink"));
         link->setCursor(Qt::PointingHandCursor);
-        link->installEventFilter(
-            new SiteCardLinkFilter(link, [address] { openSiteAddress(address); }));
+        onCmsLeftClick(link, [address] { openSiteAddress(address); });
         column->addWidget(link);
     }
     if (site.updateTime) {
