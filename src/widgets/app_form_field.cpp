@@ -160,7 +160,14 @@ bool AppFormField::isLabelFloating() const {
 }
 
 void AppFormField::refreshFloat() {
-    m_float->animateTo(isLabelFloating() ? 1.0 : 0.0, AppCurves::easeOutCubic());
+    const bool floating = isLabelFloating();
+    const QString hint = floating ? m_options.hint : QString();
+    if (m_line) {
+        m_line->setPlaceholderText(hint);
+    } else {
+        m_area->setPlaceholderText(hint);
+    }
+    m_float->animateTo(floating ? 1.0 : 0.0, AppCurves::easeOutCubic());
     update();
 }
 

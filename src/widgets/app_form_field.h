@@ -24,6 +24,9 @@ struct AppFormFieldOptions {
     FieldValidator validator;
     // Input stops at this many characters (no counter is shown).
     std::optional<int> maxLength;
+    // An example shown in the empty field once its label has floated away (while
+    // focused), so it never lies under the resting label.
+    QString hint;
 };
 
 // A labelled text input of a record form: filled and outlined by the

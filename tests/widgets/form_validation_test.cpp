@@ -200,3 +200,23 @@ TEST_F(FormValidationTest, LabelFloatsWhileFocusedOrFilled) {
     QTest::keyClicks(readOnly->editor(), QStringLiteral("x"));
     EXPECT_EQ(readOnly->text(), QStringLiteral("SB-1"));
 }
+
+// The example never lies under the resting label: it shows only while the label floats.
+TEST_F(FormValidationTest, HintShowsOnlyWhileTheLabelFloats) {
+    AppFormFieldOptions hinted;
+    hinted.hint = QStringLiteral("https://ornek.example");
+    AppFormField* line = add(QStringLiteral("Adres"), hinted);
+    hinted.maxLines = 3;
+    AppFormField* area = add(QStringLiteral("Talimat"), hinted);
+    AppFormField* other = add(QStringLiteral("Ad"), {});
+    activate();
+    other->editor()->setFocus();
+    EXPECT_TRUE(line->lineEdit()->placeholderText().isEmpty());
+    ASSERT_NE(area->textEdit(), nullptr);
+    EXPECT_TRUE(area->textEdit()->placeholderText().isEmpty());
+    line->editor()->setFocus();
+    EXPECT_EQ(line->lineEdit()->placeholderText(), hinted.hint);
+    area->editor()->setFocus();
+    EXPECT_EQ(area->textEdit()->placeholderText(), hinted.hint);
+    EXPECT_TRUE(line->lineEdit()->placeholderText().isEmpty());
+}

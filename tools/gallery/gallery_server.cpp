@@ -16,6 +16,8 @@
 
 namespace {
 
+TestAppServer* g_started = nullptr;
+
 class GallerySession : public SessionContext {
 public:
     QCoro::Task<QString> accessToken() override { co_return QStringLiteral("gallery"); }
@@ -35,6 +37,7 @@ TestAppServer& galleryServer() {
     static const bool pointed = [] {
         AppConfig::setBaseUrl(QString::fromStdString(server.baseUrl()));
         Registry::global().put<SessionContext>(std::make_unique<GallerySession>());
+        g_started = &server;
         return true;
     }();
     Q_UNUSED(pointed);
@@ -66,5 +69,15 @@ void galleryBusinessBoxes() {
     galleryWait(boxes->ensureBusinessBoxesOpen({u"b1"_qs}));
     registry.put<QuorvRegistry>(std::move(boxes));
 }
+
+void galleryPageClosed() {
+    if (g_started) {
+        g_started->releaseHeld();
+    }
+}
+
+#else
+
+void galleryPageClosed() {}
 
 #endif

@@ -3,6 +3,11 @@
 // administrator's session is registered. Only with the test peers.
 #pragma once
 
+// After a page is closed: the requests it left hanging or held are let go, so
+// no later page waits for one of the server's few worker threads. Does
+// nothing without the peers.
+void galleryPageClosed();
+
 #ifdef VELKORA_GALLERY_PEERS
 
 #include <QCoroTask>

@@ -1,6 +1,7 @@
 #include "gallery_window.h"
 
 #include "gallery_registry.h"
+#include "gallery_server.h"
 #include "services/core/theme_controller.h"
 #include "widgets/icon_style_toggle_button.h"
 #include "widgets/sound_toggle_button.h"
@@ -60,5 +61,8 @@ void GalleryWindow::showPage(const QString& name) {
         return;
     }
     m_current = name;
+    // The page before is gone before the next one scripts the server.
+    delete m_area->takeWidget();
+    galleryPageClosed();
     m_area->setWidget(page->build());
 }

@@ -8,8 +8,6 @@
 // Screenshots run every animation instantly; use the offscreen platform
 // (QT_QPA_PLATFORM=offscreen) where there is no display.
 
-#include <algorithm>
-
 #include "config/app_theme.h"
 #include "config/app_theme_installer.h"
 #include "gallery_registry.h"
@@ -26,8 +24,6 @@
 #include "widgets/form_wheel_guard.h"
 
 #include <QApplication>
-
-#include <algorithm>
 #include <QCommandLineParser>
 #include <QTextStream>
 
@@ -39,7 +35,7 @@ namespace {
 // `beforeGrab` runs once the page is ready (a theme switch, say).
 int saveScreenshot(const GalleryPage& page, const QString& file, const QRect& crop,
                    const QSize& size, const std::function<void()>& beforeGrab) {
-    std::unique_ptr<QWidget> widget = showGalleryPage(page, size);
+    const ShownGalleryPage widget = showGalleryPage(page, size);
     if (beforeGrab) {
         beforeGrab();
         settleGallery();
@@ -69,20 +65,16 @@ int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSiz
         }
         pages = {*page};
     }
-    // Pages of screens whose theme switch is still being mended; checked when named.
-    static const QStringList kSwitchNotYetFollowed{
-        QStringLiteral("asset"),          QStringLiteral("insurance-accounts"),
-        QStringLiteral("insurance-bank"), QStringLiteral("insurance-bulk"),
-        QStringLiteral("insurance-cheq"), QStringLiteral("insurance-income"),
-        QStringLiteral("insurance-poli"), QStringLiteral("pivot-"),
-        QStringLiteral("project-")};
+    // Checked only when named: the asset form's picture is still loading in one of the
+    // two shots, and the pivot grid's rows change height after a switch (to mend).
+    static const QStringList kSwitchNotYetSettled{
+        QStringLiteral("asset-form"), QStringLiteral("asset-skipped-rows"),
+        QStringLiteral("pivot-finance"), QStringLiteral("pivot-two-measures")};
     ThemeSwitchCheck check(theme, saveFolder);
     QTextStream out(stdout);
     int failed = 0;
     for (const GalleryPage& page : pages) {
-        if (pageName.isEmpty() &&
-            std::any_of(kSwitchNotYetFollowed.begin(), kSwitchNotYetFollowed.end(),
-                        [&page](const QString& prefix) { return page.name.startsWith(prefix); })) {
+        if (pageName.isEmpty() && kSwitchNotYetSettled.contains(page.name)) {
             out << "skip  " << page.name << "\n";
             continue;
         }

@@ -1,6 +1,7 @@
 #include "page_shot.h"
 
 #include "gallery_registry.h"
+#include "gallery_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,8 +15,13 @@ void settleGallery() {
     }
 }
 
-std::unique_ptr<QWidget> showGalleryPage(const GalleryPage& page, const QSize& size) {
-    std::unique_ptr<QWidget> widget(page.build());
+void GalleryPageCloser::operator()(QWidget* page) const {
+    delete page;
+    galleryPageClosed();
+}
+
+ShownGalleryPage showGalleryPage(const GalleryPage& page, const QSize& size) {
+    ShownGalleryPage widget(page.build());
     widget->resize(size.isValid() ? size : widget->sizeHint().expandedTo(page.size));
     widget->show();
     settleGallery();

@@ -13,9 +13,15 @@ struct GalleryPage;
 // Turns the event loop a few times so that posted work lands.
 void settleGallery();
 
+// Deletes a shown page and lets go of what it left on the gallery's server.
+struct GalleryPageCloser {
+    void operator()(QWidget* page) const;
+};
+using ShownGalleryPage = std::unique_ptr<QWidget, GalleryPageCloser>;
+
 // Builds the page, shows it at `size` (its own size when invalid) and waits
-// until it is ready for a picture (up to ten seconds for a page that loads).
-std::unique_ptr<QWidget> showGalleryPage(const GalleryPage& page, const QSize& size);
+// until it is ready for a picture (up to 30 seconds for a page that loads).
+ShownGalleryPage showGalleryPage(const GalleryPage& page, const QSize& size);
 
 // The page as it is drawn now (only `crop` when valid).
 QImage grabGalleryPage(QWidget* page, const QRect& crop = QRect());

@@ -33,7 +33,7 @@ ThemeSwitchDifference ThemeSwitchCheck::runInto(const GalleryPage& page, const Q
     QImage switched;
     QSize shownSize;
     {
-        std::unique_ptr<QWidget> shown = showGalleryPage(page, size);
+        const ShownGalleryPage shown = showGalleryPage(page, size);
         shownSize = shown->size();
         setDark(dark);
         settleGallery();
@@ -43,7 +43,7 @@ ThemeSwitchDifference ThemeSwitchCheck::runInto(const GalleryPage& page, const Q
     QImage fresh;
     {
         // At the same size: parts that size themselves by the window agree.
-        std::unique_ptr<QWidget> built = showGalleryPage(page, shownSize);
+        const ShownGalleryPage built = showGalleryPage(page, shownSize);
         fresh = grabGalleryPage(built.get());
     }
     settleGallery();

@@ -109,12 +109,10 @@ RssDraftScreen::RssDraftScreen(QString link, Json draft, QWidget* parent)
 
     AppFormFieldOptions instructionOptions;
     instructionOptions.maxLines = 4;
+    instructionOptions.hint = QStringLiteral("Örn. Türkçeye çevirerek yaz");
     m_instructionField =
         new AppFormField(m_instruction, QStringLiteral("AI'a ek talimat (isteğe bağlı)"), instructionOptions);
     m_instructionField->setObjectName(QStringLiteral("rssDraftInstruction"));
-    if (m_instructionField->textEdit()) {
-        m_instructionField->textEdit()->setPlaceholderText(QStringLiteral("Örn. Türkçeye çevirerek yaz"));
-    }
     layout->addWidget(m_instructionField);
     connect(m_ai, &AppSwitch::toggled, this, [this](bool on) { m_instructionField->setVisible(on); });
 

@@ -109,11 +109,9 @@ RssAddFeedDialog::RssAddFeedDialog(QWidget* parent)
     setObjectName(QStringLiteral("rssAddFeedDialog"));
     AppFormFieldOptions options;
     options.keyboardType = Qt::ImhUrlCharactersOnly;
+    options.hint = QStringLiteral("https://ornek.example/feed");
     m_field = new AppFormField(nullptr, QStringLiteral("Feed ya da site adresi"), options);
     m_field->setObjectName(QStringLiteral("rssFeedAddress"));
-    if (m_field->lineEdit()) {
-        m_field->lineEdit()->setPlaceholderText(QStringLiteral("https://ornek.example/feed"));
-    }
     content()->addWidget(m_field);
     m_cancel = new AppButton(AppButton::Variant::Secondary, QStringLiteral("Vazgeç"), std::nullopt,
                              [this] { dismiss(); });

@@ -294,9 +294,10 @@ QWidget* MediaLibraryDialog::buildUrlTab() {
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 16, 0, 0);
     column->setSpacing(8);
-    m_url = new AppFormField(nullptr, QStringLiteral("Resim URL Adresi"));
+    AppFormFieldOptions urlOptions;
+    urlOptions.hint = QStringLiteral("https://...");
+    m_url = new AppFormField(nullptr, QStringLiteral("Resim URL Adresi"), urlOptions);
     m_url->setObjectName(QStringLiteral("mediaLibraryUrl"));
-    m_url->lineEdit()->setPlaceholderText(QStringLiteral("https://..."));
     connect(m_url->lineEdit(), &QLineEdit::returnPressed, this, [this] { submitUrl(); });
     column->addWidget(m_url);
     m_urlError = new ElidedLabel(QStringLiteral("Geçersiz URL formatı."),

@@ -72,10 +72,10 @@ QWidget* RichResultConfigDialog::build(const Field& field) {
         return dropdown;
     }
     default: {
-        auto* input = new AppFormField(nullptr, field.label);
+        AppFormFieldOptions options;
+        options.hint = field.hint;
+        auto* input = new AppFormField(nullptr, field.label, options);
         input->setText(rich_result::textOf(m_data, field));
-        if (!field.hint.isEmpty() && input->lineEdit())
-            input->lineEdit()->setPlaceholderText(field.hint);
         m_bound.append({field, input, nullptr});
         return input;
     }

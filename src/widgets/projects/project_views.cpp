@@ -30,6 +30,7 @@
 #include "widgets/dialog_host.h"
 #include "widgets/orbit_loader.h"
 #include "widgets/snack_bars.h"
+#include "widgets/theme_events.h"
 
 namespace {
 
@@ -198,6 +199,14 @@ void ProjectCredentialsDialog::showPassword() {
     show->setIcon(glyphIcon(AppIcons::kVisibility, 18, AppTokens::accentReadable()));
     connect(show, &QPushButton::clicked, this, [this] { reveal(); });
     m_passwordRow->addWidget(show, 0, Qt::AlignVCenter);
+}
+
+void ProjectCredentialsDialog::changeEvent(QEvent* event) {
+    AlertDialog::changeEvent(event);
+    // The "Göster" glyph is drawn in the theme's colour when the row is built.
+    if (isPaletteChange(event) && m_passwordRow) {
+        showPassword();
+    }
 }
 
 QCoro::Task<> ProjectCredentialsDialog::reveal() {

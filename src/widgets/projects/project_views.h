@@ -73,6 +73,9 @@ public:
 
     std::optional<QString> revealedPassword() const { return m_revealed; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     ProjectCredentialsDialog(QWidget* content, const QString& title,
                              const QList<ProjectCredentialRow>& rows, bool hasPassword,

@@ -56,16 +56,14 @@ void agencyGalleryBackEnd() {
 class AgencyGalleryFileDialogs : public FileDialogs {
 public:
     QCoro::Task<QStringList> openFiles(FileDialogOptions) override {
-        QStringList files;
-        for (const char* name : {"Kasko-2026-0117.pdf", "Trafik-2026-0342.pdf", "DASK-0078.PDF"}) {
-            const QString path = m_folder.filePath(QString::fromUtf8(name));
-            QFile file(path);
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write("%PDF-1.4 poliçe");
-            }
-            files.append(path);
+        // One file: a run left by a closed page ends with its released reading
+        // and takes no answer scripted for the next page.
+        const QString path = m_folder.filePath(QStringLiteral("Kasko-2026-0117.pdf"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("%PDF-1.4 poliçe");
         }
-        co_return files;
+        co_return QStringList{path};
     }
     QCoro::Task<std::optional<QString>> saveFile(FileDialogOptions) override {
         co_return std::nullopt;

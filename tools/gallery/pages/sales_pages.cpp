@@ -36,14 +36,6 @@ Json salesStockItem(const char* id, const char* name, const char* sku, const cha
 
 struct SalesBackEnd {
     SalesBackEnd() {
-        galleryServer().seed(
-            "/inventory-item",
-            {salesStockItem("s1", "Tükenmez Kalem Mavi", "KLM-01", "8690504000013", 148),
-             salesStockItem("s2", "Kurşun Kalem HB", "KLM-02", "", 60.4),
-             salesStockItem("s3", "Spiralli Defter A4", "DFT-A4", "8690504000020", 35),
-             salesStockItem("s4", "Kalemtıraş", "", "", 12.6),
-             salesStockItem("s5", "Dosya Kağıdı 500'lü", "KGT-500", "8690504000037", 4),
-             salesStockItem("s6", "Eski Kalem Kutusu", "KLM-OLD", "", 3, true)});
         galleryBusinessBoxes();
         Registry& registry = Registry::global();
         registry.put<InventoryItemService>(std::make_unique<InventoryItemService>());
@@ -54,6 +46,17 @@ struct SalesBackEnd {
 // A plain page standing for the screen the picker opens over.
 QWidget* buildPickerPage() {
     static SalesBackEnd backEnd;
+    // Other pages seed stock items of their own and may have loaded them into
+    // the shared controller: the picker loads these afresh.
+    galleryServer().seed(
+        "/inventory-item",
+        {salesStockItem("s1", "Tükenmez Kalem Mavi", "KLM-01", "8690504000013", 148),
+         salesStockItem("s2", "Kurşun Kalem HB", "KLM-02", "", 60.4),
+         salesStockItem("s3", "Spiralli Defter A4", "DFT-A4", "8690504000020", 35),
+         salesStockItem("s4", "Kalemtıraş", "", "", 12.6),
+         salesStockItem("s5", "Dosya Kağıdı 500'lü", "KGT-500", "8690504000037", 4),
+         salesStockItem("s6", "Eski Kalem Kutusu", "KLM-OLD", "", 3, true)});
+    Registry::global().find<InventoryItemController>().records.replaceAll({});
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("salesPickerBackdrop"));
     QTimer::singleShot(0, page, [page] { showInventoryItemPicker(page); });
