@@ -20,16 +20,6 @@ namespace {
 
 const QString kPivotDash = QStringLiteral("—");
 
-// A category's name, module and fetch; its fields and measures are added after.
-PivotCategoryConfig pivotCategory(QString key, QString label, QString module, PivotFetch fetch) {
-    PivotCategoryConfig category;
-    category.key = std::move(key);
-    category.label = std::move(label);
-    category.module = std::move(module);
-    category.fetch = std::move(fetch);
-    return category;
-}
-
 template <typename R, typename F>
 PivotFieldDef pivotField(const char16_t* key, const char16_t* label, F value) {
     return {QString::fromUtf16(key), QString::fromUtf16(label),
@@ -173,9 +163,11 @@ bool pivotTypeIsOneOf(const std::optional<QString>& type,
 
 PivotCategoryConfig attendanceCategory() {
     using S = DailyAttendanceSummary;
-    PivotCategoryConfig category =
-        pivotCategory(QStringLiteral("pdks"), QStringLiteral("PDKS"), AppModules::kPdksManager,
-                      PivotFetches::attendance);
+    PivotCategoryConfig category;
+    category.key = QStringLiteral("pdks");
+    category.label = QStringLiteral("PDKS");
+    category.module = AppModules::kPdksManager;
+    category.fetch = PivotFetches::attendance;
     category.fields = {
         pivotField<S>(u"business", u"İşletme Adı",
                       [](const S&) { return pivotLookupState().businessName; }),
@@ -229,9 +221,11 @@ PivotCategoryConfig attendanceCategory() {
 
 PivotCategoryConfig financeCategory() {
     using E = BusinessRevenueTracking;
-    PivotCategoryConfig category =
-        pivotCategory(QStringLiteral("finans"), QStringLiteral("Finans"),
-                      AppModules::kFinanceManager, PivotFetches::finance);
+    PivotCategoryConfig category;
+    category.key = QStringLiteral("finans");
+    category.label = QStringLiteral("Finans");
+    category.module = AppModules::kFinanceManager;
+    category.fetch = PivotFetches::finance;
     category.fields = {
         pivotField<E>(u"type", u"Gelir-Gider Türü",
                       [](const E& e) { return PivotFunctions::financeTypeKey(e.type); }),
@@ -276,9 +270,11 @@ PivotCategoryConfig financeCategory() {
 
 PivotCategoryConfig assetFaultCategory() {
     using F = AssetFault;
-    PivotCategoryConfig category =
-        pivotCategory(QStringLiteral("demirbasAriza"), QStringLiteral("Demirbaş Arıza"),
-                      AppModules::kAssetManager, PivotFetches::assetFaults);
+    PivotCategoryConfig category;
+    category.key = QStringLiteral("demirbasAriza");
+    category.label = QStringLiteral("Demirbaş Arıza");
+    category.module = AppModules::kAssetManager;
+    category.fetch = PivotFetches::assetFaults;
     category.fields = {
         pivotTextField<F>(u"department", u"Departman", &F::department),
         pivotTextField<F>(u"priority", u"Öncelik", &F::priority),
@@ -292,9 +288,11 @@ PivotCategoryConfig assetFaultCategory() {
 
 PivotCategoryConfig materialRequestCategory() {
     using R = InventoryRequest;
-    PivotCategoryConfig category =
-        pivotCategory(QStringLiteral("malzemeIstek"), QStringLiteral("Malzeme İstek"),
-                      AppModules::kStockManager, PivotFetches::materialRequests);
+    PivotCategoryConfig category;
+    category.key = QStringLiteral("malzemeIstek");
+    category.label = QStringLiteral("Malzeme İstek");
+    category.module = AppModules::kStockManager;
+    category.fetch = PivotFetches::materialRequests;
     category.fields = {
         pivotTextField<R>(u"item", u"Malzeme", &R::itemName),
         pivotTextField<R>(u"department", u"Departman", &R::departmentId),

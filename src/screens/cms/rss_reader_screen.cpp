@@ -120,11 +120,13 @@ RssItemCard::RssItemCard(const Json& item, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    m_title = new ElidedLabel(untitled ? link : JsonQt::shownText(item, "title"), AppTextStyles::cardTitle(), 3);
+    m_title = new ElidedLabel(untitled ? link : JsonQt::shownText(item, "title"),
+                              AppTextStyles::cardTitle(), 3);
     m_title->setObjectName(QStringLiteral("rssItemTitle"));
     column->addWidget(m_title);
     if (item.contains("publishedAt") && !item["publishedAt"].is_null()) {
-        m_date = new ElidedLabel(localTime(JsonQt::shownText(item, "publishedAt")), AppTextStyles::caption(), 1);
+        m_date = new ElidedLabel(localTime(JsonQt::shownText(item, "publishedAt")),
+                                 AppTextStyles::caption(), 1);
         m_date->setObjectName(QStringLiteral("rssItemDate"));
         column->addWidget(m_date);
     }
@@ -261,9 +263,10 @@ QCoro::Task<> RssReaderScreen::loadFeeds() {
         co_return;
     }
     m_feeds = std::move(*answer);
-    const bool stillListed = m_selected && std::any_of(m_feeds.begin(), m_feeds.end(), [&](const Json& feed) {
-                                 return JsonQt::shownText(feed, "id") == *m_selected;
-                             });
+    const bool stillListed =
+        m_selected && std::any_of(m_feeds.begin(), m_feeds.end(), [&](const Json& feed) {
+            return JsonQt::shownText(feed, "id") == *m_selected;
+        });
     if (!stillListed) {
         m_selected.reset();
         if (!m_feeds.empty()) {
@@ -325,7 +328,8 @@ void RssReaderScreen::showFeeds() {
         box->clear();
         for (const Json& feed : m_feeds) {
             const QString title = JsonQt::shownText(feed, "title");
-            box->addItem(title.isEmpty() ? JsonQt::shownText(feed, "url") : title, JsonQt::shownText(feed, "id"));
+            box->addItem(title.isEmpty() ? JsonQt::shownText(feed, "url") : title,
+                         JsonQt::shownText(feed, "id"));
         }
         box->setCurrentIndex(m_selected ? box->findData(*m_selected) : -1);
     }
@@ -453,7 +457,9 @@ QCoro::Task<> RssReaderScreen::reshare(Json item) {
         co_await DialogHost::open(this, dialog);
         co_return;
     }
-    const QString title = item.contains("title") && !item["title"].is_null() ? JsonQt::shownText(item, "title") : link;
+    const QString title = item.contains("title") && !item["title"].is_null()
+                              ? JsonQt::shownText(item, "title")
+                              : link;
     const QString question =
         u'"' + title +
         QStringLiteral("\" sayfasının içeriği işlenip sitenizde YAYINLANMAMIŞ (taslak) yeni bir yazı olarak "

@@ -11,8 +11,8 @@
 #include "widgets/app_metric_card.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_segmented_control.h"
-#include "widgets/cms/site_choice_field.h"
 #include "widgets/chart_legend_entry.h"
+#include "widgets/cms/site_choice_field.h"
 #include "widgets/cms/site_stats_chart.h"
 #include "widgets/elided_label.h"
 #include "widgets/linear_progress_bar.h"
@@ -264,8 +264,10 @@ QWidget* SiteStatsScreen::buildContent(const SiteStats& stats) {
     chartColumn->setSpacing(6);
     auto* legend = new QHBoxLayout;
     legend->setSpacing(16);
-    legend->addWidget(chartLegendEntry(QStringLiteral("Sayfa görüntüleme"), QColor::fromRgba(AppColors::kAccentCyan)));
-    legend->addWidget(chartLegendEntry(QStringLiteral("Ziyaretçi"), QColor::fromRgba(AppColors::kTeal)));
+    legend->addWidget(chartLegendEntry(QStringLiteral("Sayfa görüntüleme"),
+                                       QColor::fromRgba(AppColors::kAccentCyan)));
+    legend->addWidget(
+        chartLegendEntry(QStringLiteral("Ziyaretçi"), QColor::fromRgba(AppColors::kTeal)));
     legend->addStretch(1);
     chartColumn->addLayout(legend);
     auto* chart = new SiteStatsChart;

@@ -197,8 +197,9 @@ QWidget* TaxPortalConnectionScreen::connectionCard(const QString& path,
         lines->addWidget(portalLabel(QStringLiteral("Kullanıcı: ") + (user.isEmpty() ? u"-"_qs : user),
                                AppTextStyles::bodySm(), "portalUserLine", 1));
         if (status->contains("connectedAt") && !(*status)["connectedAt"].is_null()) {
-            lines->addWidget(portalLabel(QStringLiteral("Bağlanma: ") + JsonQt::shownText(*status, "connectedAt"),
-                                   AppTextStyles::bodySm(), nullptr, 1));
+            lines->addWidget(portalLabel(
+                QStringLiteral("Bağlanma: ") + JsonQt::shownText(*status, "connectedAt"),
+                AppTextStyles::bodySm(), nullptr, 1));
         }
     }
     if (extra) {
@@ -268,12 +269,12 @@ QWidget* TaxPortalConnectionScreen::portalInvoicesCard() {
         texts->addWidget(portalLabel(name.isEmpty() && !invoice.contains("counterpartyName") ? u"-"_qs
                                                                                         : name,
                                AppTextStyles::bodyMd(), "portalInvoiceTitle", 1));
-        texts->addWidget(portalLabel(JsonQt::shownText(invoice, "date") + u"  •  ETTN " +
-                                   JsonQt::shownText(invoice, "ettn"),
-                               AppTextStyles::caption(), "portalInvoiceSubtitle", 1));
+        texts->addWidget(portalLabel(
+            JsonQt::shownText(invoice, "date") + u"  •  ETTN " + JsonQt::shownText(invoice, "ettn"),
+            AppTextStyles::caption(), "portalInvoiceSubtitle", 1));
         line->addLayout(texts, 1);
         line->addWidget(portalLabel(JsonQt::shownText(invoice, "amount"), AppTextStyles::bodyMd(),
-                              "portalInvoiceAmount", 1));
+                                    "portalInvoiceAmount", 1));
         lines->addWidget(row);
     }
     auto* card = new AppCard(body);

@@ -6,7 +6,6 @@
 #include "services/core/fetch_rows.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
-#include "util/http/decode_list_json.h"
 #include "util/http/h_client.h"
 #include "util/http/outgoing_request.h"
 #include "util/json_error.h"
@@ -32,7 +31,6 @@ QCoro::Task<Json> insuranceReportGetObject(QString path) {
     const HResponse answer = co_await client.get(std::move(path));
     co_return insuranceReportObject(answer);
 }
-
 
 QString insuranceReportDay(const QDate& day) {
     return formatInsuranceDate(day).value_or(QString());

@@ -113,9 +113,11 @@ QWidget* ServiceChartsPanel::buildPieCard() {
     auto* legend = new QVBoxLayout;
     legend->setSpacing(6);
     legend->addStretch();
-    legend->addWidget(chartLegendEntry(QStringLiteral("Çalışıyor"), healthColor(ServiceHealth::Up)));
+    legend->addWidget(
+        chartLegendEntry(QStringLiteral("Çalışıyor"), healthColor(ServiceHealth::Up)));
     legend->addWidget(chartLegendEntry(QStringLiteral("Kapalı"), healthColor(ServiceHealth::Down)));
-    legend->addWidget(chartLegendEntry(QStringLiteral("Bilinmiyor"), healthColor(ServiceHealth::Unknown)));
+    legend->addWidget(
+        chartLegendEntry(QStringLiteral("Bilinmiyor"), healthColor(ServiceHealth::Unknown)));
     legend->addStretch();
     row->addLayout(legend);
     QWidget* card = chartsCard(QStringLiteral("Servis Durum Dağılımı"), body);

@@ -56,10 +56,9 @@ QWidget* siteCardHeader(const SiteConfig& site, const SiteConfigCard::Action& on
                                   theme.style(AppTextTheme::Role::TitleMedium), 1);
     title->setObjectName(QStringLiteral("siteName"));
     titleRow->addWidget(title, 1);
-    titleRow->addLayout(RecordCard::iconActions(
-        QStringLiteral("siteCard"),
-        onEdit ? std::function<void()>([onEdit, site] { onEdit(site); }) : nullptr,
-        onDelete ? std::function<void()>([onDelete, site] { onDelete(site); }) : nullptr));
+    titleRow->addLayout(RecordCard::iconActions(QStringLiteral("siteCard"),
+                                                cmsCardAction(onEdit, site),
+                                                cmsCardAction(onDelete, site)));
     column->addLayout(titleRow);
 
     const QString address = site.siteUrl.value_or(QString());

@@ -194,43 +194,37 @@ bool projectPageReady(QWidget* widget) {
     return host && host->done;
 }
 
-GalleryPage projectGalleryPage(QString name, QString title, ProjectShot shot, QSize size) {
-    return {std::move(name), std::move(title), [shot] { return buildProjectPage(shot); }, size};
-}
-
 const GalleryRegistration kProjectListPage{
-    projectGalleryPage(u"project-list"_qs, u"Projects: list"_qs, ProjectShot::List,
-                       QSize(1280, 800)),
+    {u"project-list"_qs, u"Projects: list"_qs, [] { return buildProjectPage(ProjectShot::List); },
+     QSize(1280, 800)},
     projectPageReady};
 const GalleryRegistration kProjectOverviewPage{
-    projectGalleryPage(u"project-overview"_qs, u"Projects: overview"_qs, ProjectShot::Overview,
-                       QSize(1280, 900)),
+    {u"project-overview"_qs, u"Projects: overview"_qs,
+     [] { return buildProjectPage(ProjectShot::Overview); }, QSize(1280, 900)},
     projectPageReady};
 const GalleryRegistration kProjectOverviewEditPage{
-    projectGalleryPage(u"project-overview-edit"_qs, u"Projects: overview being edited"_qs,
-                       ProjectShot::OverviewEdit, QSize(1280, 1000)),
+    {u"project-overview-edit"_qs, u"Projects: overview being edited"_qs,
+     [] { return buildProjectPage(ProjectShot::OverviewEdit); }, QSize(1280, 1000)},
     projectPageReady};
 const GalleryRegistration kProjectOverviewPreviewPage{
-    projectGalleryPage(u"project-overview-preview"_qs,
-                       u"Projects: overview, description preview"_qs, ProjectShot::OverviewPreview,
-                       QSize(1280, 1000)),
+    {u"project-overview-preview"_qs, u"Projects: overview, description preview"_qs,
+     [] { return buildProjectPage(ProjectShot::OverviewPreview); }, QSize(1280, 1000)},
     projectPageReady};
 const GalleryRegistration kProjectEnvironmentsPage{
-    projectGalleryPage(u"project-environments"_qs, u"Projects: environments tab"_qs,
-                       ProjectShot::Environments, QSize(1280, 800)),
+    {u"project-environments"_qs, u"Projects: environments tab"_qs,
+     [] { return buildProjectPage(ProjectShot::Environments); }, QSize(1280, 800)},
     projectPageReady};
 const GalleryRegistration kProjectDependenciesPage{
-    projectGalleryPage(u"project-dependencies"_qs, u"Projects: dependencies tab"_qs,
-                       ProjectShot::Dependencies, QSize(1280, 900)),
+    {u"project-dependencies"_qs, u"Projects: dependencies tab"_qs,
+     [] { return buildProjectPage(ProjectShot::Dependencies); }, QSize(1280, 900)},
     projectPageReady};
 const GalleryRegistration kProjectCredentialsPage{
-    projectGalleryPage(u"project-credentials"_qs, u"Projects: credentials dialog, masked"_qs,
-                       ProjectShot::CredentialsMasked, QSize(1280, 800)),
+    {u"project-credentials"_qs, u"Projects: credentials dialog, masked"_qs,
+     [] { return buildProjectPage(ProjectShot::CredentialsMasked); }, QSize(1280, 800)},
     projectPageReady};
 const GalleryRegistration kProjectCredentialsRevealedPage{
-    projectGalleryPage(u"project-credentials-revealed"_qs,
-                       u"Projects: credentials dialog, revealed"_qs,
-                       ProjectShot::CredentialsRevealed, QSize(1280, 800)),
+    {u"project-credentials-revealed"_qs, u"Projects: credentials dialog, revealed"_qs,
+     [] { return buildProjectPage(ProjectShot::CredentialsRevealed); }, QSize(1280, 800)},
     projectPageReady};
 
 }  // namespace
