@@ -11,12 +11,12 @@
 #include "util/registry.h"
 #include "util/session_context.h"
 
-// GETs `path` of the application server and reads its list answer row by row
-// with Row::fromJson. A status other than 200 is raised; a row that does not
-// read fails the whole answer.
+// GETs `path` of the application server for `session` and reads its list
+// answer row by row with Row::fromJson. A status other than 200 is raised; a
+// row that does not read fails the whole answer.
 template <typename Row>
-QCoro::Task<std::vector<Row>> fetchRows(QString path) {
-    HClient client(Registry::global().find<SessionContext>());
+QCoro::Task<std::vector<Row>> fetchRows(SessionContext& session, QString path) {
+    HClient client(session);
     const HResponse answer = co_await client.get(std::move(path));
     if (answer.statusCode != 200) {
         throw apiExceptionFromResponse(answer);
@@ -28,4 +28,10 @@ QCoro::Task<std::vector<Row>> fetchRows(QString path) {
         rows.push_back(Row::fromJson(row));
     }
     co_return rows;
+}
+
+// The same for the registered session.
+template <typename Row>
+QCoro::Task<std::vector<Row>> fetchRows(QString path) {
+    return fetchRows<Row>(Registry::global().find<SessionContext>(), std::move(path));
 }
