@@ -46,6 +46,13 @@ RequestGrid pivotRangeQuery(std::vector<FilterParam> filters,
             .sortOrder = order};
 }
 
+// The business's records whose `dateField` lies in the range, newest first.
+RequestGrid pivotBusinessRangeQuery(const char* dateField, const PivotDateRange& range,
+                                    const QString& businessId) {
+    return pivotRangeQuery(PivotFunctions::businessScopedRangeFilters(dateField, range, businessId),
+                           dateField);
+}
+
 template <typename R>
 std::vector<PivotRecord> pivotRecordsOf(std::vector<R> rows) {
     std::vector<PivotRecord> records;
@@ -104,8 +111,7 @@ QCoro::Task<std::vector<PivotRecord>> attendance(PivotDateRange range) {
     pivotLookupState().leaveTypeByEmployeeDay = std::move(leaveTypes);
 
     EmployeeReportService reportService;
-    RequestGrid summaryQuery = pivotRangeQuery(
-        PivotFunctions::businessScopedRangeFilters("reportDate", range, business.id), "reportDate");
+    RequestGrid summaryQuery = pivotBusinessRangeQuery("reportDate", range, business.id);
     std::vector<DailyAttendanceSummary> summaries =
         co_await reportService.summaryGrid(std::move(summaryQuery));
     std::vector<PivotRecord> records = pivotRecordsOf(std::move(summaries));
@@ -128,8 +134,7 @@ QCoro::Task<std::vector<PivotRecord>> finance(PivotDateRange range) {
     pivotLookupState().expenseCategoryNames = std::move(categoryNames);
 
     BusinessRevenueTrackingService ledgerService;
-    RequestGrid ledgerQuery = pivotRangeQuery(
-        PivotFunctions::businessScopedRangeFilters("date", range, business.id), "date");
+    RequestGrid ledgerQuery = pivotBusinessRangeQuery("date", range, business.id);
     std::vector<BusinessRevenueTracking> entries =
         co_await ledgerService.grid(std::move(ledgerQuery));
 
@@ -151,9 +156,7 @@ QCoro::Task<std::vector<PivotRecord>> finance(PivotDateRange range) {
 QCoro::Task<std::vector<PivotRecord>> assetFaults(PivotDateRange range) {
     const SelectedBusiness business = selectedBusiness();
     AssetFaultService faultService;
-    RequestGrid faultQuery = pivotRangeQuery(
-        PivotFunctions::businessScopedRangeFilters("reportedDate", range, business.id),
-        "reportedDate");
+    RequestGrid faultQuery = pivotBusinessRangeQuery("reportedDate", range, business.id);
     std::vector<AssetFault> faults = co_await faultService.grid(std::move(faultQuery));
     std::vector<PivotRecord> records = pivotRecordsOf(std::move(faults));
     co_return records;
@@ -163,9 +166,7 @@ QCoro::Task<std::vector<PivotRecord>> materialRequests(PivotDateRange range) {
     const SelectedBusiness business = selectedBusiness();
 
     InventoryRequestService requestService;
-    RequestGrid requestQuery = pivotRangeQuery(
-        PivotFunctions::businessScopedRangeFilters("requestDate", range, business.id),
-        "requestDate");
+    RequestGrid requestQuery = pivotBusinessRangeQuery("requestDate", range, business.id);
     std::vector<InventoryRequest> requests = co_await requestService.grid(std::move(requestQuery));
 
     // One read per item, however many requests name it.

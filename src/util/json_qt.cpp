@@ -21,3 +21,17 @@ QString JsonQt::text(const Json& value) {
     }
     return QString::fromStdString(value.get_ref<const std::string&>());
 }
+
+QString JsonQt::shownText(const Json& object, const char* key) {
+    if (!object.is_object()) {
+        return {};
+    }
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return {};
+    }
+    if (found->is_string()) {
+        return toQString(found->get<std::string>());
+    }
+    return toQString(found->dump());
+}

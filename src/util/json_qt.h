@@ -19,4 +19,7 @@ public:
     static QString toQString(const std::string& utf8) { return QString::fromStdString(utf8); }
     // The text of a JSON string value; throws JsonError for any other kind.
     static QString text(const Json& value);
+    // The shown form of `object`'s value at `key`: a text as it is, nothing for
+    // null or absent (or when `object` is no object), any other value as its JSON.
+    static QString shownText(const Json& object, const char* key);
 };

@@ -25,3 +25,8 @@ public:
     // The current permission value (the empty value when signed out).
     virtual const UserPermissions& permissions() const = 0;
 };
+
+// The registered session's selected business and corporation; nothing without
+// a session or a selection.
+std::optional<QString> sessionBusinessId();
+std::optional<QString> sessionCorporationId();

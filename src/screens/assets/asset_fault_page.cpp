@@ -93,20 +93,6 @@ const QList<QPair<QString, QString>>& faultFilterChips() {
     return chips;
 }
 
-const SessionContext* faultSession() {
-    return Registry::global().tryFind<SessionContext>();
-}
-
-std::optional<QString> faultBusinessId() {
-    const SessionContext* session = faultSession();
-    return session ? session->selectedBusinessId() : std::nullopt;
-}
-
-std::optional<QString> faultTrimmed(const TextController* text) {
-    const QString trimmed = text->text().trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
 // "Vinç (SN-1)": the name ("—" without one) and the serial number when there is one.
 QString faultAssetEntry(const Asset& asset) {
     const QString name = asset.name.value_or(QString());
@@ -115,16 +101,6 @@ QString faultAssetEntry(const Asset& asset) {
         entry += QStringLiteral(" (") + *asset.serialNumber + QStringLiteral(")");
     }
     return entry;
-}
-
-QWidget* faultSideBySide(QWidget* left, QWidget* right) {
-    auto* pair = new QWidget;
-    auto* row = new QHBoxLayout(pair);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(left, 1);
-    row->addWidget(right, 1);
-    return pair;
 }
 
 // The words between two thin rules.
@@ -203,7 +179,7 @@ QWidget* AssetFaultPage::buildListHeader() {
     filterColumn->addWidget(buildAssetFilter());
     column->addWidget(new AppFilterBar(filters, QMargins(0, 0, 0, 4)));
 
-    if (AssetAuthz::canEdit(faultBusinessId())) {
+    if (AssetAuthz::canEdit(sessionBusinessId())) {
         auto* add = new AppNewButton([this] { openCreate(); }, texts().newButton);
         add->button()->setObjectName(QStringLiteral("newRecordButton"));
         column->addWidget(add);
@@ -232,7 +208,7 @@ QWidget* AssetFaultPage::buildAssetFilter() {
 }
 
 QWidget* AssetFaultPage::buildCard(const AssetFault& fault) {
-    const std::optional<QString> business = faultBusinessId();
+    const std::optional<QString> business = sessionBusinessId();
     const bool mayEdit = AssetAuthz::canEdit(business);
     const bool mayDelete = AssetAuthz::canDelete(business);
     const bool open = fault.status == QLatin1String("PENDING") ||
@@ -241,9 +217,7 @@ QWidget* AssetFaultPage::buildCard(const AssetFault& fault) {
     if (mayEdit && fault.id && open) {
         actions.updateStatus = [this](const AssetFault& f) { showStatusDialog(f); };
     }
-    if (mayEdit) {
-        actions.edit = [this](const AssetFault& f) { openListed(f, PageMode::Update); };
-    }
+    actions.edit = listedAction(mayEdit, PageMode::Update);
     if (mayDelete && fault.id) {
         actions.remove = [this](const AssetFault& f) { confirmDelete(f); };
     }
@@ -367,7 +341,7 @@ void AssetFaultPage::buildForm(RecordFormBuilder& form) {
     follow(department, m_controller.departmentSuggestions);
     follow(type, m_controller.typeSuggestions);
     form.add(source);
-    form.add(faultSideBySide(department, type));
+    form.add(recordSideBySide(department, type));
 
     auto* date = new DateField(m_estimatedText, QStringLiteral("Tahmini Çözüm Tarihi"), true);
     date->setObjectName(QStringLiteral("faultEstimatedDate"));
@@ -530,18 +504,17 @@ void AssetFaultPage::applyForm(AssetFault& fault) {
     // `fault` is a copy of the stored one in edit mode: only what the form
     // holds is laid over it.
     fault.status = fault.status.value_or(QStringLiteral("PENDING"));
-    const SessionContext* session = faultSession();
-    fault.corporationId = session ? session->selectedCorporationId() : std::nullopt;
-    fault.businessId = session ? session->selectedBusinessId() : std::nullopt;
+    fault.corporationId = sessionCorporationId();
+    fault.businessId = sessionBusinessId();
     fault.asset = m_asset;
     fault.issueDescription = m_description->text().trimmed();
     fault.priority = m_priority;
-    fault.source = faultTrimmed(m_source);
-    fault.department = faultTrimmed(m_department);
-    fault.type = faultTrimmed(m_type);
-    fault.technicianNote = faultTrimmed(m_note);
-    fault.aiDescription = faultTrimmed(m_aiContext);
-    fault.externalServiceCompany = faultTrimmed(m_company);
+    fault.source = recordTextOrNone(m_source);
+    fault.department = recordTextOrNone(m_department);
+    fault.type = recordTextOrNone(m_type);
+    fault.technicianNote = recordTextOrNone(m_note);
+    fault.aiDescription = recordTextOrNone(m_aiContext);
+    fault.externalServiceCompany = recordTextOrNone(m_company);
     if (m_estimated) {
         fault.resolutionDate = m_estimated;
     }

@@ -84,32 +84,6 @@ RecordPageTexts assetPageTexts() {
     };
 }
 
-std::optional<QString> assetBusinessId() {
-    const auto* session = Registry::global().tryFind<SessionContext>();
-    return session ? session->selectedBusinessId() : std::nullopt;
-}
-
-std::optional<QString> assetCorporationId() {
-    const auto* session = Registry::global().tryFind<SessionContext>();
-    return session ? session->selectedCorporationId() : std::nullopt;
-}
-
-// The trimmed text; none when nothing is left.
-std::optional<QString> trimmedText(const TextController* text) {
-    const QString trimmed = text->text().trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-QWidget* sideBySide(QWidget* left, QWidget* right) {
-    auto* pair = new QWidget;
-    auto* row = new QHBoxLayout(pair);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(left, 1);
-    row->addWidget(right, 1);
-    return pair;
-}
-
 }  // namespace
 
 AssetPage::AssetPage(QWidget* parent)
@@ -188,7 +162,7 @@ QWidget* AssetPage::buildWorkbookButtons() {
     upload->setObjectName(QStringLiteral("assetImportButton"));
     upload->setEnabled(!importing);
     m_importButton = upload;
-    QWidget* pair = sideBySide(download, upload);
+    QWidget* pair = recordSideBySide(download, upload);
     pair->layout()->setContentsMargins(8, 0, 8, 0);
     return pair;
 }
@@ -206,7 +180,7 @@ QWidget* AssetPage::buildFilterChips() {
 }
 
 bool AssetPage::offersCreate() const {
-    return AssetAuthz::canEdit(assetBusinessId());
+    return AssetAuthz::canEdit(sessionBusinessId());
 }
 
 QString AssetPage::deleteWarning() const {
@@ -216,17 +190,10 @@ QString AssetPage::deleteWarning() const {
 }
 
 QWidget* AssetPage::buildCard(const Asset& asset) {
-    const std::optional<QString> business = assetBusinessId();
-    AssetCard::Action edit;
-    AssetCard::Action remove;
-    if (AssetAuthz::canEdit(business)) {
-        edit = [this](const Asset& a) { openListed(a, PageMode::Update); };
-    }
-    if (AssetAuthz::canDelete(business)) {
-        remove = [this](const Asset& a) { openListed(a, PageMode::Delete); };
-    }
-    return new AssetCard(asset, businessName(asset.businessId), std::move(edit),
-                         std::move(remove));
+    const std::optional<QString> business = sessionBusinessId();
+    return new AssetCard(asset, businessName(asset.businessId),
+                         listedAction(AssetAuthz::canEdit(business), PageMode::Update),
+                         listedAction(AssetAuthz::canDelete(business), PageMode::Delete));
 }
 
 void AssetPage::buildForm(RecordFormBuilder& form) {
@@ -237,12 +204,13 @@ void AssetPage::buildForm(RecordFormBuilder& form) {
         form.add(m_picture.buildBox(QStringLiteral("assetPictureBox"),
                                     MediaImage::kLargePreviewHeight));
         form.add(buildBusinessChoice());
-        form.add(sideBySide(new AppFormField(m_brand, QStringLiteral("Marka"), options),
-                            new AppFormField(m_model, QStringLiteral("Model"), options)));
+        form.add(recordSideBySide(new AppFormField(m_brand, QStringLiteral("Marka"), options),
+                                  new AppFormField(m_model, QStringLiteral("Model"), options)));
         form.add(buildStatusChoice());
     }
-    form.add(sideBySide(new AppFormField(m_serialNumber, QStringLiteral("Seri No"), options),
-                        new AppFormField(m_assetTag, QStringLiteral("Demirbaş Etiketi"), options)));
+    form.add(recordSideBySide(
+        new AppFormField(m_serialNumber, QStringLiteral("Seri No"), options),
+        new AppFormField(m_assetTag, QStringLiteral("Demirbaş Etiketi"), options)));
 }
 
 QWidget* AssetPage::buildBusinessChoice() {
@@ -295,15 +263,15 @@ void AssetPage::fillForm(const Asset& asset) {
 
 void AssetPage::applyForm(Asset& asset) {
     asset.name = m_name->text().trimmed();
-    asset.brand = trimmedText(m_brand);
-    asset.model = trimmedText(m_model);
-    asset.serialNumber = trimmedText(m_serialNumber);
-    asset.assetTag = trimmedText(m_assetTag);
+    asset.brand = recordTextOrNone(m_brand);
+    asset.model = recordTextOrNone(m_model);
+    asset.serialNumber = recordTextOrNone(m_serialNumber);
+    asset.assetTag = recordTextOrNone(m_assetTag);
     asset.status = m_status;
     asset.imageMediaFileId = m_picture.mediaFileId();
     // The boxes and headers are the selected business's: the record follows them.
-    asset.corporationId = assetCorporationId();
-    asset.businessId = assetBusinessId();
+    asset.corporationId = sessionCorporationId();
+    asset.businessId = sessionBusinessId();
 }
 
 QCoro::Task<bool> AssetPage::submitRecord(PageMode mode) {

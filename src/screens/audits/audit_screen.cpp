@@ -1,7 +1,6 @@
 #include "screens/audits/audit_screen.h"
 
 #include <QPointer>
-#include <QStackedLayout>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -12,6 +11,7 @@
 #include "widgets/app_help_button.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/app_screen_scaffold.h"
+#include "widgets/fresh_tab_pages.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/tutorial_step.h"
 
@@ -46,18 +46,30 @@ QList<TutorialStep> auditScreenHelp() {
 
 }  // namespace
 
-AuditScreen::AuditScreen(QWidget* parent)
-    : QWidget(parent), m_tabs(new QTabBar), m_stack(new QStackedLayout) {
+AuditScreen::AuditScreen(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar) {
     setObjectName(QStringLiteral("auditScreen"));
     m_tabs->setObjectName(QStringLiteral("auditTabs"));
     m_tabs->addTab(QStringLiteral("Bugün"));
     m_tabs->addTab(QStringLiteral("Başlıklar"));
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setExpanding(false);
-    auto* pages = new QWidget;
-    pages->setLayout(m_stack);
+    QPointer<AuditScreen> self(this);
+    m_pages = new FreshTabPages(m_tabs, [self](int index) -> QWidget* {
+        if (index == 0) {
+            return new AuditCheckInScreen([self](AuditRefresh reload) {
+                if (self) {
+                    self->m_refreshToday = std::move(reload);
+                }
+            });
+        }
+        return new AuditCategoryListScreen([self](AuditRefresh reload) {
+            if (self) {
+                self->m_refreshHeadings = std::move(reload);
+            }
+        });
+    });
 
-    auto* scaffold = new AppScreenScaffold(QStringLiteral("Denetimler"), pages);
+    auto* scaffold = new AppScreenScaffold(QStringLiteral("Denetimler"), m_pages);
     auto* refresh = new AppIconAction(
         AppIcons::kRefresh, [] { return AppTokens::textPrimary(); },
         [this] { refreshActiveTab(); }, QStringLiteral("Yenile"));
@@ -69,33 +81,11 @@ AuditScreen::AuditScreen(QWidget* parent)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(scaffold);
-
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });
-    showTab(0);
+    m_pages->showTab(0);
 }
 
-void AuditScreen::showTab(int index) {
-    if (m_current) {
-        m_stack->removeWidget(m_current);
-        m_current->deleteLater();
-        m_current = nullptr;
-    }
-    QPointer<AuditScreen> self(this);
-    if (index == 0) {
-        m_current = new AuditCheckInScreen([self](AuditRefresh reload) {
-            if (self) {
-                self->m_refreshToday = std::move(reload);
-            }
-        });
-    } else {
-        m_current = new AuditCategoryListScreen([self](AuditRefresh reload) {
-            if (self) {
-                self->m_refreshHeadings = std::move(reload);
-            }
-        });
-    }
-    m_stack->addWidget(m_current);
-    m_stack->setCurrentWidget(m_current);
+QWidget* AuditScreen::currentTab() const {
+    return m_pages->current();
 }
 
 QCoro::Task<> AuditScreen::refreshActiveTab() {

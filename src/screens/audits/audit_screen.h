@@ -5,7 +5,7 @@
 
 #include "screens/audits/audit_refresh.h"
 
-class QStackedLayout;
+class FreshTabPages;
 class QTabBar;
 
 // "Denetimler": the tabs "Bugün" and "Başlıklar". A tab's screen is made
@@ -18,15 +18,12 @@ public:
     explicit AuditScreen(QWidget* parent = nullptr);
 
     QTabBar* tabs() const { return m_tabs; }
-    QWidget* currentTab() const { return m_current; }
+    QWidget* currentTab() const;
     QCoro::Task<> refreshActiveTab();
 
 private:
-    void showTab(int index);
-
     QTabBar* m_tabs;
-    QStackedLayout* m_stack;
-    QWidget* m_current = nullptr;
+    FreshTabPages* m_pages = nullptr;
     AuditRefresh m_refreshToday;
     AuditRefresh m_refreshHeadings;
 };

@@ -72,8 +72,11 @@ LinkCheckScreen::LinkCheckScreen(QWidget* parent)
 QCoro::Task<> LinkCheckScreen::open() {
     MountGuard guard(this);
     co_await m_sites.grid(this);
-    if (guard && m_sites.siteConfigs().size() == 1 && m_sites.siteConfigs().at(0).id) {
-        chooseSite(*m_sites.siteConfigs().at(0).id);
+    if (!guard) {
+        co_return;
+    }
+    if (const std::optional<QString> only = m_siteField->onlySiteId()) {
+        chooseSite(*only);
     }
 }
 

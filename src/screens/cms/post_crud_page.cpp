@@ -18,9 +18,11 @@
 #include "widgets/app_filter_bar.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_icon_action.h"
-#include "widgets/app_image_picker_box.h"
 #include "widgets/app_secondary_button.h"
 #include "widgets/app_warning_button.h"
+#include "widgets/cms/cms_detail_filter_toggle.h"
+#include "widgets/cms/cms_featured_image.h"
+#include "widgets/cms/cms_site_fields.h"
 #include "widgets/cms/media_library_dialog.h"
 #include "widgets/cms/post_card.h"
 #include "widgets/cms/rich_result_config_dialog.h"
@@ -215,21 +217,11 @@ QWidget* PostCrudPage::buildListHeader() {
 
     auto* choices = new QHBoxLayout;
     choices->setSpacing(12);
-    auto* site = new AppDropdownField(QStringLiteral("Site"));
-    QComboBox* sites = site->comboBox();
-    m_filterSites = sites;
-    sites->setObjectName(QStringLiteral("postSiteFilter"));
-    sites->addItem(QStringLiteral("Tüm Siteler"), QVariant());
-    for (const SiteConfig& entry : m_sites.siteConfigs().items()) {
-        sites->addItem(entry.siteName.value_or(QString()), entry.id.value_or(QString()));
-    }
-    const std::optional<QString> chosenSite = m_posts.selectedSiteId();
-    const int shown = chosenSite ? sites->findData(*chosenSite) : 0;
-    sites->setCurrentIndex(shown < 0 ? 0 : shown);
-    connect(sites, &QComboBox::activated, this, [this, sites](int index) {
-        const QVariant chosen = sites->itemData(index);
-        chooseListSite(chosen.isValid() ? std::optional<QString>(chosen.toString()) : std::nullopt);
-    });
+    auto* site = cmsSiteFilterField(
+        m_sites.siteConfigs().items(), m_posts.selectedSiteId(),
+        [this](const std::optional<QString>& chosen) { chooseListSite(chosen); });
+    m_filterSites = site->comboBox();
+    m_filterSites->setObjectName(QStringLiteral("postSiteFilter"));
     choices->addWidget(site, 1);
     auto* category = new AppDropdownField(QStringLiteral("Kategori"));
     m_filterCategories = category->comboBox();
@@ -264,17 +256,8 @@ QWidget* PostCrudPage::buildListHeader() {
     detailColumn->addWidget(publishRow);
     column->addWidget(details);
 
-    const auto showDetails = [this, toggle, details] {
-        details->setVisible(m_detailed);
-        toggle->setGlyph(m_detailed ? kPostFilterListOffGlyph : kPostFilterListGlyph);
-        toggle->setToolTip(m_detailed ? QStringLiteral("Filtreleri Gizle")
-                                      : QStringLiteral("Detaylı Filtreler"));
-    };
-    showDetails();
-    toggle->setOnPressed([this, showDetails] {
-        m_detailed = !m_detailed;
-        showDetails();
-    });
+    bindCmsDetailFilters(toggle, details, &m_detailed, kPostFilterListGlyph,
+                         kPostFilterListOffGlyph);
     return new AppFilterBar(content);
 }
 
@@ -559,15 +542,10 @@ QWidget* PostCrudPage::buildMetaFields(RecordFormBuilder& form) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto* site = new AppDropdownField(QStringLiteral("Web Sitesi *"));
-    QComboBox* sites = site->comboBox();
-    sites->setObjectName(QStringLiteral("postFormSite"));
-    for (const SiteConfig& entry : m_sites.siteConfigs().items()) {
-        sites->addItem(entry.siteName.value_or(QString()), entry.id.value_or(QString()));
-    }
-    sites->setCurrentIndex(m_formSiteId.isEmpty() ? -1 : sites->findData(m_formSiteId));
-    connect(sites, &QComboBox::activated, this,
-            [this, sites](int index) { chooseFormSite(sites->itemData(index).toString()); });
+    auto* site = cmsFormSiteField(QStringLiteral("Web Sitesi *"), m_sites.siteConfigs().items(),
+                                  m_formSiteId, std::nullopt,
+                                  [this](const QString& id) { chooseFormSite(id); });
+    site->comboBox()->setObjectName(QStringLiteral("postFormSite"));
     column->addWidget(site);
 
     auto* flags = new QHBoxLayout;
@@ -733,7 +711,6 @@ void PostCrudPage::refreshImageBox() {
     if (!m_imageHolder) {
         return;
     }
-    clearLayout(m_imageHolder);
     std::optional<QString> shown;
     if (!m_featured->text().isEmpty()) {
         shown = m_featured->text();
@@ -741,35 +718,21 @@ void PostCrudPage::refreshImageBox() {
                site && site->logoImageUrl && !site->logoImageUrl->isEmpty()) {
         shown = site->logoImageUrl;
     }
-    auto* box = new AppImagePickerBox(shown, [this] { pickFeaturedImage(); });
-    box->setObjectName(QStringLiteral("postImageBox"));
-    m_imageHolder->addWidget(box);
-    if (!m_featured->text().isEmpty()) {
-        auto* remove = new AppDangerButton(QStringLiteral("Görseli Kaldır (Logoyu Kullan)"),
-                                           AppIcons::kDelete, [this] {
-                                               // After the press: the button goes with the box.
-                                               QTimer::singleShot(0, this,
-                                                                  [this] { m_featured->clear(); });
-                                           });
-        remove->setObjectName(QStringLiteral("postRemoveImage"));
-        m_imageHolder->addWidget(remove, 0, Qt::AlignLeft);
-    }
+    fillCmsFeaturedImage(m_imageHolder, this, m_featured,
+                         {
+                             .namePrefix = QStringLiteral("post"),
+                             .shown = shown,
+                             .onPick = [this] { pickFeaturedImage(); },
+                             .removeText = QStringLiteral("Görseli Kaldır (Logoyu Kullan)"),
+                             .showRemove = !m_featured->text().isEmpty(),
+                         });
 }
 
 QCoro::Task<> PostCrudPage::pickFeaturedImage() {
-    MountGuard guard(this);
-    if (m_formSiteId.isEmpty()) {
-        showCustomSnackBar(this, QStringLiteral("Lütfen önce site seçin"), true);
-        co_return;
-    }
-    QString siteId = m_formSiteId;
-    QWidget* context = this;
-    QCoro::Task<std::optional<QStringList>> dialog =
-        MediaLibraryDialog::show(context, std::move(siteId));
-    const std::optional<QStringList> chosen = co_await std::move(dialog);
-    if (guard && chosen && !chosen->isEmpty()) {
-        m_featured->setText(chosen->front());
-    }
+    QWidget* page = this;
+    QCoro::Task<> choosing = chooseCmsLibraryImage(
+        page, m_formSiteId, QStringLiteral("Lütfen önce site seçin"), m_featured);
+    co_await std::move(choosing);
 }
 
 QCoro::Task<> PostCrudPage::insertFromLibrary() {

@@ -8,6 +8,7 @@
 #include "models/cms/post.h"
 #include "screens/cms/rss_reader_screen.h"
 #include "util/date_time.h"
+#include "util/json_qt.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
 #include "util/turkish_text.h"
@@ -59,8 +60,8 @@ RssDraftScreen::RssDraftScreen(QString link, Json draft, QWidget* parent)
       m_sites(Registry::global().find<SiteConfigController>()),
       m_categories(Registry::global().find<SiteCategoryController>()),
       m_posts(Registry::global().find<PostController>()),
-      m_title(new TextController(rssText(m_draft, "title"), this)),
-      m_body(new TextController(rssText(m_draft, "markdown"), this)),
+      m_title(new TextController(JsonQt::shownText(m_draft, "title"), this)),
+      m_body(new TextController(JsonQt::shownText(m_draft, "markdown"), this)),
       m_instruction(new TextController(QString(), this)) {
     setObjectName(QStringLiteral("rssDraftScreen"));
     auto* column = new QWidget;
@@ -146,8 +147,11 @@ QCoro::Task<> RssDraftScreen::open() {
     MountGuard guard(this);
     m_categories.grid(this);
     co_await m_sites.grid(this);
-    if (guard && !m_siteId && m_sites.siteConfigs().size() == 1 && m_sites.siteConfigs().at(0).id) {
-        chooseSite(*m_sites.siteConfigs().at(0).id);
+    if (!guard || m_siteId) {
+        co_return;
+    }
+    if (const std::optional<QString> only = m_siteField->onlySiteId()) {
+        chooseSite(*only);
     }
 }
 
@@ -211,7 +215,7 @@ QCoro::Task<> RssDraftScreen::save() {
     Post post;
     post.title = title;
     post.slug = textToUrl(title);
-    post.description = rssText(m_draft, "description");
+    post.description = JsonQt::shownText(m_draft, "description");
     // A foreign page's raw HTML is kept as text, never as markup of our site.
     post.markdownContent = escapeRawHtml(m_body->text().trimmed());
     post.author = site ? site->defaultAuthor : std::optional<QString>();

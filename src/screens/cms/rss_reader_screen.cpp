@@ -74,20 +74,6 @@ void rssCloseBusy(const QPointer<RssBusyDialog>& busy) {
 
 }  // namespace
 
-QString rssText(const Json& object, const char* key) {
-    if (!object.is_object()) {
-        return {};
-    }
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        return {};
-    }
-    if (found->is_string()) {
-        return JsonQt::toQString(found->get<std::string>());
-    }
-    return JsonQt::toQString(found->dump());
-}
-
 RssBusyDialog::RssBusyDialog(const QString& text, QWidget* parent) : OverlayDialog(parent), m_text(text) {
     setObjectName(QStringLiteral("rssBusyDialog"));
     setBarrierDismissible(false);
@@ -126,7 +112,7 @@ RssAddFeedDialog::RssAddFeedDialog(QWidget* parent)
 
 RssItemCard::RssItemCard(const Json& item, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("rssItemCard"));
-    const QString link = rssText(item, "link");
+    const QString link = JsonQt::shownText(item, "link");
     const auto title = item.find("title");
     const bool untitled = title == item.end() || title->is_null();
 
@@ -134,15 +120,17 @@ RssItemCard::RssItemCard(const Json& item, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    m_title = new ElidedLabel(untitled ? link : rssText(item, "title"), AppTextStyles::cardTitle(), 3);
+    m_title = new ElidedLabel(untitled ? link : JsonQt::shownText(item, "title"),
+                              AppTextStyles::cardTitle(), 3);
     m_title->setObjectName(QStringLiteral("rssItemTitle"));
     column->addWidget(m_title);
     if (item.contains("publishedAt") && !item["publishedAt"].is_null()) {
-        m_date = new ElidedLabel(localTime(rssText(item, "publishedAt")), AppTextStyles::caption(), 1);
+        m_date = new ElidedLabel(localTime(JsonQt::shownText(item, "publishedAt")),
+                                 AppTextStyles::caption(), 1);
         m_date->setObjectName(QStringLiteral("rssItemDate"));
         column->addWidget(m_date);
     }
-    const QString summary = rssText(item, "summary");
+    const QString summary = JsonQt::shownText(item, "summary");
     if (!summary.isEmpty()) {
         m_summary = new ElidedLabel(summary, AppTextStyles::bodyMd(), 6);
         m_summary->setObjectName(QStringLiteral("rssItemSummary"));
@@ -275,13 +263,14 @@ QCoro::Task<> RssReaderScreen::loadFeeds() {
         co_return;
     }
     m_feeds = std::move(*answer);
-    const bool stillListed = m_selected && std::any_of(m_feeds.begin(), m_feeds.end(), [&](const Json& feed) {
-                                 return rssText(feed, "id") == *m_selected;
-                             });
+    const bool stillListed =
+        m_selected && std::any_of(m_feeds.begin(), m_feeds.end(), [&](const Json& feed) {
+            return JsonQt::shownText(feed, "id") == *m_selected;
+        });
     if (!stillListed) {
         m_selected.reset();
         if (!m_feeds.empty()) {
-            m_selected = rssText(m_feeds.front(), "id");
+            m_selected = JsonQt::shownText(m_feeds.front(), "id");
         }
     }
     showFeeds();
@@ -338,8 +327,9 @@ void RssReaderScreen::showFeeds() {
         QSignalBlocker blocker(box);
         box->clear();
         for (const Json& feed : m_feeds) {
-            const QString title = rssText(feed, "title");
-            box->addItem(title.isEmpty() ? rssText(feed, "url") : title, rssText(feed, "id"));
+            const QString title = JsonQt::shownText(feed, "title");
+            box->addItem(title.isEmpty() ? JsonQt::shownText(feed, "url") : title,
+                         JsonQt::shownText(feed, "id"));
         }
         box->setCurrentIndex(m_selected ? box->findData(*m_selected) : -1);
     }
@@ -359,7 +349,7 @@ void RssReaderScreen::showItems() {
 }
 
 void RssReaderScreen::openSource(const Json& item) {
-    const QString link = rssText(item, "link");
+    const QString link = JsonQt::shownText(item, "link");
     if (!link.isEmpty()) {
         // Web links only: never a local file, a script or our own callback scheme.
         ExternalUrlOpener::openWebLink(QUrl(link));
@@ -390,7 +380,7 @@ QCoro::Task<> RssReaderScreen::addFeed() {
         showApiError(this, failure, QStringLiteral("Feed eklenemedi."));
         co_return;
     }
-    const QString id = rssText(*added, "id");
+    const QString id = JsonQt::shownText(*added, "id");
     if (!id.isEmpty()) {
         m_selected = id;
     }
@@ -428,7 +418,7 @@ QCoro::Task<> RssReaderScreen::deleteFeed() {
 }
 
 QCoro::Task<> RssReaderScreen::reshare(Json item) {
-    const QString link = rssText(item, "link");
+    const QString link = JsonQt::shownText(item, "link");
     if (link.isEmpty() || m_resharing) {
         co_return;
     }
@@ -451,12 +441,12 @@ QCoro::Task<> RssReaderScreen::reshare(Json item) {
         showApiError(this, failure, QStringLiteral("Test yapılamadı."));
         co_return;
     }
-    if (rssText(*check, "kind") != u"OK") {
-        QString reason = rssText(*check, "reason");
+    if (JsonQt::shownText(*check, "kind") != u"OK") {
+        QString reason = JsonQt::shownText(*check, "reason");
         if (reason.isEmpty()) {
             reason = QStringLiteral("Kaynak otomatik okumaya izin vermiyor.");
         }
-        const QString vendor = rssText(*check, "vendor");
+        const QString vendor = JsonQt::shownText(*check, "vendor");
         if (!vendor.isEmpty()) {
             reason += QStringLiteral("\n\nTespit edilen koruma: ") + vendor;
         }
@@ -467,7 +457,9 @@ QCoro::Task<> RssReaderScreen::reshare(Json item) {
         co_await DialogHost::open(this, dialog);
         co_return;
     }
-    const QString title = item.contains("title") && !item["title"].is_null() ? rssText(item, "title") : link;
+    const QString title = item.contains("title") && !item["title"].is_null()
+                              ? JsonQt::shownText(item, "title")
+                              : link;
     const QString question =
         u'"' + title +
         QStringLiteral("\" sayfasının içeriği işlenip sitenizde YAYINLANMAMIŞ (taslak) yeni bir yazı olarak "

@@ -24,10 +24,6 @@ class AppTagBadge;
 class ElidedLabel;
 class QVBoxLayout;
 
-// The text form of a server value: a text as it is, nothing for null or
-// absent, any other value as its JSON.
-QString rssText(const Json& object, const char* key);
-
 // A wait that cannot be dismissed: a small loader and what is being done.
 class RssBusyDialog : public OverlayDialog {
     Q_OBJECT

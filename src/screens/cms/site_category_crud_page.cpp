@@ -2,17 +2,16 @@
 
 #include "config/app_icons.h"
 #include "config/app_tokens.h"
-#include "util/mount_guard.h"
 #include "util/registry.h"
 #include "util/turkish_text.h"
 #include "widgets/app_danger_button.h"
-#include "widgets/admin/clear_layout.h"
 #include "widgets/app_dropdown_field.h"
 #include "widgets/app_filter_bar.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_icon_action.h"
-#include "widgets/app_image_picker_box.h"
-#include "widgets/cms/media_library_dialog.h"
+#include "widgets/cms/cms_detail_filter_toggle.h"
+#include "widgets/cms/cms_featured_image.h"
+#include "widgets/cms/cms_site_fields.h"
 #include "widgets/cms/site_category_card.h"
 #include "widgets/records/record_form_builder.h"
 #include "widgets/snack_bars.h"
@@ -136,20 +135,16 @@ QWidget* SiteCategoryCrudPage::buildListHeader() {
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    auto* site = new AppDropdownField(QStringLiteral("Site"));
-    QComboBox* sites = site->comboBox();
-    sites->setObjectName(QStringLiteral("categorySiteFilter"));
-    sites->addItem(QStringLiteral("Tüm Siteler"), QString());
-    for (const SiteConfig& entry : m_categories.siteConfigs().items()) {
-        sites->addItem(entry.siteName.value_or(QString()), entry.id.value_or(QString()));
-    }
-    const int shown = sites->findData(m_categories.selectedSiteId());
-    sites->setCurrentIndex(shown < 0 ? 0 : shown);
-    connect(sites, &QComboBox::activated, this, [this, sites](int index) {
-        const QString id = sites->itemData(index).toString();
-        // After this returns: the filter bar is built again with the list.
-        QTimer::singleShot(0, this, [this, id] { chooseListSite(id); });
-    });
+    const QString selected = m_categories.selectedSiteId();
+    auto* site = cmsSiteFilterField(
+        m_categories.siteConfigs().items(),
+        selected.isEmpty() ? std::nullopt : std::optional<QString>(selected),
+        [this](const std::optional<QString>& chosen) {
+            const QString id = chosen.value_or(QString());
+            // After this returns: the filter bar is built again with the list.
+            QTimer::singleShot(0, this, [this, id] { chooseListSite(id); });
+        });
+    site->comboBox()->setObjectName(QStringLiteral("categorySiteFilter"));
     row->addWidget(site, 1);
     auto* toggle = new AppIconAction(AppIcons::glyph(u"filter_alt").value_or(0),
                                      [] { return AppTokens::accentReadable(); });
@@ -177,17 +172,9 @@ QWidget* SiteCategoryCrudPage::buildListHeader() {
     searchColumn->addWidget(clear, 0, Qt::AlignLeft);
     column->addWidget(searchRow);
 
-    const auto showDetails = [this, toggle, searchRow] {
-        searchRow->setVisible(m_detailed);
-        toggle->setGlyph(AppIcons::glyph(m_detailed ? u"filter_alt_off" : u"filter_alt").value_or(0));
-        toggle->setToolTip(m_detailed ? QStringLiteral("Filtreleri Gizle")
-                                      : QStringLiteral("Detaylı Filtreler"));
-    };
-    showDetails();
-    toggle->setOnPressed([this, showDetails] {
-        m_detailed = !m_detailed;
-        showDetails();
-    });
+    bindCmsDetailFilters(toggle, searchRow, &m_detailed,
+                         AppIcons::glyph(u"filter_alt").value_or(0),
+                         AppIcons::glyph(u"filter_alt_off").value_or(0));
     return new AppFilterBar(content);
 }
 
@@ -214,17 +201,13 @@ void SiteCategoryCrudPage::buildForm(RecordFormBuilder& form) {
 }
 
 QWidget* SiteCategoryCrudPage::buildSiteChoice(bool deleting) {
-    auto* field = new AppDropdownField(QStringLiteral("Web Sitesi *"));
+    // A site that is not among the loaded ones shows none, and stays chosen.
+    auto* field = cmsFormSiteField(QStringLiteral("Web Sitesi *"),
+                                   m_categories.siteConfigs().items(), m_formSiteId, std::nullopt,
+                                   [this](const QString& id) { m_formSiteId = id; });
     QComboBox* sites = field->comboBox();
     sites->setObjectName(QStringLiteral("categoryFormSite"));
-    for (const SiteConfig& entry : m_categories.siteConfigs().items()) {
-        sites->addItem(entry.siteName.value_or(QString()), entry.id.value_or(QString()));
-    }
-    // A site that is not among the loaded ones shows none, and stays chosen.
-    sites->setCurrentIndex(m_formSiteId.isEmpty() ? -1 : sites->findData(m_formSiteId));
     sites->setEnabled(!deleting);
-    connect(sites, &QComboBox::activated, this,
-            [this, sites](int index) { m_formSiteId = sites->itemData(index).toString(); });
     return field;
 }
 
@@ -232,43 +215,29 @@ void SiteCategoryCrudPage::refreshImageBox() {
     if (!m_imageHolder) {
         return;
     }
-    clearLayout(m_imageHolder);
     const QString url = m_image->text();
-    auto* box = new AppImagePickerBox(
-        url.isEmpty() ? std::nullopt : std::optional<QString>(url),
-        m_deleting ? std::function<void()>() : std::function<void()>([this] { pickImage(); }));
-    box->setObjectName(QStringLiteral("categoryImageBox"));
-    m_imageHolder->addWidget(box);
-    if (!url.isEmpty() && !m_deleting) {
-        auto* remove = new AppDangerButton(QStringLiteral("Görseli Kaldır"),
-                                           AppIcons::kDelete, [this] {
-                                               // After the press: the button goes with the box.
-                                               QTimer::singleShot(0, this, [this] { m_image->clear(); });
-                                           });
-        remove->setObjectName(QStringLiteral("categoryRemoveImage"));
-        m_imageHolder->addWidget(remove, 0, Qt::AlignLeft);
-    }
+    fillCmsFeaturedImage(
+        m_imageHolder, this, m_image,
+        {
+            .namePrefix = QStringLiteral("category"),
+            .shown = url.isEmpty() ? std::nullopt : std::optional<QString>(url),
+            .onPick = m_deleting ? std::function<void()>()
+                                 : std::function<void()>([this] { pickImage(); }),
+            .removeText = QStringLiteral("Görseli Kaldır"),
+            .showRemove = !url.isEmpty() && !m_deleting,
+        });
 }
 
 QCoro::Task<> SiteCategoryCrudPage::pickImage() {
-    MountGuard guard(this);
     // A category gets pictures only once the server knows it.
     if (m_categories.pageMode() == PageMode::Create || !current() || !current()->id) {
         showCustomSnackBar(this, QStringLiteral("Lütfen önce kategoriyi bir kaydedin"), true);
         co_return;
     }
-    if (m_formSiteId.isEmpty()) {
-        showCustomSnackBar(this, QStringLiteral("Lütfen önce siteyi bir seçin"), true);
-        co_return;
-    }
-    QString siteId = m_formSiteId;
-    QWidget* context = this;
-    QCoro::Task<std::optional<QStringList>> dialog =
-        MediaLibraryDialog::show(context, std::move(siteId));
-    const std::optional<QStringList> chosen = co_await std::move(dialog);
-    if (guard && chosen && !chosen->isEmpty()) {
-        m_image->setText(chosen->front());
-    }
+    QWidget* page = this;
+    QCoro::Task<> choosing = chooseCmsLibraryImage(
+        page, m_formSiteId, QStringLiteral("Lütfen önce siteyi bir seçin"), m_image);
+    co_await std::move(choosing);
 }
 
 void SiteCategoryCrudPage::fillForm(const Category& category) {

@@ -6,14 +6,13 @@
 #include "config/app_tokens.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
-#include "widgets/admin/clear_layout.h"
-#include "widgets/app_danger_button.h"
 #include "widgets/app_dropdown_field.h"
 #include "widgets/app_filter_bar.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_icon_action.h"
-#include "widgets/app_image_picker_box.h"
 #include "widgets/app_switch.h"
+#include "widgets/cms/cms_featured_image.h"
+#include "widgets/cms/cms_site_fields.h"
 #include "widgets/cms/media_library_dialog.h"
 #include "widgets/cms/site_parameter_card.h"
 #include "widgets/elided_label.h"
@@ -241,20 +240,16 @@ QWidget* SiteParameterCrudPage::buildListHeader() {
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* site = new AppDropdownField(QStringLiteral("Site"));
-    QComboBox* sites = site->comboBox();
-    sites->setObjectName(QStringLiteral("parameterSiteFilter"));
-    sites->addItem(QStringLiteral("Tüm Siteler"), QString());
-    for (const SiteConfig& entry : m_parameters.siteConfigs().items()) {
-        sites->addItem(entry.siteName.value_or(QString()), entry.id.value_or(QString()));
-    }
-    const int shown = sites->findData(m_parameters.selectedSiteId());
-    sites->setCurrentIndex(shown < 0 ? 0 : shown);
-    connect(sites, &QComboBox::activated, this, [this, sites](int index) {
-        const QString id = sites->itemData(index).toString();
-        // After this returns: the filter bar is built again with the list.
-        QTimer::singleShot(0, this, [this, id] { chooseListSite(id); });
-    });
+    const QString selected = m_parameters.selectedSiteId();
+    auto* site = cmsSiteFilterField(
+        m_parameters.siteConfigs().items(),
+        selected.isEmpty() ? std::nullopt : std::optional<QString>(selected),
+        [this](const std::optional<QString>& chosen) {
+            const QString id = chosen.value_or(QString());
+            // After this returns: the filter bar is built again with the list.
+            QTimer::singleShot(0, this, [this, id] { chooseListSite(id); });
+        });
+    site->comboBox()->setObjectName(QStringLiteral("parameterSiteFilter"));
     row->addWidget(site, 1);
     auto* refresh = new AppIconAction(
         AppIcons::kRefresh, [] { return AppTokens::textSecondary(); }, [this] { reload(); },
@@ -327,18 +322,13 @@ QCoro::Task<> SiteParameterCrudPage::reorder(int from, int to) {
 }
 
 QWidget* SiteParameterCrudPage::buildSiteChoice(bool deleting) {
-    auto* field = new AppDropdownField(QStringLiteral("Site *"));
+    // A site that is not among the loaded ones shows none, and stays chosen.
+    auto* field = cmsFormSiteField(QStringLiteral("Site *"), m_parameters.siteConfigs().items(),
+                                   m_formSiteId, QStringLiteral("Site Seçilmedi"),
+                                   [this](const QString& id) { m_formSiteId = id; });
     QComboBox* sites = field->comboBox();
     sites->setObjectName(QStringLiteral("parameterFormSite"));
-    sites->addItem(QStringLiteral("Site Seçilmedi"), QString());
-    for (const SiteConfig& entry : m_parameters.siteConfigs().items()) {
-        sites->addItem(entry.siteName.value_or(QString()), entry.id.value_or(QString()));
-    }
-    // A site that is not among the loaded ones shows none, and stays chosen.
-    sites->setCurrentIndex(m_formSiteId.isEmpty() ? 0 : sites->findData(m_formSiteId));
     sites->setEnabled(!deleting);
-    connect(sites, &QComboBox::activated, this,
-            [this, sites](int index) { m_formSiteId = sites->itemData(index).toString(); });
     return field;
 }
 
@@ -443,43 +433,30 @@ void SiteParameterCrudPage::refreshImageBox() {
     if (!m_imageHolder) {
         return;
     }
-    clearLayout(m_imageHolder);
     const QString url = m_image->text();
-    auto* box = new AppImagePickerBox(
-        url.isEmpty() ? std::nullopt : std::optional<QString>(url),
-        m_deleting ? std::function<void()>() : std::function<void()>([this] { pickImage(); }));
-    box->setObjectName(QStringLiteral("parameterImageBox"));
-    m_imageHolder->addWidget(box);
-    if (!url.isEmpty()) {
-        auto* remove = new AppDangerButton(QStringLiteral("Görseli Kaldır"), AppIcons::kDelete, [this] {
-            // After the press: the button goes with the box.
-            QTimer::singleShot(0, this, [this] { m_image->clear(); });
+    fillCmsFeaturedImage(
+        m_imageHolder, this, m_image,
+        {
+            .namePrefix = QStringLiteral("parameter"),
+            .shown = url.isEmpty() ? std::nullopt : std::optional<QString>(url),
+            .onPick = m_deleting ? std::function<void()>()
+                                 : std::function<void()>([this] { pickImage(); }),
+            .removeText = QStringLiteral("Görseli Kaldır"),
+            .showRemove = !url.isEmpty(),
+            .removeEnabled = !m_deleting,
         });
-        remove->setObjectName(QStringLiteral("parameterRemoveImage"));
-        remove->setEnabled(!m_deleting);
-        m_imageHolder->addWidget(remove, 0, Qt::AlignLeft);
-    }
 }
 
 QCoro::Task<> SiteParameterCrudPage::pickImage() {
-    MountGuard guard(this);
     // A parameter gets its picture only once the server knows it.
     if (m_parameters.pageMode() == PageMode::Create || !current() || !current()->id) {
         showCustomSnackBar(this, QStringLiteral("Lütfen önce parametreyi bir kaydedin"), true);
         co_return;
     }
-    if (m_formSiteId.isEmpty()) {
-        showCustomSnackBar(this, QStringLiteral("Lütfen önce siteyi bir seçin"), true);
-        co_return;
-    }
-    QString siteId = m_formSiteId;
-    QWidget* context = this;
-    QCoro::Task<std::optional<QStringList>> dialog =
-        MediaLibraryDialog::show(context, std::move(siteId));
-    const std::optional<QStringList> chosen = co_await std::move(dialog);
-    if (guard && chosen && !chosen->isEmpty()) {
-        m_image->setText(chosen->front());
-    }
+    QWidget* page = this;
+    QCoro::Task<> choosing = chooseCmsLibraryImage(
+        page, m_formSiteId, QStringLiteral("Lütfen önce siteyi bir seçin"), m_image);
+    co_await std::move(choosing);
 }
 
 QCoro::Task<> SiteParameterCrudPage::insertFromLibrary() {

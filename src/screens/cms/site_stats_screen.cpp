@@ -11,6 +11,7 @@
 #include "widgets/app_metric_card.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_segmented_control.h"
+#include "widgets/chart_legend_entry.h"
 #include "widgets/cms/site_choice_field.h"
 #include "widgets/cms/site_stats_chart.h"
 #include "widgets/elided_label.h"
@@ -94,19 +95,6 @@ QList<QPair<QString, QString>> statsShares(const std::vector<SiteStatsEntry>& en
     return rows;
 }
 
-QWidget* statsLegendEntry(const QString& label, QRgb color) {
-    auto* entry = new QWidget;
-    auto* row = new QHBoxLayout(entry);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* dot = new QWidget;
-    dot->setFixedSize(10, 10);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(QColor::fromRgba(color).name()));
-    row->addWidget(dot);
-    row->addWidget(new ElidedLabel(label, AppTextStyles::bodySm(), 1));
-    return entry;
-}
-
 }  // namespace
 
 SiteStatsScreen::SiteStatsScreen(QWidget* parent)
@@ -155,8 +143,11 @@ SiteStatsScreen::SiteStatsScreen(QWidget* parent)
 QCoro::Task<> SiteStatsScreen::open() {
     MountGuard guard(this);
     co_await m_sites.grid(this);
-    if (guard && m_sites.siteConfigs().size() == 1 && m_sites.siteConfigs().at(0).id) {
-        chooseSite(*m_sites.siteConfigs().at(0).id);
+    if (!guard) {
+        co_return;
+    }
+    if (const std::optional<QString> only = m_siteField->onlySiteId()) {
+        chooseSite(*only);
     }
 }
 
@@ -273,8 +264,10 @@ QWidget* SiteStatsScreen::buildContent(const SiteStats& stats) {
     chartColumn->setSpacing(6);
     auto* legend = new QHBoxLayout;
     legend->setSpacing(16);
-    legend->addWidget(statsLegendEntry(QStringLiteral("Sayfa görüntüleme"), AppColors::kAccentCyan));
-    legend->addWidget(statsLegendEntry(QStringLiteral("Ziyaretçi"), AppColors::kTeal));
+    legend->addWidget(chartLegendEntry(QStringLiteral("Sayfa görüntüleme"),
+                                       QColor::fromRgba(AppColors::kAccentCyan)));
+    legend->addWidget(
+        chartLegendEntry(QStringLiteral("Ziyaretçi"), QColor::fromRgba(AppColors::kTeal)));
     legend->addStretch(1);
     chartColumn->addLayout(legend);
     auto* chart = new SiteStatsChart;

@@ -14,6 +14,7 @@
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
 #include "util/http/h_client.h"
+#include "util/json_qt.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
 #include "util/session_context.h"
@@ -59,21 +60,6 @@ QCoro::Task<HResponse> portalCall(QByteArray method, QString path) {
         throw apiExceptionFromResponse(answer);
     }
     co_return answer;
-}
-
-// A value shown as it comes: a text as itself, another value as JSON, none empty.
-QString portalShownValue(const Json& object, const char* key) {
-    if (!object.is_object()) {
-        return {};
-    }
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        return {};
-    }
-    if (found->is_string()) {
-        return QString::fromStdString(found->get<std::string>());
-    }
-    return QString::fromStdString(found->dump());
 }
 
 ElidedLabel* portalLabel(const QString& text, const AppTextStyle& style, const char* name = nullptr,
@@ -207,12 +193,13 @@ QWidget* TaxPortalConnectionScreen::connectionCard(const QString& path,
     lines->addLayout(head);
     lines->addWidget(portalLabel(description, AppTextStyles::caption()));
     if (connected) {
-        const QString user = portalShownValue(*status, "userId");
+        const QString user = JsonQt::shownText(*status, "userId");
         lines->addWidget(portalLabel(QStringLiteral("Kullanıcı: ") + (user.isEmpty() ? u"-"_qs : user),
                                AppTextStyles::bodySm(), "portalUserLine", 1));
         if (status->contains("connectedAt") && !(*status)["connectedAt"].is_null()) {
-            lines->addWidget(portalLabel(QStringLiteral("Bağlanma: ") + portalShownValue(*status, "connectedAt"),
-                                   AppTextStyles::bodySm(), nullptr, 1));
+            lines->addWidget(portalLabel(
+                QStringLiteral("Bağlanma: ") + JsonQt::shownText(*status, "connectedAt"),
+                AppTextStyles::bodySm(), nullptr, 1));
         }
     }
     if (extra) {
@@ -278,16 +265,16 @@ QWidget* TaxPortalConnectionScreen::portalInvoicesCard() {
         line->setContentsMargins(0, 2, 0, 2);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        const QString name = portalShownValue(invoice, "counterpartyName");
+        const QString name = JsonQt::shownText(invoice, "counterpartyName");
         texts->addWidget(portalLabel(name.isEmpty() && !invoice.contains("counterpartyName") ? u"-"_qs
                                                                                         : name,
                                AppTextStyles::bodyMd(), "portalInvoiceTitle", 1));
-        texts->addWidget(portalLabel(portalShownValue(invoice, "date") + u"  •  ETTN " +
-                                   portalShownValue(invoice, "ettn"),
-                               AppTextStyles::caption(), "portalInvoiceSubtitle", 1));
+        texts->addWidget(portalLabel(
+            JsonQt::shownText(invoice, "date") + u"  •  ETTN " + JsonQt::shownText(invoice, "ettn"),
+            AppTextStyles::caption(), "portalInvoiceSubtitle", 1));
         line->addLayout(texts, 1);
-        line->addWidget(portalLabel(portalShownValue(invoice, "amount"), AppTextStyles::bodyMd(),
-                              "portalInvoiceAmount", 1));
+        line->addWidget(portalLabel(JsonQt::shownText(invoice, "amount"), AppTextStyles::bodyMd(),
+                                    "portalInvoiceAmount", 1));
         lines->addWidget(row);
     }
     auto* card = new AppCard(body);

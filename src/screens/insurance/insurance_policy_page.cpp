@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QProgressBar>
-#include <QStackedLayout>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
@@ -30,6 +29,7 @@
 #include "widgets/app_tag_badge.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/dialog_host.h"
+#include "widgets/fresh_tab_pages.h"
 #include "widgets/insurance/insurance_views.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/snack_bars.h"
@@ -533,38 +533,30 @@ InsuranceChequeCrudPage* makeInsuranceChequePage() {
 
 // --- the page -------------------------------------------------------------------
 
-InsurancePolicyPage::InsurancePolicyPage(QWidget* parent)
-    : QWidget(parent), m_tabs(new QTabBar), m_stack(new QStackedLayout) {
+InsurancePolicyPage::InsurancePolicyPage(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar) {
     setObjectName(QStringLiteral("insurancePolicyPage"));
     m_tabs->setObjectName(QStringLiteral("insurancePolicyTabs"));
     m_tabs->addTab(QStringLiteral("Poliçe Vade Takibi"));
     // "&&": a single one would mark the next letter as a shortcut and hide itself.
     m_tabs->addTab(QStringLiteral("Çek && Senet Portföyü"));
     m_tabs->setExpanding(false);
-    auto* pages = new QWidget;
-    pages->setLayout(m_stack);
-    auto* scaffold = new AppScreenScaffold(QStringLiteral("Poliçeler & Çekler"), pages);
+    // A tab is made afresh each time it comes on screen: its list loads again
+    // and a pending bulk queue goes with the tab it belonged to.
+    m_pages = new FreshTabPages(m_tabs, [](int index) -> QWidget* {
+        if (index == 0) {
+            return new InsurancePolicyTab;
+        }
+        return makeInsuranceChequePage();
+    });
+    auto* scaffold = new AppScreenScaffold(QStringLiteral("Poliçeler & Çekler"), m_pages);
     scaffold->addBarAction(new ThemeToggleButton);
     scaffold->setBottom(m_tabs);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(scaffold);
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { showTab(index); });
-    showTab(0);
+    m_pages->showTab(0);
 }
 
-// A tab is made afresh each time it comes on screen: its list loads again and
-// a pending bulk queue goes with the tab it belonged to.
-void InsurancePolicyPage::showTab(int index) {
-    if (m_current) {
-        m_stack->removeWidget(m_current);
-        m_current->deleteLater();
-    }
-    if (index == 0) {
-        m_current = new InsurancePolicyTab;
-    } else {
-        m_current = makeInsuranceChequePage();
-    }
-    m_stack->addWidget(m_current);
-    m_stack->setCurrentWidget(m_current);
+QWidget* InsurancePolicyPage::current() const {
+    return m_pages->current();
 }

@@ -14,7 +14,7 @@
 #include "controllers/insurance/insurance_controllers.h"
 #include "widgets/insurance/insurance_crud_page.h"
 
-class QStackedLayout;
+class FreshTabPages;
 class QTabBar;
 class OverlayDialog;
 class ElidedLabel;
@@ -83,12 +83,9 @@ public:
 
     QTabBar* tabs() const { return m_tabs; }
     // The shown tab's content: an InsurancePolicyTab or the cheque page.
-    QWidget* current() const { return m_current; }
+    QWidget* current() const;
 
 private:
-    void showTab(int index);
-
     QTabBar* m_tabs;
-    QStackedLayout* m_stack;
-    QPointer<QWidget> m_current;
+    FreshTabPages* m_pages = nullptr;
 };

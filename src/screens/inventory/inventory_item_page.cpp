@@ -77,16 +77,6 @@ RecordPageTexts inventoryItemPageTexts() {
     };
 }
 
-std::optional<QString> stockBusinessId() {
-    const auto* session = Registry::global().tryFind<SessionContext>();
-    return session ? session->selectedBusinessId() : std::nullopt;
-}
-
-std::optional<QString> stockTrimmed(const TextController* text) {
-    const QString trimmed = text->text().trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
 // Empty keeps the default; anything else must read as a number.
 FieldValidator stockQuantityCheck() {
     return [](const QString& text) -> std::optional<QString> {
@@ -103,16 +93,6 @@ double stockQuantityOf(const TextController* text) {
 
 QString stockFieldText(const std::optional<double>& value) {
     return value ? InventoryNumbers::exact(*value) : QStringLiteral("0");
-}
-
-QWidget* stockSideBySide(QWidget* left, QWidget* right) {
-    auto* pair = new QWidget;
-    auto* row = new QHBoxLayout(pair);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(left, 1);
-    row->addWidget(right, 1);
-    return pair;
 }
 
 }  // namespace
@@ -157,7 +137,7 @@ QWidget* InventoryItemPage::buildListHeader() {
 }
 
 bool InventoryItemPage::offersCreate() const {
-    return StockAuthz::canCreateItem(stockBusinessId());
+    return StockAuthz::canCreateItem(sessionBusinessId());
 }
 
 QString InventoryItemPage::deleteWarning() const {
@@ -167,17 +147,11 @@ QString InventoryItemPage::deleteWarning() const {
 }
 
 QWidget* InventoryItemPage::buildCard(const InventoryItem& item) {
-    const std::optional<QString> business = stockBusinessId();
-    InventoryItemCard::Action edit;
-    InventoryItemCard::Action remove;
-    if (StockAuthz::canOperate(business)) {
-        edit = [this](const InventoryItem& listed) { openListed(listed, PageMode::Update); };
-    }
-    if (StockAuthz::canCreateItem(business)) {
-        remove = [this](const InventoryItem& listed) { openListed(listed, PageMode::Delete); };
-    }
-    return new InventoryItemCard(item, std::move(edit), std::move(remove),
-                                 [this](const InventoryItem& listed) { showMovements(listed); });
+    const std::optional<QString> business = sessionBusinessId();
+    return new InventoryItemCard(
+        item, listedAction(StockAuthz::canOperate(business), PageMode::Update),
+        listedAction(StockAuthz::canCreateItem(business), PageMode::Delete),
+        [this](const InventoryItem& listed) { showMovements(listed); });
 }
 
 void InventoryItemPage::buildForm(RecordFormBuilder& form) {
@@ -192,8 +166,9 @@ void InventoryItemPage::buildForm(RecordFormBuilder& form) {
     quantity.readOnly = deleting;
     quantity.keyboardType = Qt::ImhFormattedNumbersOnly;
     quantity.validator = stockQuantityCheck();
-    form.add(stockSideBySide(new AppFormField(m_currentStock, QStringLiteral("Mevcut Stok"), quantity),
-                             new AppFormField(m_minStock, QStringLiteral("Min. Stok"), quantity)));
+    form.add(
+        recordSideBySide(new AppFormField(m_currentStock, QStringLiteral("Mevcut Stok"), quantity),
+                         new AppFormField(m_minStock, QStringLiteral("Min. Stok"), quantity)));
     form.text(m_sku, QStringLiteral("Stok Kodu (SKU)"));
     form.text(m_barcode, QStringLiteral("Barkod"));
     form.text(m_category, QStringLiteral("Kategori"));
@@ -231,7 +206,7 @@ QWidget* InventoryItemPage::buildChoices() {
         const QString chosen = statuses->itemData(index).toString();
         m_status = chosen.isEmpty() ? QStringLiteral("ACTIVE") : chosen;
     });
-    return stockSideBySide(unit, status);
+    return recordSideBySide(unit, status);
 }
 
 QWidget* InventoryItemPage::buildWebSwitch(bool deleting) {
@@ -270,9 +245,9 @@ void InventoryItemPage::fillForm(const InventoryItem& item) {
 
 void InventoryItemPage::applyForm(InventoryItem& item) {
     item.name = m_name->text().trimmed();
-    item.sku = stockTrimmed(m_sku);
-    item.barcode = stockTrimmed(m_barcode);
-    item.category = stockTrimmed(m_category);
+    item.sku = recordTextOrNone(m_sku);
+    item.barcode = recordTextOrNone(m_barcode);
+    item.category = recordTextOrNone(m_category);
     item.unit = m_unit;
     item.status = m_status;
     item.currentQuantity = stockQuantityOf(m_currentStock);

@@ -43,17 +43,6 @@ RecordPageTexts customerPageTexts() {
     };
 }
 
-std::optional<QString> customerBusinessId() {
-    const auto* session = Registry::global().tryFind<SessionContext>();
-    return session ? session->selectedBusinessId() : std::nullopt;
-}
-
-// The trimmed text; none when nothing is left.
-std::optional<QString> trimmedOrNone(const TextController* text) {
-    const QString trimmed = text->text().trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
 }  // namespace
 
 CustomerPage::CustomerPage(QWidget* parent)
@@ -113,7 +102,7 @@ QWidget* CustomerPage::buildListHeader() {
 }
 
 bool CustomerPage::offersCreate() const {
-    return SalesAuthz::canEdit(customerBusinessId());
+    return SalesAuthz::canEdit(sessionBusinessId());
 }
 
 QString CustomerPage::deleteWarning() const {
@@ -123,16 +112,9 @@ QString CustomerPage::deleteWarning() const {
 }
 
 QWidget* CustomerPage::buildCard(const Customer& customer) {
-    const std::optional<QString> business = customerBusinessId();
-    CustomerCard::Action edit;
-    CustomerCard::Action remove;
-    if (SalesAuthz::canEdit(business)) {
-        edit = [this](const Customer& c) { openListed(c, PageMode::Update); };
-    }
-    if (SalesAuthz::canDelete(business)) {
-        remove = [this](const Customer& c) { openListed(c, PageMode::Delete); };
-    }
-    return new CustomerCard(customer, std::move(edit), std::move(remove));
+    const std::optional<QString> business = sessionBusinessId();
+    return new CustomerCard(customer, listedAction(SalesAuthz::canEdit(business), PageMode::Update),
+                            listedAction(SalesAuthz::canDelete(business), PageMode::Delete));
 }
 
 void CustomerPage::buildForm(RecordFormBuilder& form) {
@@ -166,11 +148,11 @@ void CustomerPage::fillForm(const Customer& customer) {
 
 void CustomerPage::applyForm(Customer& customer) {
     customer.name = m_name->text().trimmed();
-    customer.phone = trimmedOrNone(m_phone);
-    customer.email = trimmedOrNone(m_email);
-    customer.taxNumber = trimmedOrNone(m_taxNumber);
-    customer.taxOffice = trimmedOrNone(m_taxOffice);
-    customer.address = trimmedOrNone(m_address);
-    customer.iban = trimmedOrNone(m_iban);
-    customer.notes = trimmedOrNone(m_notes);
+    customer.phone = recordTextOrNone(m_phone);
+    customer.email = recordTextOrNone(m_email);
+    customer.taxNumber = recordTextOrNone(m_taxNumber);
+    customer.taxOffice = recordTextOrNone(m_taxOffice);
+    customer.address = recordTextOrNone(m_address);
+    customer.iban = recordTextOrNone(m_iban);
+    customer.notes = recordTextOrNone(m_notes);
 }

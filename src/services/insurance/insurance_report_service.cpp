@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "models/insurance/insurance_values.h"
+#include "services/core/fetch_rows.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
-#include "util/http/decode_list_json.h"
 #include "util/http/h_client.h"
 #include "util/http/outgoing_request.h"
 #include "util/json_error.h"
@@ -30,22 +30,6 @@ QCoro::Task<Json> insuranceReportGetObject(QString path) {
     HClient client(Registry::global().find<SessionContext>());
     const HResponse answer = co_await client.get(std::move(path));
     co_return insuranceReportObject(answer);
-}
-
-template <typename Row>
-QCoro::Task<std::vector<Row>> insuranceReportGetRows(QString path) {
-    HClient client(Registry::global().find<SessionContext>());
-    const HResponse answer = co_await client.get(std::move(path));
-    if (answer.statusCode != 200) {
-        throw apiExceptionFromResponse(answer);
-    }
-    const Json list = decodeListJson(answer.body);
-    std::vector<Row> rows;
-    rows.reserve(list.size());
-    for (const Json& row : list) {
-        rows.push_back(Row::fromJson(row));
-    }
-    co_return rows;
 }
 
 QString insuranceReportDay(const QDate& day) {
@@ -87,13 +71,13 @@ QCoro::Task<std::vector<InsuranceDueRow>> InsuranceReportService::dueReport(QDat
                              .query(QStringLiteral("to"), insuranceReportDay(to))
                              .query(QStringLiteral("carryOver"), insuranceReportFlag(carryOver))
                              .toString();
-    std::vector<InsuranceDueRow> rows = co_await insuranceReportGetRows<InsuranceDueRow>(path);
+    std::vector<InsuranceDueRow> rows = co_await fetchRows<InsuranceDueRow>(path);
     co_return rows;
 }
 
 QCoro::Task<std::vector<ReminderItem>> InsuranceReportService::reminders() {
     std::vector<ReminderItem> rows =
-        co_await insuranceReportGetRows<ReminderItem>(QStringLiteral("/insurance-reminders"));
+        co_await fetchRows<ReminderItem>(QStringLiteral("/insurance-reminders"));
     co_return rows;
 }
 

@@ -1,6 +1,7 @@
 #include "services/media/media_service.h"
 
 #include "models/media/media_visibility.h"
+#include "services/core/fetch_rows.h"
 #include "util/console.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
@@ -150,17 +151,7 @@ QCoro::Task<std::vector<MediaSearchHit>> MediaService::searchContent(QString bus
                              .query(u"businessId"_qs, businessId, ApiPath::QueryEncoding::Form)
                              .query(u"q"_qs, query, ApiPath::QueryEncoding::Form)
                              .toString();
-    HClient client(m_session);
-    const HResponse answer = co_await client.get(path);
-    if (answer.statusCode != 200) {
-        throw apiExceptionFromResponse(answer);
-    }
-    const Json list = decodeListJson(answer.body);
-    std::vector<MediaSearchHit> hits;
-    hits.reserve(list.size());
-    for (const Json& hit : list) {
-        hits.push_back(MediaSearchHit::fromJson(hit));
-    }
+    std::vector<MediaSearchHit> hits = co_await fetchRows<MediaSearchHit>(m_session, path);
     co_return hits;
 }
 

@@ -6,6 +6,7 @@
 #include "widgets/admin/padded_card_options.h"
 #include "widgets/admin/service_figures.h"
 #include "widgets/app_card.h"
+#include "widgets/chart_legend_entry.h"
 #include "widgets/elided_label.h"
 #include "widgets/theme_events.h"
 
@@ -15,6 +16,7 @@
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedBarSeries>
@@ -64,20 +66,6 @@ QStackedWidget* chartsStack(QChart* chart) {
     return stack;
 }
 
-QWidget* chartsLegendEntry(const QString& label, ServiceHealth health) {
-    auto* entry = new QWidget;
-    auto* row = new QHBoxLayout(entry);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* dot = new QWidget;
-    dot->setFixedSize(10, 10);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;")
-                           .arg(ServiceChartsPanel::healthColor(health).name()));
-    row->addWidget(dot);
-    row->addWidget(new ElidedLabel(label, AppTextStyles::bodySm(), 1));
-    return entry;
-}
-
 }  // namespace
 
 QColor ServiceChartsPanel::healthColor(ServiceHealth health) {
@@ -125,9 +113,11 @@ QWidget* ServiceChartsPanel::buildPieCard() {
     auto* legend = new QVBoxLayout;
     legend->setSpacing(6);
     legend->addStretch();
-    legend->addWidget(chartsLegendEntry(QStringLiteral("Çalışıyor"), ServiceHealth::Up));
-    legend->addWidget(chartsLegendEntry(QStringLiteral("Kapalı"), ServiceHealth::Down));
-    legend->addWidget(chartsLegendEntry(QStringLiteral("Bilinmiyor"), ServiceHealth::Unknown));
+    legend->addWidget(
+        chartLegendEntry(QStringLiteral("Çalışıyor"), healthColor(ServiceHealth::Up)));
+    legend->addWidget(chartLegendEntry(QStringLiteral("Kapalı"), healthColor(ServiceHealth::Down)));
+    legend->addWidget(
+        chartLegendEntry(QStringLiteral("Bilinmiyor"), healthColor(ServiceHealth::Unknown)));
     legend->addStretch();
     row->addLayout(legend);
     QWidget* card = chartsCard(QStringLiteral("Servis Durum Dağılımı"), body);

@@ -5,38 +5,16 @@
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
 #include "models/cms/site_link.h"
-#include "widgets/app_image_thumb.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/cms/cms_card_frame.h"
 #include "widgets/elided_label.h"
 #include "widgets/external_url_opener.h"
 #include "widgets/records/pending_tag.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
-
-// A left click on the widget itself (not on one of its buttons) runs the action.
-class PostCardTap : public QObject {
-public:
-    PostCardTap(QWidget* watched, std::function<void()> onTap)
-        : QObject(watched), m_onTap(std::move(onTap)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_onTap();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 struct PostTag {
     QString text;
@@ -73,11 +51,6 @@ QList<PostTag> postCardTags(const Post& post) {
 
 QWidget* postCardHeader(const Post& post, const PostCard::Action& onEdit,
                         const PostCard::Action& onDelete) {
-    const AppTextTheme theme = AppTextTheme::build(isDarkNow());
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
     std::optional<QString> picture;
     if (post.featuredImageUrl && !post.featuredImageUrl->isEmpty()) {
         picture = post.featuredImageUrl;
@@ -85,46 +58,38 @@ QWidget* postCardHeader(const Post& post, const PostCard::Action& onEdit,
                !post.siteConfig->logoImageUrl->isEmpty()) {
         picture = post.siteConfig->logoImageUrl;
     }
-    auto* thumb = new AppImageThumb(picture);
-    thumb->setObjectName(QStringLiteral("postImage"));
-    row->addWidget(thumb, 0, Qt::AlignTop);
+    return cmsCardHeader(
+        {
+            .picture = picture,
+            .pictureName = QStringLiteral("postImage"),
+            .title = post.title.value_or(QStringLiteral("Başlıksız")),
+            .titleName = QStringLiteral("postTitle"),
+            .actionPrefix = QStringLiteral("postCard"),
+            .onEdit = cmsCardAction(onEdit, post),
+            .onDelete = cmsCardAction(onDelete, post),
+        },
+        [&post](QVBoxLayout* column) {
+            const AppTextTheme theme = AppTextTheme::build(isDarkNow());
+            AppTextStyle linkStyle = theme.style(AppTextTheme::Role::BodySmall);
+            auto* link = new ElidedLabel(PostCard::fullUrl(post), linkStyle, 1);
+            link->setObjectName(QStringLiteral("postUrl"));
+            QFont underlined = link->font();
+            underlined.setUnderline(true);
+            link->setFont(underlined);
+            link->setCursor(Qt::PointingHandCursor);
+            onCmsLeftClick(link, [post] { PostCard::launch(post); });
+            column->addWidget(link);
 
-    auto* column = new QVBoxLayout;
-    column->setSpacing(6);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    auto* title = new ElidedLabel(post.title.value_or(QStringLiteral("Başlıksız")),
-                                  theme.style(AppTextTheme::Role::TitleMedium), 1);
-    title->setObjectName(QStringLiteral("postTitle"));
-    titleRow->addWidget(title, 1);
-    titleRow->addLayout(RecordCard::iconActions(
-        QStringLiteral("postCard"),
-        onEdit ? std::function<void()>([onEdit, post] { onEdit(post); }) : nullptr,
-        onDelete ? std::function<void()>([onDelete, post] { onDelete(post); }) : nullptr));
-    column->addLayout(titleRow);
-
-    AppTextStyle linkStyle = theme.style(AppTextTheme::Role::BodySmall);
-    auto* link = new ElidedLabel(PostCard::fullUrl(post), linkStyle, 1);
-    link->setObjectName(QStringLiteral("postUrl"));
-    QFont underlined = link->font();
-    underlined.setUnderline(true);
-    link->setFont(underlined);
-    link->setCursor(Qt::PointingHandCursor);
-    link->installEventFilter(new PostCardTap(link, [post] { PostCard::launch(post); }));
-    column->addWidget(link);
-
-    auto* tags = new QHBoxLayout;
-    tags->setSpacing(6);
-    for (const PostTag& tag : postCardTags(post)) {
-        auto* badge = new AppTagBadge(tag.text, tag.color);
-        badge->setObjectName(QStringLiteral("postTag"));
-        tags->addWidget(badge);
-    }
-    tags->addStretch(1);
-    column->addLayout(tags);
-    column->addStretch(1);
-    row->addLayout(column, 1);
-    return header;
+            auto* tags = new QHBoxLayout;
+            tags->setSpacing(6);
+            for (const PostTag& tag : postCardTags(post)) {
+                auto* badge = new AppTagBadge(tag.text, tag.color);
+                badge->setObjectName(QStringLiteral("postTag"));
+                tags->addWidget(badge);
+            }
+            tags->addStretch(1);
+            column->addLayout(tags);
+        });
 }
 
 // The read-only AI panel of a post the AI has something on.
@@ -150,10 +115,7 @@ PostCard::PostCard(const Post& post, Action onEdit, Action onDelete, QWidget* pa
           },
           parent) {
     setObjectName(QStringLiteral("postCard"));
-    if (onEdit) {
-        setCursor(Qt::PointingHandCursor);
-        installEventFilter(new PostCardTap(this, [onEdit, post] { onEdit(post); }));
-    }
+    editCmsCardOnTap(this, cmsCardAction(onEdit, post));
 }
 
 QString PostCard::fullUrl(const Post& post) {

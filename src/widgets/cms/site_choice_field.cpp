@@ -39,3 +39,10 @@ void SiteChoiceField::select(std::optional<QString> id) {
 int SiteChoiceField::indexOf(const QString& id) const {
     return comboBox()->findData(id);
 }
+
+std::optional<QString> SiteChoiceField::onlySiteId() const {
+    if (m_sites.size() != 1) {
+        return std::nullopt;
+    }
+    return m_sites.at(0).id;
+}

@@ -22,6 +22,9 @@ public:
     void select(std::optional<QString> id);
     // The index of the entry of `id`, or -1.
     int indexOf(const QString& id) const;
+    // The id of the only site listed, when the list holds just one with an id:
+    // a choice the user need not make.
+    std::optional<QString> onlySiteId() const;
 
     static QString siteLabel(const SiteConfig& site);
 

@@ -7,36 +7,15 @@
 #include "util/date_format.h"
 #include "widgets/app_image_thumb.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/cms/cms_card_frame.h"
 #include "widgets/elided_label.h"
 #include "widgets/external_url_opener.h"
 #include "widgets/records/pending_tag.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
-
-// Opens the site when clicked.
-class SiteCardLinkFilter : public QObject {
-public:
-    SiteCardLinkFilter(QWidget* link, std::function<void()> onClick)
-        : QObject(link), m_onClick(std::move(onClick)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_onClick();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 QString siteCardText(const std::optional<QString>& value, const QString& fallback) {
     return value && !value->isEmpty() ? *value : fallback;
@@ -77,10 +56,9 @@ QWidget* siteCardHeader(const SiteConfig& site, const SiteConfigCard::Action& on
                                   theme.style(AppTextTheme::Role::TitleMedium), 1);
     title->setObjectName(QStringLiteral("siteName"));
     titleRow->addWidget(title, 1);
-    titleRow->addLayout(RecordCard::iconActions(
-        QStringLiteral("siteCard"),
-        onEdit ? std::function<void()>([onEdit, site] { onEdit(site); }) : nullptr,
-        onDelete ? std::function<void()>([onDelete, site] { onDelete(site); }) : nullptr));
+    titleRow->addLayout(RecordCard::iconActions(QStringLiteral("siteCard"),
+                                                cmsCardAction(onEdit, site),
+                                                cmsCardAction(onDelete, site)));
     column->addLayout(titleRow);
 
     const QString address = site.siteUrl.value_or(QString());
@@ -91,8 +69,7 @@ QWidget* siteCardHeader(const SiteConfig& site, const SiteConfigCard::Action& on
         auto* link = new ElidedLabel(address, linkStyle, 1);
         link->setObjectName(QStringLiteral("siteLink"));
         link->setCursor(Qt::PointingHandCursor);
-        link->installEventFilter(
-            new SiteCardLinkFilter(link, [address] { openSiteAddress(address); }));
+        onCmsLeftClick(link, [address] { openSiteAddress(address); });
         column->addWidget(link);
     }
     if (site.updateTime) {

@@ -4,39 +4,17 @@
 #include "config/app_text_theme.h"
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
-#include "widgets/app_image_thumb.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/cms/cms_card_frame.h"
 #include "widgets/elided_label.h"
 #include "widgets/records/pending_tag.h"
 
-#include <QEvent>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
-
-// A left click on the card itself (not on one of its buttons) edits it.
-class ParameterCardTap : public QObject {
-public:
-    ParameterCardTap(QWidget* card, std::function<void()> onTap)
-        : QObject(card), m_onTap(std::move(onTap)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_onTap();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 struct ParameterBadge {
     QString text;
@@ -66,47 +44,35 @@ QList<ParameterBadge> parameterBadges(const Parameter& parameter) {
 
 QWidget* parameterCardHeader(const Parameter& parameter, const SiteParameterCard::Action& onEdit,
                              const SiteParameterCard::Action& onDelete) {
-    const AppTextTheme theme = AppTextTheme::build(isDarkNow());
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
     const bool hasImage = parameter.featuredImageUrl && !parameter.featuredImageUrl->isEmpty();
-    auto* picture = new AppImageThumb(hasImage ? parameter.featuredImageUrl : std::nullopt);
-    picture->setObjectName(QStringLiteral("parameterImage"));
-    row->addWidget(picture, 0, Qt::AlignTop);
-
-    auto* column = new QVBoxLayout;
-    column->setSpacing(6);
-    auto* typeRow = new QHBoxLayout;
-    typeRow->setSpacing(8);
-    auto* type = new ElidedLabel(SiteParameterCard::typeLabel(parameter.type),
-                                 theme.style(AppTextTheme::Role::TitleMedium), 1);
-    type->setObjectName(QStringLiteral("parameterType"));
-    typeRow->addWidget(type, 1);
-    typeRow->addLayout(RecordCard::iconActions(
-        QStringLiteral("parameterCard"),
-        onEdit ? std::function<void()>([onEdit, parameter] { onEdit(parameter); }) : nullptr,
-        onDelete ? std::function<void()>([onDelete, parameter] { onDelete(parameter); })
-                 : nullptr));
-    column->addLayout(typeRow);
-    if (parameter.title) {
-        auto* title = new ElidedLabel(*parameter.title, theme.style(AppTextTheme::Role::BodyMedium), 1);
-        title->setObjectName(QStringLiteral("parameterTitle"));
-        column->addWidget(title);
-    }
-    auto* badges = new QHBoxLayout;
-    badges->setSpacing(6);
-    for (const ParameterBadge& entry : parameterBadges(parameter)) {
-        auto* badge = new AppTagBadge(entry.text, entry.color);
-        badge->setObjectName(QStringLiteral("parameterBadge"));
-        badges->addWidget(badge);
-    }
-    badges->addStretch(1);
-    column->addLayout(badges);
-    column->addStretch(1);
-    row->addLayout(column, 1);
-    return header;
+    return cmsCardHeader(
+        {
+            .picture = hasImage ? parameter.featuredImageUrl : std::nullopt,
+            .pictureName = QStringLiteral("parameterImage"),
+            .title = SiteParameterCard::typeLabel(parameter.type),
+            .titleName = QStringLiteral("parameterType"),
+            .actionPrefix = QStringLiteral("parameterCard"),
+            .onEdit = cmsCardAction(onEdit, parameter),
+            .onDelete = cmsCardAction(onDelete, parameter),
+        },
+        [&parameter](QVBoxLayout* column) {
+            const AppTextTheme theme = AppTextTheme::build(isDarkNow());
+            if (parameter.title) {
+                auto* title = new ElidedLabel(*parameter.title,
+                                              theme.style(AppTextTheme::Role::BodyMedium), 1);
+                title->setObjectName(QStringLiteral("parameterTitle"));
+                column->addWidget(title);
+            }
+            auto* badges = new QHBoxLayout;
+            badges->setSpacing(6);
+            for (const ParameterBadge& entry : parameterBadges(parameter)) {
+                auto* badge = new AppTagBadge(entry.text, entry.color);
+                badge->setObjectName(QStringLiteral("parameterBadge"));
+                badges->addWidget(badge);
+            }
+            badges->addStretch(1);
+            column->addLayout(badges);
+        });
 }
 
 }  // namespace
@@ -121,10 +87,7 @@ SiteParameterCard::SiteParameterCard(const Parameter& parameter, Action onEdit, 
           },
           parent) {
     setObjectName(QStringLiteral("siteParameterCard"));
-    if (onEdit) {
-        setCursor(Qt::PointingHandCursor);
-        installEventFilter(new ParameterCardTap(this, [onEdit, parameter] { onEdit(parameter); }));
-    }
+    editCmsCardOnTap(this, cmsCardAction(onEdit, parameter));
 }
 
 QString SiteParameterCard::typeLabel(const std::optional<QString>& type) {

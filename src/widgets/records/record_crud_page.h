@@ -4,6 +4,7 @@
 #include "util/mount_guard.h"
 #include "widgets/records/record_page.h"
 
+#include <functional>
 #include <optional>
 
 // A record page over RecordController<T>: it keeps the record being edited
@@ -44,6 +45,14 @@ public:
     }
 
 protected:
+    // A card's button that opens its record in `mode`; none when not allowed.
+    std::function<void(const T&)> listedAction(bool allowed, PageMode mode) {
+        if (!allowed) {
+            return {};
+        }
+        return [this, mode](const T& record) { openListed(record, mode); };
+    }
+
     virtual QWidget* buildCard(const T& record) = 0;
     // The form's texts from the record.
     virtual void fillForm(const T& record) = 0;

@@ -4,6 +4,7 @@
 #include "widgets/app_form_field.h"
 #include "widgets/text_controller.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 FieldValidator notEmpty(QString message) {
@@ -22,6 +23,21 @@ FieldValidator notBlank(QString message) {
         }
         return std::nullopt;
     };
+}
+
+std::optional<QString> recordTextOrNone(const TextController* text) {
+    const QString trimmed = text->text().trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+QWidget* recordSideBySide(QWidget* left, QWidget* right) {
+    auto* pair = new QWidget;
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(left, 1);
+    row->addWidget(right, 1);
+    return pair;
 }
 
 AppFormField* RecordFormBuilder::text(TextController* text, const QString& label,

@@ -19,6 +19,11 @@ FieldValidator notEmpty(QString message);
 // "message" when the text is empty or only white space.
 FieldValidator notBlank(QString message);
 
+// The trimmed text; none when nothing is left.
+std::optional<QString> recordTextOrNone(const TextController* text);
+// Two inputs in one row, each taking half of it.
+QWidget* recordSideBySide(QWidget* left, QWidget* right);
+
 // Puts a record page's inputs into its form, in order. In delete mode every
 // input is read-only.
 class RecordFormBuilder {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 #include "../record_page_fixture.h"
+#include "cms_services_in_registry.h"
 #include "controllers/cms/site_category_controller.h"
 #include "controllers/cms/site_config_controller.h"
 #include "services/cms/post_service.h"
@@ -39,12 +40,20 @@ protected:
         QApplication::processEvents();
     }
 
-    SiteConfigService siteService;
-    SiteCategoryService categoryService;
-    PostService postService;
-    Registry::ScopedOverride<SiteConfigService> sitesIn{siteService};
-    Registry::ScopedOverride<SiteCategoryService> categoriesIn{categoryService};
-    Registry::ScopedOverride<PostService> postsIn{postService};
+    // The `method` requests under `prefix`, the list's `grid` loads left out.
+    std::vector<RecordedRequest> writesUnder(const char* method, const char* prefix,
+                                             const char* grid) const {
+        std::vector<RecordedRequest> found;
+        for (const RecordedRequest& request : server.requests()) {
+            if (request.method == method && request.path.rfind(prefix, 0) == 0 &&
+                request.path != grid) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+
+    CmsServicesInRegistry cmsServices;
     RecordingFileDialogs fileDialogs;
     Registry::ScopedOverride<FileDialogs> fileDialogsIn{fileDialogs};
     RecordingUrlOpener urls;

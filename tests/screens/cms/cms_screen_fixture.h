@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "cms_services_in_registry.h"
 #include "controllers/cms/post_controller.h"
 #include "controllers/cms/site_category_controller.h"
 #include "controllers/cms/site_config_controller.h"
@@ -36,12 +37,7 @@ protected:
     void seedSites(std::vector<Json> sites) { server.seed("/cms-client-site-config", std::move(sites)); }
     QStringList bars() { return snackBarLog(&window); }
 
-    SiteConfigService siteService;
-    SiteCategoryService categoryService;
-    PostService postService;
-    Registry::ScopedOverride<SiteConfigService> sitesIn{siteService};
-    Registry::ScopedOverride<SiteCategoryService> categoriesIn{categoryService};
-    Registry::ScopedOverride<PostService> postsIn{postService};
+    CmsServicesInRegistry cmsServices;
     SiteConfigController siteController;
     Registry::ScopedOverride<SiteConfigController> siteControllerIn{siteController};
     SiteCategoryController categoryController;

@@ -80,14 +80,7 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return posts.pageMode() == PageMode::Update; }));
     }
     std::vector<RecordedRequest> writes(const char* method) const {
-        std::vector<RecordedRequest> found;
-        for (const RecordedRequest& request : server.requests()) {
-            if (request.method == method && request.path.rfind(kPosts, 0) == 0 &&
-                request.path != kPostGrid) {
-                found.push_back(request);
-            }
-        }
-        return found;
+        return writesUnder(method, kPosts, kPostGrid);
     }
     // Chooses `urls` in the media library the page opened.
     void chooseInLibrary(const QStringList& chosen) {

@@ -43,14 +43,7 @@ protected:
         return waitUntil([this, count] { return size_t(categoryCards().size()) == count; });
     }
     std::vector<RecordedRequest> writes(const char* method) const {
-        std::vector<RecordedRequest> found;
-        for (const RecordedRequest& request : server.requests()) {
-            if (request.method == method && request.path.rfind(kCategories, 0) == 0 &&
-                request.path != kCategoryGrid) {
-                found.push_back(request);
-            }
-        }
-        return found;
+        return writesUnder(method, kCategories, kCategoryGrid);
     }
     size_t gridRequests() const { return server.requestsTo("POST", kCategoryGrid).size(); }
     AppFormField* name() const { return field(u"Kategori Adı"_qs); }

@@ -60,14 +60,7 @@ protected:
         return waitUntil([this, count] { return parameterCards().size() == count; });
     }
     std::vector<RecordedRequest> writes(const char* method) const {
-        std::vector<RecordedRequest> found;
-        for (const RecordedRequest& request : server.requests()) {
-            if (request.method == method && request.path.rfind(kParameters, 0) == 0 &&
-                request.path != kParameterGrid) {
-                found.push_back(request);
-            }
-        }
-        return found;
+        return writesUnder(method, kParameters, kParameterGrid);
     }
     void editCard(int card) {
         press(parameterCards().at(card), QStringLiteral("parameterCardEdit"));

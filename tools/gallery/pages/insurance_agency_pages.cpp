@@ -118,6 +118,12 @@ bool bulkProgressShown(QWidget* page) {
            status->text().startsWith(QStringLiteral("PDF okunuyor"));
 }
 
+template <typename Page>
+QWidget* buildAgencyPage() {
+    agencyGalleryBackEnd();
+    return new Page;
+}
+
 const GalleryRegistration kAgencyPoliciesPage{
     {u"insurance-policies"_qs, u"Insurance agency: policies with due badges and tags"_qs,
      [] { return buildPolicies(false); }, QSize(1280, 860)},
@@ -132,27 +138,15 @@ const GalleryRegistration kAgencyBulkPage{
     bulkProgressShown};
 const GalleryRegistration kAgencyAccountsPage{
     {u"insurance-accounts"_qs, u"Insurance agency: customers and accounts"_qs,
-     [] {
-         agencyGalleryBackEnd();
-         return new InsuranceAccountPage;
-     },
-     QSize(1280, 760)},
+     buildAgencyPage<InsuranceAccountPage>, QSize(1280, 760)},
     agencyListShown};
 const GalleryRegistration kAgencyBanksPage{
     {u"insurance-bank-accounts"_qs, u"Insurance agency: bank accounts and balances"_qs,
-     [] {
-         agencyGalleryBackEnd();
-         return new InsuranceBankAccountPage;
-     },
-     QSize(1280, 700)},
+     buildAgencyPage<InsuranceBankAccountPage>, QSize(1280, 700)},
     agencyListShown};
 const GalleryRegistration kAgencyIncomePage{
     {u"insurance-income"_qs, u"Insurance agency: income with its total"_qs,
-     [] {
-         agencyGalleryBackEnd();
-         return new InsuranceIncomePage;
-     },
-     QSize(1280, 760)},
+     buildAgencyPage<InsuranceIncomePage>, QSize(1280, 760)},
     agencyListShown};
 const GalleryRegistration kAgencyExpensePage{
     {u"insurance-expense"_qs, u"Insurance agency: expenses with their total"_qs,
