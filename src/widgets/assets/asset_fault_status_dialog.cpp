@@ -55,12 +55,14 @@ AssetFaultStatusDialog::AssetFaultStatusDialog(const AssetFault& fault, QWidget*
     m_dateButton = new AppSecondaryButton(QString(), AppIcons::glyph(u"calendar_today"),
                                           [this] { return pickDate(); });
     m_dateButton->setObjectName(QStringLiteral("faultStatusDate"));
-    dateRow->addWidget(m_dateButton, 1);
+    dateRow->addWidget(m_dateButton);
     m_clear = new AppIconAction(
         AppIcons::glyph(u"close").value_or(0), [] { return QColor::fromRgba(AppColors::kDanger); },
         [this] { setChosenDate(std::nullopt); }, QStringLiteral("Tarihi Temizle"));
     m_clear->setObjectName(QStringLiteral("faultStatusClearDate"));
     dateRow->addWidget(m_clear);
+    // The date and its clear button stay together under the label.
+    dateRow->addStretch(1);
     content()->addLayout(dateRow);
 
     AppFormFieldOptions note;
