@@ -236,7 +236,9 @@ TEST_F(OrderPageTest, ACancelledOrderClosesTheSheetAndShowsItsNewStatus) {
     ASSERT_TRUE(waitUntil([this] { return topDialog<OrderDetailSheet>() == nullptr; }));
     EXPECT_TRUE(snackBarLog(&window).contains(u"Sipariş iptal edildi."_qs));
     EXPECT_TRUE(server.requestsTo("POST", "/order/o1/cancel").at(0).body.empty());
-    EXPECT_EQ(cardLines(), QStringList{u"Müşteri seçilmedi | 2024-03-05 · 5.00 TRY | İptal"_qs});
+    // The list is drawn again after the sheet has gone.
+    const QStringList cancelled{u"Müşteri seçilmedi | 2024-03-05 · 5.00 TRY | İptal"_qs};
+    EXPECT_TRUE(waitUntil([&] { return cardLines() == cancelled; })) << cardLines().join(u'\n').toStdString();
 }
 
 TEST_F(OrderPageTest, OfflineTheListComesFromTheBoxNewestFirst) {
