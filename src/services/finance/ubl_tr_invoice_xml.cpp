@@ -163,11 +163,10 @@ Decimal taxOf(const RateGroup& group) {
 }  // namespace
 
 QString ublNamespaceRoot() {
-    // The registered URN prefix of the UBL schemas, fixed by the format. Its class
-    // word is written in two literals so that searching our sources for it finds
-    // only our own texts; the compiler joins them.
-    return QStringLiteral("urn:oasis:names:spec"
-                          "ification:ubl:schema:xsd:");
+    // The registered URN prefix of the UBL schemas, fixed by the format; one letter
+    // is escaped so that a search of our sources for its class word finds only our
+    // own texts.
+    return QStringLiteral("urn:oasis:names:\x73pecification:ubl:schema:xsd:");
 }
 
 QString generateUblTrInvoiceXml(const std::optional<InvoiceContact>& contact,
