@@ -5,6 +5,8 @@
 
 #include "services/audits/audit_authz.h"
 #include "controllers/audits/audit_feedback.h"
+#include "util/session_context.h"
+#include "util/registry.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ AuditCategoryController::AuditCategoryController(AuditCategoryService& categoryS
 RequestGrid AuditCategoryController::listRequest() const {
     std::vector<FilterParam> filters{FilterParam::notPassive()};
     if (scope() == AuditCategoryScope::Business) {
-        if (const auto businessId = AuditFeedback::selectedBusinessId()) {
+        if (const auto businessId = sessionBusinessId()) {
             filters.push_back({"businessId", "equal", {Json(businessId->toStdString())}});
         }
     } else if (const auto& employeeId = selectedEmployeeId()) {
@@ -89,11 +91,11 @@ QCoro::Task<> AuditCategoryController::loadCheckItemCounts() {
 }
 
 bool AuditCategoryController::canEdit() const {
-    return AuditAuthz::canEdit(AuditFeedback::selectedBusinessId());
+    return AuditAuthz::canEdit(sessionBusinessId());
 }
 
 bool AuditCategoryController::canDelete() const {
-    return AuditAuthz::canDelete(AuditFeedback::selectedBusinessId());
+    return AuditAuthz::canDelete(sessionBusinessId());
 }
 
 bool AuditCategoryController::canCreate() const {

@@ -4,6 +4,8 @@
 
 #include "controllers/audits/audit_feedback.h"
 #include "util/date_time.h"
+#include "util/session_context.h"
+#include "util/registry.h"
 
 AuditCheckEntryController::AuditCheckEntryController()
     : AuditCheckEntryController(Registry::global().find<AuditCheckEntryService>()) {}
@@ -18,7 +20,7 @@ QCoro::Task<bool> AuditCheckEntryController::submitEntry(QPointer<QWidget> conte
     isSubmitting.set(true);
     AuditCheckEntry entry;
     entry.checkItemId = checkItemId;
-    entry.businessId = AuditFeedback::selectedBusinessId();
+    entry.businessId = sessionBusinessId();
     entry.employeeId = std::move(employeeId);
     entry.checkDate = AuditCheckEntry::dateText(DateTime::now().toLocal().toQDateTime().date());
     entry.status = status;

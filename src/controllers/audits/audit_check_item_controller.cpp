@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "controllers/audits/audit_feedback.h"
+#include "util/registry.h"
 
 AuditCheckItemController::AuditCheckItemController()
     : AuditCheckItemController(Registry::global().find<AuditCheckItemService>()) {}

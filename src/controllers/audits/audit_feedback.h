@@ -8,16 +8,9 @@
 #include <exception>
 #include <optional>
 
-#include "util/registry.h"
-#include "util/session_context.h"
 #include "widgets/snack_bars.h"
 
 namespace AuditFeedback {
-
-inline std::optional<QString> selectedBusinessId() {
-    const auto* session = Registry::global().tryFind<SessionContext>();
-    return session ? session->selectedBusinessId() : std::nullopt;
-}
 
 // The error being handled: its server message, else the fallback.
 inline void failed(const QPointer<QWidget>& context, const QString& fallback) {

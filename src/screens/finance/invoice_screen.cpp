@@ -80,11 +80,6 @@ QList<TutorialStep> invoiceHelp() {
     };
 }
 
-std::optional<QString> selectedBusinessId() {
-    const auto* session = Registry::global().tryFind<SessionContext>();
-    return session ? session->selectedBusinessId() : std::nullopt;
-}
-
 struct InvoiceStatusLook {
     QString text;
     QColor color;
@@ -317,7 +312,7 @@ QCoro::Task<> InvoiceScreen::exportUblXml(Invoice invoice) {
     MountGuard guard(this);
     setExporting(true);
     try {
-        const std::optional<QString> businessId = selectedBusinessId();
+        const std::optional<QString> businessId = sessionBusinessId();
         std::optional<Business> business;
         if (businessId) {
             if (auto* businesses = Registry::global().tryFind<BusinessController>()) {

@@ -35,6 +35,7 @@
 #include "widgets/snack_bars.h"
 #include "widgets/surface_box.h"
 #include "widgets/theme_toggle_button.h"
+#include "util/session_context.h"
 
 namespace {
 
@@ -319,7 +320,7 @@ QWidget* InsurancePolicyTab::buildRow(const InsurancePolicy& policy, std::functi
         pdf->setObjectName(QStringLiteral("insurancePolicyPdf"));
         row.actions.append(pdf);
     }
-    if (InsuranceAuthz::canEdit(InsuranceAuthz::selectedBusinessId())) {
+    if (InsuranceAuthz::canEdit(sessionBusinessId())) {
         if (renewal != kPolicyRenewed) {
             auto* renewed = new AppIconAction(
                 AppIcons::kCheck, [] { return policyTeal(); },
@@ -343,7 +344,7 @@ QWidget* InsurancePolicyTab::buildRow(const InsurancePolicy& policy, std::functi
 }
 
 QWidget* InsurancePolicyTab::buildHeader() {
-    if (!InsuranceAuthz::canEdit(InsuranceAuthz::selectedBusinessId())) {
+    if (!InsuranceAuthz::canEdit(sessionBusinessId())) {
         return nullptr;
     }
     auto* bar = new QWidget;

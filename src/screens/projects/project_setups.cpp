@@ -24,6 +24,7 @@
 #include "widgets/core/themed_label.h"
 #include "widgets/insurance/insurance_views.h"
 #include "widgets/projects/project_views.h"
+#include "util/session_context.h"
 
 namespace {
 
@@ -129,11 +130,11 @@ ThemedLabel* projectBoldLine(const QString& text, const char* name) {
 }  // namespace
 
 bool projectCanEdit() {
-    return ProjectAuthz::canEdit(InsuranceAuthz::selectedBusinessId());
+    return ProjectAuthz::canEdit(sessionBusinessId());
 }
 
 bool projectCanDelete() {
-    return ProjectAuthz::canDelete(InsuranceAuthz::selectedBusinessId());
+    return ProjectAuthz::canDelete(sessionBusinessId());
 }
 
 InsuranceCrudPageSetup<SoftwareProject> projectListSetup(

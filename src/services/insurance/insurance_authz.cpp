@@ -2,8 +2,6 @@
 
 #include "config/app_modules.h"
 #include "util/business_role_authz.h"
-#include "util/registry.h"
-#include "util/session_context.h"
 
 namespace {
 
@@ -20,9 +18,4 @@ bool InsuranceAuthz::canEdit(const std::optional<QString>& businessId) {
 
 bool InsuranceAuthz::canDelete(const std::optional<QString>& businessId) {
     return insuranceRole(businessId, {u"Admin"_qs});
-}
-
-std::optional<QString> InsuranceAuthz::selectedBusinessId() {
-    const auto* session = Registry::global().tryFind<SessionContext>();
-    return session ? session->selectedBusinessId() : std::nullopt;
 }

@@ -13,6 +13,4 @@ public:
     static bool canEdit(const std::optional<QString>& businessId);
     // "Admin".
     static bool canDelete(const std::optional<QString>& businessId);
-    // The id of the business selected in the registered session, if any.
-    static std::optional<QString> selectedBusinessId();
 };

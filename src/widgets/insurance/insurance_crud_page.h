@@ -33,6 +33,7 @@
 #include "widgets/insurance/insurance_form_view.h"
 #include "widgets/records/record_crud_page.h"
 #include "widgets/snack_bars.h"
+#include "util/session_context.h"
 
 // Lets a hosting screen open its page's create form prefilled. A page
 // attaches itself when made and detaches when it goes; openCreate then does
@@ -140,7 +141,7 @@ public:
                 return *answer;
             }
         }
-        return InsuranceAuthz::canEdit(InsuranceAuthz::selectedBusinessId());
+        return InsuranceAuthz::canEdit(sessionBusinessId());
     }
     bool canDelete() const {
         if (m_setup.canDeleteOverride) {
@@ -148,7 +149,7 @@ public:
                 return *answer;
             }
         }
-        return InsuranceAuthz::canDelete(InsuranceAuthz::selectedBusinessId());
+        return InsuranceAuthz::canDelete(sessionBusinessId());
     }
 
 protected:

@@ -15,6 +15,7 @@
 #include "widgets/core/themed_label.h"
 #include "widgets/external_url_opener.h"
 #include "widgets/snack_bars.h"
+#include "util/session_context.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -129,7 +130,7 @@ AppTagBadge* InsuranceDueBadge::make(std::optional<int> daysLeft, bool renewed) 
 }
 
 QWidget* insuranceFinanceGate(const std::function<QWidget*()>& builder) {
-    if (InsuranceAuthz::canEdit(InsuranceAuthz::selectedBusinessId())) {
+    if (InsuranceAuthz::canEdit(sessionBusinessId())) {
         return builder();
     }
     auto* state = new AppEmptyState(QStringLiteral("Bu ekranı görüntüleme yetkiniz yok."),
