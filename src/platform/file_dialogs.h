@@ -2,6 +2,7 @@
 // in a nested event loop.
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,11 @@ public:
     // library's own when it gave none (tests register RecordingFileDialogs).
     // Throws RegistryError when none is registered.
     static FileDialogs& current();
+    // Asks the current dialogs where to save and writes `bytes` there whole or
+    // not at all. The chosen path, or nothing when the user cancelled; throws
+    // std::runtime_error naming the file's error when it cannot be written.
+    static QCoro::Task<std::optional<QString>> saveBytes(FileDialogOptions options,
+                                                         QByteArray bytes);
 
     // The chosen existing files; empty when the user cancelled.
     virtual QCoro::Task<QStringList> openFiles(FileDialogOptions options) = 0;

@@ -9,3 +9,16 @@ QString TurkishFormat::number(double value, int decimals) {
 QString TurkishFormat::money(double value, const QString& currency, int decimals) {
     return number(value, decimals) + u' ' + currency;
 }
+
+QString TurkishFormat::liraPrefixed(double value, int decimals) {
+    const Decimal amount = Decimal::fromDouble(value).rounded(decimals);
+    const bool negative = amount < Decimal();
+    const QString digits =
+        (negative ? Decimal() - amount : amount).toTurkishText(decimals, decimals);
+    return (negative ? QStringLiteral("-₺") : QStringLiteral("₺")) + digits;
+}
+
+QString TurkishFormat::signedPercent(double value, int decimals) {
+    const QString digits = Decimal::fromDouble(value).toPointText(decimals);
+    return (value >= 0 ? QStringLiteral("+") : QString()) + digits + u'%';
+}

@@ -38,6 +38,38 @@ TEST(TurkishFormat, MoneyPutsTheSignAfterTheNumberAndNegativesNeverInParentheses
     EXPECT_EQ(TurkishFormat::money(1150, QStringLiteral("TRY")), u"1.150,00 TRY");
 }
 
+TEST(TurkishFormat, LiraBeforeTheNumberWithTheMinusInFront) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } rows[] = {
+        {1200, 2, "₺1.200,00"},
+        {-1200, 2, "-₺1.200,00"},
+        {123456.5, 0, "₺123.457"},
+        {-0.004, 2, "₺0,00"},
+        {0, 0, "₺0"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(TurkishFormat::liraPrefixed(row.value, row.decimals), QString::fromUtf8(row.text))
+            << row.value;
+    }
+}
+
+TEST(TurkishFormat, PercentTagsCarryTheirSignAndAPoint) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } rows[] = {
+        {0, 1, "+0.0%"}, {-3.46, 1, "-3.5%"}, {12.25, 1, "+12.3%"}, {12, 0, "+12%"}, {-20, 0, "-20%"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(TurkishFormat::signedPercent(row.value, row.decimals), QString::fromUtf8(row.text))
+            << row.value;
+    }
+}
+
 TEST(DateFormat, TheApplicationFormatsShowTheValueInItsOwnZone) {
     const auto local = DateTime::local(2024, 3, 15, 9, 30, 5);
     EXPECT_EQ(dateFormat().format(local), u"15.03.2024");

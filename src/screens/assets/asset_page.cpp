@@ -25,7 +25,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -300,14 +299,9 @@ QCoro::Task<> AssetPage::downloadTemplate() {
         options.title = QStringLiteral("Excel Şablonunu Kaydet");
         options.suggestedName = QStringLiteral("demirbas_excel.xlsx");
         options.nameFilters = {QStringLiteral("Excel (*.xlsx)")};
-        const std::optional<QString> target = co_await FileDialogs::current().saveFile(options);
+        const std::optional<QString> target = co_await FileDialogs::saveBytes(options, bytes);
         if (!target || !guard) {
             co_return;
-        }
-        QSaveFile file(*target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
-            throw std::runtime_error("the template could not be written");
         }
         showCustomSnackBar(this, QStringLiteral("Şablon kaydedildi."));
     } catch (...) {

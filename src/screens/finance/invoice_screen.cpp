@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -338,15 +337,7 @@ QCoro::Task<> InvoiceScreen::exportUblXml(Invoice invoice) {
         options.title = QStringLiteral("UBL-TR Fatura XML");
         options.suggestedName = suggestedFileName(invoice);
         options.nameFilters = {QStringLiteral("XML (*.xml)")};
-        FileDialogs& dialogs = FileDialogs::current();
-        const std::optional<QString> path = co_await dialogs.saveFile(options);
-        if (path) {
-            QSaveFile file(*path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() ||
-                !file.commit()) {
-                throw std::runtime_error(file.errorString().toStdString());
-            }
-        }
+        const std::optional<QString> path = co_await FileDialogs::saveBytes(options, document);
         if (!guard) {
             co_return;
         }

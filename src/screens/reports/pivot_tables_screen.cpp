@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -482,15 +481,7 @@ QCoro::Task<> PivotTablesScreen::exportWorkbook() {
         options.title = QStringLiteral("Pivot Excel Çıktısı");
         options.suggestedName = exportFileName(category.key, range.start, range.end);
         options.nameFilters = {QStringLiteral("Excel (*.xlsx)")};
-        const std::optional<QString> path = co_await FileDialogs::current().saveFile(options);
-        if (path) {
-            QSaveFile file(*path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-                !file.commit()) {
-                throw std::runtime_error("the workbook could not be written");
-            }
-            written = true;
-        }
+        written = (co_await FileDialogs::saveBytes(options, bytes)).has_value();
     } catch (...) {
         failure = std::current_exception();
     }
