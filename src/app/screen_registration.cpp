@@ -48,6 +48,7 @@
 #include "screens/screen_factories.h"
 #include "widgets/audits/audit_mine_panel.h"
 #include "widgets/finance/dashboard_finance_panels.h"
+#include "widgets/reports/daily_digest_panel.h"
 
 void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kPendingSyncScreen, [] { return new PendingSyncScreen; });
@@ -106,6 +107,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kStaticSiteGeneratorScreen,
                   [] { return new StaticSiteGeneratorScreen; });
     factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
+    factories.add(PanelKeys::kDailyDigestPanel, [] { return new DailyDigestPanel; });
     factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
     factories.add(PanelKeys::kAuditMinePanel, [] { return new AuditMinePanel; });
 }

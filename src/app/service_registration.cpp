@@ -33,6 +33,7 @@
 #include "controllers/personnel/pdks_setting_controller.h"
 #include "controllers/personnel/work_schedule_controller.h"
 #include "controllers/projects/project_controllers.h"
+#include "controllers/reports/daily_digest_controller.h"
 #include "controllers/reports/report_definition_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
@@ -73,6 +74,7 @@
 #include "services/personnel/employee_report_service.h"
 #include "services/personnel/employee_service.h"
 #include "services/personnel/work_schedule_service.h"
+#include "services/reports/daily_digest_service.h"
 #include "services/reports/report_definition_service.h"
 #include "services/reports/report_execution_log_service.h"
 #include "services/reports/report_folder_service.h"
@@ -219,6 +221,8 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
         {"ReportScheduleController", [](AppPlatform&) { addPlain<ReportScheduleController>(); }},
         {"ReportExecutionLogController",
          [](AppPlatform&) { addPlain<ReportExecutionLogController>(); }},
+        {"DailyDigestService", [](AppPlatform&) { addPlain<DailyDigestService>(); }},
+        {"DailyDigestController", [](AppPlatform&) { addPlain<DailyDigestController>(); }},
         {"FinanceReminderService", [](AppPlatform&) { addPlain<FinanceReminderService>(); }},
         {"FinanceReminderController",
          [](AppPlatform&) { addPlain<FinanceReminderController>(); }},

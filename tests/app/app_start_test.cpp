@@ -58,6 +58,8 @@
 #include "controllers/personnel/employee_device_role_controller.h"
 #include "controllers/personnel/pdks_device_controller.h"
 #include "controllers/personnel/pdks_setting_controller.h"
+#include "controllers/reports/daily_digest_controller.h"
+#include "services/reports/daily_digest_service.h"
 #include "util/console.h"
 #include "util/session_context.h"
 #include "util/session_scope.h"
@@ -146,6 +148,8 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "ReportDefinitionController",
                                                "ReportScheduleController",
                                                "ReportExecutionLogController",
+                                               "DailyDigestService",
+                                               "DailyDigestController",
                                                "FinanceReminderService",
                                                "FinanceReminderController",
                                                "ExchangeRateService",
@@ -190,11 +194,14 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<ReportExecutionLogService>());
     EXPECT_TRUE(registry.has<ReportFolderController>());
     EXPECT_TRUE(registry.has<ReportExecutionLogController>());
+    EXPECT_TRUE(registry.has<DailyDigestService>());
+    EXPECT_TRUE(registry.has<DailyDigestController>());
     EXPECT_TRUE(registry.has<WidgetConfigService>());
     EXPECT_TRUE(registry.has<WidgetSyncService>());
     EXPECT_TRUE(registry.has<PushNotificationService>());
     ASSERT_TRUE(registry.has<ScreenFactories>());
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kPendingSyncScreen));
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(PanelKeys::kDailyDigestPanel));
     EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kEmployeeCrudPage));
     EXPECT_TRUE(registry.has<EmployeeController>());
     EXPECT_TRUE(registry.has<AttendanceLogController>());
