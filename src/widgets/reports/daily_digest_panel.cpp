@@ -33,6 +33,7 @@
 #include "widgets/snack_bars.h"
 #include "widgets/surface_box.h"
 #include "widgets/swipe_page_view.h"
+#include "widgets/theme_events.h"
 #include "widgets/transparent_scroll.h"
 
 #include <algorithm>
@@ -337,6 +338,14 @@ void DailyDigestPanel::showEdition() {
     // A disabled chevron draws in the muted colour by itself.
     m_previous->setEnabled(index >= 1);
     m_next->setEnabled(index < count - 1);
+}
+
+void DailyDigestPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The dots took the accent as it was.
+    if (isPaletteChange(event) && m_dots) {
+        m_dots->setCurrent(m_dots->current(), AppTokens::accentReadable());
+    }
 }
 
 void DailyDigestPanel::goToPage(int index) {

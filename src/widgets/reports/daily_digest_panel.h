@@ -52,6 +52,9 @@ public:
     RevenueDetailsDialog* showRevenueDetails(const QString& businessId,
                                              const std::optional<DateTime>& date);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
     QWidget* buildLoading() const;

@@ -41,7 +41,7 @@ Business panelBusiness(const char* id, const char* name) {
 
 // Every digest section with values worth showing.
 Json fullDigest(const char* businessId) {
-    return Json::parse(R"({
+    Json digest = Json::parse(R"({
         "date": "2024-03-07T00:00:00Z",
         "revenue": {"amount": 123456.7, "percentChange": -3.46, "previousPeriodAmount": null},
         "aiCommentary": "   ",
@@ -51,8 +51,9 @@ Json fullDigest(const char* businessId) {
             {"employeeName": "<b>Can</b>", "lateMinutes": 5, "missingMinutes": 30},
             {"complianceStatus": null}],
         "taxDebt": {"connected": true, "hasDebt": false},
-        "activeAssetFaults": 3.9})")
-        .update(Json{{"id", businessId}});
+        "activeAssetFaults": 3.9})");
+    digest["id"] = businessId;
+    return digest;
 }
 
 class DailyDigestPanelTest : public OfflineFixture, public ScreenTestWindow {
