@@ -37,13 +37,30 @@
 #include "widgets/transparent_scroll.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace {
 
 constexpr int kDigestFadeInMs = 340;
 constexpr int kDigestSectionGap = 14;
 
+// Glyphs of the icon font beyond the named table.
+constexpr char32_t kDigestInsights = 0xF092;
+constexpr char32_t kDigestChevronLeft = 0xE5CB;
+constexpr char32_t kDigestChevronRight = 0xE5CC;
+constexpr char32_t kDigestSparkle = 0xE65F;
+constexpr char32_t kDigestStorefront = 0xEA12;
+
 char32_t digestGlyph(const char* name) {
+    static const std::map<std::string, char32_t> extra{{"insights", kDigestInsights},
+                                                      {"chevron_left", kDigestChevronLeft},
+                                                      {"chevron_right", kDigestChevronRight},
+                                                      {"auto_awesome", kDigestSparkle},
+                                                      {"storefront", kDigestStorefront}};
+    if (const auto found = extra.find(name); found != extra.end()) {
+        return found->second;
+    }
     return AppIcons::glyph(QString::fromLatin1(name)).value_or(AppIcons::kInbox);
 }
 

@@ -155,7 +155,7 @@ void RevenueDetailsDialog::showFailure(const std::exception_ptr& error) {
 void RevenueDetailsDialog::showDetails(const RevenueDetails& details) {
     QScrollArea* scroll = makeTransparentScroll(buildDetails(details));
     scroll->setObjectName(QStringLiteral("revenueDetails"));
-    scroll->setMinimumHeight(260);
+    scroll->setMinimumHeight(380);
     m_pages->addWidget(scroll);
     m_pages->setCurrentWidget(scroll);
     m_view = View::Done;
