@@ -210,6 +210,39 @@ TEST_F(DailyDigestLoad, RequeueSendsThePagesDayOrNoDayAndNothingForAMissingPage)
     EXPECT_EQ(server.lastRequest().target, "/daily-digest/ai-requeue?businessId=b3");
 }
 
+// A load started now whose end the test waits for.
+struct DigestLoadRun {
+    std::shared_ptr<bool> finished = std::make_shared<bool>(false);
+    static QCoro::Task<> keep(QCoro::Task<> task, std::shared_ptr<bool> into) {
+        co_await std::move(task);
+        *into = true;
+    }
+    explicit DigestLoadRun(QCoro::Task<> task) { keep(std::move(task), finished); }
+    bool done() const { return *finished; }
+};
+
+TEST_F(DailyDigestLoad, AnOlderLoadEndingLateChangesNothing) {
+    server.seed("/daily-digest",
+                {digestOf("b1", nullptr), digestOf("b2", nullptr), digestOf("b3", nullptr),
+                 digestOf("b9", nullptr)});
+    auth.selectedCorporationId.set(u"c2"_qs);
+    server.script("GET", "/daily-digest", late(ScriptedResponse::json(500, {})));
+    DigestLoadRun older(controller.load());
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    EXPECT_TRUE(controller.isLoading());
+
+    auth.selectedCorporationId.set(u"c1"_qs);
+    runCoroutine(controller.load());
+    EXPECT_EQ(loadedIds(), (QStringList{u"b1"_qs, u"b2"_qs, u"b3"_qs}));
+    EXPECT_FALSE(controller.isLoading());
+
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([&older] { return older.done(); }));
+    EXPECT_EQ(loadedIds(), (QStringList{u"b1"_qs, u"b2"_qs, u"b3"_qs}));
+    EXPECT_FALSE(controller.hasError()) << "the older load's failure is not the newer one's";
+    EXPECT_FALSE(controller.isLoading());
+}
+
 TEST(DailyDigestPaths, TheBusinessIsFormEncodedAndTheDayComesFromTheValuesOwnZone) {
     EXPECT_EQ(DailyDigestService::pathFor(u"/daily-digest"_qs, u"b 1&date=x"_qs, std::nullopt),
               u"/daily-digest?businessId=b+1%26date%3Dx"_qs);
