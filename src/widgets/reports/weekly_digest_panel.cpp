@@ -164,17 +164,18 @@ QWidget* WeeklyDigestPanel::buildCard(const WeeklyDigestResponse& digest) {
     auto* header = weeklyRow();
     header->addWidget(weeklyLabel(QStringLiteral("Haftalık Karşılaştırma"),
                                   AppTextStyles::cardTitle(), "weeklyTitle"),
-                      1);
+                      1, Qt::AlignVCenter);
     const QString week = weekText(digest);
     if (!week.isEmpty()) {
-        header->addWidget(weeklyLabel(week, AppTextStyles::bodySm(), "weeklyDates"));
+        header->addWidget(weeklyLabel(week, AppTextStyles::bodySm(), "weeklyDates"), 0,
+                          Qt::AlignVCenter);
     }
     WeeklyDigestController* controller = &m_controller;
     auto* refresh = new AppIconAction(
         AppIcons::kRefresh, [] { return AppTokens::textSecondary(); },
         [controller] { controller->load(); }, QStringLiteral("Yenile"));
     refresh->setObjectName(QStringLiteral("weeklyRefresh"));
-    header->addWidget(refresh);
+    header->addWidget(refresh, 0, Qt::AlignVCenter);
     column->addLayout(header);
     column->addWidget(new AppDivider);
 
