@@ -172,7 +172,8 @@ void KpiHistoryChart::setRows(const std::vector<Json>& rows) {
         }
         m_labelled.append(i);
         m_bottomLabels.append(bottomLabel(rows[size_t(i)]));
-        m_bottom->append(kpiUniqueKey(m_bottom, m_bottomLabels.back()), i);
+        // The axis draws its labels as rich text; the date is the server's.
+        m_bottom->append(kpiUniqueKey(m_bottom, m_bottomLabels.back().toHtmlEscaped()), i);
     }
     m_bottom->setStartValue(0);
     m_bottom->setRange(0, std::max(n - 1, 1));

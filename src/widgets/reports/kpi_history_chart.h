@@ -17,7 +17,7 @@ class QSplineSeries;
 // The KPI history as three curved lines over the days in the order sent:
 // income (green), expense (red) and net (the accent). Left labels are whole
 // numbers, thousands as "12k"; about six bottom labels carry the day's date,
-// "2024-03-07" cut to "03-07".
+// "2024-03-07" cut to "03-07", shown as plain text.
 class KpiHistoryChart : public QWidget {
     Q_OBJECT
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QChartView>
+#include <QGraphicsTextItem>
+
 #include "support/background_work.h"
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
@@ -126,6 +129,21 @@ TEST(KpiHistoryChartLabels, TheLeftAxisCoversTheValuesWithoutRepeatingAThousand)
     EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size()) << labels.join(u' ').toStdString();
     EXPECT_EQ(labels.first(), u"-5k"_qs);
     EXPECT_EQ(labels.last(), u"15k"_qs);
+}
+
+TEST_F(KpiHistoryScreenTest, AServerDateOnTheAxisIsPlainText) {
+    KpiHistoryScreen* screen = openWith(Json::array({kpiRow("<b>7</b>", 5)}));
+    EXPECT_EQ(screen->chart()->bottomLabels(), QStringList{u"<b>7</b>"_qs});
+    auto* view = screen->chart()->findChild<QChartView*>();
+    ASSERT_NE(view, nullptr);
+    view->grab();
+    QStringList drawn;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item)) {
+            drawn.append(text->toPlainText());
+        }
+    }
+    EXPECT_TRUE(drawn.contains(u"<b>7</b>"_qs)) << drawn.join(u'|').toStdString();
 }
 
 TEST_F(KpiHistoryScreenTest, AFailedReloadKeepsTheRowsAndSaysSo) {
