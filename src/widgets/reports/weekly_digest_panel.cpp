@@ -142,10 +142,11 @@ QWidget* WeeklyDigestPanel::buildFailure() {
     content->setObjectName(QStringLiteral("weeklyFailure"));
     auto* row = weeklyRow(12);
     content->setLayout(row);
-    row->addWidget(new GlyphView(kWeeklyBarChart, 22, AppTokens::textSecondary()));
+    row->addWidget(new GlyphView(kWeeklyBarChart, 22, AppTokens::textSecondary()), 0,
+                   Qt::AlignVCenter);
     row->addWidget(weeklyLabel(QStringLiteral("Haftalık karşılaştırma hazırlanamadı."),
                                AppTextStyles::bodyMd(), "weeklyFailureText", 2),
-                   1);
+                   1, Qt::AlignVCenter);
     WeeklyDigestController* controller = &m_controller;
     auto* retry = new AppSecondaryButton(QStringLiteral("Tekrar Dene"), std::nullopt,
                                          [controller] { controller->load(); });

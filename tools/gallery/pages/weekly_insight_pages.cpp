@@ -22,6 +22,8 @@
 #include "widgets/reports/insights_panel.h"
 #include "widgets/reports/weekly_digest_panel.h"
 
+#include <QVBoxLayout>
+
 #include <memory>
 
 namespace {
@@ -105,6 +107,24 @@ bool weeklyInsightDashboardReady(QWidget*) {
            Registry::global().find<InsightController>().insights.size() > 0;
 }
 
+// The weekly card alone after a refused load: its failure row.
+QWidget* buildWeeklyFailure() {
+    ensureWeeklyInsightBackEnd();
+    galleryServer().script("GET", "/weekly-digest",
+                           ScriptedResponse::json(500, {{"message", "Sunucu hatası"}}));
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->addWidget(new WeeklyDigestPanel);
+    column->addStretch(1);
+    return page;
+}
+
+bool weeklyFailureReady(QWidget*) {
+    const WeeklyDigestController& weekly = Registry::global().find<WeeklyDigestController>();
+    return !weekly.isLoading.get() && weekly.hasError.get();
+}
+
 QWidget* buildKpiHistory() {
     ensureWeeklyInsightBackEnd();
     return new KpiHistoryScreen;
@@ -119,6 +139,10 @@ const GalleryRegistration kWeeklyInsightDashboardPage{
     {u"dashboard-weekly-insights"_qs, u"Dashboard: weekly comparison and insights"_qs,
      &buildWeeklyInsightDashboard, QSize(1280, 1200)},
     &weeklyInsightDashboardReady};
+const GalleryRegistration kWeeklyFailurePage{
+    {u"dashboard-weekly-failure"_qs, u"Dashboard: weekly comparison that failed to load"_qs,
+     &buildWeeklyFailure, QSize(1000, 300)},
+    &weeklyFailureReady};
 const GalleryRegistration kKpiHistoryPage{
     {u"kpi-history"_qs, u"KPI history: chart and daily cards"_qs, &buildKpiHistory,
      QSize(1280, 900)},
