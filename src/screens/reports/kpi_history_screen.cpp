@@ -130,8 +130,8 @@ KpiHistoryScreen::KpiHistoryScreen(QWidget* parent) : QWidget(parent) {
     chartColumn->setSpacing(8);
     auto* legend = new QHBoxLayout;
     legend->setSpacing(16);
-    legend->addWidget(
-        kpiLegendKey(QStringLiteral("Gelir"), [] { return QColor::fromRgba(AppColors::kSuccess); }));
+    legend->addWidget(kpiLegendKey(QStringLiteral("Gelir"),
+                                   [] { return QColor::fromRgba(AppColors::kSuccess); }));
     legend->addWidget(
         kpiLegendKey(QStringLiteral("Gider"), [] { return QColor::fromRgba(AppColors::kDanger); }));
     legend->addWidget(
@@ -175,7 +175,8 @@ QString KpiHistoryScreen::cardText(const Json& row) {
     QString text = kpiShownValue(row, "date") + bullet + QStringLiteral("Gelir ") +
                    kpiAmountText(row, "income") + bullet + QStringLiteral("Gider ") +
                    kpiAmountText(row, "expense") + bullet + QStringLiteral("Net ") +
-                   kpiAmountText(row, "net") + QLatin1Char('\n') + QStringLiteral("Devam sorunu: ") +
+                   kpiAmountText(row, "net") + QLatin1Char('\n') +
+                   QStringLiteral("Devam sorunu: ") +
                    (kpiHas(row, "attendanceIssues") ? kpiShownValue(row, "attendanceIssues")
                                                     : QStringLiteral("0"));
     if (kpiHas(row, "activeFaults")) {
@@ -279,7 +280,8 @@ QStringList KpiHistoryScreen::cardTexts() const {
     QStringList texts;
     for (int i = 0; i < m_cards->count(); ++i) {
         QWidget* card = m_cards->itemAt(i)->widget();
-        if (auto* label = card ? card->findChild<ElidedLabel*>(QStringLiteral("kpiDayText")) : nullptr) {
+        if (auto* label =
+                card ? card->findChild<ElidedLabel*>(QStringLiteral("kpiDayText")) : nullptr) {
             texts.append(label->text());
         }
     }

@@ -78,8 +78,8 @@ void InsightsPanel::rebuild() {
     column->addLayout(header);
     column->addWidget(new AppDivider);
 
-    const size_t shown = m_expanded ? insights.size()
-                                    : std::min(insights.size(), size_t(kFoldedCount));
+    const size_t shown =
+        m_expanded ? insights.size() : std::min(insights.size(), size_t(kFoldedCount));
     for (size_t i = 0; i < shown; ++i) {
         auto* alert = new AppAlertBox(insightText(insights[i]), severityColor(insights[i], dark));
         alert->setObjectName(QStringLiteral("insightAlert"));

@@ -50,13 +50,13 @@ void kpiClearAxis(QCategoryAxis* axis) {
 }  // namespace
 
 KpiHistoryChart::KpiHistoryChart(QWidget* parent)
-    : QWidget(parent),
-      m_chart(new QChart),
-      m_income(new QSplineSeries),
-      m_expense(new QSplineSeries),
-      m_net(new QSplineSeries),
-      m_bottom(new QCategoryAxis),
-      m_left(new QCategoryAxis) {
+    : QWidget(parent)
+    , m_chart(new QChart)
+    , m_income(new QSplineSeries)
+    , m_expense(new QSplineSeries)
+    , m_net(new QSplineSeries)
+    , m_bottom(new QCategoryAxis)
+    , m_left(new QCategoryAxis) {
     setObjectName(QStringLiteral("kpiHistoryChart"));
     m_chart->setBackgroundVisible(false);
     m_chart->setPlotAreaBackgroundVisible(false);

@@ -181,9 +181,10 @@ QWidget* WeeklyDigestPanel::buildCard(const WeeklyDigestResponse& digest) {
     column->addWidget(new AppDivider);
 
     auto* revenue = weeklyRow();
+    revenue->addWidget(new GlyphView(
+        kWeeklyTrendingUp, 20, AppTokens::readable(QColor::fromRgba(AppColors::kSuccess), dark)));
     revenue->addWidget(
-        new GlyphView(kWeeklyTrendingUp, 20, AppTokens::readable(QColor::fromRgba(AppColors::kSuccess), dark)));
-    revenue->addWidget(weeklyLabel(QStringLiteral("Ciro"), AppTextStyles::bodyMd(), "weeklyRevenueLabel"), 1);
+        weeklyLabel(QStringLiteral("Ciro"), AppTextStyles::bodyMd(), "weeklyRevenueLabel"), 1);
     revenue->addWidget(weeklyLabel(
         weeklyFigure([&] { return TurkishFormat::liraPrefixed(digest.revenue.amount, 0); }),
         AppTextStyles::bodyMd().withWeight(700), "weeklyRevenueAmount"));
@@ -227,17 +228,17 @@ QWidget* WeeklyDigestPanel::buildCard(const WeeklyDigestResponse& digest) {
     if (!digest.improvementSuggestions.isEmpty()) {
         column->addSpacing(12);
         auto* heading = weeklyRow();
+        heading->addWidget(new GlyphView(
+            kWeeklyLightbulb, 18, AppTokens::readable(QColor::fromRgba(AppColors::kAmber), dark)));
         heading->addWidget(
-            new GlyphView(kWeeklyLightbulb, 18, AppTokens::readable(QColor::fromRgba(AppColors::kAmber), dark)));
-        heading->addWidget(weeklyLabel(QStringLiteral("İyileştirme Önerileri"),
-                                       AppTextStyles::bodyMd().withWeight(700),
-                                       "weeklySuggestionsTitle"),
-                           1);
+            weeklyLabel(QStringLiteral("İyileştirme Önerileri"),
+                        AppTextStyles::bodyMd().withWeight(700), "weeklySuggestionsTitle"),
+            1);
         column->addLayout(heading);
         column->addSpacing(4);
         for (const QString& suggestion : digest.improvementSuggestions) {
-            column->addWidget(weeklyLabel(QStringLiteral("• ") + suggestion, AppTextStyles::bodyMd(),
-                                          "weeklySuggestion", 0));
+            column->addWidget(weeklyLabel(QStringLiteral("• ") + suggestion,
+                                          AppTextStyles::bodyMd(), "weeklySuggestion", 0));
         }
     }
     return new AppCard(content);

@@ -44,7 +44,8 @@ TEST_F(WeeklyAndInsights, TheSelectedBusinessGoesIntoTheQueryAsAFormComponent) {
     ASSERT_EQ(insightsAsked.size(), 1u);
     EXPECT_EQ(digestAsked[0].target, "/weekly-digest?businessId=b+1%26x%3D2");
     EXPECT_EQ(insightsAsked[0].target, "/insights?businessId=b+1%26x%3D2");
-    EXPECT_EQ(InsightService::kpiHistoryPath(u"b/1"_qs, 7), u"/insights/kpi-history?businessId=b%2F1&days=7"_qs);
+    EXPECT_EQ(InsightService::kpiHistoryPath(u"b/1"_qs, 7),
+              u"/insights/kpi-history?businessId=b%2F1&days=7"_qs);
     EXPECT_EQ(InsightService::runPath(u"b1"_qs), u"/insights/run?businessId=b1"_qs);
 }
 
@@ -92,8 +93,11 @@ TEST_F(WeeklyAndInsights, WithoutABusinessNothingIsAskedAndNothingChanges) {
 }
 
 TEST_F(WeeklyAndInsights, InsightsOfTheBusinessInOrderAndAnyFailureEmptiesThem) {
-    server.seed("/insights", {{{"id", "1"}, {"businessId", "b1"}, {"severity", "WARNING"},
-                               {"title", "Stok"}, {"message", "Azaldı"}},
+    server.seed("/insights", {{{"id", "1"},
+                               {"businessId", "b1"},
+                               {"severity", "WARNING"},
+                               {"title", "Stok"},
+                               {"message", "Azaldı"}},
                               {{"id", "2"}, {"businessId", "b2"}, {"title", "Başka"}},
                               {{"id", "3"}, {"businessId", "b1"}, {"type", "X"}}});
     runCoroutine(insights.load());

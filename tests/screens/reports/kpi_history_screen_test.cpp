@@ -25,7 +25,10 @@
 namespace {
 
 Json kpiRow(const std::string& date, Json income, Json expense = 0, Json net = 0) {
-    return {{"date", date}, {"income", income}, {"expense", expense}, {"net", net},
+    return {{"date", date},
+            {"income", income},
+            {"expense", expense},
+            {"net", net},
             {"attendanceIssues", 1}};
 }
 
@@ -67,11 +70,20 @@ protected:
 
 TEST_F(KpiHistoryScreenTest, OpensOnThirtyDaysOfTheBusinessAndShowsTheCardsLatestFirst) {
     KpiHistoryScreen* screen = openWith(Json::array(
-        {{{"date", "2024-03-06"}, {"income", 1200}, {"expense", "800.5"}, {"net", 399.5},
-          {"attendanceIssues", 2}, {"activeFaults", 1}, {"activeRequests", 0}},
+        {{{"date", "2024-03-06"},
+          {"income", 1200},
+          {"expense", "800.5"},
+          {"net", 399.5},
+          {"attendanceIssues", 2},
+          {"activeFaults", 1},
+          {"activeRequests", 0}},
          {{"date", "2024-03-07"}, {"income", "12.5"}, {"expense", "yok"}, {"net", true}},
-         {{"date", "2024-03-08"}, {"income", 0}, {"expense", 0}, {"net", 0},
-          {"attendanceIssues", 0}, {"activeRequests", 3}}}));
+         {{"date", "2024-03-08"},
+          {"income", 0},
+          {"expense", 0},
+          {"net", 0},
+          {"attendanceIssues", 0},
+          {"activeRequests", 3}}}));
     const auto asked = kpiRequests();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].target, "/insights/kpi-history?businessId=b1&days=30");
@@ -92,12 +104,13 @@ TEST_F(KpiHistoryScreenTest, OpensOnThirtyDaysOfTheBusinessAndShowsTheCardsLates
               (QList<QPointF>{QPointF(0, 1200), QPointF(1, 12.5), QPointF(2, 0)}));
     EXPECT_EQ(chart->expensePoints(),
               (QList<QPointF>{QPointF(0, 800.5), QPointF(1, 0), QPointF(2, 0)}));
-    EXPECT_EQ(chart->netPoints(), (QList<QPointF>{QPointF(0, 399.5), QPointF(1, 0), QPointF(2, 0)}));
+    EXPECT_EQ(chart->netPoints(),
+              (QList<QPointF>{QPointF(0, 399.5), QPointF(1, 0), QPointF(2, 0)}));
 }
 
 TEST(KpiHistoryChartLabels, LeftLabelsInThousands) {
-    const std::pair<double, const char*> cases[] = {
-        {1600, "2k"}, {1400, "1k"}, {-2400, "-2k"}, {12345, "12k"}, {999, "999"}, {2500, "3k"}};
+    const std::pair<double, const char*> cases[] = {{1600, "2k"},   {1400, "1k"}, {-2400, "-2k"},
+                                                    {12345, "12k"}, {999, "999"}, {2500, "3k"}};
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(KpiHistoryChart::leftLabel(value), QString::fromLatin1(text)) << value;
     }
@@ -123,10 +136,12 @@ TEST(KpiHistoryChartLabels, BottomLabelsFollowTheStepAndCutLongDates) {
 
 TEST(KpiHistoryChartLabels, TheLeftAxisCoversTheValuesWithoutRepeatingAThousand) {
     KpiHistoryChart chart;
-    chart.setRows({kpiRow("2024-03-07", 1600, 1400, -2400), kpiRow("2024-03-08", 12345, 999, 2500)});
+    chart.setRows(
+        {kpiRow("2024-03-07", 1600, 1400, -2400), kpiRow("2024-03-08", 12345, 999, 2500)});
     const QStringList labels = chart.leftLabels();
     ASSERT_FALSE(labels.isEmpty());
-    EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size()) << labels.join(u' ').toStdString();
+    EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size())
+        << labels.join(u' ').toStdString();
     EXPECT_EQ(labels.first(), u"-5k"_qs);
     EXPECT_EQ(labels.last(), u"15k"_qs);
 }
@@ -149,12 +164,14 @@ TEST_F(KpiHistoryScreenTest, AServerDateOnTheAxisIsPlainText) {
 TEST_F(KpiHistoryScreenTest, AFailedReloadKeepsTheRowsAndSaysSo) {
     KpiHistoryScreen* screen = openWith(Json::array({kpiRow("2024-03-07", 5)}));
     ASSERT_EQ(screen->cardTexts().size(), 1);
-    server.script("GET", "/insights/kpi-history", ScriptedResponse::json(500, {{"message", "Sunucu meşgul"}}));
+    server.script("GET", "/insights/kpi-history",
+                  ScriptedResponse::json(500, {{"message", "Sunucu meşgul"}}));
     runCoroutine(screen->load());
     QCoreApplication::processEvents();
     EXPECT_EQ(screen->cardTexts().size(), 1);
     EXPECT_EQ(screen->chart()->incomePoints(), QList<QPointF>{QPointF(0, 5)});
-    EXPECT_TRUE(snackBarLog(&window).contains(u"!Sunucu meşgul"_qs)) << snackBarLog(&window).join(u'|').toStdString();
+    EXPECT_TRUE(snackBarLog(&window).contains(u"!Sunucu meşgul"_qs))
+        << snackBarLog(&window).join(u'|').toStdString();
 
     server.script("GET", "/insights/kpi-history", ScriptedResponse::json(200, {{"date", "x"}}));
     runCoroutine(screen->load());
@@ -172,7 +189,8 @@ TEST_F(KpiHistoryScreenTest, APeriodLoadsItsDaysAndAnAnswerForAPeriodLeftIsDropp
     EXPECT_TRUE(screen->progressBar()->isVisible());
     screen->choosePeriod(90);
     EXPECT_EQ(screen->periodControl()->currentIndex(), 2);
-    ASSERT_TRUE(waitUntil([&] { return kpiRequests().size() == 3 && screen->rows().size() == 90; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return kpiRequests().size() == 3 && screen->rows().size() == 90; }));
     EXPECT_TRUE(screen->isLoading()) << "the 7-day request still runs";
     server.releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));

@@ -100,11 +100,17 @@ TEST_F(InsightsPanelTest, FourAreShownWithoutAButtonAndAFifthBringsIt) {
 }
 
 TEST_F(InsightsPanelTest, WarningsAreAmberAndTheTextIsPlain) {
-    server.seed("/insights", {{{"id", "1"}, {"businessId", "b1"}, {"severity", "WARNING"},
-                               {"title", "Stok"}, {"message", "<b>Un</b> azaldı"}},
+    server.seed("/insights", {{{"id", "1"},
+                               {"businessId", "b1"},
+                               {"severity", "WARNING"},
+                               {"title", "Stok"},
+                               {"message", "<b>Un</b> azaldı"}},
                               {{"id", "2"}, {"businessId", "b1"}, {"message", "Başlıksız"}},
-                              {{"id", "3"}, {"businessId", "b1"}, {"severity", "CRITICAL"},
-                               {"title", "Kasa"}, {"message", "Fark"}}});
+                              {{"id", "3"},
+                               {"businessId", "b1"},
+                               {"severity", "CRITICAL"},
+                               {"title", "Kasa"},
+                               {"message", "Fark"}}});
     InsightsPanel* panel = open(3);
     const QList<AppAlertBox*> alerts = shownAlerts(panel);
     ASSERT_EQ(alerts.size(), 3);

@@ -149,7 +149,8 @@ TEST(WeeklyPanelTags, TextAndColourTable) {
         double revenue;
         const char* text;
         QRgb colour;
-    } revenues[] = {{0, "+0.0%", 0xFF69FF47}, {-3.5, "-3.5%", 0xFFFF5370}, {12.25, "+12.3%", 0xFF69FF47}};
+    } revenues[] = {
+        {0, "+0.0%", 0xFF69FF47}, {-3.5, "-3.5%", 0xFFFF5370}, {12.25, "+12.3%", 0xFF69FF47}};
     for (const auto& c : revenues) {
         EXPECT_EQ(WeeklyDigestPanel::revenueTagText(c.revenue), QString::fromLatin1(c.text));
         EXPECT_EQ(WeeklyDigestPanel::revenueTagColor(c.revenue).rgba(), c.colour) << c.text;
@@ -189,7 +190,8 @@ TEST_F(WeeklyPanelTest, AFailedReloadAfterASuccessShowsTheFailureRowAndRetries) 
     ASSERT_NE(refresh, nullptr);
     server.script("GET", "/weekly-digest", ScriptedResponse::json(500, {{"message", "x"}}));
     refresh->click();
-    ASSERT_TRUE(waitUntil([&] { return controller.hasError.get() && !controller.isLoading.get(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return controller.hasError.get() && !controller.isLoading.get(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(controller.digest.get().has_value());
     EXPECT_EQ(weeklyTexts(panel, "weeklyFailureText"),
