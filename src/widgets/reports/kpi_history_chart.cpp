@@ -197,7 +197,11 @@ void KpiHistoryChart::placeLeftLabels(double low, double high) {
     kpiClearAxis(m_left);
     m_leftLabels.clear();
     m_left->setStartValue(bottom);
-    for (double value = bottom; value <= top + step / 2; value += step) {
+    // Counted rather than stepped: near the limits of a double a step may no
+    // longer move the value.
+    const int steps = int(std::clamp(std::round((top - bottom) / step), 0.0, 50.0));
+    for (int i = 0; i <= steps; ++i) {
+        const double value = bottom + i * step;
         m_leftLabels.append(leftLabel(value));
         m_left->append(kpiUniqueKey(m_left, m_leftLabels.back()), value);
     }

@@ -9,6 +9,7 @@
 
 #include <QChartView>
 #include <QGraphicsTextItem>
+#include <cmath>
 
 #include "support/background_work.h"
 #include "support/gtest_printers.h"
@@ -108,6 +109,11 @@ TEST_F(KpiHistoryScreenTest, OpensOnThirtyDaysOfTheBusinessAndShowsTheCardsLates
               (QList<QPointF>{QPointF(0, 399.5), QPointF(1, 0), QPointF(2, 0)}));
 }
 
+TEST(KpiHistoryCard, AnAmountBeyondTheDecimalWriterIsADash) {
+    EXPECT_EQ(KpiHistoryScreen::cardText(kpiRow("2024-03-07", 1e40)),
+              u"2024-03-07  •  Gelir -  •  Gider 0.00  •  Net 0.00\nDevam sorunu: 1"_qs);
+}
+
 TEST(KpiHistoryChartLabels, LeftLabelsInThousands) {
     const std::pair<double, const char*> cases[] = {{1600, "2k"},   {1400, "1k"}, {-2400, "-2k"},
                                                     {12345, "12k"}, {999, "999"}, {2500, "3k"}};
@@ -159,6 +165,14 @@ TEST_F(KpiHistoryScreenTest, AServerDateOnTheAxisIsPlainText) {
         }
     }
     EXPECT_TRUE(drawn.contains(u"<b>7</b>"_qs)) << drawn.join(u'|').toStdString();
+}
+
+TEST(KpiHistoryChartLabels, HugeCloseValuesStillGiveAFewLabels) {
+    KpiHistoryChart chart;
+    // One unit in the last place apart: a step of 5000 no longer moves 1e20.
+    chart.setRows({kpiRow("2024-03-07", 1e20, std::nextafter(1e20, 2e20), 1e20)});
+    EXPECT_FALSE(chart.leftLabels().isEmpty());
+    EXPECT_LE(chart.leftLabels().size(), 51);
 }
 
 TEST_F(KpiHistoryScreenTest, AFailedReloadKeepsTheRowsAndSaysSo) {

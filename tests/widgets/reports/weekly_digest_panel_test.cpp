@@ -166,6 +166,10 @@ TEST(WeeklyPanelTags, TextAndColourTable) {
     }
 }
 
+TEST(WeeklyPanelTags, AFigureBeyondTheDecimalWriterIsADash) {
+    EXPECT_EQ(WeeklyDigestPanel::revenueTagText(1e40), u"-"_qs);
+}
+
 TEST(WeeklyPanelDays, BothDaysOrNone) {
     WeeklyDigestResponse digest;
     digest.weekStart = DateTime::local(2024, 3, 4);
