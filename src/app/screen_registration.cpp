@@ -40,6 +40,7 @@
 #include "screens/personnel/pdks_setting_screen.h"
 #include "screens/personnel/work_schedule_calendar_page.h"
 #include "screens/projects/project_page.h"
+#include "screens/reports/kpi_history_screen.h"
 #include "screens/reports/pivot_tables_screen.h"
 #include "screens/reports/report_screen.h"
 #include "screens/sales/customer_page.h"
@@ -49,6 +50,8 @@
 #include "widgets/audits/audit_mine_panel.h"
 #include "widgets/finance/dashboard_finance_panels.h"
 #include "widgets/reports/daily_digest_panel.h"
+#include "widgets/reports/insights_panel.h"
+#include "widgets/reports/weekly_digest_panel.h"
 
 void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kPendingSyncScreen, [] { return new PendingSyncScreen; });
@@ -85,6 +88,7 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kAttendanceQrScreen, [] { return new AttendanceQrScreen; });
     factories.add(ScreenKeys::kReportScreen, [] { return new ReportScreen; });
     factories.add(ScreenKeys::kPivotTablesScreen, [] { return new PivotTablesScreen; });
+    factories.add(ScreenKeys::kKpiHistoryScreen, [] { return new KpiHistoryScreen; });
     factories.add(ScreenKeys::kInventoryItemPage, [] { return new InventoryItemPage; });
     factories.add(ScreenKeys::kInventoryRequestPage, [] { return new InventoryRequestPage; });
     factories.add(ScreenKeys::kInventorySupplyRouteScreen,
@@ -108,6 +112,8 @@ void registerScreens(ScreenFactories& factories) {
                   [] { return new StaticSiteGeneratorScreen; });
     factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
     factories.add(PanelKeys::kDailyDigestPanel, [] { return new DailyDigestPanel; });
+    factories.add(PanelKeys::kWeeklyDigestPanel, [] { return new WeeklyDigestPanel; });
     factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
+    factories.add(PanelKeys::kInsightsPanel, [] { return new InsightsPanel; });
     factories.add(PanelKeys::kAuditMinePanel, [] { return new AuditMinePanel; });
 }

@@ -34,10 +34,12 @@
 #include "controllers/personnel/work_schedule_controller.h"
 #include "controllers/projects/project_controllers.h"
 #include "controllers/reports/daily_digest_controller.h"
+#include "controllers/reports/insight_controller.h"
 #include "controllers/reports/report_definition_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
 #include "controllers/reports/report_folder_controller.h"
 #include "controllers/reports/report_schedule_controller.h"
+#include "controllers/reports/weekly_digest_controller.h"
 #include "controllers/sales/customer_controller.h"
 #include "controllers/sales/order_controller.h"
 #include "controllers/sales/sale_controller.h"
@@ -75,10 +77,12 @@
 #include "services/personnel/employee_service.h"
 #include "services/personnel/work_schedule_service.h"
 #include "services/reports/daily_digest_service.h"
+#include "services/reports/insight_service.h"
 #include "services/reports/report_definition_service.h"
 #include "services/reports/report_execution_log_service.h"
 #include "services/reports/report_folder_service.h"
 #include "services/reports/report_schedule_service.h"
+#include "services/reports/weekly_digest_service.h"
 #include "services/sales/customer_service.h"
 #include "services/sales/order_service.h"
 #include "services/sales/sale_service.h"
@@ -223,6 +227,10 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
          [](AppPlatform&) { addPlain<ReportExecutionLogController>(); }},
         {"DailyDigestService", [](AppPlatform&) { addPlain<DailyDigestService>(); }},
         {"DailyDigestController", [](AppPlatform&) { addPlain<DailyDigestController>(); }},
+        {"WeeklyDigestService", [](AppPlatform&) { addPlain<WeeklyDigestService>(); }},
+        {"WeeklyDigestController", [](AppPlatform&) { addPlain<WeeklyDigestController>(); }},
+        {"InsightService", [](AppPlatform&) { addPlain<InsightService>(); }},
+        {"InsightController", [](AppPlatform&) { addPlain<InsightController>(); }},
         {"FinanceReminderService", [](AppPlatform&) { addPlain<FinanceReminderService>(); }},
         {"FinanceReminderController",
          [](AppPlatform&) { addPlain<FinanceReminderController>(); }},

@@ -21,7 +21,9 @@
 #include "controllers/inventory/inventory_request_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
 #include "controllers/reports/report_execution_log_controller.h"
+#include "controllers/reports/insight_controller.h"
 #include "controllers/reports/report_folder_controller.h"
+#include "controllers/reports/weekly_digest_controller.h"
 #include "controllers/sales/customer_controller.h"
 #include "controllers/insurance/insurance_controllers.h"
 #include "controllers/projects/project_controllers.h"
@@ -150,6 +152,10 @@ TEST(ServiceRegistration, KeepsTheOrderOfTheRowsBuiltSoFar) {
                                                "ReportExecutionLogController",
                                                "DailyDigestService",
                                                "DailyDigestController",
+                                               "WeeklyDigestService",
+                                               "WeeklyDigestController",
+                                               "InsightService",
+                                               "InsightController",
                                                "FinanceReminderService",
                                                "FinanceReminderController",
                                                "ExchangeRateService",
@@ -196,6 +202,11 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     EXPECT_TRUE(registry.has<ReportExecutionLogController>());
     EXPECT_TRUE(registry.has<DailyDigestService>());
     EXPECT_TRUE(registry.has<DailyDigestController>());
+    EXPECT_TRUE(registry.has<WeeklyDigestController>());
+    EXPECT_TRUE(registry.has<InsightController>());
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(ScreenKeys::kKpiHistoryScreen));
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(PanelKeys::kWeeklyDigestPanel));
+    EXPECT_TRUE(registry.find<ScreenFactories>().has(PanelKeys::kInsightsPanel));
     EXPECT_TRUE(registry.has<WidgetConfigService>());
     EXPECT_TRUE(registry.has<WidgetSyncService>());
     EXPECT_TRUE(registry.has<PushNotificationService>());

@@ -13,6 +13,7 @@
 #include "peers/corporation_screens_route.h"
 #include "peers/daily_digest_routes.h"
 #include "peers/finance_routes.h"
+#include "peers/insight_routes.h"
 #include "peers/pdks_device_routes.h"
 #include "peers/personnel_routes.h"
 #include "peers/report_routes.h"
@@ -89,6 +90,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerFinance(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerInsights(m_collections, request, segments);
     }
     if (!special) {
         special = answerAudits(m_collections, request, segments);

@@ -1,0 +1,32 @@
+#include "controllers/reports/weekly_digest_controller.h"
+
+#include "util/registry.h"
+#include "util/session_context.h"
+
+WeeklyDigestController::WeeklyDigestController()
+    : WeeklyDigestController(Registry::global().find<WeeklyDigestService>()) {}
+
+QCoro::Task<> WeeklyDigestController::load() {
+    const std::optional<QString> businessId = sessionBusinessId();
+    if (!businessId) {
+        co_return;
+    }
+    const uint64_t generation = ++m_generation;
+    isLoading.set(true);
+    hasError.set(false);
+    std::optional<WeeklyDigestResponse> answer;
+    try {
+        answer = co_await m_service.fetch(*businessId);
+    } catch (const std::exception&) {
+        answer.reset();
+    }
+    if (generation != m_generation) {
+        co_return;
+    }
+    if (answer) {
+        digest.replace(std::move(answer));
+    } else {
+        hasError.set(true);
+    }
+    isLoading.set(false);
+}
