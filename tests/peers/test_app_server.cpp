@@ -96,6 +96,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
         special = answerProjects(m_collections, request, segments);
     }
     if (!special) {
+        special = m_insuranceDue.answer(request, segments);
+    }
+    if (!special) {
         special = answerReportQueries(m_collections, request.method, segments);
     }
     if (!special) {
