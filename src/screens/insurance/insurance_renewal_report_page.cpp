@@ -32,6 +32,7 @@
 #include "widgets/choice_chip_row.h"
 #include "widgets/core/app_text_button.h"
 #include "widgets/core/themed_label.h"
+#include "widgets/elided_label.h"
 #include "widgets/insurance/insurance_renewal_actions.h"
 #include "widgets/insurance/insurance_views.h"
 #include "widgets/snack_bars.h"

@@ -19,7 +19,7 @@
 
 class AppIconAction;
 class InsuranceReportService;
-class QLabel;
+class ElidedLabel;
 class QVBoxLayout;
 
 class InsuranceRenewalReportPage : public QWidget {
@@ -80,7 +80,7 @@ private:
     int m_underWay = 0;
 
     AppIconAction* m_download = nullptr;
-    QLabel* m_monthLabel = nullptr;
+    ElidedLabel* m_monthLabel = nullptr;
     QWidget* m_carryChip = nullptr;
     QWidget* m_statusChips = nullptr;
     QVBoxLayout* m_bodyColumn = nullptr;

@@ -220,11 +220,14 @@ TEST_F(InsuranceDashboardPageTest, AFailedSummaryKeepsTheFiguresShown) {
     scriptSummary({{"activePolicies", 4}}, Json::array(), 1);
     open();
     ASSERT_EQ(metric("dashboardActive"), u"4"_qs);
-    server.script("GET", kDashboardSummary, ScriptedResponse::closeConnection());
+    // An answer of the wrong shape: no server message to show.
+    server.script("GET", kDashboardSummary, ScriptedResponse::json(200, Json::array()));
     press(u"dashboardRefresh"_qs);
-    ASSERT_TRUE(waitUntil([this] { return bars->contains(u"Özet yüklenemedi."_qs); }));
+    ASSERT_TRUE(waitUntil([this] { return bars->contains(u"Özet yüklenemedi."_qs); }))
+        << bars->messages().join(u" / "_qs).toStdString();
     ASSERT_TRUE(waitUntil([this] { return idle(); }));
-    EXPECT_EQ(metric("dashboardActive"), u"4"_qs);
+    // The content is built again; a new card shows once the loop has turned.
+    EXPECT_TRUE(waitUntil([this] { return metric("dashboardActive") == u"4"_qs; }));
 }
 
 }  // namespace

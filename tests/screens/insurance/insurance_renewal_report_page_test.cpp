@@ -125,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         RenewalMonthCase{"back_from_january", 2026, 1, 10, -1, u"Aralık 2025"_qs,
                          "from=2025-12-01&to=2025-12-31"},
         RenewalMonthCase{"on_from_december", 2025, 12, 31, 1, u"Ocak 2026"_qs,
-                         "from=2026-01-01&to=2026-01-31"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         "from=2026-01-01&to=2026-01-31"}));
 
 TEST(InsuranceRenewalMonthWindow, EndsOnTheCalendarsLastDay) {
     using Page = InsuranceRenewalReportPage;
