@@ -22,7 +22,6 @@
 #include "util/mount_guard.h"
 #include "util/registry.h"
 #include "util/session_context.h"
-#include "widgets/admin/flow_row.h"
 #include "widgets/admin/padded_card_options.h"
 #include "widgets/admin/pull_to_refresh.h"
 #include "widgets/app_alert_box.h"
@@ -61,7 +60,6 @@ AppMetricCard* dashboardCard(const QString& label, const QString& value, QRgb co
                              char32_t icon, const char* name, int index,
                              std::optional<double> countTo = std::nullopt) {
     AppMetricCardOptions options;
-    options.width = 170;
     options.index = index;
     if (countTo) {
         options.numericValue = *countTo;
@@ -70,6 +68,23 @@ AppMetricCard* dashboardCard(const QString& label, const QString& value, QRgb co
     auto* card = new AppMetricCard(label, value, QColor::fromRgba(color), icon, options);
     card->setObjectName(QString::fromUtf8(name));
     return card;
+}
+
+// Cards sharing the row's width.
+class DashboardCardRow : public QWidget {
+public:
+    DashboardCardRow() : m_layout(new QHBoxLayout(this)) {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(12);
+    }
+    void addWidget(QWidget* card) { m_layout->addWidget(card, 1); }
+
+private:
+    QHBoxLayout* m_layout;
+};
+
+DashboardCardRow* dashboardRow() {
+    return new DashboardCardRow;
 }
 
 QString dashboardCount(double value) {
@@ -242,7 +257,7 @@ QWidget* InsuranceDashboardPage::buildContent() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto* counts = new FlowRow(12, 12);
+    auto* counts = dashboardRow();
     counts->setObjectName(QStringLiteral("dashboardCounts"));
     const struct {
         const char* label;
@@ -268,7 +283,7 @@ QWidget* InsuranceDashboardPage::buildContent() {
     column->addWidget(counts);
 
     const bool canFinance = InsuranceAuthz::canEdit(sessionBusinessId());
-    auto* money = new FlowRow(12, 12);
+    auto* money = dashboardRow();
     money->setObjectName(QStringLiteral("dashboardMoney"));
     index = 0;
     if (canFinance) {

@@ -44,6 +44,8 @@ namespace {
 
 using RenewalFilter = InsuranceRenewalReportPage::StatusFilter;
 
+// Four tiles side by side in the content column.
+constexpr int kRenewalTileWidth = 150;
 constexpr char32_t kRenewalChevronLeft = 0xE5CB;
 constexpr char32_t kRenewalChevronRight = 0xE5CC;
 
@@ -88,7 +90,7 @@ AppTagBadge* renewalTag(const QString& text, const char* name) {
 AppMetricCard* renewalCount(const char* label, int count, QRgb color, char32_t icon,
                             const char* name, int index) {
     AppMetricCardOptions options;
-    options.width = 170;
+    options.width = kRenewalTileWidth;
     options.index = index;
     auto* card = new AppMetricCard(QString::fromUtf8(label), QString::number(count),
                                    QColor::fromRgba(color), icon, options);
@@ -227,7 +229,7 @@ QWidget* InsuranceRenewalReportPage::buildBody() {
     label->setMinimumWidth(130);
     label->setAlignment(Qt::AlignCenter);
     m_monthLabel = label;
-    months->addWidget(label);
+    months->addWidget(label, 0, Qt::AlignVCenter);
     auto* next = new AppIconAction(
         kRenewalChevronRight, [] { return AppTokens::textPrimary(); }, [this] { shift(1); },
         QStringLiteral("Sonraki ay"));
@@ -235,7 +237,7 @@ QWidget* InsuranceRenewalReportPage::buildBody() {
     months->addWidget(next);
     auto* current = new AppTextButton(QStringLiteral("Bu Ay"), [this] { showCurrentMonth(); });
     current->setObjectName(QStringLiteral("renewalCurrentMonth"));
-    months->addWidget(current);
+    months->addWidget(current, 0, Qt::AlignVCenter);
     months->addSpacing(8);
     auto* carry = new AppChoiceChip(QStringLiteral("Önceki aylardan devreden"), m_carryOver);
     carry->setObjectName(QStringLiteral("renewalCarryOver"));
@@ -244,7 +246,7 @@ QWidget* InsuranceRenewalReportPage::buildBody() {
         carry->setChecked(m_carryOver);
     });
     m_carryChip = carry;
-    months->addWidget(carry);
+    months->addWidget(carry, 0, Qt::AlignVCenter);
     months->addStretch(1);
     lines->addLayout(months);
 
@@ -436,7 +438,7 @@ QWidget* InsuranceRenewalReportPage::buildSummary() const {
     tiles->addWidget(renewalCount("Yenilenmesi Gereken", pending, AppColors::kWarning,
                                   renewalGlyph(u"autorenew"), "renewalPending", 2));
     AppMetricCardOptions options;
-    options.width = 170;
+    options.width = kRenewalTileWidth;
     options.index = 3;
     options.numericValue = premiums.toDouble();
     options.formatter = [](double shownValue) { return fmtMoney(shownValue); };
