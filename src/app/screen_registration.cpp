@@ -27,8 +27,10 @@
 #include "screens/finance/tax_portal_connection_screen.h"
 #include "screens/inventory/inventory_item_page.h"
 #include "screens/inventory/inventory_request_page.h"
+#include "screens/insurance/insurance_dashboard_page.h"
 #include "screens/insurance/insurance_ledger_pages.h"
 #include "screens/insurance/insurance_policy_page.h"
+#include "screens/insurance/insurance_renewal_report_page.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
 #include "screens/media/media_library_screen.h"
 #include "screens/personnel/attendance_log_screen.h"
@@ -72,6 +74,9 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kInsuranceBankAccountPage,
                   [] { return new InsuranceBankAccountPage; });
     factories.add(ScreenKeys::kInsuranceAccountPage, [] { return new InsuranceAccountPage; });
+    factories.add(ScreenKeys::kInsuranceDashboardPage, [] { return new InsuranceDashboardPage; });
+    factories.add(ScreenKeys::kInsuranceRenewalReportPage,
+                  [] { return new InsuranceRenewalReportPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });

@@ -104,6 +104,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
         special = answerDailyDigest(m_collections, request, segments);
     }
     if (!special) {
+        special = m_insuranceDue.answer(request, segments);
+    }
+    if (!special) {
         special = answerReportQueries(m_collections, request.method, segments);
     }
     if (!special) {

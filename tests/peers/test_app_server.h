@@ -15,6 +15,7 @@
 #include "peers/actuator_routes.h"
 #include "peers/admin_routes.h"
 #include "peers/download_routes.h"
+#include "peers/insurance_due_routes.h"
 #include "peers/media_routes.h"
 #include "peers/record_collections.h"
 #include "peers/scripted_http_server.h"
@@ -34,6 +35,7 @@ public:
     // The services' management endpoints and the administration endpoints.
     ActuatorRoutes& actuator() { return m_actuator; }
     AdminRoutes& admin() { return m_admin; }
+    InsuranceDueRoutes& insuranceDue() { return m_insuranceDue; }
 
 private:
     void answer(const RecordedRequest& request, const std::vector<std::string>& segments,
@@ -44,4 +46,5 @@ private:
     AdminRoutes m_admin{m_collections};
     MediaRoutes m_media{m_collections};
     DownloadRoutes m_downloads{m_collections};
+    InsuranceDueRoutes m_insuranceDue{m_collections};
 };

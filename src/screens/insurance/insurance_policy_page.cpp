@@ -30,6 +30,7 @@
 #include "widgets/core/themed_label.h"
 #include "widgets/dialog_host.h"
 #include "widgets/fresh_tab_pages.h"
+#include "widgets/insurance/insurance_renewal_actions.h"
 #include "widgets/insurance/insurance_views.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/snack_bars.h"
@@ -39,17 +40,11 @@
 
 namespace {
 
-const QString kPolicyRenewed = QStringLiteral("KESILDI");
-const QString kPolicyNotRenewed = QStringLiteral("KESILMEDI");
-
 QColor policyTeal() {
     return QColor::fromRgba(AppColors::kTeal);
 }
 QColor policyRed() {
     return QColor::fromRgba(AppColors::kDanger);
-}
-QColor policyOrange() {
-    return QColor::fromRgba(AppColors::kWarning);
 }
 
 char32_t policyGlyph(const char16_t* name) {
@@ -65,17 +60,6 @@ QString policyDay(const std::optional<QDate>& day) {
 
 QString policyMoney(const std::optional<Decimal>& amount) {
     return amount ? fmtMoney(*amount) : fmtMoney(std::nullopt);
-}
-
-// Red overdue, orange within a week, teal beyond; teal without a due date.
-QColor policyAccent(const std::optional<int>& daysLeft) {
-    if (!daysLeft) {
-        return policyTeal();
-    }
-    if (*daysLeft < 0) {
-        return policyRed();
-    }
-    return *daysLeft > 7 ? policyTeal() : policyOrange();
 }
 
 std::optional<QDate> policyDateOf(const Json& values, const char* key) {
@@ -302,44 +286,19 @@ QWidget* InsurancePolicyTab::buildRow(const InsurancePolicy& policy, std::functi
     if (QWidget* badge = InsuranceDueBadge::make(daysLeft, policy.isRenewed())) {
         row.chips.append(badge);
     }
-    if (renewal == kPolicyNotRenewed) {
+    if (renewal == InsuranceRenewal::kNotRenewed) {
         row.chips.append(
             policyTag(QStringLiteral("Kesilmedi"), policyRed(), "insuranceNotRenewedTag"));
     }
     if (const std::optional<QString> fileId = policy.mediaFileId(); fileId && !fileId->isEmpty()) {
-        QPointer<InsurancePolicyTab> self(this);
-        const QString id = *fileId;
-        auto* pdf = new AppIconAction(
-            policyGlyph(u"picture_as_pdf"), [] { return policyRed(); },
-            [self, id] {
-                if (self) {
-                    openInsuranceMedia(self, id);
-                }
-            },
-            QStringLiteral("Poliçe PDF"));
-        pdf->setObjectName(QStringLiteral("insurancePolicyPdf"));
-        row.actions.append(pdf);
+        row.actions.append(InsuranceRenewal::pdfAction(this, *fileId));
     }
-    if (InsuranceAuthz::canEdit(sessionBusinessId())) {
-        if (renewal != kPolicyRenewed) {
-            auto* renewed = new AppIconAction(
-                AppIcons::kCheck, [] { return policyTeal(); },
-                [this, policy] { setRenewal(policy, kPolicyRenewed); }, QStringLiteral("Kesildi"));
-            renewed->setObjectName(QStringLiteral("insuranceRenewedAction"));
-            row.actions.append(renewed);
-        }
-        if (renewal != kPolicyRenewed && renewal != kPolicyNotRenewed) {
-            auto* notRenewed = new AppIconAction(
-                AppIcons::kClose, [] { return policyRed(); },
-                [this, policy] { setRenewal(policy, kPolicyNotRenewed); },
-                QStringLiteral("Kesilmedi"));
-            notRenewed->setObjectName(QStringLiteral("insuranceNotRenewedAction"));
-            row.actions.append(notRenewed);
-        }
-    }
+    row.actions.append(InsuranceRenewal::actions(
+        renewal, InsuranceAuthz::canEdit(sessionBusinessId()),
+        [this, policy](const QString& status) { setRenewal(policy, status); }));
     row.onEdit = std::move(onEdit);
     row.onDelete = std::move(onDelete);
-    row.accentColor = policy.isRenewed() ? policyTeal() : policyAccent(daysLeft);
+    row.accentColor = InsuranceRenewal::accent(daysLeft, policy.isRenewed());
     return new InsuranceRowCard(std::move(row));
 }
 
@@ -521,8 +480,9 @@ InsuranceChequeCrudPage* makeInsuranceChequePage() {
         }
         row.onEdit = std::move(onEdit);
         row.onDelete = std::move(onDelete);
-        row.accentColor =
-            status == QStringLiteral("TAHSIL_EDILDI") ? policyTeal() : policyAccent(daysLeft);
+        row.accentColor = status == QStringLiteral("TAHSIL_EDILDI")
+                              ? policyTeal()
+                              : InsuranceRenewal::accent(daysLeft, false);
         return new InsuranceRowCard(std::move(row));
     };
     setup.extraLoad = [accounts]() -> QCoro::Task<> { co_await accounts->ensureLoaded(); };
