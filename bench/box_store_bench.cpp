@@ -16,6 +16,7 @@
 #include "bench_records.h"
 #include "fresh_process.h"
 #include "leveldb_kv_store.h"
+#include "process_heap/process_heap.h"
 #include "quorv_kv_store.h"
 #include "sqlite_kv_store.h"
 
@@ -296,6 +297,8 @@ void registerAll() {
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    // As the program does: every store (and the floor) runs on the same heap.
+    velkora::useLargeHeapPages();
     if (argc == 4 && std::string(argv[1]) == bench::kChildFlag) {
         return bench::childMain(argv[2], argv[3]);
     }
