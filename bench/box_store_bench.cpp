@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "bench_records.h"
 #include "fresh_process.h"
@@ -140,10 +142,10 @@ void putAll(benchmark::State& state, Kind kind, bool durable) {
     std::uint64_t batch = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const Entries next = entries((batch * 1000) % count, 1000, batch + 1);
+        Entries next = entries((batch * 1000) % count, 1000, batch + 1);
         ++batch;
         state.ResumeTiming();
-        store->putAll(next);
+        store->putAll(std::move(next));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1000);
     store->close();
@@ -232,10 +234,15 @@ void openReadAll(benchmark::State& state, Kind kind, bool floor) {
     const double fileBytes = static_cast<double>(folderBytes(folder));
     const std::string name = floor ? "floor" : nameOf(kind);
     ChildResult last;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         last = runInChild(name, folder);
         state.SetIterationTime(last.seconds);
+        cpuSeconds += last.cpuSeconds;
     }
+    state.counters["process_cpu_ms"] =
+        1e3 * cpuSeconds /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["rest_x_file"] =
         static_cast<double>(last.restKb - last.baselineKb) * 1024 / fileBytes;
     state.counters["peak_x_file"] =
