@@ -45,13 +45,23 @@ public:
     Indirect& operator=(Indirect&&) noexcept = default;
     ~Indirect() = default;
 
-    // Never null, except in a moved-from object.
-    const T& operator*() const { return *m_value; }
-    T& operator*() { return *m_value; }
+    // A moved-from object reads as an empty T, as a moved-from list would.
+    const T& operator*() const { return m_value ? *m_value : empty(); }
+    T& operator*() {
+        if (!m_value) {
+            m_value = std::make_unique<T>();
+        }
+        return *m_value;
+    }
 
     friend bool operator==(const Indirect& a, const Indirect& b) { return *a == *b; }
 
 private:
+    static const T& empty() {
+        static const T value{};
+        return value;
+    }
+
     std::unique_ptr<T> m_value;
 };
 

@@ -135,6 +135,10 @@ TEST(ValueCopies, LinkAndBooleanListsAreCopiedNotShared) {
 
     const Value moved = std::move(links);
     EXPECT_EQ(moved.as<QuorvList>().keys.size(), 3U);
+    // The moved-from value stays usable: an empty link list.
+    const Value left = links;  // NOLINT(bugprone-use-after-move): the point of the check
+    EXPECT_EQ(left, Value(QuorvList{}));
+    EXPECT_TRUE(left.as<QuorvList>().keys.empty());
 }
 
 struct ConversionCase {
