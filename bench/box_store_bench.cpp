@@ -6,16 +6,19 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "bench_records.h"
 #include "fresh_process.h"
 #include "leveldb_kv_store.h"
+#include "process_heap/process_heap.h"
 #include "quorv_kv_store.h"
 #include "sqlite_kv_store.h"
 
@@ -139,10 +142,10 @@ void putAll(benchmark::State& state, Kind kind, bool durable) {
     std::uint64_t batch = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const Entries next = entries((batch * 1000) % count, 1000, batch + 1);
+        Entries next = entries((batch * 1000) % count, 1000, batch + 1);
         ++batch;
         state.ResumeTiming();
-        store->putAll(next);
+        store->putAll(std::move(next));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1000);
     store->close();
@@ -231,10 +234,15 @@ void openReadAll(benchmark::State& state, Kind kind, bool floor) {
     const double fileBytes = static_cast<double>(folderBytes(folder));
     const std::string name = floor ? "floor" : nameOf(kind);
     ChildResult last;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         last = runInChild(name, folder);
         state.SetIterationTime(last.seconds);
+        cpuSeconds += last.cpuSeconds;
     }
+    state.counters["process_cpu_ms"] =
+        1e3 * cpuSeconds /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["rest_x_file"] =
         static_cast<double>(last.restKb - last.baselineKb) * 1024 / fileBytes;
     state.counters["peak_x_file"] =
@@ -296,6 +304,8 @@ void registerAll() {
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    // As the program does: every store (and the floor) runs on the same heap.
+    velkora::useLargeHeapPages();
     if (argc == 4 && std::string(argv[1]) == bench::kChildFlag) {
         return bench::childMain(argv[2], argv[3]);
     }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +21,12 @@ namespace bench {
 std::unique_ptr<KvStore> makeStoreNamed(const std::string& name);
 
 namespace {
+
+double processCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::int64_t statusKb(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -60,6 +67,7 @@ int childMain(const std::string& store, const std::filesystem::path& folder) {
     result.baselineKb = statusKb("VmRSS:");
     std::unique_ptr<KvStore> kv;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
     if (store == "floor") {
         result.visited = readAndChecksum(folder / "records.quorv");
     } else {
@@ -69,9 +77,10 @@ int childMain(const std::string& store, const std::filesystem::path& folder) {
     }
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.cpuSeconds = processCpuSeconds() - cpuStart;
     result.peakKb = statusKb("VmHWM:");
     result.restKb = statusKb("VmRSS:");
-    std::printf("%.9f %lld %lld %lld %llu\n", result.seconds,
+    std::printf("%.9f %.9f %lld %lld %lld %llu\n", result.seconds, result.cpuSeconds,
                 static_cast<long long>(result.baselineKb), static_cast<long long>(result.peakKb),
                 static_cast<long long>(result.restKb),
                 static_cast<unsigned long long>(result.visited));
@@ -113,7 +122,7 @@ ChildResult runInChild(const std::string& store, const std::filesystem::path& fo
     std::istringstream in(output);
     long long baseline = 0, peak = 0, rest = 0;
     unsigned long long visited = 0;
-    in >> result.seconds >> baseline >> peak >> rest >> visited;
+    in >> result.seconds >> result.cpuSeconds >> baseline >> peak >> rest >> visited;
     result.baselineKb = baseline;
     result.peakKb = peak;
     result.restKb = rest;

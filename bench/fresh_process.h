@@ -13,6 +13,9 @@ inline constexpr const char* kChildFlag = "--open-read-child";
 
 struct ChildResult {
     double seconds = 0;
+    // CPU time of the whole process (every thread, kernel included) over the
+    // same stretch: steadier than wall time on a shared machine.
+    double cpuSeconds = 0;
     std::int64_t baselineKb = 0;  // resident before opening
     std::int64_t peakKb = 0;      // high-water mark, opening included
     std::int64_t restKb = 0;      // resident with the store open afterwards

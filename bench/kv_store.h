@@ -19,8 +19,9 @@ public:
 
     virtual void open(const std::filesystem::path& folder) = 0;
     virtual void close() = 0;
-    // One batch (one transaction, one write).
-    virtual void putAll(const Entries& entries) = 0;
+    // One batch (one transaction, one write). The entries are handed over, as
+    // the application hands over the records it has just made for a box.
+    virtual void putAll(Entries entries) = 0;
     virtual void put(const quorv::Key& key, const quorv::Value& value) = 0;
     virtual quorv::Value get(const quorv::Key& key) = 0;
     // Visits every value in key order; returns how many.

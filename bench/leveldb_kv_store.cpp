@@ -36,7 +36,7 @@ void LevelDbKvStore::close() {
     m_db.reset();
 }
 
-void LevelDbKvStore::putAll(const Entries& entries) {
+void LevelDbKvStore::putAll(Entries entries) {
     leveldb::WriteBatch batch;
     for (const auto& [key, value] : entries) {
         batch.Put(key.toString(), encodeValue(m_registry, value));

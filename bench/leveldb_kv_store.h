@@ -17,7 +17,7 @@ public:
 
     void open(const std::filesystem::path& folder) override;
     void close() override;
-    void putAll(const Entries& entries) override;
+    void putAll(Entries entries) override;
     void put(const quorv::Key& key, const quorv::Value& value) override;
     quorv::Value get(const quorv::Key& key) override;
     std::size_t iterate() override;

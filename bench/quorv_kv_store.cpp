@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "bench_records.h"
 #include "quorv/quorv_aes_cipher.h"
@@ -34,8 +35,8 @@ void QuorvKvStore::close() {
     m_store.reset();
 }
 
-void QuorvKvStore::putAll(const Entries& entries) {
-    m_box->putAll(entries);
+void QuorvKvStore::putAll(Entries entries) {
+    m_box->putAll(std::move(entries));
 }
 
 void QuorvKvStore::put(const quorv::Key& key, const quorv::Value& value) {

@@ -57,7 +57,7 @@ void SqliteKvStore::insert(const quorv::Key& key, const quorv::Value& value) {
     sqlite3_reset(m_insert);
 }
 
-void SqliteKvStore::putAll(const Entries& entries) {
+void SqliteKvStore::putAll(Entries entries) {
     exec("BEGIN");
     for (const auto& [key, value] : entries) {
         insert(key, value);

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,43 @@ using BoolList = std::vector<bool>;
 using StringList = std::vector<std::string>;
 using ValueList = std::vector<Value>;    // a general list: elements of any kind
 using ValueMap = std::vector<MapEntry>;  // insertion order is kept
+
+// A rare kind kept behind a pointer, so that it does not widen every Value:
+// each map entry of every decoded record holds two Values. Copies are deep.
+template <class T>
+class Indirect {
+public:
+    explicit Indirect(T value) : m_value(std::make_unique<T>(std::move(value))) {}
+    Indirect(const Indirect& other) : m_value(std::make_unique<T>(*other)) {}
+    Indirect(Indirect&&) noexcept = default;
+    Indirect& operator=(const Indirect& other) {
+        if (this != &other) {
+            m_value = std::make_unique<T>(*other);
+        }
+        return *this;
+    }
+    Indirect& operator=(Indirect&&) noexcept = default;
+    ~Indirect() = default;
+
+    // A moved-from object reads as an empty T, as a moved-from list would.
+    const T& operator*() const { return m_value ? *m_value : empty(); }
+    T& operator*() {
+        if (!m_value) {
+            m_value = std::make_unique<T>();
+        }
+        return *m_value;
+    }
+
+    friend bool operator==(const Indirect& a, const Indirect& b) { return *a == *b; }
+
+private:
+    static const T& empty() {
+        static const T value{};
+        return value;
+    }
+
+    std::unique_ptr<T> m_value;
+};
 
 // One value a box can hold: exactly one of the kinds below.
 //
@@ -56,9 +94,10 @@ public:
         Record,
     };
 
-    using Storage = std::variant<std::monostate, std::int64_t, double, bool, std::string, Bytes,
-                                 IntList, DoubleList, BoolList, StringList, ValueList, ValueMap,
-                                 DateTime, DateTimeWithoutTZ, BigInt, QuorvList, RecordPtr>;
+    using Storage =
+        std::variant<std::monostate, std::int64_t, double, bool, std::string, Bytes, IntList,
+                     DoubleList, Indirect<BoolList>, StringList, ValueList, ValueMap, DateTime,
+                     DateTimeWithoutTZ, BigInt, Indirect<QuorvList>, RecordPtr>;
 
     // Constructors are defined below MapEntry: every alternative of the
     // variant must be a complete type where they are instantiated.
@@ -97,16 +136,24 @@ public:
 
     template <class T>
     bool is() const {
-        return std::holds_alternative<T>(m_data);
+        return std::holds_alternative<Stored<T>>(m_data);
     }
     // Throws std::bad_variant_access when the value is of another kind.
     template <class T>
     const T& as() const {
-        return std::get<T>(m_data);
+        if constexpr (kIndirect<T>) {
+            return *std::get<Stored<T>>(m_data);
+        } else {
+            return std::get<T>(m_data);
+        }
     }
     template <class T>
     T& as() {
-        return std::get<T>(m_data);
+        if constexpr (kIndirect<T>) {
+            return *std::get<Stored<T>>(m_data);
+        } else {
+            return std::get<T>(m_data);
+        }
     }
 
     const Storage& storage() const { return m_data; }
@@ -118,6 +165,12 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
+    // Kinds held behind a pointer (a bit vector alone is 40 bytes).
+    template <class T>
+    static constexpr bool kIndirect = std::same_as<T, QuorvList> || std::same_as<T, BoolList>;
+    template <class T>
+    using Stored = std::conditional_t<kIndirect<T>, Indirect<T>, T>;
+
     Storage m_data;
 };
 
@@ -141,14 +194,14 @@ inline Value::Value(std::string v) : m_data(std::move(v)) {}
 inline Value::Value(Bytes v) : m_data(std::move(v)) {}
 inline Value::Value(IntList v) : m_data(std::move(v)) {}
 inline Value::Value(DoubleList v) : m_data(std::move(v)) {}
-inline Value::Value(BoolList v) : m_data(std::move(v)) {}
+inline Value::Value(BoolList v) : m_data(Indirect<BoolList>(std::move(v))) {}
 inline Value::Value(StringList v) : m_data(std::move(v)) {}
 inline Value::Value(ValueList v) : m_data(std::move(v)) {}
 inline Value::Value(ValueMap v) : m_data(std::move(v)) {}
 inline Value::Value(DateTime v) : m_data(v) {}
 inline Value::Value(DateTimeWithoutTZ v) : m_data(v) {}
 inline Value::Value(BigInt v) : m_data(std::move(v)) {}
-inline Value::Value(QuorvList v) : m_data(std::move(v)) {}
+inline Value::Value(QuorvList v) : m_data(Indirect<QuorvList>(std::move(v))) {}
 inline Value::Value(const Value&) = default;
 inline Value::Value(Value&&) noexcept = default;
 inline Value& Value::operator=(const Value&) = default;

@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "process_heap/process_heap.h"
 #include "runner/app_library.h"
 #include "runner/entrypoint_arguments.h"
 #include "runner/platform/com_apartment.h"
@@ -24,6 +25,7 @@ void raiseOpenFileLimit() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    velkora::useLargeHeapPages();
     NativeDesktop::attachDebugConsole();
     raiseOpenFileLimit();
     const ComApartment com;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "frame_bytes.h"
 #include "quorv/binary_reader_impl.h"
@@ -108,6 +109,36 @@ TEST_F(ValueCodec, NestedListsAndMapsRoundTrip) {
                                Value::list({1.5, IntList{1, 2}, Bytes{}})})},
          {nullptr, DateTime{1'700'000'000'000'000, true}}});
     EXPECT_EQ(decode(encode(nested)), nested);
+}
+
+// Link lists and bit lists live behind a pointer inside a Value: a copy must
+// still be a value of its own, never a second handle on the same list.
+TEST(ValueCopies, LinkAndBooleanListsAreCopiedNotShared) {
+    Value links(QuorvList{"people", {1, "k"}});
+    Value flags(BoolList{true, false});
+    const Value links0 = links;
+    Value flags0 = Value();
+    flags0 = flags;
+
+    links.as<QuorvList>().keys.emplace_back(7);
+    links.as<QuorvList>().boxName = "others";
+    flags.as<BoolList>()[0] = false;
+
+    EXPECT_EQ(links0, Value(QuorvList{"people", {1, "k"}}));
+    EXPECT_EQ(flags0, Value(BoolList{true, false}));
+    EXPECT_NE(links, links0);
+    EXPECT_NE(flags, flags0);
+    EXPECT_TRUE(links0.is<QuorvList>());
+    EXPECT_TRUE(flags0.is<BoolList>());
+    EXPECT_EQ(links0.kind(), Value::Kind::LinkList);
+    EXPECT_EQ(flags0.kind(), Value::Kind::BooleanList);
+
+    const Value moved = std::move(links);
+    EXPECT_EQ(moved.as<QuorvList>().keys.size(), 3U);
+    // The moved-from value stays usable: an empty link list.
+    const Value left = links;  // NOLINT(bugprone-use-after-move): the point of the check
+    EXPECT_EQ(left, Value(QuorvList{}));
+    EXPECT_TRUE(left.as<QuorvList>().keys.empty());
 }
 
 struct ConversionCase {
