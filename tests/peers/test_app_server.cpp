@@ -10,6 +10,7 @@
 #include "peers/attendance_report_routes.h"
 #include "peers/cms_reader_routes.h"
 #include "peers/cms_routes.h"
+#include "peers/insurance_money_routes.h"
 #include "peers/corporation_screens_route.h"
 #include "peers/finance_routes.h"
 #include "peers/pdks_device_routes.h"
@@ -94,6 +95,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerProjects(m_collections, request, segments);
+    }
+    if (!special) {
+        special = answerInsuranceMoney(m_collections, request, segments);
     }
     if (!special) {
         special = answerReportQueries(m_collections, request.method, segments);
