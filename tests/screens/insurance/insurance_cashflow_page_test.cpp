@@ -56,6 +56,18 @@ protected:
     InsuranceCashflowChart* chart(const char* name) const {
         return find<InsuranceCashflowChart>(QString::fromUtf8(name));
     }
+    void failAfterALoad(ScriptedResponse failure, int times, const QString& shown) {
+        server.script("GET", kCashflowPath,
+                      ScriptedResponse::json(200, cashflowAnswer(900, 100, 800, cashflowDays(2))));
+        InsuranceCashflowPage* shownPage = open();
+        ASSERT_TRUE(waitLoaded(shownPage));
+        server.script("GET", kCashflowPath, std::move(failure), times);
+        press(u"insuranceCashflowChip_90"_qs);
+        ASSERT_TRUE(waitLoaded(shownPage));
+        EXPECT_TRUE(bars->contains(shown)) << bars->messages().join(u" | ").toStdString();
+        EXPECT_EQ(metric("insuranceCashflowIncome"), u"900,00 ₺"_qs);
+        EXPECT_NE(chart("insuranceCashflowBars"), nullptr);
+    }
     QStringList emptyStates() const {
         QStringList found;
         for (AppEmptyState* state : shown<AppEmptyState>(QString())) {
@@ -168,27 +180,14 @@ TEST_F(InsuranceCashflowPageTest, WithoutTheEditRightNothingIsAsked) {
     EXPECT_EQ(find<AppChoiceChip>(u"insuranceCashflowChip_30"_qs), nullptr);
 }
 
-TEST_F(InsuranceCashflowPageTest, AFailedLoadKeepsTheFiguresAndSaysWhy) {
-    struct Case {
-        ScriptedResponse failure;
-        QString shown;
-    };
-    for (const Case& c :
-         {Case{ScriptedResponse::json(409, {{"message", "Rapor hazırlanıyor."}}),
-               u"Rapor hazırlanıyor."_qs},
-          Case{ScriptedResponse::closeConnection(), u"Nakit akışı yüklenemedi."_qs}}) {
-        server.script("GET", kCashflowPath,
-                      ScriptedResponse::json(200, cashflowAnswer(900, 100, 800, cashflowDays(2))));
-        InsuranceCashflowPage* shownPage = open();
-        ASSERT_TRUE(waitLoaded(shownPage));
-        server.script("GET", kCashflowPath, c.failure);
-        press(u"insuranceCashflowChip_90"_qs);
-        ASSERT_TRUE(waitLoaded(shownPage));
-        EXPECT_TRUE(bars->contains(c.shown)) << bars->messages().join(u" | ").toStdString();
-        EXPECT_EQ(metric("insuranceCashflowIncome"), u"900,00 ₺"_qs);
-        EXPECT_NE(chart("insuranceCashflowBars"), nullptr);
-        delete screen;
-    }
+TEST_F(InsuranceCashflowPageTest, ARefusedLoadKeepsTheFiguresAndShowsTheServersMessage) {
+    failAfterALoad(ScriptedResponse::json(409, {{"message", "Rapor hazırlanıyor."}}), 1,
+                   u"Rapor hazırlanıyor."_qs);
+}
+
+TEST_F(InsuranceCashflowPageTest, ALoadWithoutAnAnswerKeepsTheFiguresAndSaysSo) {
+    // Every try fails (a dropped connection is tried again).
+    failAfterALoad(ScriptedResponse::closeConnection(), -1, u"Nakit akışı yüklenemedi."_qs);
 }
 
 // A slow answer for 30 days that arrives after the answer for 7 days must

@@ -135,6 +135,18 @@ protected:
         const RecordedRequest last = server.lastRequest();
         return {last.queryParameter("from").value_or(""), last.queryParameter("to").value_or("")};
     }
+    void failAfterALoad(ScriptedResponse failure, int times, const QString& shown) {
+        server.script("GET", kProfitLossPath,
+                      ScriptedResponse::json(200, reportAnswer(500, 0, 500, {})));
+        InsuranceReportPage* shownPage = open();
+        ASSERT_TRUE(waitLoaded(shownPage));
+        server.script("GET", kProfitLossPath, std::move(failure), times);
+        press(u"insuranceReportLastMonth"_qs);
+        ASSERT_TRUE(waitLoaded(shownPage));
+        EXPECT_TRUE(bars->contains(shown)) << bars->messages().join(u" | ").toStdString();
+        EXPECT_EQ(metric("insuranceReportIncome"), u"500,00 ₺"_qs);
+        EXPECT_EQ(find<AppButton>(u"insuranceReportFrom"_qs)->text(), u"Başlangıç: 01.02.2026"_qs);
+    }
     QStringList emptyStates() const {
         QStringList found;
         for (AppEmptyState* state : shown<AppEmptyState>(QString())) {
@@ -268,27 +280,14 @@ TEST_F(InsuranceReportPageTest, TheCsvFileHoldsTheCategoriesAsSpreadsheetsReadTh
     EXPECT_EQ(bars->messages().count(u"CSV dosyası kaydedildi."_qs), 1);
 }
 
-TEST_F(InsuranceReportPageTest, AFailedLoadKeepsTheFiguresUnderTheNewDates) {
-    struct Case {
-        ScriptedResponse failure;
-        QString shown;
-    };
-    for (const Case& c :
-         {Case{ScriptedResponse::json(409, {{"message", "Rapor hazırlanıyor."}}),
-               u"Rapor hazırlanıyor."_qs},
-          Case{ScriptedResponse::closeConnection(), u"Rapor yüklenemedi."_qs}}) {
-        server.script("GET", kProfitLossPath,
-                      ScriptedResponse::json(200, reportAnswer(500, 0, 500, {})));
-        InsuranceReportPage* shownPage = open();
-        ASSERT_TRUE(waitLoaded(shownPage));
-        server.script("GET", kProfitLossPath, c.failure);
-        press(u"insuranceReportLastMonth"_qs);
-        ASSERT_TRUE(waitLoaded(shownPage));
-        EXPECT_TRUE(bars->contains(c.shown)) << bars->messages().join(u" | ").toStdString();
-        EXPECT_EQ(metric("insuranceReportIncome"), u"500,00 ₺"_qs);
-        EXPECT_EQ(find<AppButton>(u"insuranceReportFrom"_qs)->text(), u"Başlangıç: 01.02.2026"_qs);
-        delete screen;
-    }
+TEST_F(InsuranceReportPageTest, ARefusedLoadKeepsTheFiguresUnderTheNewDates) {
+    failAfterALoad(ScriptedResponse::json(409, {{"message", "Rapor hazırlanıyor."}}), 1,
+                   u"Rapor hazırlanıyor."_qs);
+}
+
+TEST_F(InsuranceReportPageTest, ALoadWithoutAnAnswerKeepsTheFiguresAndSaysSo) {
+    // Every try fails (a dropped connection is tried again).
+    failAfterALoad(ScriptedResponse::closeConnection(), -1, u"Rapor yüklenemedi."_qs);
 }
 
 // A slow answer for March that arrives after February's must not put March's
