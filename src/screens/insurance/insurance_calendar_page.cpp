@@ -271,7 +271,7 @@ QWidget* InsuranceCalendarPage::buildContent() {
     const InsuranceCalendarDays days = entries();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 8, 16, 16);
+    column->setContentsMargins(0, 8, 0, 16);
     column->setSpacing(12);
     column->addWidget(buildHeader());
     column->addWidget(buildGrid(days));
@@ -295,7 +295,7 @@ QWidget* InsuranceCalendarPage::buildHeader() {
         monthYearFormat().format(DateTime::local(m_month.year(), m_month.month(), 1)),
         AppTextStyles::cardTitle(), 1);
     month->setObjectName(QStringLiteral("insuranceCalendarMonth"));
-    row->addWidget(month);
+    row->addWidget(month, 0, Qt::AlignVCenter);
     auto* next = new AppIconAction(AppIcons::glyph(u"chevron_right").value_or(0xE5CC), textColor,
                                    [this] { shiftMonth(1); }, QStringLiteral("Sonraki ay"));
     next->setObjectName(QStringLiteral("insuranceCalendarNext"));

@@ -139,7 +139,7 @@ QWidget* InsuranceCashflowPage::buildContent() {
     }
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 8, 16, 16);
+    column->setContentsMargins(0, 8, 0, 16);
     column->setSpacing(12);
 
     auto* chips = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "screens/insurance/insurance_report_page.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -114,8 +115,8 @@ QWidget* reportLegendEntry(const QString& text, const QColor& color) {
     square->setStyleSheet(u"background: %1;"_qs.arg(color.name()));
     row->addWidget(square, 0, Qt::AlignVCenter);
     AppTextStyle style = AppTextStyles::caption();
-    style.font.setPointSizeF(11);
-    row->addWidget(new ElidedLabel(text, style, 1), 0, Qt::AlignVCenter);
+    style.font.setPixelSize(11);
+    row->addWidget(new ElidedLabel(text, style, 1), 1, Qt::AlignVCenter);
     return entry;
 }
 
@@ -292,7 +293,7 @@ QWidget* InsuranceReportPage::buildContent() {
     }
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 8, 16, 16);
+    column->setContentsMargins(0, 8, 0, 16);
     column->setSpacing(12);
     column->addWidget(buildFilters());
     if (m_loading) {
@@ -368,13 +369,21 @@ QWidget* InsuranceReportPage::buildRingCard(const QString& title, const QString&
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
         QList<InsuranceRingChart::Section> sections;
-        auto* legend = new FlowRow(12, 6);
+        // Two keys a line: the card's height follows from the count alone.
+        auto* legend = new QWidget;
         legend->setObjectName(QStringLiteral("insuranceReportLegend"));
+        auto* keys = new QGridLayout(legend);
+        keys->setContentsMargins(0, 0, 0, 0);
+        keys->setHorizontalSpacing(12);
+        keys->setVerticalSpacing(6);
         for (int i = 0; i < listed.size(); ++i) {
             sections.append({insuranceReportNumber(listed[i], "amount").toDouble(),
                              paletteColor(i)});
-            legend->addWidget(reportLegendEntry(reportShownCategory(listed[i]), paletteColor(i)));
+            keys->addWidget(reportLegendEntry(reportShownCategory(listed[i]), paletteColor(i)),
+                            i / 2, i % 2);
         }
+        keys->setColumnStretch(0, 1);
+        keys->setColumnStretch(1, 1);
         column->addWidget(new InsuranceRingChart(sections));
         column->addWidget(legend);
     }

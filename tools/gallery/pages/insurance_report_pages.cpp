@@ -92,15 +92,15 @@ QWidget* buildMoneyPage() {
 
 const GalleryRegistration kMoneyCalendarPage{
     {u"insurance-calendar"_qs, u"Insurance agency: calendar with a selected day"_qs,
-     buildMoneyPage<InsuranceCalendarPage>, QSize(1280, 980)},
+     buildMoneyPage<InsuranceCalendarPage>, QSize(1280, 720)},
     calendarReady};
 const GalleryRegistration kMoneyCashflowPage{
     {u"insurance-cashflow"_qs, u"Insurance agency: cash flow with both charts"_qs,
-     buildMoneyPage<InsuranceCashflowPage>, QSize(1280, 900)},
+     buildMoneyPage<InsuranceCashflowPage>, QSize(1280, 1000)},
     cashflowReady};
 const GalleryRegistration kMoneyReportPage{
     {u"insurance-profit-loss"_qs, u"Insurance agency: profit and loss with both rings"_qs,
-     buildMoneyPage<InsuranceReportPage>, QSize(1280, 1100)},
+     buildMoneyPage<InsuranceReportPage>, QSize(1280, 1400)},
     profitLossReady};
 
 }  // namespace
