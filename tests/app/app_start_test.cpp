@@ -222,7 +222,9 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     for (const QString& key :
          {ScreenKeys::kPivotTablesScreen, ScreenKeys::kInsurancePolicyPage,
           ScreenKeys::kInsuranceIncomePage, ScreenKeys::kInsuranceExpensePage,
-          ScreenKeys::kInsuranceBankAccountPage, ScreenKeys::kInsuranceAccountPage}) {
+          ScreenKeys::kInsuranceBankAccountPage, ScreenKeys::kInsuranceAccountPage,
+          ScreenKeys::kInsuranceCalendarPage, ScreenKeys::kInsuranceCashflowPage,
+          ScreenKeys::kInsuranceReportPage}) {
         EXPECT_TRUE(registry.find<ScreenFactories>().has(key)) << key.toStdString();
     }
     auto& session = registry.find<AuthService>();
