@@ -6,16 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "config/app_colors.h"
 #include "insurance_screen_fixture.h"
 #include "support/gtest_printers.h"
 #include "support/recording_file_dialogs.h"
+#include "support/screen_window.h"
 #include "support/test_fixtures.h"
 #include "widgets/app_button.h"
 #include "widgets/app_empty_state.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/insurance/insurance_ring_chart.h"
 
@@ -186,6 +190,22 @@ TEST_F(InsuranceReportPageTest, OpensOnThisMonthAndTheQuickChoicesAskTheirDays) 
     ASSERT_TRUE(waitLoaded(shownPage));
     EXPECT_EQ(asked(), std::make_pair(std::string("2026-01-01"), std::string("2026-03-15")));
     EXPECT_EQ(server.requestsTo("GET", kProfitLossPath).size(), 3u);
+}
+
+TEST_F(InsuranceReportPageTest, APickedStartPastTheEndMovesBothAndLoads) {
+    server.script("GET", kProfitLossPath, ScriptedResponse::json(200, reportAnswer(0, 0, 0, {})), -1);
+    InsuranceReportPage* shownPage = open();
+    ASSERT_TRUE(waitLoaded(shownPage));
+    press(u"insuranceReportFrom"_qs);
+    auto* picker = waitForDialogOn<DatePickerDialog>(window);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->calendar()->selectedDate(), QDate(2026, 3, 1));
+    picker->calendar()->setSelectedDate(QDate(2026, 3, 20));
+    picker->findChild<QPushButton*>(u"datePickerOk"_qs)->click();
+    ASSERT_TRUE(waitUntil([this] { return server.requestsTo("GET", kProfitLossPath).size() == 2; }));
+    ASSERT_TRUE(waitLoaded(shownPage));
+    EXPECT_EQ(asked(), std::make_pair(std::string("2026-03-20"), std::string("2026-03-20")));
+    EXPECT_EQ(find<AppButton>(u"insuranceReportTo"_qs)->text(), u"Bitiş: 20.03.2026"_qs);
 }
 
 TEST_F(InsuranceReportPageTest, TotalsRingsAndTableFollowTheAnswer) {
