@@ -27,10 +27,13 @@
 #include "screens/finance/tax_portal_connection_screen.h"
 #include "screens/inventory/inventory_item_page.h"
 #include "screens/inventory/inventory_request_page.h"
+#include "screens/insurance/insurance_calendar_page.h"
+#include "screens/insurance/insurance_cashflow_page.h"
 #include "screens/insurance/insurance_dashboard_page.h"
 #include "screens/insurance/insurance_ledger_pages.h"
 #include "screens/insurance/insurance_policy_page.h"
 #include "screens/insurance/insurance_renewal_report_page.h"
+#include "screens/insurance/insurance_report_page.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
 #include "screens/media/media_library_screen.h"
 #include "screens/personnel/attendance_log_screen.h"
@@ -77,6 +80,9 @@ void registerScreens(ScreenFactories& factories) {
     factories.add(ScreenKeys::kInsuranceDashboardPage, [] { return new InsuranceDashboardPage; });
     factories.add(ScreenKeys::kInsuranceRenewalReportPage,
                   [] { return new InsuranceRenewalReportPage; });
+    factories.add(ScreenKeys::kInsuranceCalendarPage, [] { return new InsuranceCalendarPage; });
+    factories.add(ScreenKeys::kInsuranceCashflowPage, [] { return new InsuranceCashflowPage; });
+    factories.add(ScreenKeys::kInsuranceReportPage, [] { return new InsuranceReportPage; });
     factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
     factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
     factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });

@@ -240,7 +240,10 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     for (const QString& key :
          {ScreenKeys::kPivotTablesScreen, ScreenKeys::kInsurancePolicyPage,
           ScreenKeys::kInsuranceIncomePage, ScreenKeys::kInsuranceExpensePage,
-          ScreenKeys::kInsuranceBankAccountPage, ScreenKeys::kInsuranceAccountPage}) {
+          ScreenKeys::kInsuranceBankAccountPage, ScreenKeys::kInsuranceAccountPage,
+          ScreenKeys::kInsuranceCalendarPage, ScreenKeys::kInsuranceCashflowPage,
+          ScreenKeys::kInsuranceReportPage, ScreenKeys::kInsuranceDashboardPage,
+          ScreenKeys::kInsuranceRenewalReportPage}) {
         EXPECT_TRUE(registry.find<ScreenFactories>().has(key)) << key.toStdString();
     }
     auto& session = registry.find<AuthService>();

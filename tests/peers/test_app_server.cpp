@@ -14,6 +14,7 @@
 #include "peers/daily_digest_routes.h"
 #include "peers/finance_routes.h"
 #include "peers/insight_routes.h"
+#include "peers/insurance_money_routes.h"
 #include "peers/pdks_device_routes.h"
 #include "peers/personnel_routes.h"
 #include "peers/report_routes.h"
@@ -105,6 +106,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = m_insuranceDue.answer(request, segments);
+    }
+    if (!special) {
+        special = answerInsuranceMoney(m_collections, request, segments);
     }
     if (!special) {
         special = answerReportQueries(m_collections, request.method, segments);

@@ -3,7 +3,7 @@
 #include "config/app_colors.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
-#include "util/chart_axis_labels.h"
+#include "widgets/day_chart_parts.h"
 #include "widgets/theme_events.h"
 
 #include <QCategoryAxis>
@@ -20,36 +20,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// A step of 1, 2 or 5 times a power of ten giving at most five steps to `top`.
-int64_t statsChartStep(int64_t top) {
-    int64_t magnitude = 1;
-    while (true) {
-        for (int64_t factor : {1, 2, 5}) {
-            if (top <= factor * magnitude * 5) {
-                return factor * magnitude;
-            }
-        }
-        magnitude *= 10;
-    }
-}
-
-}  // namespace
-
 SiteStatsChart::SiteStatsChart(QWidget* parent)
     : QWidget(parent),
-      m_chart(new QChart),
+      m_chart(DayChartParts::bareChart()),
       m_pageviews(new QLineSeries),
       m_visitors(new QLineSeries),
       m_bottom(new QCategoryAxis),
       m_left(new QValueAxis) {
     setObjectName(QStringLiteral("siteStatsChart"));
-    m_chart->setBackgroundVisible(false);
-    m_chart->setPlotAreaBackgroundVisible(false);
-    m_chart->legend()->hide();
-    m_chart->setMargins(QMargins(0, 0, 0, 0));
-    m_chart->setAnimationOptions(QChart::NoAnimation);
     m_pageviews->setName(QStringLiteral("Görüntüleme"));
     m_visitors->setName(QStringLiteral("Ziyaretçi"));
     for (QLineSeries* series : {m_pageviews, m_visitors}) {
@@ -84,10 +62,7 @@ SiteStatsChart::SiteStatsChart(QWidget* parent)
         series->attachAxis(m_left);
     }
 
-    auto* view = new QChartView(m_chart);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setStyleSheet(QStringLiteral("background: transparent"));
-    view->setFrameShape(QFrame::NoFrame);
+    QChartView* view = DayChartParts::chartView(m_chart);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
@@ -110,32 +85,17 @@ void SiteStatsChart::setDays(const std::vector<SiteStatsDay>& days) {
     m_pageviews->replace(views);
     m_visitors->replace(people);
 
-    const int64_t step = statsChartStep(std::max<int64_t>(top, 1));
+    const int64_t step = DayChartParts::roundStep(std::max<int64_t>(top, 1));
     m_left->setTickAnchor(0);
     m_left->setTickInterval(double(step));
     m_left->setRange(0, double((std::max<int64_t>(top, 1) + step - 1) / step * step));
 
-    for (const QString& label : m_bottom->categoriesLabels()) {
-        m_bottom->remove(label);
+    QStringList dates;
+    for (const SiteStatsDay& day : days) {
+        dates.append(day.date);
     }
-    m_labelled.clear();
     m_labels.clear();
-    for (int i = 0; i < n; ++i) {
-        if (!ChartAxisLabels::isLabelled(i, n)) {
-            continue;
-        }
-        m_labelled.append(i);
-        m_labels.append(ChartAxisLabels::dayMonth(days[size_t(i)].date));
-        // The axis keys its labels by text: equal texts (two unreadable
-        // days) are told apart by invisible marks.
-        QString key = m_labels.back();
-        while (m_bottom->categoriesLabels().contains(key)) {
-            key += QChar(0x200B);
-        }
-        m_bottom->append(key, i);
-    }
-    m_bottom->setStartValue(0);
-    m_bottom->setRange(0, std::max(n - 1, 1));
+    m_labelled = DayChartParts::labelDays(m_bottom, dates, &m_labels);
 }
 
 QList<int> SiteStatsChart::labelledIndices() const {
@@ -166,11 +126,7 @@ QString SiteStatsChart::tooltipAt(int index) const {
 }
 
 void SiteStatsChart::applyThemeColors() {
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(m_bottom), static_cast<QAbstractAxis*>(m_left)}) {
-        axis->setLabelsColor(AppTokens::textSecondary());
-        axis->setGridLineColor(AppColors::withOpacity(AppTokens::border(), 0.6));
-        axis->setLinePenColor(AppTokens::border());
-    }
+    DayChartParts::applyAxisColors({m_bottom, m_left});
 }
 
 void SiteStatsChart::changeEvent(QEvent* event) {
