@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "peers/peer_days.h"
+
 namespace {
 
 const char* const kReportPatterns = "/attendance-report/pattern";
@@ -13,30 +15,6 @@ constexpr int kReportLongestRange = 366;
 
 RestAnswer reportRefused(const std::string& message) {
     return {400, Json{{"message", message}}.dump()};
-}
-
-std::optional<std::chrono::sys_days> readReportDay(const std::optional<std::string>& text) {
-    int year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    if (!text || text->size() != 10 ||
-        std::sscanf(text->c_str(), "%4d-%2u-%2u", &year, &month, &day) != 3) {
-        return std::nullopt;
-    }
-    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
-                                           std::chrono::day{day}};
-    if (!date.ok()) {
-        return std::nullopt;
-    }
-    return std::chrono::sys_days(date);
-}
-
-std::string reportDayText(std::chrono::sys_days day) {
-    const std::chrono::year_month_day date{day};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
 }
 
 // "09:30" as 570; nothing for another text.
@@ -104,7 +82,7 @@ std::vector<ReportPatternDay> reportDaysOf(const std::vector<ReportPatternOwner>
 }
 
 Json reportDailyRow(const ReportPatternDay& item) {
-    const std::string day = reportDayText(item.day);
+    const std::string day = peerDayText(item.day);
     Json row = {{"id", item.owner->pattern.value("id", std::string()) + "-" + day},
                 {"employeeName", item.owner->employeeName},
                 {"date", day + "T00:00:00.000"}};
@@ -136,8 +114,8 @@ struct ReportDayRange {
 };
 
 std::optional<ReportDayRange> reportRangeOf(const RecordedRequest& request) {
-    const auto from = readReportDay(request.queryParameter("startDate"));
-    const auto to = readReportDay(request.queryParameter("endDate"));
+    const auto from = peerDay(request.queryParameter("startDate"));
+    const auto to = peerDay(request.queryParameter("endDate"));
     if (!from || !to || (*to - *from).count() > kReportLongestRange) {
         return std::nullopt;
     }
@@ -146,7 +124,7 @@ std::optional<ReportDayRange> reportRangeOf(const RecordedRequest& request) {
 
 RestAnswer reportWeeklyWorkload(const RecordCollections& collections,
                                 const RecordedRequest& request, const std::string& business) {
-    const auto date = readReportDay(request.queryParameter("date"));
+    const auto date = peerDay(request.queryParameter("date"));
     if (!date) {
         return reportRefused("date must be yyyy-MM-dd");
     }
@@ -172,8 +150,8 @@ RestAnswer reportWeeklyWorkload(const RecordCollections& collections,
                                                                                       : "OK";
         rows.push_back({{"employeeId", owner.pattern.value("employeeId", std::string())},
                         {"employeeName", owner.employeeName},
-                        {"weekStart", reportDayText(monday) + "T00:00:00.000"},
-                        {"weekEnd", reportDayText(sunday) + "T00:00:00.000"},
+                        {"weekStart", peerDayText(monday) + "T00:00:00.000"},
+                        {"weekEnd", peerDayText(sunday) + "T00:00:00.000"},
                         {"workedMinutes", worked},
                         {"plannedRemainingMinutes", remaining},
                         {"projectedMinutes", projected},
@@ -221,7 +199,7 @@ std::optional<RestAnswer> answerAttendanceReport(const RecordCollections& collec
                             {"employeeName", item.owner->employeeName},
                             {"ruleType", warning->value("ruleType", std::string())},
                             {"message", warning->value("message", std::string())},
-                            {"date", reportDayText(item.day) + "T00:00:00.000"}});
+                            {"date", peerDayText(item.day) + "T00:00:00.000"}});
         }
     }
     return RestAnswer{200, rows.dump()};

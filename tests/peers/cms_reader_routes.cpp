@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "peers/peer_days.h"
+
 namespace {
 
 const std::string kStats = "/cms-client-stats";
@@ -16,20 +18,12 @@ RestAnswer readerJson(int status, const Json& body) {
     return {status, body.dump()};
 }
 
-std::string readerDay(std::chrono::sys_days day) {
-    const std::chrono::year_month_day ymd(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()));
-    return text;
-}
-
 std::string readerNow() {
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const auto day = std::chrono::floor<std::chrono::days>(now);
     const std::chrono::hh_mm_ss time(now - day);
     char text[32];
-    std::snprintf(text, sizeof text, "%sT%02d:%02d:%02dZ", readerDay(day).c_str(),
+    std::snprintf(text, sizeof text, "%sT%02d:%02d:%02dZ", peerDayText(day).c_str(),
                   int(time.hours().count()), int(time.minutes().count()),
                   int(time.seconds().count()));
     return text;
@@ -55,7 +49,7 @@ RestAnswer readerSiteStats(RecordCollections& collections, const std::string& si
         const int64_t people = day.value("visitors", int64_t(0));
         pageviews += views;
         visitors += people;
-        daily.push_back({{"date", readerDay(today - std::chrono::days(days - 1 - i))},
+        daily.push_back({{"date", peerDayText(today - std::chrono::days(days - 1 - i))},
                          {"pageviews", views},
                          {"visitors", people}});
     }

@@ -5,15 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+#include "peers/peer_days.h"
 
-std::string insightDay(std::chrono::sys_days day) {
-    const std::chrono::year_month_day ymd(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()));
-    return text;
-}
+namespace {
 
 RestAnswer insightWeeklyDigest(const RecordCollections& collections, const std::string& business) {
     std::optional<Json> digest = collections.find("/weekly-digest", business);
@@ -26,8 +20,8 @@ RestAnswer insightWeeklyDigest(const RecordCollections& collections, const std::
         const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
         const std::chrono::weekday weekday(today);
         const auto monday = today - (weekday - std::chrono::Monday);
-        (*digest)["weekStart"] = insightDay(monday) + "T00:00:00";
-        (*digest)["weekEnd"] = insightDay(monday + std::chrono::days(6)) + "T23:59:59";
+        (*digest)["weekStart"] = peerDayText(monday) + "T00:00:00";
+        (*digest)["weekEnd"] = peerDayText(monday + std::chrono::days(6)) + "T23:59:59";
     }
     return {200, digest->dump()};
 }
@@ -59,7 +53,7 @@ RestAnswer insightKpiHistory(const RecordCollections& collections, const std::st
     const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
     for (int i = 0; i < days; ++i) {
         Json row = pattern[size_t(i) % pattern.size()];
-        row["date"] = insightDay(today - std::chrono::days(days - 1 - i));
+        row["date"] = peerDayText(today - std::chrono::days(days - 1 - i));
         rows.push_back(row);
     }
     return {200, rows.dump()};

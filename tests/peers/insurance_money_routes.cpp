@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "peers/peer_days.h"
+
 namespace {
 
 const char* const kMoneyPatterns = "/insurance-report/pattern";
@@ -12,30 +14,6 @@ constexpr long kMoneyLongestRange = 3660;
 
 RestAnswer moneyRefused(const std::string& message) {
     return {400, Json{{"message", message}}.dump()};
-}
-
-std::optional<std::chrono::sys_days> moneyDay(const std::optional<std::string>& text) {
-    int year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    if (!text || text->size() != 10 ||
-        std::sscanf(text->c_str(), "%4d-%2u-%2u", &year, &month, &day) != 3) {
-        return std::nullopt;
-    }
-    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
-                                           std::chrono::day{day}};
-    if (!date.ok()) {
-        return std::nullopt;
-    }
-    return std::chrono::sys_days(date);
-}
-
-std::string moneyDayText(std::chrono::sys_days day) {
-    const std::chrono::year_month_day date{day};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
 }
 
 // Cents, so sums of many days do not drift.
@@ -94,7 +72,7 @@ RestAnswer moneyCashflow(const std::vector<Json>& patterns, const RecordedReques
         }
         income += dayIncome;
         expense += dayExpense;
-        rows.push_back({{"date", moneyDayText(day)},
+        rows.push_back({{"date", peerDayText(day)},
                         {"income", moneyRounded(dayIncome)},
                         {"expense", moneyRounded(dayExpense)},
                         {"cumulative", moneyRounded(income - expense)}});
@@ -107,8 +85,8 @@ RestAnswer moneyCashflow(const std::vector<Json>& patterns, const RecordedReques
 }
 
 RestAnswer moneyProfitLoss(const std::vector<Json>& patterns, const RecordedRequest& request) {
-    const auto from = moneyDay(request.queryParameter("from"));
-    const auto to = moneyDay(request.queryParameter("to"));
+    const auto from = peerDay(request.queryParameter("from"));
+    const auto to = peerDay(request.queryParameter("to"));
     if (!from || !to || *to < *from || (*to - *from).count() > kMoneyLongestRange) {
         return moneyRefused("from/to");
     }

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "peers/peer_days.h"
+
 namespace {
 
 const std::string kHolidays = "/employee-holiday";
@@ -41,14 +43,6 @@ std::optional<std::chrono::sys_days> parseDay(const std::string& text) {
         return std::nullopt;
     }
     return std::chrono::sys_days(date);
-}
-
-std::string dayText(std::chrono::sys_days days) {
-    const std::chrono::year_month_day date(days);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()),
-                  unsigned(date.day()));
-    return text;
 }
 
 std::string textOf(const Json& object, const char* key) {
@@ -115,7 +109,7 @@ RestAnswer answerHolidays(RecordCollections& collections, const RecordedRequest&
 // "yyyy-MM-ddTHH:mm..." moved by `days` calendar days, the clock time kept.
 std::string shiftedTime(const std::string& time, std::chrono::days days) {
     const std::optional<std::chrono::sys_days> day = parseDay(time.substr(0, 10));
-    return day ? dayText(*day + days) + time.substr(10) : time;
+    return day ? peerDayText(*day + days) + time.substr(10) : time;
 }
 
 RestAnswer copyWeek(RecordCollections& collections, const RecordedRequest& request) {
@@ -156,7 +150,7 @@ RestAnswer draftResult(RecordCollections& collections, const std::string& jobId)
         for (int day = 0; day < 5; ++day) {
             items.push_back(Json{{"employeeId", textOf(employee, "id")},
                                  {"employeeName", name},
-                                 {"date", dayText(*monday + std::chrono::days(day))},
+                                 {"date", peerDayText(*monday + std::chrono::days(day))},
                                  {"start", "09:00"},
                                  {"end", "18:00"},
                                  {"overnight", false},
@@ -182,7 +176,7 @@ RestAnswer applyDraft(RecordCollections& collections, const RecordedRequest& req
             continue;
         }
         const std::string endDay =
-            item.value("overnight", false) ? dayText(*day + std::chrono::days(1)) : date;
+            item.value("overnight", false) ? peerDayText(*day + std::chrono::days(1)) : date;
         collections.save(kSchedules,
                          Json{{"employeeId", item.value("employeeId", Json())},
                               {"startDateTime", date + "T" + textOf(item, "start") + ":00.000"},

@@ -1,0 +1,11 @@
+// Calendar days as the test peers read and write them in queries and records:
+// "yyyy-MM-dd".
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+// Exactly ten characters naming a real day; nothing otherwise.
+std::optional<std::chrono::sys_days> peerDay(const std::optional<std::string>& text);
+std::string peerDayText(std::chrono::sys_days day);
