@@ -28,10 +28,12 @@ QString compactValue(double value) {
     if (!std::isfinite(value)) {
         return {};
     }
+    // Written from the double itself: a whole-number cast is undefined past 2^63.
+    const auto whole = [](double v) { return QString::number(std::round(v) + 0.0, 'f', 0); };
     if (std::fabs(value) >= 1000) {
-        return QString::number(static_cast<qint64>(std::round(value / 1000))) + u'k';
+        return whole(value / 1000) + u'k';
     }
-    return QString::number(static_cast<qint64>(std::round(value)));
+    return whole(value);
 }
 
 int barWidth(int rows) {

@@ -67,6 +67,7 @@ TEST(ChartAxisLabels, LeftValuesDropDecimalsAndCountThousandsInK) {
     const std::pair<double, const char*> rows[] = {
         {0, "0"},      {999, "999"},   {12.5, "13"},    {-0.4, "0"},   {1000, "1k"},
         {1500, "2k"},  {12000, "12k"}, {-3000, "-3k"},  {-999, "-999"},
+        {-1e25, "-10000000000000000000000k"},
     };
     for (const auto& [value, text] : rows) {
         EXPECT_EQ(ChartAxisLabels::compactValue(value), QString::fromLatin1(text)) << value;
