@@ -11,14 +11,22 @@ QString TurkishFormat::money(double value, const QString& currency, int decimals
 }
 
 QString TurkishFormat::liraPrefixed(double value, int decimals) {
-    const Decimal amount = Decimal::fromDouble(value).rounded(decimals);
-    const bool negative = amount < Decimal();
-    const QString digits =
-        (negative ? Decimal() - amount : amount).toTurkishText(decimals, decimals);
-    return (negative ? QStringLiteral("-₺") : QStringLiteral("₺")) + digits;
+    try {
+        const Decimal amount = Decimal::fromDouble(value).rounded(decimals);
+        const bool negative = amount < Decimal();
+        const QString digits =
+            (negative ? Decimal() - amount : amount).toTurkishText(decimals, decimals);
+        return (negative ? QStringLiteral("-₺") : QStringLiteral("₺")) + digits;
+    } catch (const DecimalRangeError&) {
+        return QStringLiteral("-");
+    }
 }
 
 QString TurkishFormat::signedPercent(double value, int decimals) {
-    const QString digits = Decimal::fromDouble(value).toPointText(decimals);
-    return (value >= 0 ? QStringLiteral("+") : QString()) + digits + u'%';
+    try {
+        const QString digits = Decimal::fromDouble(value).toPointText(decimals);
+        return (value >= 0 ? QStringLiteral("+") : QString()) + digits + u'%';
+    } catch (const DecimalRangeError&) {
+        return QStringLiteral("-");
+    }
 }

@@ -16,9 +16,11 @@ public:
     static QString money(double value, const QString& currency = QStringLiteral("₺"),
                          int decimals = 2);
     // The lira sign before the number and the minus before the sign:
-    // "₺1.200,00", "-₺1.200,00", "₺123.457" with no decimals.
+    // "₺1.200,00", "-₺1.200,00", "₺123.457" with no decimals. Server figures
+    // go straight onto cards, so a value Decimal cannot hold gives "-".
     static QString liraPrefixed(double value, int decimals);
     // A change as a tag: "+" for 0 and up, the number with a point before its
-    // decimals, then "%" ("+0.0%", "-3.5%", "+12%"). Rounds half away from zero.
+    // decimals, then "%" ("+0.0%", "-3.5%", "+12%"). Rounds half away from
+    // zero; "-" where liraPrefixed gives it.
     static QString signedPercent(double value, int decimals);
 };

@@ -49,6 +49,7 @@ TEST(TurkishFormat, LiraBeforeTheNumberWithTheMinusInFront) {
         {123456.5, 0, "₺123.457"},
         {-0.004, 2, "₺0,00"},
         {0, 0, "₺0"},
+        {1e40, 2, "-"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(TurkishFormat::liraPrefixed(row.value, row.decimals), QString::fromUtf8(row.text))
@@ -63,6 +64,7 @@ TEST(TurkishFormat, PercentTagsCarryTheirSignAndAPoint) {
         const char* text;
     } rows[] = {
         {0, 1, "+0.0%"}, {-3.46, 1, "-3.5%"}, {12.25, 1, "+12.3%"}, {12, 0, "+12%"}, {-20, 0, "-20%"},
+        {1e40, 1, "-"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(TurkishFormat::signedPercent(row.value, row.decimals), QString::fromUtf8(row.text))

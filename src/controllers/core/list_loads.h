@@ -9,30 +9,35 @@
 // its failure, so an older answer that arrives last never shows.
 class ListLoads {
 public:
-    explicit ListLoads(Rx<bool>& isLoading) : m_isLoading(isLoading) {}
+    // Without a flag: the owner asks isRunning().
+    ListLoads() = default;
+    explicit ListLoads(Rx<bool>& isLoading) : m_isLoading(&isLoading) {}
 
     // A load starts; its ticket tells later whether it is still the latest.
     uint64_t begin() {
         ++m_running;
-        m_isLoading.set(true);
+        if (m_isLoading) {
+            m_isLoading->set(true);
+        }
         return ++m_latest;
     }
     // A request answered without loading (the list emptied) outdates the
     // loads still running.
     void supersede() { ++m_latest; }
     bool isLatest(uint64_t ticket) const { return ticket == m_latest; }
+    bool isRunning() const { return m_running > 0; }
     // A load ended, however it ended.
     void end() {
         if (m_running > 0) {
             --m_running;
         }
-        if (m_running == 0) {
-            m_isLoading.set(false);
+        if (m_running == 0 && m_isLoading) {
+            m_isLoading->set(false);
         }
     }
 
 private:
-    Rx<bool>& m_isLoading;
+    Rx<bool>* m_isLoading = nullptr;
     int m_running = 0;
     uint64_t m_latest = 0;
 };

@@ -278,8 +278,7 @@ QWidget* InsuranceRenewalReportPage::buildBody() {
 
 QCoro::Task<> InsuranceRenewalReportPage::load() {
     MountGuard guard(this);
-    const uint64_t ticket = ++m_latest;
-    ++m_underWay;
+    const uint64_t ticket = m_loads.begin();
     m_loading = true;
     rebuild();
     const QDate from = m_month;
@@ -296,10 +295,10 @@ QCoro::Task<> InsuranceRenewalReportPage::load() {
     if (!guard) {
         co_return;
     }
-    --m_underWay;
+    m_loads.end();
     // Only the latest request speaks: an answer for a month or chip left
     // meanwhile would list its policies under the one chosen since.
-    if (ticket != m_latest) {
+    if (!m_loads.isLatest(ticket)) {
         co_return;
     }
     if (answer) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "controllers/core/list_loads.h"
 #include "models/insurance/insurance_records.h"
 #include "util/decimal.h"
 
@@ -51,7 +52,7 @@ public:
     StatusFilter filter() const { return m_filter; }
     bool isLoading() const { return m_loading; }
     // Requests still out, the latest or ones already overtaken.
-    bool hasLoadsUnderWay() const { return m_underWay > 0; }
+    bool hasLoadsUnderWay() const { return m_loads.isRunning(); }
     const std::vector<InsuranceDueRow>& rows() const { return m_rows; }
     std::vector<InsuranceDueRow> listed() const;
     AppIconAction* downloadButton() const { return m_download; }
@@ -76,8 +77,7 @@ private:
     StatusFilter m_filter = StatusFilter::All;
     bool m_loading = true;
     std::vector<InsuranceDueRow> m_rows;
-    uint64_t m_latest = 0;
-    int m_underWay = 0;
+    ListLoads m_loads;
 
     AppIconAction* m_download = nullptr;
     ElidedLabel* m_monthLabel = nullptr;

@@ -13,6 +13,7 @@
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
+#include "util/json_qt.h"
 #include "util/mount_guard.h"
 #include "util/number_text.h"
 #include "util/registry.h"
@@ -62,19 +63,6 @@ QWidget* kpiLegendKey(const QString& caption, std::function<QColor()> colour) {
     row->addWidget(new KpiLegendSquare(std::move(colour)));
     row->addWidget(new ElidedLabel(caption, AppTextStyles::bodySm(), 1));
     return key;
-}
-
-// A row's value as text: a text as it is, nothing for null or absent, any
-// other value as its JSON.
-QString kpiShownValue(const Json& row, const char* key) {
-    const auto found = row.find(key);
-    if (found == row.end() || found->is_null()) {
-        return {};
-    }
-    if (found->is_string()) {
-        return QString::fromStdString(found->get_ref<const std::string&>());
-    }
-    return QString::fromStdString(found->dump());
 }
 
 bool kpiHas(const Json& row, const char* key) {
@@ -172,18 +160,18 @@ KpiHistoryScreen::KpiHistoryScreen(QWidget* parent) : QWidget(parent) {
 
 QString KpiHistoryScreen::cardText(const Json& row) {
     const QString bullet = QStringLiteral("  •  ");
-    QString text = kpiShownValue(row, "date") + bullet + QStringLiteral("Gelir ") +
+    QString text = JsonQt::shownText(row, "date") + bullet + QStringLiteral("Gelir ") +
                    kpiAmountText(row, "income") + bullet + QStringLiteral("Gider ") +
                    kpiAmountText(row, "expense") + bullet + QStringLiteral("Net ") +
                    kpiAmountText(row, "net") + QLatin1Char('\n') +
                    QStringLiteral("Devam sorunu: ") +
-                   (kpiHas(row, "attendanceIssues") ? kpiShownValue(row, "attendanceIssues")
+                   (kpiHas(row, "attendanceIssues") ? JsonQt::shownText(row, "attendanceIssues")
                                                     : QStringLiteral("0"));
     if (kpiHas(row, "activeFaults")) {
-        text += bullet + QStringLiteral("Aktif arıza: ") + kpiShownValue(row, "activeFaults");
+        text += bullet + QStringLiteral("Aktif arıza: ") + JsonQt::shownText(row, "activeFaults");
     }
     if (kpiHas(row, "activeRequests")) {
-        text += bullet + QStringLiteral("Aktif talep: ") + kpiShownValue(row, "activeRequests");
+        text += bullet + QStringLiteral("Aktif talep: ") + JsonQt::shownText(row, "activeRequests");
     }
     return text;
 }
@@ -205,8 +193,7 @@ QCoro::Task<> KpiHistoryScreen::load() {
         co_return;
     }
     MountGuard guard(this);
-    const uint64_t ticket = ++m_latest;
-    ++m_loads;
+    const uint64_t ticket = m_loads.begin();
     refreshFaces();
     const QString business = *businessId;
     const int days = m_days;
@@ -220,10 +207,10 @@ QCoro::Task<> KpiHistoryScreen::load() {
     if (!guard) {
         co_return;
     }
-    --m_loads;
+    m_loads.end();
     // Only the latest request speaks: an answer for a period left meanwhile
     // would put its days under the period chosen since.
-    if (ticket == m_latest) {
+    if (m_loads.isLatest(ticket)) {
         if (answer) {
             m_rows = std::move(*answer);
             showRows();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "controllers/core/list_loads.h"
 #include "services/reports/insight_service.h"
 #include "util/json.h"
 
@@ -36,7 +37,7 @@ public:
     static QString cardText(const Json& row);
 
     int days() const { return m_days; }
-    bool isLoading() const { return m_loads > 0; }
+    bool isLoading() const { return m_loads.isRunning(); }
     const std::vector<Json>& rows() const { return m_rows; }
     AppSegmentedControl* periodControl() const { return m_periods; }
     // Null unless the user is a global administrator.
@@ -59,8 +60,7 @@ private:
     InsightService m_service;
     int m_days = 30;
     std::vector<Json> m_rows;
-    int m_loads = 0;
-    uint64_t m_latest = 0;
+    ListLoads m_loads;
 
     AppSegmentedControl* m_periods = nullptr;
     AppSecondaryButton* m_run = nullptr;

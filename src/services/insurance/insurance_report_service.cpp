@@ -27,9 +27,11 @@ Json insuranceReportObject(const HResponse& answer) {
 }
 
 QCoro::Task<Json> insuranceReportGetObject(QString path) {
-    HClient client(Registry::global().find<SessionContext>());
-    const HResponse answer = co_await client.get(std::move(path));
-    co_return insuranceReportObject(answer);
+    Json body = co_await fetchJson(std::move(path));
+    if (!body.is_object()) {
+        throw JsonError("insurance report: the answer is not an object");
+    }
+    co_return body;
 }
 
 QString insuranceReportDay(const QDate& day) {

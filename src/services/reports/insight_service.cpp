@@ -2,8 +2,7 @@
 
 #include "services/core/fetch_rows.h"
 #include "util/http/api_exception.h"
-#include "util/http/decode_list_json.h"
-#include "util/http/form_url_encoding.h"
+#include "util/http/api_path.h"
 #include "util/http/h_client.h"
 #include "util/json_error.h"
 #include "util/registry.h"
@@ -11,24 +10,26 @@
 
 namespace {
 
-QString insightBusinessQuery(const QString& businessId) {
-    return QStringLiteral("?businessId=") +
-           QString::fromLatin1(FormUrlEncoding::encodeComponent(businessId));
+ApiPath insightPath(const QString& fixedPath, const QString& businessId) {
+    ApiPath path(fixedPath);
+    path.query(QStringLiteral("businessId"), businessId, ApiPath::QueryEncoding::Form);
+    return path;
 }
 
 }  // namespace
 
 QString InsightService::insightsPath(const QString& businessId) {
-    return QStringLiteral("/insights") + insightBusinessQuery(businessId);
+    return insightPath(QStringLiteral("/insights"), businessId).toString();
 }
 
 QString InsightService::kpiHistoryPath(const QString& businessId, int days) {
-    return QStringLiteral("/insights/kpi-history") + insightBusinessQuery(businessId) +
-           QStringLiteral("&days=") + QString::number(days);
+    return insightPath(QStringLiteral("/insights/kpi-history"), businessId)
+        .query(QStringLiteral("days"), QString::number(days))
+        .toString();
 }
 
 QString InsightService::runPath(const QString& businessId) {
-    return QStringLiteral("/insights/run") + insightBusinessQuery(businessId);
+    return insightPath(QStringLiteral("/insights/run"), businessId).toString();
 }
 
 QCoro::Task<std::vector<BusinessInsight>> InsightService::fetch(QString businessId) {
@@ -38,12 +39,7 @@ QCoro::Task<std::vector<BusinessInsight>> InsightService::fetch(QString business
 }
 
 QCoro::Task<std::vector<Json>> InsightService::kpiHistory(QString businessId, int days) {
-    HClient client(Registry::global().find<SessionContext>());
-    const HResponse answer = co_await client.get(kpiHistoryPath(businessId, days));
-    if (answer.statusCode != 200) {
-        throw apiExceptionFromResponse(answer);
-    }
-    const Json list = decodeListJson(answer.body);
+    const Json list = co_await fetchListJson(kpiHistoryPath(businessId, days));
     std::vector<Json> rows;
     rows.reserve(list.size());
     for (const Json& row : list) {

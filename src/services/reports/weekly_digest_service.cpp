@@ -1,24 +1,15 @@
 #include "services/reports/weekly_digest_service.h"
 
-#include "util/http/api_exception.h"
-#include "util/http/form_url_encoding.h"
-#include "util/http/h_client.h"
-#include "util/json_error.h"
-#include "util/json_qt.h"
-#include "util/registry.h"
-#include "util/session_context.h"
+#include "services/core/fetch_rows.h"
+#include "util/http/api_path.h"
 
 QString WeeklyDigestService::pathFor(const QString& businessId) {
-    return QStringLiteral("/weekly-digest?businessId=") +
-           QString::fromLatin1(FormUrlEncoding::encodeComponent(businessId));
+    return ApiPath(QStringLiteral("/weekly-digest"))
+        .query(QStringLiteral("businessId"), businessId, ApiPath::QueryEncoding::Form)
+        .toString();
 }
 
 QCoro::Task<WeeklyDigestResponse> WeeklyDigestService::fetch(QString businessId) {
-    HClient client(Registry::global().find<SessionContext>());
-    const HResponse answer = co_await client.get(pathFor(businessId));
-    if (answer.statusCode != 200) {
-        throw apiExceptionFromResponse(answer);
-    }
-    WeeklyDigestResponse digest = WeeklyDigestResponse::fromJson(JsonQt::parse(answer.body));
-    co_return digest;
+    const Json body = co_await fetchJson(pathFor(businessId));
+    co_return WeeklyDigestResponse::fromJson(body);
 }

@@ -16,7 +16,6 @@
 #include "controllers/reports/weekly_digest_controller.h"
 #include "models/report/weekly_digest.h"
 #include "util/date_format.h"
-#include "util/decimal.h"
 #include "util/layout_sizes.h"
 #include "util/registry.h"
 #include "util/turkish_format.h"
@@ -40,17 +39,6 @@ constexpr char32_t kWeeklyTrendingUp = 0xE8E5;
 constexpr char32_t kWeeklyBarChart = 0xE26B;
 constexpr char32_t kWeeklySparkle = 0xE65F;
 constexpr char32_t kWeeklyLightbulb = 0xE0F0;
-
-// A figure too large for the decimal writer is shown as a dash rather than
-// ending the program.
-template <typename Write>
-QString weeklyFigure(Write write) {
-    try {
-        return write();
-    } catch (const DecimalRangeError&) {
-        return QStringLiteral("-");
-    }
-}
 
 ElidedLabel* weeklyLabel(const QString& text, const AppTextStyle& style, const char* name,
                          int lines = 1) {
@@ -93,7 +81,7 @@ QString WeeklyDigestPanel::weekText(const WeeklyDigestResponse& digest) {
 }
 
 QString WeeklyDigestPanel::revenueTagText(double percentChange) {
-    return weeklyFigure([&] { return TurkishFormat::signedPercent(percentChange, 1); });
+    return TurkishFormat::signedPercent(percentChange, 1);
 }
 
 QColor WeeklyDigestPanel::revenueTagColor(double percentChange) {
@@ -101,7 +89,7 @@ QColor WeeklyDigestPanel::revenueTagColor(double percentChange) {
 }
 
 QString WeeklyDigestPanel::countTagText(int64_t percentChange) {
-    return weeklyFigure([&] { return TurkishFormat::signedPercent(double(percentChange), 0); });
+    return TurkishFormat::signedPercent(double(percentChange), 0);
 }
 
 QColor WeeklyDigestPanel::countTagColor(int64_t percentChange) {
@@ -186,7 +174,7 @@ QWidget* WeeklyDigestPanel::buildCard(const WeeklyDigestResponse& digest) {
     revenue->addWidget(
         weeklyLabel(QStringLiteral("Ciro"), AppTextStyles::bodyMd(), "weeklyRevenueLabel"), 1);
     revenue->addWidget(weeklyLabel(
-        weeklyFigure([&] { return TurkishFormat::liraPrefixed(digest.revenue.amount, 0); }),
+        TurkishFormat::liraPrefixed(digest.revenue.amount, 0),
         AppTextStyles::bodyMd().withWeight(700), "weeklyRevenueAmount"));
     if (const std::optional<double> change = digest.revenue.percentChange) {
         auto* tag = new AppTagBadge(revenueTagText(*change), revenueTagColor(*change));
