@@ -237,6 +237,10 @@ std::optional<char32_t> mapped(const std::array<MappedGlyph, N>& table, char32_t
 
 }  // namespace
 
+char32_t AppIcons::glyphOrSearch(QStringView name) {
+    return glyph(name).value_or(kSearch);
+}
+
 std::optional<char32_t> AppIcons::glyph(QStringView name) {
     const QByteArray latin = name.toLatin1();
     const std::string_view key(latin.constData(), std::size_t(latin.size()));

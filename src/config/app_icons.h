@@ -15,6 +15,8 @@ public:
 
     // The glyph of a symbol name ("space_dashboard"); none for an unknown name.
     static std::optional<char32_t> glyph(QStringView name);
+    // The same, with the search glyph standing in for an unknown name.
+    static char32_t glyphOrSearch(QStringView name);
     // The glyph standing in for a code point of the solid or regular set.
     static std::optional<char32_t> fromSolid(char32_t codePoint);
     static std::optional<char32_t> fromRegular(char32_t codePoint);

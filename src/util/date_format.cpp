@@ -2,6 +2,10 @@
 
 #include <QLocale>
 
+QString DateFormat::format(const QDate& day) const {
+    return format(DateTime::local(day.year(), day.month(), day.day()));
+}
+
 QString DateFormat::format(const DateTime& value) const {
     const QDate date(value.year(), value.month(), value.day());
     const QTime time(value.hour(), value.minute(), value.second(), value.millisecond());

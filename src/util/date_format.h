@@ -1,6 +1,7 @@
 // Fixed date patterns in Turkish ("dd.MM.yyyy dddd" gives "15.03.2024 Cuma").
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include "util/date_time.h"
@@ -10,6 +11,8 @@ class DateFormat {
 public:
     explicit DateFormat(QString pattern) : m_pattern(std::move(pattern)) {}
     QString format(const DateTime& value) const;
+    // A calendar day, as the day's local midnight.
+    QString format(const QDate& day) const;
     const QString& pattern() const { return m_pattern; }
 
 private:

@@ -1,27 +1,20 @@
 #include "peers/insurance_due_routes.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
+
+#include "peers/peer_days.h"
 
 namespace {
 
 using Day = std::chrono::sys_days;
 
+// A day, or the day of a date-time text.
 std::optional<Day> dueRoutesDay(const Json& value) {
-    if (!value.is_string()) {
+    if (!value.is_string() || value.get_ref<const std::string&>().size() < 10) {
         return std::nullopt;
     }
-    const std::string text = value.get<std::string>();
-    int year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    if (text.size() < 10 || std::sscanf(text.c_str(), "%4d-%2u-%2u", &year, &month, &day) != 3) {
-        return std::nullopt;
-    }
-    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
-                                           std::chrono::day{day}};
-    return date.ok() ? std::optional<Day>(Day(date)) : std::nullopt;
+    return peerDay(value.get_ref<const std::string&>().substr(0, 10));
 }
 
 std::optional<Day> dueRoutesField(const Json& record, const char* key) {

@@ -25,6 +25,7 @@
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_secondary_button.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/date_field.h"
 #include "widgets/elided_label.h"
 #include "widgets/insurance/insurance_rebuild.h"
 #include "widgets/suitable_width_column.h"
@@ -36,8 +37,7 @@ namespace {
 constexpr QRgb kCalendarBlue = 0xFF2196F3;
 
 QDate calendarToday() {
-    const DateTime now = DateTime::now().toLocal();
-    return QDate(now.year(), now.month(), now.day());
+    return DateField::dayOf(DateTime::now());
 }
 
 QDate calendarMonthOf(const QDate& day) {
@@ -353,8 +353,7 @@ QWidget* InsuranceCalendarPage::buildDayDetail(const InsuranceCalendarDays& days
                                     AppTextStyles::caption().withWeight(700), 1);
     column->addWidget(heading);
     auto* date = new ElidedLabel(
-        dateFormatWithDay().format(
-            DateTime::local(m_selected.year(), m_selected.month(), m_selected.day())),
+        dateFormatWithDay().format(m_selected),
         AppTextStyles::cardTitle(), 1);
     date->setObjectName(QStringLiteral("insuranceCalendarSelected"));
     column->addWidget(date);

@@ -38,17 +38,6 @@ double cashflowReal(const Json& object, const char* key) {
     return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
-AppMetricCard* cashflowTotal(const QString& label, const Decimal& value, QRgb color,
-                             const char16_t* icon, const char* name) {
-    AppMetricCardOptions options;
-    options.width = 220;
-    auto* card = new AppMetricCard(label, fmtMoney(value), QColor::fromRgba(color),
-                                   AppIcons::glyph(QStringView(icon)).value_or(AppIcons::kSearch),
-                                   options);
-    card->setObjectName(QString::fromUtf8(name));
-    return card;
-}
-
 }  // namespace
 
 const QList<InsuranceCashflowPage::Period>& InsuranceCashflowPage::periods() {
@@ -162,14 +151,14 @@ QWidget* InsuranceCashflowPage::buildContent() {
     }
 
     auto* totals = new FlowRow(12, 12);
-    totals->addWidget(cashflowTotal(QStringLiteral("Toplam Giriş"),
+    totals->addWidget(insuranceTotalCard(QStringLiteral("Toplam Giriş"),
                                     numberOf(m_report, "totalIncome"), AppColors::kSuccess,
                                     u"trending_up", "insuranceCashflowIncome"));
-    totals->addWidget(cashflowTotal(QStringLiteral("Toplam Çıkış"),
+    totals->addWidget(insuranceTotalCard(QStringLiteral("Toplam Çıkış"),
                                     numberOf(m_report, "totalExpense"), AppColors::kDanger,
                                     u"trending_down", "insuranceCashflowExpense"));
     const Decimal net = numberOf(m_report, "net");
-    totals->addWidget(cashflowTotal(QStringLiteral("Net Pozisyon"), net,
+    totals->addWidget(insuranceTotalCard(QStringLiteral("Net Pozisyon"), net,
                                     net >= Decimal() ? AppColors::kSuccess : AppColors::kDanger,
                                     u"account_balance", "insuranceCashflowNet"));
     column->addWidget(totals);

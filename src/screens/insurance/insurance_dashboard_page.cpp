@@ -41,17 +41,6 @@
 
 namespace {
 
-char32_t dashboardGlyph(const char16_t* name) {
-    return AppIcons::glyph(QStringView(name)).value_or(AppIcons::kSearch);
-}
-
-QString dashboardDay(const std::optional<QDate>& day) {
-    if (!day) {
-        return QStringLiteral("-");
-    }
-    return dateFormat().format(DateTime::local(day->year(), day->month(), day->day()));
-}
-
 bool dashboardOpen(const InsurancePolicy& policy) {
     return !policy.isRenewed() && policy.dueDate().has_value();
 }
@@ -69,6 +58,16 @@ AppMetricCard* dashboardCard(const QString& label, const QString& value, QRgb co
     card->setObjectName(QString::fromUtf8(name));
     return card;
 }
+
+// One summary figure's card: its label, the summary key, colour, icon and
+// object name.
+struct DashboardCardSpec {
+    const char* label;
+    const char* key;
+    QRgb color;
+    const char16_t* icon;
+    const char* name;
+};
 
 // Cards sharing the row's width.
 class DashboardCardRow : public QWidget {
@@ -259,13 +258,7 @@ QWidget* InsuranceDashboardPage::buildContent() {
 
     auto* counts = dashboardRow();
     counts->setObjectName(QStringLiteral("dashboardCounts"));
-    const struct {
-        const char* label;
-        const char* key;
-        QRgb color;
-        const char16_t* icon;
-        const char* name;
-    } countCards[] = {
+    const DashboardCardSpec countCards[] = {
         {"Aktif Poliçe", "activePolicies", AppColors::kTeal, u"description", "dashboardActive"},
         {"Bugün Bitecek", "dueToday", AppColors::kDanger, u"event_available", "dashboardToday"},
         {"7 Gün İçinde", "dueIn7Days", AppColors::kWarning, u"schedule", "dashboard7Days"},
@@ -278,7 +271,7 @@ QWidget* InsuranceDashboardPage::buildContent() {
     for (const auto& card : countCards) {
         counts->addWidget(dashboardCard(QString::fromUtf8(card.label),
                                         dashboardCount(number(card.key)), card.color,
-                                        dashboardGlyph(card.icon), card.name, index++));
+                                        AppIcons::glyphOrSearch(card.icon), card.name, index++));
     }
     column->addWidget(counts);
 
@@ -287,13 +280,7 @@ QWidget* InsuranceDashboardPage::buildContent() {
     money->setObjectName(QStringLiteral("dashboardMoney"));
     index = 0;
     if (canFinance) {
-        const struct {
-            const char* label;
-            const char* key;
-            QRgb color;
-            const char16_t* icon;
-            const char* name;
-        } moneyCards[] = {
+        const DashboardCardSpec moneyCards[] = {
             {"Toplam Nakit", "totalCash", AppColors::kTeal, u"paid", "dashboardCash"},
             {"Bu Ay Gelir", "monthIncome", AppColors::kSuccess, u"trending_up", "dashboardIncome"},
             {"Bu Ay Gider", "monthExpense", AppColors::kDanger, u"trending_down",
@@ -302,14 +289,14 @@ QWidget* InsuranceDashboardPage::buildContent() {
         for (const auto& card : moneyCards) {
             const Decimal value = Decimal::fromDouble(number(card.key));
             money->addWidget(dashboardCard(QString::fromUtf8(card.label), fmtMoney(value),
-                                           card.color, dashboardGlyph(card.icon), card.name,
+                                           card.color, AppIcons::glyphOrSearch(card.icon), card.name,
                                            index++, value.toDouble()));
         }
     }
     money->addWidget(dashboardCard(QStringLiteral("Vadesi Geçen"),
                                    dashboardCount(number("overdueUnrenewed")) +
                                        QStringLiteral(" poliçe"),
-                                   AppColors::kWarning, dashboardGlyph(u"warning"),
+                                   AppColors::kWarning, AppIcons::glyphOrSearch(u"warning"),
                                    "dashboardOverdue", index));
     column->addWidget(money);
 
@@ -384,7 +371,7 @@ QWidget* InsuranceDashboardPage::buildPolicyList(const QString& title, const QSt
         const std::optional<Decimal> premium = policy.premium();
         auto* second = new ThemedLabel(
             policy.policyType().value_or(QStringLiteral("-")) + QStringLiteral(" · ") +
-                dashboardDay(policy.dueDate()) + QStringLiteral(" · ") +
+                insuranceDayText(policy.dueDate()) + QStringLiteral(" · ") +
                 fmtMoney(premium.value_or(Decimal())),
             [] { return AppTextStyles::caption().withColor(AppTokens::textSecondary()); });
         second->setObjectName(QStringLiteral("dashboardLineSubtitle"));

@@ -24,10 +24,6 @@ namespace {
 
 const QString kLedgerEmpty = QStringLiteral("Kayıt bulunamadı.");
 
-char32_t ledgerGlyph(const char16_t* name) {
-    return AppIcons::glyph(QStringView(name)).value_or(AppIcons::kSearch);
-}
-
 bool ledgerHas(const std::optional<QString>& text, const QString& query) {
     return text.value_or(QString()).toLower().contains(query);
 }
@@ -113,7 +109,7 @@ InsuranceAccountCrudPage* ledgerAccountTab(InsuranceAccountController& accounts,
     setup.newLabel = tab.newLabel;
     setup.searchHint = QStringLiteral("Ad, TCKN/VKN veya telefon");
     setup.emptyText = kLedgerEmpty;
-    setup.emptyIcon = ledgerGlyph(u"people_alt");
+    setup.emptyIcon = AppIcons::glyphOrSearch(u"people_alt");
     const QStringList types = tab.types;
     setup.listFilter = [types](const InsuranceAccount& account) {
         return types.contains(account.type().value_or(QString()));
@@ -175,13 +171,6 @@ QList<InsuranceChoice> ledgerPolicyChoices() {
         }
     }
     return choices;
-}
-
-QString ledgerDay(const std::optional<QDate>& day) {
-    if (!day) {
-        return QStringLiteral("-");
-    }
-    return dateFormat().format(DateTime::local(day->year(), day->month(), day->day()));
 }
 
 }  // namespace
@@ -267,7 +256,7 @@ InsuranceBankAccountPage::InsuranceBankAccountPage(QWidget* parent) : QWidget(pa
         setup.newLabel = QStringLiteral("Yeni Hesap");
         setup.searchHint = QStringLiteral("Banka, etiket veya IBAN");
         setup.emptyText = kLedgerEmpty;
-        setup.emptyIcon = ledgerGlyph(u"account_balance");
+        setup.emptyIcon = AppIcons::glyphOrSearch(u"account_balance");
         setup.searchMatch = [](const InsuranceBankAccount& bank, const QString& query) {
             return ledgerHas(bank.bankName(), query) || ledgerHas(bank.label(), query) ||
                    ledgerHas(bank.iban(), query);
@@ -298,7 +287,7 @@ InsuranceBankAccountPage::InsuranceBankAccountPage(QWidget* parent) : QWidget(pa
                 }
                 return ledgerTotal(
                     QStringLiteral("TOPLAM BAKİYE"), total,
-                    [] { return QColor::fromRgba(AppColors::kTeal); }, ledgerGlyph(u"paid"),
+                    [] { return QColor::fromRgba(AppColors::kTeal); }, AppIcons::glyphOrSearch(u"paid"),
                     "insuranceBankTotal");
             });
             rebuilt->watch(banks.items())->watch(transactions.items());
@@ -355,7 +344,7 @@ InsuranceTransactionPage::InsuranceTransactionPage(InsuranceTransactionKind kind
         setup.newLabel = kind.newLabel;
         setup.searchHint = QStringLiteral("Kategori veya açıklama");
         setup.emptyText = kLedgerEmpty;
-        setup.emptyIcon = ledgerGlyph(u"paid");
+        setup.emptyIcon = AppIcons::glyphOrSearch(u"paid");
         setup.listFilter = [type](const InsuranceTransaction& transaction) {
             return transaction.type() == type;
         };
@@ -371,7 +360,7 @@ InsuranceTransactionPage::InsuranceTransactionPage(InsuranceTransactionKind kind
             row.title = description && !description->isEmpty()
                             ? *description
                             : transaction.category().value_or(QStringLiteral("-"));
-            row.subtitle = ledgerDay(transaction.transactionDate()) + QStringLiteral(" · ") +
+            row.subtitle = insuranceDayText(transaction.transactionDate()) + QStringLiteral(" · ") +
                            transaction.category().value_or(QStringLiteral("-"));
             const bool isIncome = transaction.type() == QStringLiteral("INCOME");
             row.amount = (isIncome ? QStringLiteral("+") : QStringLiteral("-")) +
@@ -395,7 +384,7 @@ InsuranceTransactionPage::InsuranceTransactionPage(InsuranceTransactionKind kind
                 }
                 return ledgerTotal(
                     QStringLiteral("TOPLAM"), total, [income] { return ledgerKindColor(income); },
-                    ledgerGlyph(income ? u"trending_up" : u"trending_down"),
+                    AppIcons::glyphOrSearch(income ? u"trending_up" : u"trending_down"),
                     "insuranceTransactionTotal");
             });
             rebuilt->watch(transactions.items());

@@ -47,17 +47,6 @@ QColor policyRed() {
     return QColor::fromRgba(AppColors::kDanger);
 }
 
-char32_t policyGlyph(const char16_t* name) {
-    return AppIcons::glyph(QStringView(name)).value_or(AppIcons::kSearch);
-}
-
-QString policyDay(const std::optional<QDate>& day) {
-    if (!day) {
-        return QStringLiteral("-");
-    }
-    return dateFormat().format(DateTime::local(day->year(), day->month(), day->day()));
-}
-
 QString policyMoney(const std::optional<Decimal>& amount) {
     return amount ? fmtMoney(*amount) : fmtMoney(std::nullopt);
 }
@@ -218,7 +207,7 @@ InsurancePolicyTab::InsurancePolicyTab(QWidget* parent)
     setup.newLabel = QStringLiteral("Yeni Poliçe");
     setup.searchHint = QStringLiteral("Poliçe no, müşteri veya tür");
     setup.emptyText = QStringLiteral("Kayıt bulunamadı.");
-    setup.emptyIcon = policyGlyph(u"description");
+    setup.emptyIcon = AppIcons::glyphOrSearch(u"description");
     InsuranceAccountController* accounts = &m_accounts;
     setup.searchMatch = [accounts](const InsurancePolicy& policy, const QString& query) {
         return policyTextHas(policy.policyNo(), query) ||
@@ -276,7 +265,7 @@ QWidget* InsurancePolicyTab::buildRow(const InsurancePolicy& policy, std::functi
     row.title = policy.policyNo().value_or(QStringLiteral("-")) + QStringLiteral(" · ") +
                 m_accounts.nameOf(policy.accountId());
     QString subtitle = policy.policyType().value_or(QStringLiteral("-")) +
-                       QStringLiteral(" · Vade ") + policyDay(policy.dueDate());
+                       QStringLiteral(" · Vade ") + insuranceDayText(policy.dueDate());
     if (policy.paymentStatus() == QStringLiteral("ODENDI")) {
         subtitle += QStringLiteral(" · Ödendi");
     }
@@ -311,7 +300,7 @@ QWidget* InsurancePolicyTab::buildHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     auto* bulk =
-        new AppSecondaryButton(QStringLiteral("Toplu PDF Yükle"), policyGlyph(u"upload_file"),
+        new AppSecondaryButton(QStringLiteral("Toplu PDF Yükle"), AppIcons::glyphOrSearch(u"upload_file"),
                                [this]() -> QCoro::Task<> { return bulkUpload(); });
     bulk->setObjectName(QStringLiteral("insuranceBulkUpload"));
     row->addWidget(bulk);
@@ -454,7 +443,7 @@ InsuranceChequeCrudPage* makeInsuranceChequePage() {
     setup.newLabel = QStringLiteral("Yeni Çek / Senet");
     setup.searchHint = QStringLiteral("Çek no, banka veya taraf");
     setup.emptyText = QStringLiteral("Kayıt bulunamadı.");
-    setup.emptyIcon = policyGlyph(u"receipt_long");
+    setup.emptyIcon = AppIcons::glyphOrSearch(u"receipt_long");
     setup.searchMatch = [accounts](const InsuranceCheque& cheque, const QString& query) {
         return policyTextHas(cheque.chequeNo(), query) || policyTextHas(cheque.bankName(), query) ||
                accounts->nameOf(cheque.accountId()).toLower().contains(query);
@@ -466,7 +455,7 @@ InsuranceChequeCrudPage* makeInsuranceChequePage() {
         row.title = cheque.chequeNo().value_or(QStringLiteral("-")) + QStringLiteral(" · ") +
                     accounts->nameOf(cheque.accountId());
         row.subtitle = cheque.bankName().value_or(QStringLiteral("-")) +
-                       QStringLiteral(" · Vade ") + policyDay(cheque.dueDate());
+                       QStringLiteral(" · Vade ") + insuranceDayText(cheque.dueDate());
         row.amount = policyMoney(cheque.chequeAmount());
         const std::optional<int> daysLeft = cheque.daysLeft();
         if (status == QStringLiteral("TAHSIL_EDILDI")) {

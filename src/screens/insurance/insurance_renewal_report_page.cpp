@@ -32,6 +32,7 @@
 #include "widgets/choice_chip_row.h"
 #include "widgets/core/app_text_button.h"
 #include "widgets/core/themed_label.h"
+#include "widgets/date_field.h"
 #include "widgets/elided_label.h"
 #include "widgets/insurance/insurance_renewal_actions.h"
 #include "widgets/insurance/insurance_views.h"
@@ -41,6 +42,11 @@
 #include "widgets/transparent_scroll.h"
 
 namespace {
+
+QDate renewalCurrentMonth() {
+    const QDate today = DateField::dayOf(DateTime::now());
+    return QDate(today.year(), today.month(), 1);
+}
 
 using RenewalFilter = InsuranceRenewalReportPage::StatusFilter;
 
@@ -61,14 +67,6 @@ const RenewalFilterChoice kRenewalFilters[] = {
     {RenewalFilter::Done, "done", "Kesildi"},
     {RenewalFilter::NotDone, "notDone", "Kesilmedi"},
 };
-
-char32_t renewalGlyph(const char16_t* name) {
-    return AppIcons::glyph(QStringView(name)).value_or(AppIcons::kSearch);
-}
-
-QString renewalDay(const QDate& day) {
-    return dateFormat().format(DateTime::local(day.year(), day.month(), day.day()));
-}
 
 // The present, non-empty texts joined by " · ".
 QString renewalJoined(std::initializer_list<std::optional<QString>> parts) {
@@ -113,8 +111,7 @@ QString renewalStatusText(const QString& status) {
 InsuranceRenewalReportPage::InsuranceRenewalReportPage(QWidget* parent)
     : QWidget(parent), m_reports(std::make_shared<InsuranceReportService>()) {
     setObjectName(QStringLiteral("insuranceRenewalReportPage"));
-    const DateTime now = DateTime::now().toLocal();
-    m_month = QDate(int(now.year()), int(now.month()), 1);
+    m_month = renewalCurrentMonth();
 
     auto* column = new QWidget;
     column->setAttribute(Qt::WA_TranslucentBackground);
@@ -134,7 +131,7 @@ InsuranceRenewalReportPage::InsuranceRenewalReportPage(QWidget* parent)
         QStringLiteral("Yenile"));
     refresh->setObjectName(QStringLiteral("renewalRefresh"));
     scaffold->addBarAction(refresh);
-    m_download = new AppIconAction(renewalGlyph(u"download"),
+    m_download = new AppIconAction(AppIcons::glyphOrSearch(u"download"),
                                    [] { return AppTokens::textPrimary(); }, {},
                                    QStringLiteral("CSV indir"));
     m_download->setObjectName(QStringLiteral("renewalDownload"));
@@ -189,7 +186,7 @@ QByteArray InsuranceRenewalReportPage::csv(const std::vector<InsuranceDueRow>& r
         const auto cell = [](const std::optional<QString>& text) {
             return CsvText::guardedCell(text.value_or(QString()));
         };
-        lines.append({CsvText::guardedCell(row.dueDate ? renewalDay(*row.dueDate) : QString()),
+        lines.append({CsvText::guardedCell(row.dueDate ? dateFormat().format(*row.dueDate) : QString()),
                       cell(row.policyNo), cell(row.customerName), cell(row.customerPhone),
                       cell(row.insurerName), cell(row.policyType),
                       CsvText::amount(Decimal::fromDouble(row.premium)),
@@ -317,8 +314,7 @@ void InsuranceRenewalReportPage::shift(int delta) {
 }
 
 void InsuranceRenewalReportPage::showCurrentMonth() {
-    const DateTime now = DateTime::now().toLocal();
-    m_month = QDate(int(now.year()), int(now.month()), 1);
+    m_month = renewalCurrentMonth();
     m_monthLabel->setText(monthLabel(m_month));
     load();
 }
@@ -408,7 +404,7 @@ void InsuranceRenewalReportPage::rebuild() {
     column->addWidget(buildSummary());
     if (shown.empty()) {
         column->addWidget(new AppEmptyState(QStringLiteral("Bu dönemde listelenecek poliçe yok."),
-                                            renewalGlyph(u"event_available")));
+                                            AppIcons::glyphOrSearch(u"event_available")));
     }
     for (const InsuranceDueRow& row : shown) {
         column->addWidget(buildRow(row));
@@ -431,18 +427,18 @@ QWidget* InsuranceRenewalReportPage::buildSummary() const {
     auto* tiles = new FlowRow(12, 12);
     tiles->setObjectName(QStringLiteral("renewalSummary"));
     tiles->addWidget(renewalCount("Bu Ay Biten", ending, AppColors::kAccentViolet,
-                                  renewalGlyph(u"event_available"), "renewalEnding", 0));
+                                  AppIcons::glyphOrSearch(u"event_available"), "renewalEnding", 0));
     tiles->addWidget(renewalCount("Devreden", carried, AppColors::kDanger,
-                                  renewalGlyph(u"history"), "renewalCarried", 1));
+                                  AppIcons::glyphOrSearch(u"history"), "renewalCarried", 1));
     tiles->addWidget(renewalCount("Yenilenmesi Gereken", pending, AppColors::kWarning,
-                                  renewalGlyph(u"autorenew"), "renewalPending", 2));
+                                  AppIcons::glyphOrSearch(u"autorenew"), "renewalPending", 2));
     AppMetricCardOptions options;
     options.width = kRenewalTileWidth;
     options.index = 3;
     options.numericValue = premiums.toDouble();
     options.formatter = [](double shownValue) { return fmtMoney(shownValue); };
     auto* premium = new AppMetricCard(QStringLiteral("Yenilenecek Prim"), fmtMoney(premiums),
-                                      QColor::fromRgba(AppColors::kTeal), renewalGlyph(u"paid"),
+                                      QColor::fromRgba(AppColors::kTeal), AppIcons::glyphOrSearch(u"paid"),
                                       options);
     premium->setObjectName(QStringLiteral("renewalPremium"));
     tiles->addWidget(premium);
@@ -456,7 +452,7 @@ QWidget* InsuranceRenewalReportPage::buildRow(const InsuranceDueRow& row) {
                     row.policyNo.value_or(QStringLiteral("-"));
     content.subtitle = renewalJoined(
         {row.policyType, row.insurerName, row.customerPhone,
-         row.dueDate ? std::optional<QString>(QStringLiteral("Vade ") + renewalDay(*row.dueDate))
+         row.dueDate ? std::optional<QString>(QStringLiteral("Vade ") + dateFormat().format(*row.dueDate))
                      : std::nullopt});
     content.amount = fmtMoney(Decimal::fromDouble(row.premium));
     if (AppTagBadge* badge = InsuranceDueBadge::make(row.daysLeft, renewed)) {

@@ -33,6 +33,7 @@
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_secondary_button.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/date_field.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/insurance/insurance_rebuild.h"
@@ -54,12 +55,7 @@ const QString kReportIncome = QStringLiteral("INCOME");
 const QString kReportExpense = QStringLiteral("EXPENSE");
 
 QDate reportToday() {
-    const DateTime now = DateTime::now().toLocal();
-    return QDate(now.year(), now.month(), now.day());
-}
-
-QString reportDay(const QDate& day) {
-    return dateFormat().format(DateTime::local(day.year(), day.month(), day.day()));
+    return DateField::dayOf(DateTime::now());
 }
 
 QString reportType(const Json& category) {
@@ -78,17 +74,6 @@ QList<Json> reportCategoryList(const Json& report) {
         all.append(item.is_object() ? item : Json::object());
     }
     return all;
-}
-
-AppMetricCard* reportTotal(const QString& label, const Decimal& value, QRgb color,
-                           const char16_t* icon, const char* name) {
-    AppMetricCardOptions options;
-    options.width = 220;
-    auto* card = new AppMetricCard(label, fmtMoney(value), QColor::fromRgba(color),
-                                   AppIcons::glyph(QStringView(icon)).value_or(AppIcons::kSearch),
-                                   options);
-    card->setObjectName(QString::fromUtf8(name));
-    return card;
 }
 
 QWidget* reportCard(const QString& title, QWidget* body, const char* name) {
@@ -191,7 +176,7 @@ InsuranceReportPage::InsuranceReportPage(QWidget* parent) : QWidget(parent) {
     m_from = opening.first;
     m_to = opening.second;
     m_download = new AppIconAction(
-        AppIcons::glyph(u"download").value_or(AppIcons::kSearch),
+        AppIcons::glyphOrSearch(u"download"),
         [] { return AppTokens::textPrimary(); }, [this] { exportCsv(); },
         QStringLiteral("CSV indir"));
     m_download->setObjectName(QStringLiteral("insuranceReportCsv"));
@@ -304,14 +289,14 @@ QWidget* InsuranceReportPage::buildContent() {
     }
 
     auto* totals = new FlowRow(12, 12);
-    totals->addWidget(reportTotal(QStringLiteral("Toplam Gelir"),
+    totals->addWidget(insuranceTotalCard(QStringLiteral("Toplam Gelir"),
                                   insuranceReportNumber(m_report, "totalIncome"),
                                   AppColors::kSuccess, u"trending_up", "insuranceReportIncome"));
-    totals->addWidget(reportTotal(QStringLiteral("Toplam Gider"),
+    totals->addWidget(insuranceTotalCard(QStringLiteral("Toplam Gider"),
                                   insuranceReportNumber(m_report, "totalExpense"),
                                   AppColors::kDanger, u"trending_down", "insuranceReportExpense"));
     const Decimal net = insuranceReportNumber(m_report, "net");
-    totals->addWidget(reportTotal(QStringLiteral("Net Kâr/Zarar"), net,
+    totals->addWidget(insuranceTotalCard(QStringLiteral("Net Kâr/Zarar"), net,
                                   net >= Decimal() ? AppColors::kSuccess : AppColors::kDanger,
                                   u"account_balance", "insuranceReportNet"));
     column->addWidget(totals);
@@ -329,11 +314,11 @@ QWidget* InsuranceReportPage::buildContent() {
 
 QWidget* InsuranceReportPage::buildFilters() {
     auto* filters = new FlowRow(8, 8);
-    auto* start = new AppSecondaryButton(u"Başlangıç: %1"_qs.arg(reportDay(m_from)),
+    auto* start = new AppSecondaryButton(u"Başlangıç: %1"_qs.arg(dateFormat().format(m_from)),
                                          AppIcons::glyph(u"calendar_today"), [this] { pick(true); });
     start->setObjectName(QStringLiteral("insuranceReportFrom"));
     filters->addWidget(start);
-    auto* end = new AppSecondaryButton(u"Bitiş: %1"_qs.arg(reportDay(m_to)),
+    auto* end = new AppSecondaryButton(u"Bitiş: %1"_qs.arg(dateFormat().format(m_to)),
                                        AppIcons::glyph(u"calendar_today"), [this] { pick(false); });
     end->setObjectName(QStringLiteral("insuranceReportTo"));
     filters->addWidget(end);

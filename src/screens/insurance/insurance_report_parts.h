@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QMargins>
+#include <QRgb>
+#include <QString>
 
 #include <cstdint>
 
@@ -21,6 +23,13 @@ inline Decimal insuranceReportNumber(const Json& object, const char* key) {
     }
     return Decimal::fromDouble(it->get<double>());
 }
+
+class AppMetricCard;
+
+// One of the three totals of the cash-flow and profit and loss pages: 220
+// wide, the amount in fmtMoney form.
+AppMetricCard* insuranceTotalCard(const QString& label, const Decimal& value, QRgb color,
+                                  const char16_t* icon, const char* name);
 
 // A card that lines up with the page's other blocks: no margin of its own.
 inline AppCardOptions insuranceFlushCard() {

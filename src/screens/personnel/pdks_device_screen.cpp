@@ -184,7 +184,7 @@ QWidget* PdksDeviceScreen::buildListHeader() {
     connect(m_search, &QLineEdit::returnPressed, this, [this] { m_controller.grid(this); });
     row->addWidget(m_search, 1);
     auto* toggle = new AppIconAction(
-        AppIcons::glyph(u"tune").value_or(AppIcons::kSearch),
+        AppIcons::glyphOrSearch(u"tune"),
         [] { return AppTokens::accentReadable(); }, {}, QString());
     toggle->setObjectName(QStringLiteral("detailedFiltersToggle"));
     row->addWidget(toggle);

@@ -281,7 +281,7 @@ void ProjectSensitiveTab::refresh() {
     }
     if (!m_locked) {
         auto* locked = new AppEmptyState(QStringLiteral("Bu bölümü görüntüleme yetkiniz yok."),
-                                         AppIcons::glyph(u"lock").value_or(AppIcons::kSearch));
+                                         AppIcons::glyphOrSearch(u"lock"));
         locked->setObjectName(QStringLiteral("projectSensitiveLocked"));
         m_locked = locked;
         m_layout->addWidget(locked);

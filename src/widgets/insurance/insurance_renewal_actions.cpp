@@ -33,7 +33,7 @@ QList<QWidget*> actions(const QString& renewalStatus, bool canEdit,
 QWidget* pdfAction(QWidget* context, const QString& fileId) {
     QPointer<QWidget> guarded(context);
     auto* pdf = new AppIconAction(
-        AppIcons::glyph(u"picture_as_pdf").value_or(AppIcons::kSearch),
+        AppIcons::glyphOrSearch(u"picture_as_pdf"),
         [] { return QColor::fromRgba(AppColors::kDanger); },
         [guarded, fileId] {
             if (guarded) {

@@ -8,6 +8,7 @@
 #include "config/app_tokens.h"
 #include "services/insurance/insurance_authz.h"
 #include "services/media/media_service.h"
+#include "util/date_format.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/app_icon_action.h"
@@ -134,7 +135,7 @@ QWidget* insuranceFinanceGate(const std::function<QWidget*()>& builder) {
         return builder();
     }
     auto* state = new AppEmptyState(QStringLiteral("Bu ekranı görüntüleme yetkiniz yok."),
-                                    AppIcons::glyph(u"lock").value_or(AppIcons::kSearch));
+                                    AppIcons::glyphOrSearch(u"lock"));
     state->setObjectName(QStringLiteral("insuranceFinanceGate"));
     return state;
 }
@@ -230,4 +231,8 @@ Json policyDraftFromParse(const Json& parse) {
         draft["notes"] = note.toStdString();
     }
     return draft;
+}
+
+QString insuranceDayText(const std::optional<QDate>& day) {
+    return day ? dateFormat().format(*day) : QStringLiteral("-");
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QDate>
 #include <QList>
 #include <QStringList>
 #include <QString>
@@ -52,6 +53,9 @@ public:
     // None when there is nothing to show.
     static AppTagBadge* make(std::optional<int> daysLeft, bool renewed);
 };
+
+// A day of a record in the shared dd.MM.yyyy form; "-" for none.
+QString insuranceDayText(const std::optional<QDate>& day);
 
 // The page `builder` gives for users who may edit the selected business's
 // insurance records, otherwise the "no permission" empty state.

@@ -49,9 +49,7 @@ protected:
     InsuranceCashflowPage* open() { return openScreen(new InsuranceCashflowPage); }
     // The content built after the load shows on the next turn of the loop.
     bool waitLoaded(InsuranceCashflowPage* shownPage) {
-        const bool loaded = waitUntil([shownPage] { return !shownPage->isLoading(); });
-        QApplication::processEvents();
-        return loaded;
+        return settledWhen([shownPage] { return !shownPage->isLoading(); });
     }
     InsuranceCashflowChart* chart(const char* name) const {
         return find<InsuranceCashflowChart>(QString::fromUtf8(name));

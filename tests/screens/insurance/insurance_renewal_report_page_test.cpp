@@ -49,13 +49,13 @@ protected:
         renewal = openScreen(new InsuranceRenewalReportPage);
         InsuranceRenewalReportPage* shown = renewal;
         if (waitForRows) {
-            EXPECT_TRUE(waitUntil([shown] { return !shown->hasLoadsUnderWay(); }));
+            EXPECT_TRUE(settledWhen([shown] { return !shown->hasLoadsUnderWay(); }));
         }
         return shown;
     }
     bool settled() const {
         InsuranceRenewalReportPage* shown = renewal;
-        return waitUntil([shown] { return !shown->hasLoadsUnderWay(); });
+        return settledWhen([shown] { return !shown->hasLoadsUnderWay(); });
     }
     QStringList dueTargets() const {
         QStringList targets;

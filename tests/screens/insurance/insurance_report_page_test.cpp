@@ -131,9 +131,7 @@ protected:
     InsuranceReportPage* open() { return openScreen(new InsuranceReportPage); }
     // The content built after the load shows on the next turn of the loop.
     bool waitLoaded(InsuranceReportPage* shownPage) {
-        const bool loaded = waitUntil([shownPage] { return !shownPage->isLoading(); });
-        QApplication::processEvents();
-        return loaded;
+        return settledWhen([shownPage] { return !shownPage->isLoading(); });
     }
     std::pair<std::string, std::string> asked() const {
         const RecordedRequest last = server.lastRequest();

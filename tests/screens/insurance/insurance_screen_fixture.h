@@ -57,6 +57,14 @@ protected:
         return made;
     }
 
+    // Waits for `condition`, then delivers the shows Qt queued for widgets a
+    // rebuild added meanwhile: until then they do not count as shown.
+    static bool settledWhen(const std::function<bool()>& condition) {
+        const bool held = waitUntil(condition);
+        QCoreApplication::sendPostedEvents();
+        return held;
+    }
+
     // The first record page that shows, once its list is up.
     RecordPage* listedPage() const {
         for (RecordPage* candidate : window.findChildren<RecordPage*>()) {
