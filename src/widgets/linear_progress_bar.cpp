@@ -9,7 +9,7 @@
 #include <algorithm>
 
 LinearProgressBar::LinearProgressBar(int height, QWidget* parent)
-    : QWidget(parent), m_color(AppTokens::accentReadable()), m_sweep(kSweepMs) {
+    : QWidget(parent), m_sweep(kSweepMs) {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -54,6 +54,10 @@ void LinearProgressBar::setColor(const QColor& color) {
     }
 }
 
+QColor LinearProgressBar::color() const {
+    return m_color.value_or(AppTokens::accentReadable());
+}
+
 void LinearProgressBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -78,6 +82,6 @@ void LinearProgressBar::paintEvent(QPaintEvent*) {
     if (fill.width() > 0) {
         QPainterPath bar;
         bar.addRoundedRect(fill, radius, radius);
-        painter.fillPath(bar, m_color);
+        painter.fillPath(bar, color());
     }
 }

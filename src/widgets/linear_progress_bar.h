@@ -22,8 +22,9 @@ public:
     std::optional<double> value() const { return m_value; }
     bool isRunning() const { return !m_value.has_value(); }
 
+    // Without a colour of its own the bar takes the theme's accent when painted.
     void setColor(const QColor& color);
-    QColor color() const { return m_color; }
+    QColor color() const;
 
     QSize sizeHint() const override { return QSize(120, height()); }
     QSize minimumSizeHint() const override { return QSize(8, height()); }
@@ -38,6 +39,6 @@ private:
     void syncSweep();
 
     std::optional<double> m_value;
-    QColor m_color;
+    std::optional<QColor> m_color;
     AnimationController m_sweep;
 };

@@ -3,11 +3,13 @@
 
 #include "component_test_fixture.h"
 #include "config/app_text_styles.h"
+#include "config/app_tokens.h"
 #include "widgets/app_choice_chip.h"
 #include "widgets/app_expansion_tile.h"
 #include "widgets/app_segmented_control.h"
 #include "widgets/app_switch.h"
 #include "widgets/elided_label.h"
+#include "widgets/linear_progress_bar.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -135,4 +137,16 @@ TEST_F(SmallControlsTest, ExpansionTileOpensToItsContentsHeight) {
     clock.advanceBy(AppExpansionTile::kAnimationMs + 20);
     EXPECT_EQ(tile.height(), AppExpansionTile::kHeaderHeight);
     EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(SmallControlsTest, ProgressBarTakesTheAccentOfTheThemeShownUnlessGivenAColour) {
+    bool dark = true;
+    setThemeResolver([&dark] { return dark; });
+    LinearProgressBar bar(6);
+    EXPECT_EQ(bar.color(), AppTokens::accentReadable(true));
+    dark = false;
+    EXPECT_EQ(bar.color(), AppTokens::accentReadable(false));
+    bar.setColor(QColor::fromRgba(0xFFFF5370));
+    dark = true;
+    EXPECT_EQ(bar.color(), QColor::fromRgba(0xFFFF5370));
 }

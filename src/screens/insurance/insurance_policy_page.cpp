@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
@@ -32,6 +31,7 @@
 #include "widgets/fresh_tab_pages.h"
 #include "widgets/insurance/insurance_renewal_actions.h"
 #include "widgets/insurance/insurance_views.h"
+#include "widgets/linear_progress_bar.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/snack_bars.h"
 #include "widgets/surface_box.h"
@@ -155,11 +155,7 @@ OverlayDialog* policyBulkDialog(ElidedLabel*& status) {
         return AppTextStyles::cardTitle().withWeight(600).withColor(AppTokens::textPrimary());
     });
     column->addWidget(title);
-    auto* bar = new QProgressBar;
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedHeight(6);
-    column->addWidget(bar);
+    column->addWidget(new LinearProgressBar(6));
     status = new ThemedLabel(
         QString(), [] { return AppTextStyles::caption().withColor(AppTokens::textSecondary()); });
     status->setObjectName(QStringLiteral("insuranceBulkStatus"));
