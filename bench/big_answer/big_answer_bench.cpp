@@ -46,6 +46,12 @@ double threadCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // The gaps between the turns of the event loop while it runs: as wall time,
 // and as the UI thread's own CPU time (what it spent working without turning
 // the loop; on a loaded machine the wall gap also holds the time the thread
@@ -84,13 +90,26 @@ private:
         const double cpu = threadCpuMs();
         m_wall.push_back(double(now - m_lastWall) / 1e6);
         m_busy.push_back(cpu - m_lastCpu);
-        if (qEnvironmentVariableIsSet("BIG_ANSWER_TRACE") && m_busy.back() > 50) {
-            std::printf("  busy %.0f ms ending at %.0f ms\n", m_busy.back(), double(now) / 1e6);
+        if (m_traceOver > 0 && m_busy.back() > m_traceOver) {
+            // The monotonic clock's reading lines a stretch up with a
+            // profile taken with `perf record -k CLOCK_MONOTONIC`.
+            std::printf("  busy %.0f ms ending at %.0f ms (monotonic %.3f s)\n", m_busy.back(),
+                        double(now) / 1e6, monotonicSeconds());
         }
         m_lastWall = now;
         m_lastCpu = cpu;
     }
 
+    // BIG_ANSWER_TRACE=1 prints the stretches over 50 ms; another number,
+    // those over that many ms.
+    static int traceOver() {
+        if (!qEnvironmentVariableIsSet("BIG_ANSWER_TRACE")) {
+            return 0;
+        }
+        const int ms = qEnvironmentVariableIntValue("BIG_ANSWER_TRACE");
+        return ms > 1 ? ms : 50;
+    }
+    const int m_traceOver = traceOver();
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_lastWall = 0;

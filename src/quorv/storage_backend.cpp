@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "quorv/buffered_file_reader.h"
@@ -155,6 +156,19 @@ struct StorageBackend::CompactionJob {
         return offset - cut[i];
     }
 
+    // Whether the frame at `offset` of the old file was left out.
+    bool leftOut(std::uint64_t offset) const {
+        if (offset >= sourceEnd) {
+            return false;
+        }
+        std::size_t i = firstAt[offset >> kBlockShift];
+        while (i < dead.size() && dead[i].offset < offset) {
+            ++i;
+        }
+        return (i < dead.size() && dead[i].offset == offset) ||
+               (i > 0 && dead[i - 1].offset + dead[i - 1].length > offset);
+    }
+
     static constexpr std::uint64_t kTailLeft = 256 * 1024;
 
     // Copies the appended bytes up to `end` of the data file.
@@ -182,6 +196,16 @@ struct StorageBackend::CompactionJob {
         started = true;
         return ran;
     }
+};
+
+struct StorageBackend::Moving {
+    std::shared_ptr<const CompactionJob> job;
+    std::uint64_t from = 0;  // the copied file's generation
+    // m_dead[deadMoved, deadEnd) still hold offsets of the copied file.
+    std::size_t deadMoved = 0;
+    std::size_t deadEnd = 0;
+    // The index is moved up to this key.
+    std::optional<Key> walked;
 };
 
 StorageBackend::StorageBackend(FileSystem& fileSystem, Paths paths,
@@ -279,6 +303,7 @@ void StorageBackend::writeFrames(const std::vector<FramePtr>& frames) {
 void StorageBackend::rewriteStale(const std::vector<FramePtr>& restored) noexcept {
     std::vector<FramePtr> stale;
     for (const FramePtr& frame : restored) {
+        place(*frame);
         if (frame->offset < 0 || frame->fileGeneration != m_generation) {
             stale.push_back(frame);
         }
@@ -297,6 +322,7 @@ void StorageBackend::rewriteStale(const std::vector<FramePtr>& restored) noexcep
 
 void StorageBackend::markDead(const std::vector<FramePtr>& frames) {
     for (const FramePtr& frame : frames) {
+        place(*frame);
         if (frame->offset >= 0 && frame->fileGeneration == m_generation && frame->length > 0) {
             m_dead.push_back(ByteRange{static_cast<std::uint64_t>(frame->offset), frame->length});
         }
@@ -318,6 +344,7 @@ void StorageBackend::compact(const Keystore& keystore) {
     markDead(pending);
     beginCompaction(keystore, false);
     finishCompaction(keystore);  // copies here: nobody ran it
+    settleAllOffsets(keystore);
 }
 
 std::function<void()> StorageBackend::beginCompaction(const Keystore& keystore) {
@@ -331,6 +358,8 @@ std::function<void()> StorageBackend::beginCompaction(const Keystore& keystore,
     if (m_compactionRunning || (refusePending && keystore.pendingTransactions() != 0)) {
         return {};
     }
+    // The dead ranges it takes must all be offsets of the current file.
+    settleAllOffsets(keystore);
     m_compactionRunning = true;  // stays set if this fails: no retry until reopened
     auto job = std::make_shared<CompactionJob>();
     job->target = m_fileSystem.openLocked(m_paths.compaction);
@@ -343,7 +372,7 @@ std::function<void()> StorageBackend::beginCompaction(const Keystore& keystore,
     return [job] { job->run(); };
 }
 
-StorageBackend::Leftovers StorageBackend::finishCompaction(const Keystore& keystore) {
+StorageBackend::Leftovers StorageBackend::finishCompaction(const Keystore& /*keystore*/) {
     if (!m_job) {
         return {};  // given up meanwhile
     }
@@ -372,21 +401,66 @@ StorageBackend::Leftovers StorageBackend::finishCompaction(const Keystore& keyst
 
     std::shared_ptr<File> replaced = std::exchange(m_file, std::move(job->target));
     job->source.reset();
-    const std::uint64_t copied = m_generation++;
-    for (const FramePtr& frame : keystore.index()) {
-        if (frame->offset >= 0 && frame->fileGeneration == copied) {
-            frame->offset = static_cast<std::int64_t>(job->moved(static_cast<std::uint64_t>(frame->offset)));
-            frame->fileGeneration = m_generation;
-        }
-    }
-    // Frames that died during the copy were copied too.
-    for (ByteRange& range : m_dead) {
-        range.offset = job->moved(range.offset);
-    }
+    // The frames of the index, and the dead ranges of the frames that died
+    // during the copy (copied too), move to the new file in settleOffsets().
+    m_moving = std::make_unique<Moving>(Moving{job, m_generation++, 0, m_dead.size(), {}});
     m_writeOffset = job->copiedEnd + (m_writeOffset - job->sourceEnd);
     m_compactionRunning = false;
     m_fileSystem.syncDirectory(m_paths.folder);
     return Leftovers{job, std::move(replaced)};
+}
+
+void StorageBackend::place(Frame& frame) const {
+    if (!m_moving || frame.offset < 0 || frame.fileGeneration != m_moving->from) {
+        return;
+    }
+    const auto offset = static_cast<std::uint64_t>(frame.offset);
+    if (!m_moving->job->leftOut(offset)) {
+        frame.offset = static_cast<std::int64_t>(m_moving->job->moved(offset));
+        frame.fileGeneration = m_generation;
+    }
+}
+
+bool StorageBackend::settleOffsets(const Keystore& keystore,
+                                   std::chrono::steady_clock::time_point until) {
+    if (!m_moving) {
+        return true;
+    }
+    Moving& moving = *m_moving;
+    // The clock is read every so many steps: a step is tens of nanoseconds.
+    constexpr std::size_t kStride = 512;
+    std::size_t steps = 0;
+    const auto due = [&] {
+        return ++steps % kStride == 0 && std::chrono::steady_clock::now() >= until;
+    };
+    while (moving.deadMoved < moving.deadEnd) {
+        ByteRange& range = m_dead[moving.deadMoved++];
+        range.offset = moving.job->moved(range.offset);
+        if (due()) {
+            return false;
+        }
+    }
+    // Resumed after the last key moved: frames put meanwhile are of the new
+    // file already, and an undo moves the frames it restores itself.
+    const IndexableSkipList& index = keystore.index();
+    for (auto at = moving.walked ? index.after(*moving.walked) : index.begin(); at != index.end();
+         ++at) {
+        place(**at);
+        if (due()) {
+            moving.walked = (*at)->key;
+            return false;
+        }
+    }
+    // A pending batch's undo may put the frames it replaced back.
+    for (const FramePtr& frame : keystore.pendingDead()) {
+        place(*frame);
+    }
+    m_moving.reset();
+    return true;
+}
+
+void StorageBackend::settleAllOffsets(const Keystore& keystore) {
+    settleOffsets(keystore, std::chrono::steady_clock::time_point::max());
 }
 
 void StorageBackend::abandonCompaction() noexcept {
@@ -406,6 +480,7 @@ void StorageBackend::abandonCompaction() noexcept {
 void StorageBackend::clear() {
     abandonCompaction();
     m_file->truncate(0);
+    m_moving.reset();
     m_dead.clear();
     m_writeOffset = 0;
     ++m_generation;
@@ -413,6 +488,7 @@ void StorageBackend::clear() {
 
 void StorageBackend::close() {
     abandonCompaction();
+    m_moving.reset();
     m_file.reset();  // releases the lock
 }
 

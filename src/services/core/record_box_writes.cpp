@@ -6,6 +6,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <chrono>
 
 #include "quorv/box.h"
 
@@ -125,27 +126,39 @@ namespace {
 // is only touched here, on the UI thread.
 class BackgroundCompaction {
 public:
+    // How long one turn moves the offsets of a finished compaction (a
+    // million frames take a few tens of milliseconds).
+    static constexpr std::chrono::milliseconds kSettleBudget{4};
+
     explicit BackgroundCompaction(std::shared_ptr<quorv::Box> box)
         : m_box(std::move(box)), m_hold(m_box) {}
 
-    // Starts one when the box's rule asks for it, finishes one that copied.
+    // Finishes one that copied, moves the offsets of the last one for a
+    // while, and starts one when those are through and the box's rule asks
+    // for it.
     void step() {
         if (m_copy && m_copy->isFinished()) {
             finish();
         }
-        if (!m_copy && m_box->compactionDue()) {
+        if (m_copy || !m_box->settleOffsets(std::chrono::steady_clock::now() + kSettleBudget)) {
+            return;
+        }
+        if (m_box->compactionDue()) {
             if (std::function<void()> copy = m_box->beginCompaction()) {
                 m_copy = QtConcurrent::run(std::move(copy));
             }
         }
     }
-    // Until the rule is met, so no write after the answer compacts on the
-    // UI thread.
+    // Until the rule is met and the offsets are moved, so no write after the
+    // answer compacts, or finishes moving them, on the UI thread in one go.
     QCoro::Task<> complete() {
         step();
-        while (m_copy) {
-            co_await *m_copy;
-            finish();
+        while (m_copy || !m_box->offsetsSettled()) {
+            if (m_copy) {
+                co_await *m_copy;
+            } else {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            }
             step();
         }
         if (m_error) {
