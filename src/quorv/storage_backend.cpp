@@ -16,9 +16,10 @@ namespace quorv {
 struct StorageBackend::CompactionJob {
     std::shared_ptr<File> source;
     std::unique_ptr<File> target;
-    // The ranges left out: sorted and merged once copied; cut[i] is the
-    // length of those before dead[i], and firstAt[b] the first of them at or
-    // after byte b << kBlockShift.
+    // The ranges to leave out as the box listed them; once copied, sorted and
+    // merged in `dead`: cut[i] is the length of those before dead[i], and
+    // firstAt[b] the first of them at or after byte b << kBlockShift.
+    std::deque<ByteRange> listed;
     std::vector<ByteRange> dead;
     std::vector<std::uint64_t> cut;
     std::vector<std::uint32_t> firstAt;
@@ -77,11 +78,11 @@ struct StorageBackend::CompactionJob {
     // Sorts and merges the dead ranges and builds the offset table; throws,
     // changing nothing, when they overlap or run past the copied part.
     void prepare() {
-        std::sort(dead.begin(), dead.end(),
+        std::sort(listed.begin(), listed.end(),
                   [](const ByteRange& a, const ByteRange& b) { return a.offset < b.offset; });
         std::vector<ByteRange> merged;
-        merged.reserve(dead.size());
-        for (const ByteRange& range : dead) {
+        merged.reserve(listed.size());
+        for (const ByteRange& range : listed) {
             if (range.length == 0) {
                 continue;
             }
@@ -108,6 +109,7 @@ struct StorageBackend::CompactionJob {
             first[block] = static_cast<std::uint32_t>(next);
         }
         dead = std::move(merged);
+        listed = {};
         cut = std::move(before);
         firstAt = std::move(first);
         copiedEnd = sourceEnd - cut.back();
@@ -240,7 +242,7 @@ void StorageBackend::initialize(const TypeRegistry& registry, Keystore& keystore
     // Streamed: the file is never held in memory beside the decoded values.
     const std::int64_t end =
         FrameHelper::framesFromFile(*m_file, m_writeOffset, keystore, registry, m_cipher.get());
-    m_dead = keystore.takeDeadAtLoad();
+    markDead(keystore.takeDeadAtLoad());
     if (end != -1) {
         // A torn or damaged tail: everything before it is loaded.
         m_console("Recovering corrupted box.");
@@ -365,7 +367,7 @@ std::function<void()> StorageBackend::beginCompaction(const Keystore& keystore,
     job->target = m_fileSystem.openLocked(m_paths.compaction);
     job->target->truncate(0);
     job->source = m_file;
-    job->dead = std::exchange(m_dead, {});
+    job->listed = std::exchange(m_dead, {});
     job->sourceEnd = m_writeOffset;
     job->written = m_writeOffset;
     m_job = job;
@@ -395,7 +397,7 @@ StorageBackend::Leftovers StorageBackend::finishCompaction(const Keystore& /*key
         // The caller's copy of the job must not keep the files open.
         job->target.reset();
         job->source.reset();
-        markDead(job->dead);  // still in the data file
+        relist(*job);  // still in the data file
         throw;
     }
 
@@ -463,6 +465,11 @@ void StorageBackend::settleAllOffsets(const Keystore& keystore) {
     settleOffsets(keystore, std::chrono::steady_clock::time_point::max());
 }
 
+void StorageBackend::relist(CompactionJob& job) {
+    m_dead.insert(m_dead.end(), job.listed.begin(), job.listed.end());
+    markDead(job.dead);
+}
+
 void StorageBackend::abandonCompaction() noexcept {
     if (!m_job) {
         return;
@@ -472,7 +479,7 @@ void StorageBackend::abandonCompaction() noexcept {
     job->waitUntilStopped();
     job->target.reset();
     job->source.reset();
-    markDead(job->dead);
+    relist(*job);
     // The data file is whole; the compaction file is dropped at the next open.
     m_compactionRunning = false;
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -151,6 +152,8 @@ private:
     // left out (it stays of the old generation then: no bytes on disk).
     void place(Frame& frame) const;
     void settleAllOffsets(const Keystore& keystore);
+    // Lists the ranges of a compaction that did not finish again.
+    void relist(CompactionJob& job);
 
     std::function<void()> beginCompaction(const Keystore& keystore, bool refusePending);
     // Gives an unfinished background compaction up; waits for its copy to
@@ -174,7 +177,9 @@ private:
     // The finished compaction whose offsets are still being moved.
     std::unique_ptr<Moving> m_moving;
     // Dead bytes of the current data file, in no order; a compaction takes them.
-    std::vector<ByteRange> m_dead;
+    // A deque: it grows to a range per dead frame, and a vector's doubling
+    // would copy it all into fresh memory on the box's thread now and then.
+    std::deque<ByteRange> m_dead;
     Recovery m_recovery = Recovery::CutTail;
     std::vector<FrameHelper::Damage> m_salvaged;
     // The last batch's buffer; empty while a batch holds it.

@@ -132,6 +132,9 @@ public:
 
     explicit BackgroundCompaction(std::shared_ptr<quorv::Box> box)
         : m_box(std::move(box)), m_hold(m_box) {}
+    ~BackgroundCompaction() { releaseTables(); }
+    BackgroundCompaction(const BackgroundCompaction&) = delete;
+    BackgroundCompaction& operator=(const BackgroundCompaction&) = delete;
 
     // Finishes one that copied, moves the offsets of the last one for a
     // while, and starts one when those are through and the box's rule asks
@@ -143,6 +146,7 @@ public:
         if (m_copy || !m_box->settleOffsets(std::chrono::steady_clock::now() + kSettleBudget)) {
             return;
         }
+        releaseTables();
         if (m_box->compactionDue()) {
             if (std::function<void()> copy = m_box->beginCompaction()) {
                 m_copy = QtConcurrent::run(std::move(copy));
@@ -170,19 +174,31 @@ private:
     void finish() {
         m_copy.reset();
         try {
-            // Its tables can be large, and closing the replaced file drops
-            // its page cache: both on a worker.
-            (void)QtConcurrent::run([held = m_box->finishCompaction()]() mutable {
-                const auto released = std::move(held);
+            quorv::StorageBackend::Leftovers held = m_box->finishCompaction();
+            // Closing the replaced file drops its page cache: on a worker.
+            (void)QtConcurrent::run([replaced = std::move(held.replaced)]() mutable {
+                const auto closed = std::move(replaced);
             });
+            // The copy's tables move the offsets until they are settled; kept
+            // here, they are then freed on a worker rather than by the box.
+            m_tables = std::move(held.copy);
         } catch (...) {
             m_error = std::current_exception();  // compaction is blocked now
+        }
+    }
+    void releaseTables() {
+        if (m_tables) {
+            (void)QtConcurrent::run([tables = std::move(m_tables)]() mutable {
+                const auto released = std::move(tables);
+            });
+            m_tables.reset();
         }
     }
 
     std::shared_ptr<quorv::Box> m_box;
     quorv::Box::CompactionHold m_hold;
     std::optional<QFuture<void>> m_copy;
+    std::shared_ptr<const void> m_tables;
     std::exception_ptr m_error;
 };
 
