@@ -16,8 +16,11 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/app_config.h"
@@ -118,6 +121,40 @@ private:
     std::vector<double> m_busy;
 };
 
+// A thread that only sleeps 1 ms at a time and reads its own CPU clock on
+// every wake: what it counts is the machine's, not the program's. On a
+// virtual machine that does not report steal time, a vCPU taken away by the
+// host while a thread runs is charged to that thread; the UI thread's busy
+// stretches then hold such time too, and this one shows its size.
+class IdleProbe {
+public:
+    void start() {
+        m_stop = false;
+        m_longest = 0;
+        m_thread = std::thread([this] {
+            double last = threadCpuMs();
+            double longest = 0;
+            while (!m_stop.load(std::memory_order_relaxed)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                const double now = threadCpuMs();
+                longest = std::max(longest, now - last);
+                last = now;
+            }
+            m_longest = longest;
+        });
+    }
+    void stop() {
+        m_stop = true;
+        m_thread.join();
+    }
+    double longest() const { return m_longest; }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    double m_longest = 0;
+};
+
 std::string answerOf(size_t rows, int version) {
     std::string body = "[";
     body.reserve(rows * 64);
@@ -153,13 +190,14 @@ QCoro::Task<std::vector<Corporation>> inlineGrid(QString boxName) {
     co_return rows;
 }
 
-void report(const char* name, size_t rows, qint64 ms, const StallMeter& stalls) {
+void report(const char* name, size_t rows, qint64 ms, const StallMeter& stalls,
+            const IdleProbe& idle) {
     std::printf(
         "%-26s %8zu rows  total %6lld ms  UI busy: longest %7.1f ms, >100 ms: %3zu"
-        "  wall gap: longest %7.1f ms, >100 ms: %3zu\n",
+        "  wall gap: longest %7.1f ms, >100 ms: %3zu  idle probe: longest %5.1f ms\n",
         name, rows, static_cast<long long>(ms), StallMeter::longest(stalls.busy()),
         StallMeter::over(stalls.busy(), 100), StallMeter::longest(stalls.wall()),
-        StallMeter::over(stalls.wall(), 100));
+        StallMeter::over(stalls.wall(), 100), idle.longest());
     std::fflush(stdout);
 }
 
@@ -207,6 +245,8 @@ int main(int argc, char** argv) {
                       ScriptedResponse::text(200, body, kUncompressed));
         StallMeter stalls;
         QElapsedTimer spent;
+        IdleProbe idle;
+        idle.start();
         stalls.start();
         spent.start();
         // Kept past the measurement: dropping a million records is the
@@ -214,7 +254,8 @@ int main(int argc, char** argv) {
         const auto got = runCoroutine(grid(), std::chrono::minutes(10));
         const qint64 ms = spent.elapsed();
         stalls.stop();
-        report(name, size_t(got.size()), ms, stalls);
+        idle.stop();
+        report(name, size_t(got.size()), ms, stalls, idle);
     };
 
     CorporationService service;
