@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -175,16 +176,24 @@ struct StorageBackend::CompactionJob {
 
     // Copies the appended bytes up to `end` of the data file.
     void copyTail(std::uint64_t end) {
-        std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+        if (tailCopied >= end) {
+            return;
+        }
+        // No larger than what is left (the box's thread finishes a tail of
+        // a few hundred KB), and not zeroed first: fresh pages are slow.
+        const auto size = static_cast<std::size_t>(
+            std::min<std::uint64_t>(std::uint64_t{1} << 20, end - tailCopied));
+        const auto memory = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        const std::span<std::uint8_t> buffer(memory.get(), size);
         while (tailCopied < end) {
             const auto want =
-                static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - tailCopied));
-            const std::size_t got = source->readAt(tailCopied, std::span(buffer).first(want));
+                static_cast<std::size_t>(std::min<std::uint64_t>(size, end - tailCopied));
+            const std::size_t got = source->readAt(tailCopied, buffer.first(want));
             if (got < want) {
                 throw QuorvError("Could not compact box: Unexpected EOF.");
             }
             target->writeAt(copiedEnd + (tailCopied - sourceEnd),
-                            std::span<const std::uint8_t>(buffer).first(got));
+                            std::span<const std::uint8_t>(buffer.first(got)));
             tailCopied += got;
         }
     }
