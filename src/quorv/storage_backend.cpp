@@ -159,17 +159,21 @@ struct StorageBackend::CompactionJob {
         return offset - cut[i];
     }
 
-    // Whether the frame at `offset` of the old file was left out.
-    bool leftOut(std::uint64_t offset) const {
+    // Where the frame at `offset` of the old file lies in the new one;
+    // nothing when it was left out.
+    std::optional<std::uint64_t> movedFrame(std::uint64_t offset) const {
         if (offset >= sourceEnd) {
-            return false;
+            return offset - sourceEnd + copiedEnd;
         }
         std::size_t i = firstAt[offset >> kBlockShift];
         while (i < dead.size() && dead[i].offset < offset) {
             ++i;
         }
-        return (i < dead.size() && dead[i].offset == offset) ||
-               (i > 0 && dead[i - 1].offset + dead[i - 1].length > offset);
+        if ((i < dead.size() && dead[i].offset == offset) ||
+            (i > 0 && dead[i - 1].offset + dead[i - 1].length > offset)) {
+            return std::nullopt;
+        }
+        return offset - cut[i];
     }
 
     static constexpr std::uint64_t kTailLeft = 256 * 1024;
@@ -425,9 +429,8 @@ void StorageBackend::place(Frame& frame) const {
     if (!m_moving || frame.offset < 0 || frame.fileGeneration != m_moving->from) {
         return;
     }
-    const auto offset = static_cast<std::uint64_t>(frame.offset);
-    if (!m_moving->job->leftOut(offset)) {
-        frame.offset = static_cast<std::int64_t>(m_moving->job->moved(offset));
+    if (const auto moved = m_moving->job->movedFrame(static_cast<std::uint64_t>(frame.offset))) {
+        frame.offset = static_cast<std::int64_t>(*moved);
         frame.fileGeneration = m_generation;
     }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -215,6 +216,10 @@ struct BetweenPieces {
     // Called once per piece with the piece's number and a key to write.
     void (*act)(Box& box, test::Faults& faults, int piece, const std::string& key);
 };
+
+void PrintTo(const BetweenPieces& between, std::ostream* out) {
+    *out << between.name;
+}
 
 class UnsettledOffsets : public DeadRangeTest, public testing::WithParamInterface<BetweenPieces> {
 protected:
