@@ -16,8 +16,11 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/app_config.h"
@@ -44,6 +47,12 @@ double threadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // The gaps between the turns of the event loop while it runs: as wall time,
@@ -84,19 +93,66 @@ private:
         const double cpu = threadCpuMs();
         m_wall.push_back(double(now - m_lastWall) / 1e6);
         m_busy.push_back(cpu - m_lastCpu);
-        if (qEnvironmentVariableIsSet("BIG_ANSWER_TRACE") && m_busy.back() > 50) {
-            std::printf("  busy %.0f ms ending at %.0f ms\n", m_busy.back(), double(now) / 1e6);
+        if (m_traceOver > 0 && m_busy.back() > m_traceOver) {
+            // The monotonic clock's reading lines a stretch up with a
+            // profile taken with `perf record -k CLOCK_MONOTONIC`.
+            std::printf("  busy %.0f ms ending at %.0f ms (monotonic %.3f s)\n", m_busy.back(),
+                        double(now) / 1e6, monotonicSeconds());
         }
         m_lastWall = now;
         m_lastCpu = cpu;
     }
 
+    // BIG_ANSWER_TRACE=1 prints the stretches over 50 ms; another number,
+    // those over that many ms.
+    static int traceOver() {
+        if (!qEnvironmentVariableIsSet("BIG_ANSWER_TRACE")) {
+            return 0;
+        }
+        const int ms = qEnvironmentVariableIntValue("BIG_ANSWER_TRACE");
+        return ms > 1 ? ms : 50;
+    }
+    const int m_traceOver = traceOver();
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_lastWall = 0;
     double m_lastCpu = 0;
     std::vector<double> m_wall;
     std::vector<double> m_busy;
+};
+
+// A thread that only sleeps 1 ms at a time and reads its own CPU clock on
+// every wake: what it counts is the machine's, not the program's. On a
+// virtual machine that does not report steal time, a vCPU taken away by the
+// host while a thread runs is charged to that thread; the UI thread's busy
+// stretches then hold such time too, and this one shows its size.
+class IdleProbe {
+public:
+    void start() {
+        m_stop = false;
+        m_longest = 0;
+        m_thread = std::thread([this] {
+            double last = threadCpuMs();
+            double longest = 0;
+            while (!m_stop.load(std::memory_order_relaxed)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                const double now = threadCpuMs();
+                longest = std::max(longest, now - last);
+                last = now;
+            }
+            m_longest = longest;
+        });
+    }
+    void stop() {
+        m_stop = true;
+        m_thread.join();
+    }
+    double longest() const { return m_longest; }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    double m_longest = 0;
 };
 
 std::string answerOf(size_t rows, int version) {
@@ -134,13 +190,14 @@ QCoro::Task<std::vector<Corporation>> inlineGrid(QString boxName) {
     co_return rows;
 }
 
-void report(const char* name, size_t rows, qint64 ms, const StallMeter& stalls) {
+void report(const char* name, size_t rows, qint64 ms, const StallMeter& stalls,
+            const IdleProbe& idle) {
     std::printf(
         "%-26s %8zu rows  total %6lld ms  UI busy: longest %7.1f ms, >100 ms: %3zu"
-        "  wall gap: longest %7.1f ms, >100 ms: %3zu\n",
+        "  wall gap: longest %7.1f ms, >100 ms: %3zu  idle probe: longest %5.1f ms\n",
         name, rows, static_cast<long long>(ms), StallMeter::longest(stalls.busy()),
         StallMeter::over(stalls.busy(), 100), StallMeter::longest(stalls.wall()),
-        StallMeter::over(stalls.wall(), 100));
+        StallMeter::over(stalls.wall(), 100), idle.longest());
     std::fflush(stdout);
 }
 
@@ -188,6 +245,8 @@ int main(int argc, char** argv) {
                       ScriptedResponse::text(200, body, kUncompressed));
         StallMeter stalls;
         QElapsedTimer spent;
+        IdleProbe idle;
+        idle.start();
         stalls.start();
         spent.start();
         // Kept past the measurement: dropping a million records is the
@@ -195,7 +254,8 @@ int main(int argc, char** argv) {
         const auto got = runCoroutine(grid(), std::chrono::minutes(10));
         const qint64 ms = spent.elapsed();
         stalls.stop();
-        report(name, size_t(got.size()), ms, stalls);
+        idle.stop();
+        report(name, size_t(got.size()), ms, stalls, idle);
     };
 
     CorporationService service;

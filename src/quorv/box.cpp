@@ -178,6 +178,14 @@ StorageBackend::Leftovers Box::finishCompaction() {
     return held;
 }
 
+bool Box::settleOffsets(std::chrono::steady_clock::time_point until) {
+    return !m_open || m_backend->settleOffsets(*m_keystore, until);
+}
+
+bool Box::offsetsSettled() const {
+    return !m_open || m_backend->offsetsSettled();
+}
+
 void Box::compact() {
     checkOpen();
     if (!m_backend->hasDeadBytes()) {

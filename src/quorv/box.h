@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -84,7 +85,9 @@ public:
     // ranges of the frames that were dead when it began; those dying
     // meanwhile stay for the next one. finishCompaction() hands back the
     // copy's tables and the replaced file, so that freeing them and closing
-    // that file can happen on another thread.
+    // that file can happen on another thread; the holder then calls
+    // settleOffsets() until it returns true, a piece at a time (the next
+    // beginCompaction() does what is left in one go).
     class CompactionHold {
     public:
         explicit CompactionHold(std::shared_ptr<Box> box);
@@ -100,6 +103,10 @@ public:
     // pending, or a compaction is under way or blocked.
     std::function<void()> beginCompaction();
     StorageBackend::Leftovers finishCompaction();
+    // Moves the offsets of the frames the last finished compaction copied
+    // until `until` (StorageBackend::settleOffsets); true once none is left.
+    bool settleOffsets(std::chrono::steady_clock::time_point until);
+    bool offsetsSettled() const;
 
     Subscription watch(ChangeNotifier::Listener listener);
     // Calls its listeners on every change of the box, once per changed key.

@@ -98,6 +98,17 @@ IndexableSkipList::Iterator IndexableSkipList::begin() const {
     return Iterator(m_head->next()[0]);
 }
 
+IndexableSkipList::Iterator IndexableSkipList::after(const Key& key) const {
+    const SortKey sought(key);
+    Node* node = m_head;
+    for (std::size_t level = m_height; level-- > 0;) {
+        while (node->next()[level] && compare(node->next()[level]->key, sought) <= 0) {
+            node = node->next()[level];
+        }
+    }
+    return Iterator(node->next()[0]);
+}
+
 std::size_t IndexableSkipList::randomLevel() {
     // Each extra level has probability 1/2 (xorshift64: no security needed).
     std::size_t level = 0;

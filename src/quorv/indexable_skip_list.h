@@ -66,6 +66,9 @@ public:
     std::size_t height() const { return m_height; }
     Iterator begin() const;
     Iterator end() const { return Iterator(nullptr); }
+    // The first frame whose key sorts after `key` (a walk resumed where it
+    // stopped, whatever changed meanwhile).
+    Iterator after(const Key& key) const;
 
 private:
     std::size_t randomLevel();

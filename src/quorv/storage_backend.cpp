@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "quorv/buffered_file_reader.h"
@@ -15,9 +17,10 @@ namespace quorv {
 struct StorageBackend::CompactionJob {
     std::shared_ptr<File> source;
     std::unique_ptr<File> target;
-    // The ranges left out: sorted and merged once copied; cut[i] is the
-    // length of those before dead[i], and firstAt[b] the first of them at or
-    // after byte b << kBlockShift.
+    // The ranges to leave out as the box listed them; once copied, sorted and
+    // merged in `dead`: cut[i] is the length of those before dead[i], and
+    // firstAt[b] the first of them at or after byte b << kBlockShift.
+    std::deque<ByteRange> listed;
     std::vector<ByteRange> dead;
     std::vector<std::uint64_t> cut;
     std::vector<std::uint32_t> firstAt;
@@ -76,11 +79,11 @@ struct StorageBackend::CompactionJob {
     // Sorts and merges the dead ranges and builds the offset table; throws,
     // changing nothing, when they overlap or run past the copied part.
     void prepare() {
-        std::sort(dead.begin(), dead.end(),
+        std::sort(listed.begin(), listed.end(),
                   [](const ByteRange& a, const ByteRange& b) { return a.offset < b.offset; });
         std::vector<ByteRange> merged;
-        merged.reserve(dead.size());
-        for (const ByteRange& range : dead) {
+        merged.reserve(listed.size());
+        for (const ByteRange& range : listed) {
             if (range.length == 0) {
                 continue;
             }
@@ -107,6 +110,7 @@ struct StorageBackend::CompactionJob {
             first[block] = static_cast<std::uint32_t>(next);
         }
         dead = std::move(merged);
+        listed = {};
         cut = std::move(before);
         firstAt = std::move(first);
         copiedEnd = sourceEnd - cut.back();
@@ -155,20 +159,45 @@ struct StorageBackend::CompactionJob {
         return offset - cut[i];
     }
 
+    // Where the frame at `offset` of the old file lies in the new one;
+    // nothing when it was left out.
+    std::optional<std::uint64_t> movedFrame(std::uint64_t offset) const {
+        if (offset >= sourceEnd) {
+            return offset - sourceEnd + copiedEnd;
+        }
+        std::size_t i = firstAt[offset >> kBlockShift];
+        while (i < dead.size() && dead[i].offset < offset) {
+            ++i;
+        }
+        if ((i < dead.size() && dead[i].offset == offset) ||
+            (i > 0 && dead[i - 1].offset + dead[i - 1].length > offset)) {
+            return std::nullopt;
+        }
+        return offset - cut[i];
+    }
+
     static constexpr std::uint64_t kTailLeft = 256 * 1024;
 
     // Copies the appended bytes up to `end` of the data file.
     void copyTail(std::uint64_t end) {
-        std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+        if (tailCopied >= end) {
+            return;
+        }
+        // No larger than what is left (the box's thread finishes a tail of
+        // a few hundred KB), and not zeroed first: fresh pages are slow.
+        const auto size = static_cast<std::size_t>(
+            std::min<std::uint64_t>(std::uint64_t{1} << 20, end - tailCopied));
+        const auto memory = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        const std::span<std::uint8_t> buffer(memory.get(), size);
         while (tailCopied < end) {
             const auto want =
-                static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - tailCopied));
-            const std::size_t got = source->readAt(tailCopied, std::span(buffer).first(want));
+                static_cast<std::size_t>(std::min<std::uint64_t>(size, end - tailCopied));
+            const std::size_t got = source->readAt(tailCopied, buffer.first(want));
             if (got < want) {
                 throw QuorvError("Could not compact box: Unexpected EOF.");
             }
             target->writeAt(copiedEnd + (tailCopied - sourceEnd),
-                            std::span<const std::uint8_t>(buffer).first(got));
+                            std::span<const std::uint8_t>(buffer.first(got)));
             tailCopied += got;
         }
     }
@@ -182,6 +211,16 @@ struct StorageBackend::CompactionJob {
         started = true;
         return ran;
     }
+};
+
+struct StorageBackend::Moving {
+    std::shared_ptr<const CompactionJob> job;
+    std::uint64_t from = 0;  // the copied file's generation
+    // m_dead[deadMoved, deadEnd) still hold offsets of the copied file.
+    std::size_t deadMoved = 0;
+    std::size_t deadEnd = 0;
+    // The index is moved up to this key.
+    std::optional<Key> walked;
 };
 
 StorageBackend::StorageBackend(FileSystem& fileSystem, Paths paths,
@@ -216,7 +255,7 @@ void StorageBackend::initialize(const TypeRegistry& registry, Keystore& keystore
     // Streamed: the file is never held in memory beside the decoded values.
     const std::int64_t end =
         FrameHelper::framesFromFile(*m_file, m_writeOffset, keystore, registry, m_cipher.get());
-    m_dead = keystore.takeDeadAtLoad();
+    markDead(keystore.takeDeadAtLoad());
     if (end != -1) {
         // A torn or damaged tail: everything before it is loaded.
         m_console("Recovering corrupted box.");
@@ -279,6 +318,7 @@ void StorageBackend::writeFrames(const std::vector<FramePtr>& frames) {
 void StorageBackend::rewriteStale(const std::vector<FramePtr>& restored) noexcept {
     std::vector<FramePtr> stale;
     for (const FramePtr& frame : restored) {
+        place(*frame);
         if (frame->offset < 0 || frame->fileGeneration != m_generation) {
             stale.push_back(frame);
         }
@@ -297,6 +337,7 @@ void StorageBackend::rewriteStale(const std::vector<FramePtr>& restored) noexcep
 
 void StorageBackend::markDead(const std::vector<FramePtr>& frames) {
     for (const FramePtr& frame : frames) {
+        place(*frame);
         if (frame->offset >= 0 && frame->fileGeneration == m_generation && frame->length > 0) {
             m_dead.push_back(ByteRange{static_cast<std::uint64_t>(frame->offset), frame->length});
         }
@@ -318,6 +359,7 @@ void StorageBackend::compact(const Keystore& keystore) {
     markDead(pending);
     beginCompaction(keystore, false);
     finishCompaction(keystore);  // copies here: nobody ran it
+    settleAllOffsets(keystore);
 }
 
 std::function<void()> StorageBackend::beginCompaction(const Keystore& keystore) {
@@ -331,19 +373,21 @@ std::function<void()> StorageBackend::beginCompaction(const Keystore& keystore,
     if (m_compactionRunning || (refusePending && keystore.pendingTransactions() != 0)) {
         return {};
     }
+    // The dead ranges it takes must all be offsets of the current file.
+    settleAllOffsets(keystore);
     m_compactionRunning = true;  // stays set if this fails: no retry until reopened
     auto job = std::make_shared<CompactionJob>();
     job->target = m_fileSystem.openLocked(m_paths.compaction);
     job->target->truncate(0);
     job->source = m_file;
-    job->dead = std::exchange(m_dead, {});
+    job->listed = std::exchange(m_dead, {});
     job->sourceEnd = m_writeOffset;
     job->written = m_writeOffset;
     m_job = job;
     return [job] { job->run(); };
 }
 
-StorageBackend::Leftovers StorageBackend::finishCompaction(const Keystore& keystore) {
+StorageBackend::Leftovers StorageBackend::finishCompaction(const Keystore& /*keystore*/) {
     if (!m_job) {
         return {};  // given up meanwhile
     }
@@ -366,27 +410,76 @@ StorageBackend::Leftovers StorageBackend::finishCompaction(const Keystore& keyst
         // The caller's copy of the job must not keep the files open.
         job->target.reset();
         job->source.reset();
-        markDead(job->dead);  // still in the data file
+        relist(*job);  // still in the data file
         throw;
     }
 
     std::shared_ptr<File> replaced = std::exchange(m_file, std::move(job->target));
     job->source.reset();
-    const std::uint64_t copied = m_generation++;
-    for (const FramePtr& frame : keystore.index()) {
-        if (frame->offset >= 0 && frame->fileGeneration == copied) {
-            frame->offset = static_cast<std::int64_t>(job->moved(static_cast<std::uint64_t>(frame->offset)));
-            frame->fileGeneration = m_generation;
-        }
-    }
-    // Frames that died during the copy were copied too.
-    for (ByteRange& range : m_dead) {
-        range.offset = job->moved(range.offset);
-    }
+    // The frames of the index, and the dead ranges of the frames that died
+    // during the copy (copied too), move to the new file in settleOffsets().
+    m_moving = std::make_unique<Moving>(Moving{job, m_generation++, 0, m_dead.size(), {}});
     m_writeOffset = job->copiedEnd + (m_writeOffset - job->sourceEnd);
     m_compactionRunning = false;
     m_fileSystem.syncDirectory(m_paths.folder);
     return Leftovers{job, std::move(replaced)};
+}
+
+void StorageBackend::place(Frame& frame) const {
+    if (!m_moving || frame.offset < 0 || frame.fileGeneration != m_moving->from) {
+        return;
+    }
+    if (const auto moved = m_moving->job->movedFrame(static_cast<std::uint64_t>(frame.offset))) {
+        frame.offset = static_cast<std::int64_t>(*moved);
+        frame.fileGeneration = m_generation;
+    }
+}
+
+bool StorageBackend::settleOffsets(const Keystore& keystore,
+                                   std::chrono::steady_clock::time_point until) {
+    if (!m_moving) {
+        return true;
+    }
+    Moving& moving = *m_moving;
+    // The clock is read every so many steps: a step is tens of nanoseconds.
+    constexpr std::size_t kStride = 512;
+    std::size_t steps = 0;
+    const auto due = [&] {
+        return ++steps % kStride == 0 && std::chrono::steady_clock::now() >= until;
+    };
+    while (moving.deadMoved < moving.deadEnd) {
+        ByteRange& range = m_dead[moving.deadMoved++];
+        range.offset = moving.job->moved(range.offset);
+        if (due()) {
+            return false;
+        }
+    }
+    // Resumed after the last key moved: frames put meanwhile are of the new
+    // file already, and an undo moves the frames it restores itself.
+    const IndexableSkipList& index = keystore.index();
+    for (auto at = moving.walked ? index.after(*moving.walked) : index.begin(); at != index.end();
+         ++at) {
+        place(**at);
+        if (due()) {
+            moving.walked = (*at)->key;
+            return false;
+        }
+    }
+    // A pending batch's undo may put the frames it replaced back.
+    for (const FramePtr& frame : keystore.pendingDead()) {
+        place(*frame);
+    }
+    m_moving.reset();
+    return true;
+}
+
+void StorageBackend::settleAllOffsets(const Keystore& keystore) {
+    settleOffsets(keystore, std::chrono::steady_clock::time_point::max());
+}
+
+void StorageBackend::relist(CompactionJob& job) {
+    m_dead.insert(m_dead.end(), job.listed.begin(), job.listed.end());
+    markDead(job.dead);
 }
 
 void StorageBackend::abandonCompaction() noexcept {
@@ -398,7 +491,7 @@ void StorageBackend::abandonCompaction() noexcept {
     job->waitUntilStopped();
     job->target.reset();
     job->source.reset();
-    markDead(job->dead);
+    relist(*job);
     // The data file is whole; the compaction file is dropped at the next open.
     m_compactionRunning = false;
 }
@@ -406,6 +499,7 @@ void StorageBackend::abandonCompaction() noexcept {
 void StorageBackend::clear() {
     abandonCompaction();
     m_file->truncate(0);
+    m_moving.reset();
     m_dead.clear();
     m_writeOffset = 0;
     ++m_generation;
@@ -413,6 +507,7 @@ void StorageBackend::clear() {
 
 void StorageBackend::close() {
     abandonCompaction();
+    m_moving.reset();
     m_file.reset();  // releases the lock
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -103,11 +105,12 @@ public:
     // may be appended meanwhile; the frames dying then stay in the new file.
     // finishCompaction(), on this object's thread once the copy has returned
     // and with no batch pending, adds the bytes appended since, syncs,
-    // renames and moves the offsets of the index and of the dead ranges to the
-    // new file; it throws what failed, and then blocks compaction as
-    // compact() does. The data file stays untouched until the rename.
-    // Clearing, closing, deleting or compact() give an unfinished one up. It
-    // returns what the copy held, to be dropped wherever the caller likes.
+    // renames, and leaves the offsets of the frames and dead ranges it copied
+    // to be moved to the new file by settleOffsets(); it throws what failed,
+    // and then blocks compaction as compact() does. The data file stays
+    // untouched until the rename. Clearing, closing, deleting or compact()
+    // give an unfinished one up. It returns what the copy held, to be dropped
+    // wherever the caller likes.
     struct Leftovers {
         // The copy: the ranges it left out and the table that moved the
         // offsets (null when nothing was finished).
@@ -119,6 +122,16 @@ public:
     std::function<void()> beginCompaction(const Keystore& keystore);
     Leftovers finishCompaction(const Keystore& keystore);
     bool compactionPending() const { return m_job != nullptr; }
+
+    // After a background compaction's finish, the frames it copied still hold
+    // their offsets in the replaced file: a walk of a large index is too long
+    // for one turn of the caller's thread. They are moved here, a piece at a
+    // time, until `until`; a frame read here before that (a frame that dies,
+    // or one an undo restores) is moved first. True once none is left (also
+    // when none was). The next compaction, compact() and their beginning
+    // finish what is left in one go.
+    bool settleOffsets(const Keystore& keystore, std::chrono::steady_clock::time_point until);
+    bool offsetsSettled() const { return m_moving == nullptr; }
 
     void clear();
     // Closes the data file, which releases the lock.
@@ -133,6 +146,14 @@ public:
 
 private:
     struct CompactionJob;
+    struct Moving;
+
+    // Moves a frame of the copied file to the new one, unless its bytes were
+    // left out (it stays of the old generation then: no bytes on disk).
+    void place(Frame& frame) const;
+    void settleAllOffsets(const Keystore& keystore);
+    // Lists the ranges of a compaction that did not finish again.
+    void relist(CompactionJob& job);
 
     std::function<void()> beginCompaction(const Keystore& keystore, bool refusePending);
     // Gives an unfinished background compaction up; waits for its copy to
@@ -153,8 +174,12 @@ private:
     std::uint64_t m_generation = 0;
     bool m_compactionRunning = false;
     std::shared_ptr<CompactionJob> m_job;
+    // The finished compaction whose offsets are still being moved.
+    std::unique_ptr<Moving> m_moving;
     // Dead bytes of the current data file, in no order; a compaction takes them.
-    std::vector<ByteRange> m_dead;
+    // A deque: it grows to a range per dead frame, and a vector's doubling
+    // would copy it all into fresh memory on the box's thread now and then.
+    std::deque<ByteRange> m_dead;
     Recovery m_recovery = Recovery::CutTail;
     std::vector<FrameHelper::Damage> m_salvaged;
     // The last batch's buffer; empty while a batch holds it.

@@ -30,7 +30,7 @@ std::filesystem::path StorageBackend::keepDamagedBytes(std::span<const std::uint
 
 void StorageBackend::loadSalvaging(std::span<const std::uint8_t> image, Keystore& keystore) {
     m_salvaged = FrameHelper::salvageFromBytes(image, keystore, *m_registry, m_cipher.get());
-    m_dead = keystore.takeDeadAtLoad();
+    markDead(keystore.takeDeadAtLoad());
     m_writeOffset = image.size();
     if (m_salvaged.empty()) {
         return;

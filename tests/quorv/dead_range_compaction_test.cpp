@@ -3,7 +3,11 @@
 // put frame left behind), and no live frame may be.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -201,6 +205,102 @@ TEST_F(DeadRangeTest, RandomWritesAcrossCompactionsAndReopenings) {
     EXPECT_EQ(test::contentsOf(*reopenedBox(*box)), model);
     EXPECT_TRUE(console.empty());
 }
+
+// A background compaction's finish leaves the offsets of the frames it copied
+// to be moved a piece at a time. Whatever the box does between the pieces,
+// on keys the walk has passed or not, the dead bytes it records must be where
+// they are in the new file: compacted at the end, the file holds each live
+// frame once and reads the same.
+struct BetweenPieces {
+    const char* name;
+    // Called once per piece with the piece's number and a key to write.
+    void (*act)(Box& box, test::Faults& faults, int piece, const std::string& key);
+};
+
+void PrintTo(const BetweenPieces& between, std::ostream* out) {
+    *out << between.name;
+}
+
+class UnsettledOffsets : public DeadRangeTest, public testing::WithParamInterface<BetweenPieces> {
+protected:
+    static std::string keyOf(int i) { return "c" + std::to_string(10000 + i); }
+};
+
+TEST_P(UnsettledOffsets, WritesBetweenThePiecesLeaveALeanFileThatReadsTheSame) {
+    constexpr int kKeys = 6000;
+    auto box = store->openBox("b");
+    std::optional<Box::CompactionHold> hold(std::in_place, box);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::pair<Key, Value>> entries;
+        for (int i = 0; i < kKeys; ++i) {
+            entries.emplace_back(keyOf(i), static_cast<std::int64_t>(round * kKeys + i));
+        }
+        box->putAll(std::move(entries));
+    }
+    const std::function<void()> copy = box->beginCompaction();
+    ASSERT_TRUE(copy);
+    copy();
+    box->put(keyOf(5), "during the copy");  // its old frame dies in the copied file
+    box->finishCompaction();
+    ASSERT_FALSE(box->offsetsSettled());
+
+    // A deadline already past: one piece per call. The keys written alternate
+    // between the front and the back of the index.
+    std::vector<std::string> written;
+    int piece = 0;
+    while (!box->settleOffsets({})) {
+        const int at = (piece * 977) % kKeys;
+        written.push_back(keyOf(piece % 2 == 0 ? at : kKeys - 1 - at));
+        GetParam().act(*box, faults, piece, written.back());
+        ++piece;
+    }
+    EXPECT_GT(piece, 5) << "the walk must take several pieces";
+    EXPECT_TRUE(box->offsetsSettled());
+    // Every frame written or restored above dies now.
+    for (const std::string& key : written) {
+        box->put(key, "last");
+    }
+    const test::Contents expected = test::contentsOf(*box);
+
+    hold.reset();
+    box->compact();
+    EXPECT_EQ(test::contentsOf(*box), expected);
+    EXPECT_EQ(sizeOf("b.quorv"), leanSize(expected));
+    EXPECT_EQ(test::contentsOf(*reopenedBox(*box)), expected);
+    EXPECT_TRUE(console.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsettledOffsets,
+    testing::Values(
+        BetweenPieces{"put",
+                      [](Box& box, test::Faults&, int piece, const std::string& key) {
+                          box.put(key, std::string(static_cast<std::size_t>(piece), 'p'));
+                      }},
+        BetweenPieces{"delete",
+                      [](Box& box, test::Faults&, int, const std::string& key) {
+                          box.deleteAll({Key(key)});
+                      }},
+        // The undo puts the replaced frame back, with its offset in the
+        // copied file.
+        BetweenPieces{"failed_put",
+                      [](Box& box, test::Faults& faults, int, const std::string& key) {
+                          faults.failWritesAfter(0);
+                          EXPECT_THROW(box.put(key, "lost"), std::filesystem::filesystem_error);
+                          faults.heal();
+                      }},
+        // The next compaction moves what is left before it copies.
+        BetweenPieces{"next_compaction",
+                      [](Box& box, test::Faults&, int piece, const std::string& key) {
+                          box.put(key, "before the next");
+                          if (piece == 2) {
+                              const std::function<void()> next = box.beginCompaction();
+                              ASSERT_TRUE(next);
+                              next();
+                              box.finishCompaction();
+                          }
+                      }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The frames a pending batch replaced are recorded dead at its commit; a copy
 // begun before that would keep their bytes and then have them listed, in

@@ -6,6 +6,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <chrono>
 
 #include "quorv/box.h"
 
@@ -125,27 +126,43 @@ namespace {
 // is only touched here, on the UI thread.
 class BackgroundCompaction {
 public:
+    // How long one turn moves the offsets of a finished compaction (a
+    // million frames take a few tens of milliseconds).
+    static constexpr std::chrono::milliseconds kSettleBudget{4};
+
     explicit BackgroundCompaction(std::shared_ptr<quorv::Box> box)
         : m_box(std::move(box)), m_hold(m_box) {}
+    ~BackgroundCompaction() { releaseTables(); }
+    BackgroundCompaction(const BackgroundCompaction&) = delete;
+    BackgroundCompaction& operator=(const BackgroundCompaction&) = delete;
 
-    // Starts one when the box's rule asks for it, finishes one that copied.
+    // Finishes one that copied, moves the offsets of the last one for a
+    // while, and starts one when those are through and the box's rule asks
+    // for it.
     void step() {
         if (m_copy && m_copy->isFinished()) {
             finish();
         }
-        if (!m_copy && m_box->compactionDue()) {
+        if (m_copy || !m_box->settleOffsets(std::chrono::steady_clock::now() + kSettleBudget)) {
+            return;
+        }
+        releaseTables();
+        if (m_box->compactionDue()) {
             if (std::function<void()> copy = m_box->beginCompaction()) {
                 m_copy = QtConcurrent::run(std::move(copy));
             }
         }
     }
-    // Until the rule is met, so no write after the answer compacts on the
-    // UI thread.
+    // Until the rule is met and the offsets are moved, so no write after the
+    // answer compacts, or finishes moving them, on the UI thread in one go.
     QCoro::Task<> complete() {
         step();
-        while (m_copy) {
-            co_await *m_copy;
-            finish();
+        while (m_copy || !m_box->offsetsSettled()) {
+            if (m_copy) {
+                co_await *m_copy;
+            } else {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            }
             step();
         }
         if (m_error) {
@@ -157,19 +174,31 @@ private:
     void finish() {
         m_copy.reset();
         try {
-            // Its tables can be large, and closing the replaced file drops
-            // its page cache: both on a worker.
-            (void)QtConcurrent::run([held = m_box->finishCompaction()]() mutable {
-                const auto released = std::move(held);
+            quorv::StorageBackend::Leftovers held = m_box->finishCompaction();
+            // Closing the replaced file drops its page cache: on a worker.
+            (void)QtConcurrent::run([replaced = std::move(held.replaced)]() mutable {
+                const auto closed = std::move(replaced);
             });
+            // The copy's tables move the offsets until they are settled; kept
+            // here, they are then freed on a worker rather than by the box.
+            m_tables = std::move(held.copy);
         } catch (...) {
             m_error = std::current_exception();  // compaction is blocked now
+        }
+    }
+    void releaseTables() {
+        if (m_tables) {
+            (void)QtConcurrent::run([tables = std::move(m_tables)]() mutable {
+                const auto released = std::move(tables);
+            });
+            m_tables.reset();
         }
     }
 
     std::shared_ptr<quorv::Box> m_box;
     quorv::Box::CompactionHold m_hold;
     std::optional<QFuture<void>> m_copy;
+    std::shared_ptr<const void> m_tables;
     std::exception_ptr m_error;
 };
 

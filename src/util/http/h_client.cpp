@@ -41,7 +41,10 @@ struct InFlight {
 // loop, so that a large answer never holds the loop for one long copy.
 class BodyReader : public QObject {
 public:
-    static constexpr qint64 kPiece = qint64(256) << 10;
+    // Small: the body's pages are fresh memory, and on a busy or virtual
+    // machine faulting them in costs far more than the copy (a 256 KB piece
+    // took up to 25 ms of the UI thread there, 64 KB pieces a few).
+    static constexpr qint64 kPiece = qint64(64) << 10;
     // Room made up front for the announced length, at most this much (a
     // length is the server's word, not a promise).
     static constexpr qint64 kReservedLimit = qint64(256) << 20;
