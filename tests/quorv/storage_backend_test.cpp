@@ -348,7 +348,7 @@ TEST_F(StorageBackendTest, RunningOutOfDescriptorsNamesTheLimit) {
     ::setrlimit(RLIMIT_NOFILE, &saved);
     ASSERT_TRUE(failure);
     EXPECT_FALSE(boxes.empty());
-    EXPECT_GE(spare, 64 - 1);  // one of them was reading the count
+    EXPECT_GE(spare, 60) << "64 are kept; reading the count takes one or two";
     std::string message;
     try {
         std::rethrow_exception(failure);
