@@ -26,6 +26,11 @@ constexpr mode_t kFolderMode = 0700;
                                             std::error_code(error, std::generic_category()));
 }
 
+// Box files stop this many descriptors short of the process's limit: the
+// rest of the program (its connections, the toolkit, the sanitizers' own
+// checks) keeps working when many boxes are open.
+constexpr rlim_t kSpareDescriptors = 64;
+
 // Out of descriptors, the message says which limit was reached, so that it
 // can be raised.
 [[noreturn]] void failToOpen(const std::filesystem::path& path) {
@@ -44,6 +49,14 @@ constexpr mode_t kFolderMode = 0700;
 int openFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
     if (fd < 0) {
+        failToOpen(path);
+    }
+    // Descriptors are handed out lowest first: every one below `fd` is in use.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(fd) + kSpareDescriptors >= limit.rlim_cur) {
+        ::close(fd);
+        errno = EMFILE;
         failToOpen(path);
     }
     return fd;

@@ -26,7 +26,20 @@ AppNavigator::AppNavigator(QWidget* root, QWidget* parent)
     addEntry(new AppPageRoute(root), false);
 }
 
-AppNavigator::~AppNavigator() = default;
+AppNavigator::~AppNavigator() {
+    // A caller still waiting for a page gets no result rather than waiting for
+    // good (its coroutine would never be freed). The answer reaches it from the
+    // event loop, never inside this destructor, so its route stays until then.
+    for (const std::unique_ptr<Entry>& entry : m_entries) {
+        PageRoute* route = entry->route;
+        if (!route->isAwaited()) {
+            continue;
+        }
+        route->setParent(nullptr);
+        Q_EMIT route->closed(entry->result);
+        QMetaObject::invokeMethod(route, &QObject::deleteLater, Qt::QueuedConnection);
+    }
+}
 
 QCoro::Task<QVariant> AppNavigator::push(PageRoute* route) {
     pushRoute(route);

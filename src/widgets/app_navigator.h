@@ -22,8 +22,8 @@ public:
     ~AppNavigator() override;
 
     // Pushes `route` (taking ownership) and resolves with the result the
-    // page closes with; none when it is closed without one. Pages still
-    // open when the navigator is destroyed never resolve.
+    // page closes with; none when it is closed without one, or still open
+    // when the navigator is destroyed (resolved from the event loop then).
     QCoro::Task<QVariant> push(PageRoute* route);
     void pushRoute(PageRoute* route);
     // Closes the top page with `result`; false when only the root is left.

@@ -37,15 +37,11 @@ void DialogHost::show(OverlayDialog* dialog) {
     dialog->show();
     dialog->raise();
     dialog->setFocus(Qt::OtherFocusReason);
-    connect(dialog, &OverlayDialog::dismissed, this, [this] {
-        // The dialog below takes the keyboard back.
-        m_dialogs.removeAll(nullptr);
-        for (auto it = m_dialogs.rbegin(); it != m_dialogs.rend(); ++it) {
-            if (*it && !(*it)->isDismissed()) {
-                (*it)->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-        }
+    connect(dialog, &OverlayDialog::dismissed, this, &DialogHost::focusTopDialog);
+    // A dialog destroyed unclosed is let go of from the event loop, once its
+    // pointer in the stack reads null.
+    connect(dialog, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(this, &DialogHost::focusTopDialog, Qt::QueuedConnection);
     });
     if (SnackBarHost* bars = SnackBarHost::find(m_window)) {
         bars->raiseBar();
@@ -60,9 +56,23 @@ QCoro::Task<QVariant> DialogHost::open(QWidget* context, OverlayDialog* dialog) 
     }
     auto sink = std::make_unique<DialogResult>();
     connect(dialog, &OverlayDialog::dismissed, sink.get(), &DialogResult::deliver);
+    // Destroyed unclosed: no result (a closed dialog gave its own already).
+    connect(dialog, &QObject::destroyed, sink.get(),
+            [result = sink.get()] { result->deliver(QVariant()); });
     host->show(dialog);
     const QVariant result = co_await qCoro(sink.get(), &DialogResult::delivered);
     co_return result;
+}
+
+void DialogHost::focusTopDialog() {
+    // The dialog below takes the keyboard back.
+    m_dialogs.removeAll(nullptr);
+    for (auto it = m_dialogs.rbegin(); it != m_dialogs.rend(); ++it) {
+        if (*it && !(*it)->isDismissed()) {
+            (*it)->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
 }
 
 QList<OverlayDialog*> DialogHost::dialogs() const {

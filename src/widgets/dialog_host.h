@@ -35,6 +35,7 @@ protected:
 
 private:
     explicit DialogHost(QWidget* window);
+    void focusTopDialog();
 
     QPointer<QWidget> m_window;
     QList<QPointer<OverlayDialog>> m_dialogs;

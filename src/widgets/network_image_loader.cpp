@@ -21,6 +21,10 @@ constexpr qint64 kDiskCacheBytes = 100 * 1024 * 1024;
 // Kilobytes of decoded pictures kept in memory.
 constexpr int kMemoryCacheKb = 48 * 1024;
 
+struct NetworkImageReplyRelease {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
 }  // namespace
 
 NetworkImageLoader& NetworkImageLoader::instance() {
@@ -44,6 +48,14 @@ NetworkImageLoader::NetworkImageLoader(QObject* parent)
     PrivateFiles::makeFolder(cache);
     m_disk->setCacheDirectory(cache);
     m_network->setCache(m_disk);
+}
+
+NetworkImageLoader::~NetworkImageLoader() {
+    // A load still waiting for its answer (the application quits) ends now:
+    // left waiting, it and the views' waits on it would never finish.
+    for (QNetworkReply* reply : m_network->findChildren<QNetworkReply*>()) {
+        reply->abort();
+    }
 }
 
 void NetworkImageLoader::setCacheDirectory(const QString& directory) {
@@ -77,7 +89,9 @@ QCoro::Task<QImage> NetworkImageLoader::load(QUrl url) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
-    std::unique_ptr<QNetworkReply> reply(m_network->get(request));
+    // Let go of from the event loop: the load may end inside the reply's own
+    // signal (an abort), where the reply must outlive the call.
+    const std::unique_ptr<QNetworkReply, NetworkImageReplyRelease> reply(m_network->get(request));
     // Addresses come from outside (a user's picture): a body past the cap is
     // dropped rather than held in memory.
     auto tooLarge = std::make_shared<bool>(false);

@@ -21,6 +21,8 @@ public:
     static constexpr qint64 kMaxDownloadBytes = 8 * 1024 * 1024;
 
     static NetworkImageLoader& instance();
+    // Loads still waiting end without a picture.
+    ~NetworkImageLoader() override;
 
     // The decoded picture; a null image when the URL is not http(s), the
     // request fails or the answer is no picture.

@@ -15,12 +15,9 @@ OverlayDialog::OverlayDialog(QWidget* parent)
             &OverlayDialog::applyTransition);
 }
 
-OverlayDialog::~OverlayDialog() {
-    if (!m_dismissed) {
-        m_dismissed = true;
-        Q_EMIT dismissed(QVariant());
-    }
-}
+// No `dismissed` here: its slots read the derived dialog, already destroyed by
+// now. A wait for the result ends through `destroyed` (see DialogHost::open).
+OverlayDialog::~OverlayDialog() = default;
 
 void OverlayDialog::setPanel(QWidget* panel) {
     if (m_panel) {

@@ -27,8 +27,8 @@ struct DialogTransition {
 // click; one outside the panel, like the Escape key, closes the dialog when
 // the barrier is dismissible. The panel always fits in the window, however
 // wide its content would like it. The Tab key stays inside the dialog. Closing
-// gives the dialog's result once; a dialog destroyed before it was closed
-// gives none. Shown through `DialogHost`.
+// gives the dialog's result once (`dismissed`); a dialog destroyed before it
+// was closed gives none and emits only `destroyed`. Shown through `DialogHost`.
 class OverlayDialog : public QWidget {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "widgets/page_route.h"
 
+#include <QMetaMethod>
 #include <QWidget>
 
 PageFrame PageFrame::within(const PageFrame& outer) const {
@@ -9,3 +10,7 @@ PageFrame PageFrame::within(const PageFrame& outer) const {
 PageRoute::PageRoute(QWidget* page) : m_page(page) {}
 
 PageRoute::~PageRoute() = default;
+
+bool PageRoute::isAwaited() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&PageRoute::closed));
+}

@@ -30,6 +30,8 @@ public:
     ~PageRoute() override;
 
     QWidget* page() const { return m_page; }
+    // Whether a caller waits for `closed`.
+    bool isAwaited() const;
 
     // Opening and closing times; -1 takes the theme's page-transition time.
     virtual int transitionMs() const { return -1; }

@@ -327,12 +327,13 @@ TEST_F(StorageBackendTest, FilesAndFoldersAreTheUsersAloneWhateverTheUmask) {
     EXPECT_EQ(modeOf(folder.path() / "a" / "b" / "compacted.quorv"), 0600u);
 }
 
-// Out of descriptors, the error says which limit to raise.
+// Out of descriptors, the error says which limit to raise; the boxes stop
+// short of it, leaving 64 descriptors to the rest of the program.
 TEST_F(StorageBackendTest, RunningOutOfDescriptorsNamesTheLimit) {
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit low = saved;
-    low.rlim_cur = static_cast<rlim_t>(openDescriptors() + 8);
+    low.rlim_cur = static_cast<rlim_t>(openDescriptors() + 64 + 16);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     std::exception_ptr failure;
     std::vector<std::shared_ptr<Box>> boxes;
@@ -343,10 +344,11 @@ TEST_F(StorageBackendTest, RunningOutOfDescriptorsNamesTheLimit) {
             failure = std::current_exception();
         }
     }
-    // Nothing else until the limit is back: the sanitizers' own checks need
-    // descriptors too.
+    const long spare = static_cast<long>(low.rlim_cur) - openDescriptors();
     ::setrlimit(RLIMIT_NOFILE, &saved);
     ASSERT_TRUE(failure);
+    EXPECT_FALSE(boxes.empty());
+    EXPECT_GE(spare, 60) << "64 are kept; reading the count takes one or two";
     std::string message;
     try {
         std::rethrow_exception(failure);

@@ -23,6 +23,13 @@ protected:
         column = new QVBoxLayout(&window);
     }
 
+    // Work a test left waiting ends here, not with the process.
+    void TearDown() override {
+        gate.open(0);
+        settle();
+        ComponentTest::TearDown();
+    }
+
     AppPrimaryButton* place(ButtonAction action) {
         auto* button =
             new AppPrimaryButton(QStringLiteral("Kaydet"), std::nullopt, std::move(action));

@@ -9,8 +9,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -29,6 +33,20 @@ QCoro::Task<> dialogAwait(QWidget* context, OverlayDialog* dialog,
     const QVariant value = co_await DialogHost::open(context, dialog);
     *result = value;
 }
+
+// Stops its work on closing, through a member its own destructor frees, as
+// the dialogs that poll do.
+class DialogHostStoppingDialog : public OverlayDialog {
+public:
+    explicit DialogHostStoppingDialog(int& stops)
+        : m_stops(std::make_unique<std::reference_wrapper<int>>(stops)) {
+        setPanel(dialogPanel());
+        connect(this, &OverlayDialog::dismissed, this, [this] { ++m_stops->get(); });
+    }
+
+private:
+    std::unique_ptr<std::reference_wrapper<int>> m_stops;
+};
 
 }  // namespace
 
@@ -143,6 +161,42 @@ TEST_F(DialogHostTest, AWindowThatGoesAwayResolvesTheWaitWithNothing) {
     settle();
     ASSERT_TRUE(result->has_value());
     EXPECT_FALSE((*result)->isValid());
+}
+
+// Destroyed unclosed, a dialog's closing slots do not run (its derived part is
+// gone by then); the wait still ends with nothing and the dialog below takes
+// the keyboard back.
+TEST_F(DialogHostTest, ADialogDestroyedUnclosedRunsNoClosingSlotAndTheWaitEndsWithNothing) {
+    DialogHost* host = DialogHost::of(&window);
+    OverlayDialog* first = makeDialog();
+    host->show(first);
+    int stops = 0;
+    auto* doomed = new DialogHostStoppingDialog(stops);
+    QSignalSpy closings(doomed, &OverlayDialog::dismissed);
+    auto result = std::make_shared<std::optional<QVariant>>();
+    dialogAwait(&window, doomed, result);
+    EXPECT_EQ(host->top(), doomed);
+
+    delete doomed;
+    EXPECT_EQ(closings.count(), 0);
+    EXPECT_EQ(stops, 0);
+    settle();
+    ASSERT_TRUE(result->has_value());
+    EXPECT_FALSE((*result)->isValid());
+    EXPECT_EQ(host->top(), first);
+    EXPECT_TRUE(first->hasFocus() || first->isAncestorOf(QApplication::focusWidget()));
+
+    // Closed first, the same dialog stops once, and its wait keeps the result.
+    int closedStops = 0;
+    auto* closed = new DialogHostStoppingDialog(closedStops);
+    auto closedResult = std::make_shared<std::optional<QVariant>>();
+    dialogAwait(&window, closed, closedResult);
+    closed->dismiss(5);
+    delete closed;
+    settle();
+    EXPECT_EQ(closedStops, 1);
+    ASSERT_TRUE(closedResult->has_value());
+    EXPECT_EQ(**closedResult, QVariant(5));
 }
 
 TEST_F(DialogHostTest, EnteringFadesAndGrowsThePanel) {

@@ -129,3 +129,23 @@ TEST_F(NavigatorTest, APageOverAResultPageLeavesItUntouched) {
     EXPECT_TRUE(drawnFrame(order).isIdentity());
     EXPECT_EQ(navigator->depth(), 3);
 }
+
+// A caller still waiting when the navigator goes gets nothing, from the event
+// loop; otherwise its coroutine would wait, and stay allocated, for good.
+TEST_F(NavigatorTest, APageStillOpenWhenTheNavigatorGoesResolvesWithNone) {
+    std::optional<QVariant> result;
+    QPointer<QWidget> page = new QWidget;
+    awaitPush(navigator.get(), new OskendalePageRoute(page), &result);
+    clock.advanceBy(320);
+    QPointer<AppPageRoute> unawaited = new AppPageRoute(new QWidget);
+    navigator->pushRoute(unawaited);
+    clock.advanceBy(100);
+
+    navigator.reset();
+    EXPECT_TRUE(page.isNull());
+    EXPECT_TRUE(unawaited.isNull());
+    EXPECT_FALSE(result.has_value());  // not inside the destructor
+    ManualAnimationDriver::settle();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->isValid());
+}

@@ -74,10 +74,19 @@ void galleryPageClosed() {
     if (g_started) {
         g_started->releaseHeld();
     }
+    Q_EMIT GalleryPageEnd::instance().reached();
 }
 
 #else
 
-void galleryPageClosed() {}
+void galleryPageClosed() {
+    Q_EMIT GalleryPageEnd::instance().reached();
+}
 
 #endif
+
+GalleryPageEnd& GalleryPageEnd::instance() {
+    // Kept for the whole process: work waiting on it must find it there.
+    static auto* const end = new GalleryPageEnd;
+    return *end;
+}

@@ -3,10 +3,24 @@
 // administrator's session is registered. Only with the test peers.
 #pragma once
 
+#include <QObject>
+
 // After a page is closed: the requests it left hanging or held are let go, so
-// no later page waits for one of the server's few worker threads. Does
-// nothing without the peers.
+// no later page waits for one of the server's few worker threads (with the
+// peers), and work that runs while a page is shown ends.
 void galleryPageClosed();
+
+// Signals each page's close, from the event loop's next turn on: work that a
+// page shows running waits for it, so that none is left at the end.
+class GalleryPageEnd : public QObject {
+    Q_OBJECT
+
+public:
+    static GalleryPageEnd& instance();
+
+Q_SIGNALS:
+    void reached();
+};
 
 #ifdef VELKORA_GALLERY_PEERS
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "models/cms/link_check_report.h"
 #include "models/cms/site_stats.h"
 #include "support/gtest_printers.h"
@@ -10,7 +13,7 @@
 
 namespace {
 
-std::vector<SiteStatsEntry> statsEntries(std::initializer_list<int64_t> counts) {
+std::vector<SiteStatsEntry> statsEntries(const std::vector<int64_t>& counts) {
     std::vector<SiteStatsEntry> entries;
     for (int64_t count : counts) {
         entries.push_back({u"x"_qs, count});
@@ -19,7 +22,8 @@ std::vector<SiteStatsEntry> statsEntries(std::initializer_list<int64_t> counts) 
 }
 
 TEST(SiteStats, SharesRoundHalvesAwayFromZero) {
-    const std::pair<std::initializer_list<int64_t>, QStringList> rows[] = {
+    // A vector, not an initializer_list: a list's array would end with the row's braces.
+    const std::pair<std::vector<int64_t>, QStringList> rows[] = {
         {{1, 2}, {u"%33"_qs, u"%67"_qs}},
         {{1, 7}, {u"%13"_qs, u"%88"_qs}},
         {{1, 1, 1}, {u"%33"_qs, u"%33"_qs, u"%33"_qs}},

@@ -169,7 +169,9 @@ TEST_F(SiteCategoryPageTest, TheSearchLoadsOnEnterAndAllSitesSendNoSiteFilter) {
     ASSERT_TRUE(waitUntil([this] { return !controller.isLoading(); }));
     choose(find<QComboBox>(u"categorySiteFilter"_qs), u"Tüm Siteler"_qs);
     ASSERT_TRUE(waitUntil([this, before] { return gridRequests() == before + 3; }));
-    for (const Json& filter : server.requestsTo("POST", kCategoryGrid).back().json()["filters"]) {
+    // The body is kept: a loop over json()["filters"] would walk a destroyed temporary.
+    const Json allSitesBody = server.requestsTo("POST", kCategoryGrid).back().json();
+    for (const Json& filter : allSitesBody["filters"]) {
         EXPECT_NE(filter["propertyName"], "siteConfig.id");
     }
 

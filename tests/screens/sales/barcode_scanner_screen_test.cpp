@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCameraDevice>
+#include <QCoreApplication>
 #include <QPointer>
 
 #include "platform/camera_barcode_source.h"
@@ -45,6 +46,10 @@ protected:
         navigator->pushRoute(new AppPageRoute(new QWidget));
     }
     ~BarcodeScannerScreenTest() override {
+        // A scanner still open answers its opener with nothing, from the loop.
+        delete navigator;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.hide();
         AnimationTimeScale::set(1.0);
     }

@@ -57,6 +57,7 @@ protected:
         server.releaseHeld();
         delete navigator;
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Pushes a form as the order page does and waits for its customers.

@@ -15,6 +15,7 @@
 #include "widgets/app_form_field.h"
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
+#include "widgets/overlay_dialog.h"
 
 namespace {
 
@@ -26,6 +27,16 @@ protected:
     void SetUp() override {
         ComponentTest::SetUp();
         window.show();
+    }
+
+    // A dialog left open goes while this fixture, whose fields its slot
+    // writes, is still whole.
+    void TearDown() override {
+        for (OverlayDialog *open : DialogHost::of(&window)->dialogs()) {
+            delete open;
+        }
+        settle();
+        ComponentTest::TearDown();
     }
 
     RichResultConfigDialog *open(const QString &type, const QString &initial) {

@@ -4,6 +4,7 @@
 
 #include "../gallery_parts.h"
 #include "../gallery_registry.h"
+#include "../gallery_server.h"
 #include "config/app_colors.h"
 #include "config/app_icons.h"
 #include "config/app_tokens.h"
@@ -28,8 +29,7 @@ void noAction() {}
 
 // Work that does not end while the page is shown.
 QCoro::Task<> endlessWork() {
-    QTimer never;
-    co_await qCoro(&never, &QTimer::timeout);
+    co_await qCoro(&GalleryPageEnd::instance(), &GalleryPageEnd::reached);
 }
 
 QHBoxLayout* buttonRow(bool withIcons, bool enabled) {
