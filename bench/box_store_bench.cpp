@@ -226,9 +226,10 @@ std::uint64_t folderBytes(const std::filesystem::path& folder) {
     return total;
 }
 
-// Open and read every value in a new process; `floor` reads the box file and
+// Open and read every value in a new process (or with `readAll` false one
+// value: the store at rest after opening); `floor` reads the box file and
 // computes its crc32. Memory is reported against the store's size on disk.
-void openReadAll(benchmark::State& state, Kind kind, bool floor) {
+void openInChild(benchmark::State& state, Kind kind, bool floor, bool readAll) {
     const auto count = static_cast<std::uint64_t>(state.range(0));
     const auto folder = workingCopy(kind, count);
     const double fileBytes = static_cast<double>(folderBytes(folder));
@@ -236,7 +237,7 @@ void openReadAll(benchmark::State& state, Kind kind, bool floor) {
     ChildResult last;
     double cpuSeconds = 0;
     for (auto _ : state) {
-        last = runInChild(name, folder);
+        last = runInChild(name, folder, readAll);
         state.SetIterationTime(last.seconds);
         cpuSeconds += last.cpuSeconds;
     }
@@ -265,9 +266,17 @@ void registerAll() {
         withSizes(benchmark::RegisterBenchmark(("open/" + name).c_str(), open, kind))
             ->Unit(benchmark::kMicrosecond);
         // The growth rows go on to 1M keys.
-        withSizes(benchmark::RegisterBenchmark(("open_read_all/" + name).c_str(), openReadAll, kind,
-                                               false))
+        withSizes(benchmark::RegisterBenchmark(("open_read_all/" + name).c_str(), openInChild, kind,
+                                               false, true))
             ->Arg(1000000)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
+        // Opened and one value read: what an open store holds at rest.
+        withSizes(benchmark::RegisterBenchmark(("open_rest/" + name).c_str(), openInChild, kind,
+                                               false, false))
             ->UseManualTime()
             ->Iterations(1)
             ->Repetitions(3)
@@ -292,7 +301,7 @@ void registerAll() {
             ->Unit(benchmark::kMicrosecond);
     }
     const auto floorRow =
-        benchmark::RegisterBenchmark("open_read_all/floor", openReadAll, Kind::Quorv, true);
+        benchmark::RegisterBenchmark("open_read_all/floor", openInChild, Kind::Quorv, true, true);
     for (const std::int64_t size : {1000, 10000, 100000, 1000000}) {
         floorRow->Arg(size);
     }
@@ -307,7 +316,10 @@ int main(int argc, char** argv) {
     // As the program does: every store (and the floor) runs on the same heap.
     velkora::useLargeHeapPages();
     if (argc == 4 && std::string(argv[1]) == bench::kChildFlag) {
-        return bench::childMain(argv[2], argv[3]);
+        return bench::childMain(argv[2], argv[3], true);
+    }
+    if (argc == 4 && std::string(argv[1]) == bench::kChildOpenOnlyFlag) {
+        return bench::childMain(argv[2], argv[3], false);
     }
     bench::registerAll();
     benchmark::Initialize(&argc, argv);

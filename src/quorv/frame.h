@@ -8,13 +8,74 @@
 
 namespace quorv {
 
+// The value of a frame. A frame read from the file may keep the bytes of its
+// value instead (the type byte and payload, decrypted) and decode them when
+// the value is first asked for: opening a box then costs little more than
+// reading it, and a box holds about its file's size until it is read. Only
+// values that are known to decode are kept so (see BinaryReaderImpl::
+// decodesLater): a damaged value still fails the opening, as before.
+//
+// Reads keep the store's one-thread rule: the first read of a kept value
+// decodes it in place.
+class FrameValue {
+public:
+    FrameValue() = default;
+    explicit FrameValue(Value value) : m_value(std::move(value)) {}
+    FrameValue& operator=(Value value) {
+        m_value = std::move(value);
+        m_encoded = false;
+        return *this;
+    }
+
+    // The bytes of a value decoded later.
+    static FrameValue encoded(Bytes bytes) {
+        FrameValue value(Value(std::move(bytes)));
+        value.m_encoded = true;
+        return value;
+    }
+    bool isEncoded() const { return m_encoded; }
+
+    // The value, decoded now if it was kept as bytes (and kept decoded).
+    const Value& decoded() const {
+        if (m_encoded) {
+            decodeInPlace();
+        }
+        return m_value;
+    }
+    operator const Value&() const { return decoded(); }  // NOLINT(google-explicit-constructor)
+    // A copy of the value; bytes are decoded into it and kept as they are.
+    Value copy() const;
+
+    template <class T>
+    bool is() const {
+        return decoded().is<T>();
+    }
+    template <class T>
+    const T& as() const {
+        return decoded().as<T>();
+    }
+    Value::Kind kind() const { return decoded().kind(); }
+    bool isNull() const { return decoded().isNull(); }
+
+    friend bool operator==(const FrameValue& a, const FrameValue& b) {
+        return a.decoded() == b.decoded();
+    }
+    friend bool operator==(const FrameValue& a, const Value& b) { return a.decoded() == b; }
+
+private:
+    void decodeInPlace() const;
+
+    mutable Value m_value;
+    mutable bool m_encoded = false;
+};
+
 // One write of one key: a put frame carries a value, a delete frame none.
 // The index holds one Frame per live key; a batch, the index and the undo
 // records share the same Frame objects, so the offset the backend assigns
 // after a write is seen everywhere.
 struct Frame {
     Key key;
-    Value value;
+    FrameValue value;
     bool deleted = false;
     // The frame's length in the file; 0 until encoded or read.
     std::uint32_t length = 0;
@@ -25,10 +86,10 @@ struct Frame {
     std::uint64_t fileGeneration = 0;
 
     static std::shared_ptr<Frame> put(Key key, Value value) {
-        return std::make_shared<Frame>(Frame{std::move(key), std::move(value)});
+        return std::make_shared<Frame>(Frame{std::move(key), FrameValue(std::move(value))});
     }
     static std::shared_ptr<Frame> tombstone(Key key) {
-        return std::make_shared<Frame>(Frame{std::move(key), Value(), true});
+        return std::make_shared<Frame>(Frame{std::move(key), FrameValue(), true});
     }
 };
 

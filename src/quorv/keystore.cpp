@@ -18,6 +18,11 @@ QuorvObject* objectOf(const Value& value) {
     return dynamic_cast<QuorvObject*>(value.as<RecordPtr>().get());
 }
 
+// A value kept as bytes holds no record (BinaryReaderImpl::decodesLater).
+QuorvObject* objectOf(const FrameValue& value) {
+    return value.isEncoded() ? nullptr : objectOf(value.decoded());
+}
+
 QuorvObject* objectOf(const FramePtr& frame) {
     return frame && !frame->deleted ? objectOf(frame->value) : nullptr;
 }
@@ -257,7 +262,7 @@ std::vector<Value> Keystore::getValues() const {
     std::vector<Value> values;
     values.reserve(m_index.length());
     for (const FramePtr& frame : m_index) {
-        values.push_back(frame->value);
+        values.push_back(frame->value.copy());
     }
     return values;
 }
@@ -295,7 +300,8 @@ Subscription Keystore::watch(ChangeNotifier::Listener listener) {
 }
 
 void Keystore::raise(const Key& key, const FramePtr& frame) {
-    m_notifier.notify(BoxEvent{key, frame->deleted ? Value() : frame->value, frame->deleted});
+    m_notifier.notify(
+        BoxEvent{key, frame->deleted ? Value() : frame->value.copy(), frame->deleted});
 }
 
 }  // namespace quorv
