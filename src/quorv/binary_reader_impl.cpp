@@ -205,6 +205,7 @@ Value BinaryReaderImpl::decodeKept(std::span<const std::uint8_t> bytes) {
     // Kept values hold no kind that needs more than the store's own adapters.
     static const TypeRegistry builtins;
     BinaryReaderImpl reader(bytes, builtins);
+    reader.m_textsChecked = true;
     return reader.read();
 }
 
@@ -266,7 +267,9 @@ std::string BinaryReaderImpl::readString() {
 std::string BinaryReaderImpl::readString(std::size_t byteCount) {
     require(byteCount);
     std::string text(reinterpret_cast<const char*>(m_buffer.data() + m_position), byteCount);
-    utf8::requireValid(text);
+    if (!m_textsChecked) {
+        utf8::requireValid(text);
+    }
     m_position += byteCount;
     return text;
 }

@@ -42,8 +42,7 @@ void Box::checkOpen() const {
 Value Box::get(const Key& key, Value defaultValue) const {
     checkOpen();
     const FramePtr frame = m_keystore->get(key);
-    // A value kept as bytes is decoded into the copy and stays as it is.
-    return frame ? frame->value.copy() : std::move(defaultValue);
+    return frame ? frame->value.decoded() : std::move(defaultValue);
 }
 
 bool Box::containsKey(const Key& key) const {

@@ -4,13 +4,6 @@
 
 namespace quorv {
 
-Value FrameValue::copy() const {
-    if (m_encoded) {
-        return BinaryReaderImpl::decodeKept(m_value.as<Bytes>());
-    }
-    return m_value;
-}
-
 void FrameValue::decodeInPlace() const {
     Value value = BinaryReaderImpl::decodeKept(m_value.as<Bytes>());
     m_value = std::move(value);

@@ -13,7 +13,8 @@ namespace quorv {
 // the value is first asked for: opening a box then costs little more than
 // reading it, and a box holds about its file's size until it is read. Only
 // values that are known to decode are kept so (see BinaryReaderImpl::
-// decodesLater): a damaged value still fails the opening, as before.
+// decodesLater): a damaged value still fails the opening, as before. Once
+// decoded, a value stays decoded.
 //
 // Reads keep the store's one-thread rule: the first read of a kept value
 // decodes it in place.
@@ -43,8 +44,6 @@ public:
         return m_value;
     }
     operator const Value&() const { return decoded(); }  // NOLINT(google-explicit-constructor)
-    // A copy of the value; bytes are decoded into it and kept as they are.
-    Value copy() const;
 
     template <class T>
     bool is() const {

@@ -38,8 +38,11 @@ struct IndexableSkipList::SortKey {
         }
         // For ASCII, byte order is UTF-16 order; zero padding sorts a
         // shorter text first.
-        if (a.prefix != b.prefix && a.ascii && b.ascii) {
-            return a.prefix < b.prefix ? -1 : 1;
+        if (a.ascii && b.ascii) {
+            if (a.prefix != b.prefix) {
+                return a.prefix < b.prefix ? -1 : 1;
+            }
+            return a.text->compare(*b.text);
         }
         return utf8::compareUtf16(*a.text, *b.text);
     }

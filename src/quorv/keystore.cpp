@@ -262,7 +262,7 @@ std::vector<Value> Keystore::getValues() const {
     std::vector<Value> values;
     values.reserve(m_index.length());
     for (const FramePtr& frame : m_index) {
-        values.push_back(frame->value.copy());
+        values.push_back(frame->value.decoded());
     }
     return values;
 }
@@ -301,7 +301,7 @@ Subscription Keystore::watch(ChangeNotifier::Listener listener) {
 
 void Keystore::raise(const Key& key, const FramePtr& frame) {
     m_notifier.notify(
-        BoxEvent{key, frame->deleted ? Value() : frame->value.copy(), frame->deleted});
+        BoxEvent{key, frame->deleted ? Value() : frame->value.decoded(), frame->deleted});
 }
 
 }  // namespace quorv

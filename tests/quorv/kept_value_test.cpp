@@ -192,11 +192,13 @@ TEST_P(KeptValuesInABox, ReadOnDemandAsTheyWereWritten) {
     ASSERT_TRUE(kept->value.isEncoded());
     EXPECT_FALSE(box->keystore().get("big")->value.isEncoded()) << "decoded at opening";
 
-    // A get decodes into its copy and leaves the frame as it is.
+    // The first read decodes the value and keeps it decoded.
     EXPECT_EQ(box->get("k3"), recordOf(3));
-    EXPECT_TRUE(kept->value.isEncoded());
+    EXPECT_FALSE(kept->value.isEncoded());
+    EXPECT_EQ(box->get("k3"), recordOf(3));
+    EXPECT_TRUE(box->keystore().get("k4")->value.isEncoded());
 
-    // Iteration decodes every value once, in key order as always.
+    // Iteration decodes every value left, and hands them out in key order.
     std::vector<Value> seen;
     for (const Value& value : box->values()) {
         seen.push_back(value);
@@ -206,7 +208,7 @@ TEST_P(KeptValuesInABox, ReadOnDemandAsTheyWereWritten) {
     EXPECT_EQ(seen[1], recordOf(0));
     EXPECT_EQ(seen[2], recordOf(1));
     EXPECT_EQ(seen[3], recordOf(10));
-    EXPECT_FALSE(kept->value.isEncoded());
+    EXPECT_FALSE(box->keystore().get("k4")->value.isEncoded());
 }
 
 TEST_P(KeptValuesInABox, OverwritesDeletesAndCompactionLeaveTheOthersReadable) {
@@ -221,8 +223,7 @@ TEST_P(KeptValuesInABox, OverwritesDeletesAndCompactionLeaveTheOthersReadable) {
     box->put("k3", "after the compaction");
     ASSERT_TRUE(box->keystore().get("k4")->value.isEncoded());
 
-    // The kept bytes of k4 did not move with the file; reopening reads the
-    // compacted file afresh.
+    // Kept bytes are the frame's own, not a place in the file.
     EXPECT_EQ(box->get("k4"), recordOf(4));
     box = reopen(box);
     EXPECT_EQ(box->length(), 99u);
