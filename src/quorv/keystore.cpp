@@ -97,7 +97,7 @@ void Keystore::load(std::vector<FramePtr> frames) {
     }
     // Per key, the frames in file order: each one after a live frame made a
     // dead one, and the last decides whether the key is live.
-    const std::vector<std::uint32_t> order = IndexableSkipList::orderByKey(frames);
+    const std::vector<std::uint32_t> order = KeyIndex::orderByKey(frames);
     std::vector<FramePtr> live;
     live.reserve(order.size());
     for (std::size_t i = 0; i < order.size();) {
