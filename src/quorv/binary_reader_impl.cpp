@@ -415,7 +415,8 @@ Value BinaryReaderImpl::readRegistered(std::uint8_t type) {
     return resolved->adapter->read(*this);
 }
 
-FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffset) {
+FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffset,
+                                     KeptBytesWriter* keep) {
     const std::size_t frameStart = m_position;
     if (availableBytes() < format::kLengthFieldSize) {
         return nullptr;
@@ -441,7 +442,7 @@ FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffs
     } else if (!cipher) {
         const auto region = m_buffer.subspan(m_position, availableBytes());
         if (decodesLater(region, m_registry)) {
-            frame->value = FrameValue::encoded(Bytes(region.begin(), region.end()));
+            frame->value = FrameValue::kept(keep, region);
         } else {
             frame->value = read();
         }
@@ -452,7 +453,7 @@ FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffs
         m_position += sealed.size();
         const auto plain = std::span<const std::uint8_t>(plaintext).first(plainLength);
         if (decodesLater(plain, m_registry)) {
-            frame->value = FrameValue::encoded(Bytes(plain.begin(), plain.end()));
+            frame->value = FrameValue::kept(keep, plain);
         } else {
             BinaryReaderImpl plainReader(plain, m_registry);
             frame->value = plainReader.read();

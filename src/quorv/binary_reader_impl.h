@@ -46,8 +46,10 @@ public:
     // frame (too short, a length below 8 or past the end, a checksum that does
     // not match): that is the end of the valid data, not an error. A frame
     // whose checksum matches but that cannot be decoded throws.
-    // A value that decodesLater() approves is kept as bytes in the frame.
-    FramePtr readFrame(QuorvCipher* cipher, std::int64_t frameOffset);
+    // A value that decodesLater() approves is kept as bytes in the frame,
+    // in `keep`'s chunks when given.
+    FramePtr readFrame(QuorvCipher* cipher, std::int64_t frameOffset,
+                       KeptBytesWriter* keep = nullptr);
 
     // Whether the typed value at the start of `bytes` decodes without error
     // and holds only kinds that need no adapter but the store's own dates (as

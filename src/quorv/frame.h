@@ -1,12 +1,61 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <span>
+#include <utility>
 
 #include "quorv/key.h"
 #include "quorv/value.h"
 
 namespace quorv {
+
+// Bytes of values kept from one opening of a box, in file order, shared by
+// the frames whose values they hold: freed when the last of those is decoded
+// or gone. One allocation for many values: no per-value rounding by the
+// allocator, and the memory comes back in large pieces as the values are
+// decoded in file order.
+class KeptBytes {
+public:
+    static KeptBytes* create(std::size_t capacity);
+    KeptBytes(const KeptBytes&) = delete;
+    KeptBytes& operator=(const KeptBytes&) = delete;
+
+    std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(this + 1); }
+    std::size_t capacity() const { return m_capacity; }
+    void retain() { m_users.fetch_add(1, std::memory_order_relaxed); }
+    void release();
+
+private:
+    explicit KeptBytes(std::size_t capacity) : m_capacity(capacity) {}
+
+    std::atomic<std::uint32_t> m_users{0};
+    std::size_t m_capacity;
+};
+
+// Copies values' bytes into shared KeptBytes, for the frames of one opening.
+class KeptBytesWriter {
+public:
+    static constexpr std::size_t kChunkSize = std::size_t{256} << 10;
+
+    KeptBytesWriter() = default;
+    ~KeptBytesWriter();
+    KeptBytesWriter(const KeptBytesWriter&) = delete;
+    KeptBytesWriter& operator=(const KeptBytesWriter&) = delete;
+
+    // A copy of `bytes`; its KeptBytes gains a user, for the caller to own.
+    std::pair<KeptBytes*, const std::uint8_t*> keep(std::span<const std::uint8_t> bytes);
+    // The same in a KeptBytes of its own.
+    static std::pair<KeptBytes*, const std::uint8_t*> keepAlone(
+        std::span<const std::uint8_t> bytes);
+
+private:
+    KeptBytes* m_chunk = nullptr;  // one user held by this writer
+    std::size_t m_used = 0;
+};
 
 // The value of a frame. A frame read from the file may keep the bytes of its
 // value instead (the type byte and payload, decrypted) and decode them when
@@ -20,20 +69,34 @@ namespace quorv {
 // decodes it in place.
 class FrameValue {
 public:
-    FrameValue() = default;
-    explicit FrameValue(Value value) : m_value(std::move(value)) {}
-    FrameValue& operator=(Value value) {
-        m_value = std::move(value);
-        m_encoded = false;
+    FrameValue() { new (&m_value) Value(); }
+    explicit FrameValue(Value value) { new (&m_value) Value(std::move(value)); }
+    FrameValue(const FrameValue& other) { copyFrom(other); }
+    FrameValue(FrameValue&& other) noexcept { moveFrom(std::move(other)); }
+    FrameValue& operator=(const FrameValue& other) {
+        if (this != &other) {
+            destroy();
+            copyFrom(other);
+        }
         return *this;
     }
-
-    // The bytes of a value decoded later.
-    static FrameValue encoded(Bytes bytes) {
-        FrameValue value(Value(std::move(bytes)));
-        value.m_encoded = true;
-        return value;
+    FrameValue& operator=(FrameValue&& other) noexcept {
+        if (this != &other) {
+            destroy();
+            moveFrom(std::move(other));
+        }
+        return *this;
     }
+    FrameValue& operator=(Value value) {
+        destroy();
+        new (&m_value) Value(std::move(value));
+        return *this;
+    }
+    ~FrameValue() { destroy(); }
+
+    // A value kept as bytes: a copy of `bytes` in `writer`'s chunks, or
+    // without a writer in an allocation of its own.
+    static FrameValue kept(KeptBytesWriter* writer, std::span<const std::uint8_t> bytes);
     bool isEncoded() const { return m_encoded; }
 
     // The value, decoded now if it was kept as bytes (and kept decoded).
@@ -62,9 +125,22 @@ public:
     friend bool operator==(const FrameValue& a, const Value& b) { return a.decoded() == b; }
 
 private:
-    void decodeInPlace() const;
+    struct Kept {
+        KeptBytes* chunk;  // one user is this value
+        const std::uint8_t* data;
+        std::uint32_t size;
+    };
 
-    mutable Value m_value;
+    void decodeInPlace() const;
+    void destroy() noexcept;
+    void copyFrom(const FrameValue& other);
+    void moveFrom(FrameValue&& other) noexcept;
+
+    // Kept bytes take the place of the value until it is decoded.
+    union {
+        mutable Value m_value;
+        mutable Kept m_kept;
+    };
     mutable bool m_encoded = false;
 };
 

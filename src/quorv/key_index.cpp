@@ -210,20 +210,22 @@ std::vector<std::uint32_t> KeyIndex::orderByKey(const std::vector<FramePtr>& fra
     return order;
 }
 
-void KeyIndex::assignSorted(std::vector<FramePtr> frames) {
+void KeyIndex::assignSorted(std::vector<FramePtr>& frames,
+                            std::span<const std::uint32_t> positions) {
     assert(m_length == 0);
-    for (std::size_t first = 0; first < frames.size(); first += kBlockSize) {
-        const std::size_t end = std::min(frames.size(), first + kBlockSize);
+    for (std::size_t first = 0; first < positions.size(); first += kBlockSize) {
+        const std::size_t end = std::min(positions.size(), first + kBlockSize);
         auto block = std::make_unique<Block>();
         block->reserve(kBlockSize);
         for (std::size_t i = first; i < end; ++i) {
-            const Rank rank = keyIndexRankOf(frames[i]->key);
-            block->push_back(Slot{rank, std::move(frames[i])});
+            FramePtr& frame = frames[positions[i]];
+            const Rank rank = keyIndexRankOf(frame->key);
+            block->push_back(Slot{rank, std::move(frame)});
         }
         m_heads.push_back(block->front().rank);
         m_blocks.push_back(std::move(block));
     }
-    m_length = frames.size();
+    m_length = positions.size();
 }
 
 }  // namespace quorv

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "quorv/frame.h"
@@ -86,8 +87,9 @@ public:
 
     // Positions of `frames` in key order; equal keys in their given order.
     static std::vector<std::uint32_t> orderByKey(const std::vector<FramePtr>& frames);
-    // Fills an empty index from frames in ascending key order, each key once.
-    void assignSorted(std::vector<FramePtr> frames);
+    // Fills an empty index with frames[positions[0]], frames[positions[1]],
+    // ...: ascending keys, each key once. Those frames are moved out.
+    void assignSorted(std::vector<FramePtr>& frames, std::span<const std::uint32_t> positions);
 
     std::size_t length() const { return m_length; }
     Iterator begin() const { return Iterator(&m_blocks, 0, 0); }

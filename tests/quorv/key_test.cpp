@@ -135,12 +135,9 @@ TEST(KeyIndex, FilledInOnePassReadsAsInsertedOneByOne) {
         frames.push_back(Frame::put(keyIndexTestKey(n), n));
     }
     const std::vector<std::uint32_t> order = KeyIndex::orderByKey(frames);
-    std::vector<FramePtr> sorted;
-    for (const std::uint32_t at : order) {
-        sorted.push_back(frames[at]);
-    }
+    std::vector<FramePtr> moved = frames;
     KeyIndex loaded;
-    loaded.assignSorted(sorted);
+    loaded.assignSorted(moved, order);
     KeyIndex inserted;
     for (const FramePtr& frame : frames) {
         inserted.insert(frame);
