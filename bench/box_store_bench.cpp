@@ -169,12 +169,17 @@ void put(benchmark::State& state, Kind kind, bool durable) {
     std::filesystem::remove_all(folder);
 }
 
-void get(benchmark::State& state, Kind kind) {
+// Random gets; `warm`: after every value was read once (untimed), so that the
+// box store has decoded them all and the peers' caches hold what fits.
+void get(benchmark::State& state, Kind kind, bool warm) {
     const auto count = static_cast<std::uint64_t>(state.range(0));
     const auto folder = workingCopy(kind, count);
     const auto keys = keysUpTo(count);
     auto store = makeStore(kind);
     store->open(folder);
+    if (warm) {
+        benchmark::DoNotOptimize(store->iterate());
+    }
     std::uint64_t random = 88172645463325252ULL;
     for (auto _ : state) {
         random ^= random << 13;
@@ -287,7 +292,10 @@ void registerAll() {
             ->Arg(1000000)
             ->Unit(benchmark::kMicrosecond);
         withSizes(benchmark::RegisterBenchmark(("put/" + name).c_str(), put, kind, false));
-        withSizes(benchmark::RegisterBenchmark(("get/" + name).c_str(), get, kind))->Arg(1000000);
+        withSizes(benchmark::RegisterBenchmark(("get/" + name).c_str(), get, kind, false))
+            ->Arg(1000000);
+        withSizes(benchmark::RegisterBenchmark(("get_warm/" + name).c_str(), get, kind, true))
+            ->Arg(1000000);
         withSizes(benchmark::RegisterBenchmark(("iterate/" + name).c_str(), iterate, kind))
             ->Unit(benchmark::kMicrosecond);
         withSizes(benchmark::RegisterBenchmark(("compact/" + name).c_str(), compact, kind))

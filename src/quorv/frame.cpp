@@ -1,5 +1,6 @@
 #include "quorv/frame.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "quorv/binary_reader_impl.h"
@@ -45,7 +46,9 @@ std::pair<KeptBytes*, const std::uint8_t*> KeptBytesWriter::keep(
         }
         // The whole allocation a round size: the allocator's large blocks
         // come in 64 KiB steps.
-        m_chunk = KeptBytes::create(kChunkSize - sizeof(KeptBytes));
+        const std::size_t capacity = static_cast<std::size_t>(std::max<std::uint64_t>(
+            bytes.size(), std::min<std::uint64_t>(kChunkSize - sizeof(KeptBytes), m_expected)));
+        m_chunk = KeptBytes::create(capacity);
         m_chunk->retain();
         m_used = 0;
     }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <span>
@@ -46,6 +47,9 @@ public:
     KeptBytesWriter(const KeptBytesWriter&) = delete;
     KeptBytesWriter& operator=(const KeptBytesWriter&) = delete;
 
+    // At most this many bytes are still to be kept (what is left of the
+    // file): a small box gets a block no larger than it needs.
+    void expectAtMost(std::uint64_t bytes) { m_expected = bytes; }
     // A copy of `bytes`; its KeptBytes gains a user, for the caller to own.
     std::pair<KeptBytes*, const std::uint8_t*> keep(std::span<const std::uint8_t> bytes);
     // The same in a KeptBytes of its own.
@@ -55,6 +59,7 @@ public:
 private:
     KeptBytes* m_chunk = nullptr;  // one user held by this writer
     std::size_t m_used = 0;
+    std::uint64_t m_expected = std::numeric_limits<std::uint64_t>::max();
 };
 
 // The value of a frame. A frame read from the file may keep the bytes of its

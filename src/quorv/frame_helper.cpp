@@ -19,6 +19,7 @@ std::int64_t FrameHelper::framesFromBytes(std::span<const std::uint8_t> bytes, K
     std::int64_t end = -1;
     while (reader.position() < bytes.size()) {
         const auto frameOffset = static_cast<std::int64_t>(reader.position());
+        kept.expectAtMost(bytes.size() - reader.position());
         FramePtr frame = reader.readFrame(cipher, frameOffset, &kept);
         if (!frame) {
             end = frameOffset;
@@ -98,6 +99,7 @@ std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystor
         }
         BinaryReaderImpl reader(std::span<const std::uint8_t>(buffer.get() + position, length),
                                 registry);
+        kept.expectAtMost(left);
         FramePtr frame = reader.readFrame(cipher, frameOffset, &kept);
         if (!frame) {
             end = frameOffset;

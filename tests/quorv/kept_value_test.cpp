@@ -159,6 +159,28 @@ TEST(KeptValueCheck, DatesReadByAnotherAdapterAreDecodedAtOnce) {
     EXPECT_FALSE(BinaryReaderImpl::decodesLater(legacyDate, registry));
 }
 
+TEST(KeptBytesWriter, SharesBlocksNoLargerThanTheFileNeeds) {
+    KeptBytesWriter writer;
+    const ByteVector small(100, 7);
+    writer.expectAtMost(250);  // a small box: what is left of its file
+    const auto [first, firstAt] = writer.keep(small);
+    writer.expectAtMost(150);
+    const auto [second, secondAt] = writer.keep(small);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->capacity(), 250u);
+    EXPECT_EQ(secondAt, firstAt + 100);
+    EXPECT_EQ(ByteVector(secondAt, secondAt + 100), small);
+
+    writer.expectAtMost(std::uint64_t{1} << 30);
+    const ByteVector large(KeptBytesWriter::kChunkSize / 2, 9);
+    const auto [own, ownAt] = writer.keep(large);
+    EXPECT_NE(own, first);
+    EXPECT_EQ(own->capacity(), large.size()) << "a large value has a block of its own";
+    for (KeptBytes* users : {first, second, own}) {
+        users->release();
+    }
+}
+
 class KeptValuesInABox : public test::StoreTest, public testing::WithParamInterface<bool> {
 protected:
     BoxOptions options() const {
