@@ -169,12 +169,17 @@ void put(benchmark::State& state, Kind kind, bool durable) {
     std::filesystem::remove_all(folder);
 }
 
-void get(benchmark::State& state, Kind kind) {
+// Random gets; `warm`: after every value was read once (untimed), so that the
+// box store has decoded them all and the peers' caches hold what fits.
+void get(benchmark::State& state, Kind kind, bool warm) {
     const auto count = static_cast<std::uint64_t>(state.range(0));
     const auto folder = workingCopy(kind, count);
     const auto keys = keysUpTo(count);
     auto store = makeStore(kind);
     store->open(folder);
+    if (warm) {
+        benchmark::DoNotOptimize(store->iterate());
+    }
     std::uint64_t random = 88172645463325252ULL;
     for (auto _ : state) {
         random ^= random << 13;
@@ -226,9 +231,10 @@ std::uint64_t folderBytes(const std::filesystem::path& folder) {
     return total;
 }
 
-// Open and read every value in a new process; `floor` reads the box file and
+// Open and read every value in a new process (or with `readAll` false one
+// value: the store at rest after opening); `floor` reads the box file and
 // computes its crc32. Memory is reported against the store's size on disk.
-void openReadAll(benchmark::State& state, Kind kind, bool floor) {
+void openInChild(benchmark::State& state, Kind kind, bool floor, bool readAll) {
     const auto count = static_cast<std::uint64_t>(state.range(0));
     const auto folder = workingCopy(kind, count);
     const double fileBytes = static_cast<double>(folderBytes(folder));
@@ -236,7 +242,7 @@ void openReadAll(benchmark::State& state, Kind kind, bool floor) {
     ChildResult last;
     double cpuSeconds = 0;
     for (auto _ : state) {
-        last = runInChild(name, folder);
+        last = runInChild(name, folder, readAll);
         state.SetIterationTime(last.seconds);
         cpuSeconds += last.cpuSeconds;
     }
@@ -265,9 +271,17 @@ void registerAll() {
         withSizes(benchmark::RegisterBenchmark(("open/" + name).c_str(), open, kind))
             ->Unit(benchmark::kMicrosecond);
         // The growth rows go on to 1M keys.
-        withSizes(benchmark::RegisterBenchmark(("open_read_all/" + name).c_str(), openReadAll, kind,
-                                               false))
+        withSizes(benchmark::RegisterBenchmark(("open_read_all/" + name).c_str(), openInChild, kind,
+                                               false, true))
             ->Arg(1000000)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
+        // Opened and one value read: what an open store holds at rest.
+        withSizes(benchmark::RegisterBenchmark(("open_rest/" + name).c_str(), openInChild, kind,
+                                               false, false))
             ->UseManualTime()
             ->Iterations(1)
             ->Repetitions(3)
@@ -278,7 +292,10 @@ void registerAll() {
             ->Arg(1000000)
             ->Unit(benchmark::kMicrosecond);
         withSizes(benchmark::RegisterBenchmark(("put/" + name).c_str(), put, kind, false));
-        withSizes(benchmark::RegisterBenchmark(("get/" + name).c_str(), get, kind))->Arg(1000000);
+        withSizes(benchmark::RegisterBenchmark(("get/" + name).c_str(), get, kind, false))
+            ->Arg(1000000);
+        withSizes(benchmark::RegisterBenchmark(("get_warm/" + name).c_str(), get, kind, true))
+            ->Arg(1000000);
         withSizes(benchmark::RegisterBenchmark(("iterate/" + name).c_str(), iterate, kind))
             ->Unit(benchmark::kMicrosecond);
         withSizes(benchmark::RegisterBenchmark(("compact/" + name).c_str(), compact, kind))
@@ -292,7 +309,7 @@ void registerAll() {
             ->Unit(benchmark::kMicrosecond);
     }
     const auto floorRow =
-        benchmark::RegisterBenchmark("open_read_all/floor", openReadAll, Kind::Quorv, true);
+        benchmark::RegisterBenchmark("open_read_all/floor", openInChild, Kind::Quorv, true, true);
     for (const std::int64_t size : {1000, 10000, 100000, 1000000}) {
         floorRow->Arg(size);
     }
@@ -307,7 +324,10 @@ int main(int argc, char** argv) {
     // As the program does: every store (and the floor) runs on the same heap.
     velkora::useLargeHeapPages();
     if (argc == 4 && std::string(argv[1]) == bench::kChildFlag) {
-        return bench::childMain(argv[2], argv[3]);
+        return bench::childMain(argv[2], argv[3], true);
+    }
+    if (argc == 4 && std::string(argv[1]) == bench::kChildOpenOnlyFlag) {
+        return bench::childMain(argv[2], argv[3], false);
     }
     bench::registerAll();
     benchmark::Initialize(&argc, argv);

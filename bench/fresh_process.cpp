@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench_records.h"
 #include "kv_store.h"
 #include "quorv/crc32.h"
 
@@ -62,7 +63,7 @@ std::uint64_t readAndChecksum(const std::filesystem::path& file) {
 
 }  // namespace
 
-int childMain(const std::string& store, const std::filesystem::path& folder) {
+int childMain(const std::string& store, const std::filesystem::path& folder, bool readAll) {
     ChildResult result;
     result.baselineKb = statusKb("VmRSS:");
     std::unique_ptr<KvStore> kv;
@@ -73,7 +74,7 @@ int childMain(const std::string& store, const std::filesystem::path& folder) {
     } else {
         kv = makeStoreNamed(store);
         kv->open(folder);
-        result.visited = kv->iterate();
+        result.visited = readAll ? kv->iterate() : (kv->get(keyOf(0)).isNull() ? 0 : 1);
     }
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -91,7 +92,8 @@ int childMain(const std::string& store, const std::filesystem::path& folder) {
     return 0;
 }
 
-ChildResult runInChild(const std::string& store, const std::filesystem::path& folder) {
+ChildResult runInChild(const std::string& store, const std::filesystem::path& folder,
+                       bool readAll) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
@@ -100,8 +102,8 @@ ChildResult runInChild(const std::string& store, const std::filesystem::path& fo
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(fds[1], STDOUT_FILENO);
-        const char* argv[] = {"box_store_bench", kChildFlag, store.c_str(), folderText.c_str(),
-                              nullptr};
+        const char* argv[] = {"box_store_bench", readAll ? kChildFlag : kChildOpenOnlyFlag,
+                              store.c_str(), folderText.c_str(), nullptr};
         ::execv("/proc/self/exe", const_cast<char* const*>(argv));
         ::_exit(127);
     }

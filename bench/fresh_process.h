@@ -10,6 +10,7 @@
 namespace bench {
 
 inline constexpr const char* kChildFlag = "--open-read-child";
+inline constexpr const char* kChildOpenOnlyFlag = "--open-child";
 
 struct ChildResult {
     double seconds = 0;
@@ -23,10 +24,12 @@ struct ChildResult {
 };
 
 // Runs `store` ("floor" reads the box file and computes its crc32 instead)
-// on `folder` in a new process: open, then read every value.
-ChildResult runInChild(const std::string& store, const std::filesystem::path& folder);
+// on `folder` in a new process: open, then read every value, or with
+// `readAll` false read one value only (the store at rest after opening).
+ChildResult runInChild(const std::string& store, const std::filesystem::path& folder,
+                       bool readAll = true);
 
 // The child's side; returns the exit code.
-int childMain(const std::string& store, const std::filesystem::path& folder);
+int childMain(const std::string& store, const std::filesystem::path& folder, bool readAll);
 
 }  // namespace bench

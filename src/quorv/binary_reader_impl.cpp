@@ -1,10 +1,15 @@
 #include "quorv/binary_reader_impl.h"
 
 #include <bit>
+#include <cmath>
+#include <string_view>
+#include <typeinfo>
 #include <stdexcept>
 #include <vector>
 
 #include "quorv/crc32.h"
+#include "quorv/date_time_adapter.h"
+#include "quorv/date_time_with_timezone_adapter.h"
 #include "quorv/format.h"
 #include "quorv/nesting_guard.h"
 #include "quorv/numeric.h"
@@ -22,7 +27,187 @@ std::uint32_t loadUint32(const std::uint8_t* at) {
            static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
 
+// Walks a typed value as BinaryReaderImpl::read would, allocating nothing;
+// every check that can make read() throw is made here too. Answers false at
+// the first doubt.
+class KeptValueCheck {
+public:
+    KeptValueCheck(std::span<const std::uint8_t> bytes, const TypeRegistry& registry)
+        : m_bytes(bytes), m_registry(registry) {}
+
+    bool value() {
+        std::uint8_t type = 0;
+        return byte(type) && typed(type);
+    }
+
+private:
+    std::size_t left() const { return m_bytes.size() - m_at; }
+    bool skip(std::size_t n) {
+        if (left() < n) {
+            return false;
+        }
+        m_at += n;
+        return true;
+    }
+    bool byte(std::uint8_t& out) {
+        if (left() < 1) {
+            return false;
+        }
+        out = m_bytes[m_at++];
+        return true;
+    }
+    bool count(std::uint32_t& out) {
+        if (left() < 4) {
+            return false;
+        }
+        out = loadUint32(&m_bytes[m_at]);
+        m_at += 4;
+        return true;
+    }
+    // A binary64 that converts to an integer: finite.
+    bool finite(double* out = nullptr) {
+        if (left() < 8) {
+            return false;
+        }
+        std::uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i) {
+            bits = bits << 8 | m_bytes[m_at + static_cast<std::size_t>(i)];
+        }
+        m_at += 8;
+        const double value = std::bit_cast<double>(bits);
+        if (out) {
+            *out = value;
+        }
+        return std::isfinite(value);
+    }
+    bool text() {
+        std::uint32_t n = 0;
+        if (!count(n) || left() < n) {
+            return false;
+        }
+        const std::string_view bytes(reinterpret_cast<const char*>(&m_bytes[m_at]), n);
+        m_at += n;
+        return !utf8::firstMalformedOffset(bytes).has_value();
+    }
+    bool elements(std::uint32_t& n, std::size_t elementSize) {
+        return count(n) && n <= left() / elementSize;
+    }
+    // One more level of nesting, refused where NestingGuard would throw.
+    bool deeper() { return m_depth++ < format::kMaxNestingDepth; }
+
+    bool typed(std::uint8_t type) {
+        std::uint32_t n = 0;
+        switch (type) {
+            case format::kTypeNull:
+                return true;
+            case format::kTypeInt:
+                return finite();
+            case format::kTypeDouble:
+                return skip(8);
+            case format::kTypeBool:
+                return skip(1);
+            case format::kTypeString:
+                return text();
+            case format::kTypeBytes:
+                return count(n) && skip(n);
+            case format::kTypeIntList:
+                if (!elements(n, 8)) {
+                    return false;
+                }
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    if (!finite()) {
+                        return false;
+                    }
+                }
+                return true;
+            case format::kTypeDoubleList:
+                return elements(n, 8) && skip(std::size_t{n} * 8);
+            case format::kTypeBoolList:
+                return elements(n, 1) && skip(n);
+            case format::kTypeStringList:
+                if (!elements(n, 4)) {
+                    return false;
+                }
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    if (!text()) {
+                        return false;
+                    }
+                }
+                return true;
+            case format::kTypeList:
+                if (!deeper() || !elements(n, 1)) {
+                    return false;
+                }
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    if (!value()) {
+                        return false;
+                    }
+                }
+                --m_depth;
+                return true;
+            case format::kTypeMap:
+                if (!deeper() || !elements(n, 2)) {
+                    return false;
+                }
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    if (!value() || !value()) {
+                        return false;
+                    }
+                }
+                --m_depth;
+                return true;
+            case format::kTypeDateTimeWithoutTz:
+            case format::kTypeDateTime:
+                return date(type);
+            default:
+                return false;  // link lists, big integers, records
+        }
+    }
+
+    // The store's own date adapters only: another one registered in their
+    // place may read differently.
+    bool date(std::uint8_t type) {
+        const ResolvedAdapter* resolved = m_registry.findAdapterForTypeId(type);
+        if (!resolved || !deeper()) {
+            return false;
+        }
+        const TypeAdapter& adapter = *resolved->adapter;
+        const bool own = type == format::kTypeDateTime
+                             ? typeid(adapter) == typeid(DateTimeWithTimezoneAdapter)
+                             : typeid(adapter) == typeid(DateTimeAdapter);
+        double ms = 0;
+        if (!own || !finite(&ms)) {
+            return false;
+        }
+        // As DateTimeAdapter::readMicroseconds: truncated, then in range.
+        const std::int64_t whole = numeric::truncateToInt64(ms);
+        if (whole < -format::kMaxDateMilliseconds || whole > format::kMaxDateMilliseconds) {
+            return false;
+        }
+        --m_depth;
+        return type == format::kTypeDateTime ? skip(1) : true;
+    }
+
+    std::span<const std::uint8_t> m_bytes;
+    const TypeRegistry& m_registry;
+    std::size_t m_at = 0;
+    int m_depth = 0;
+};
+
 }  // namespace
+
+bool BinaryReaderImpl::decodesLater(std::span<const std::uint8_t> bytes,
+                                    const TypeRegistry& registry) {
+    return KeptValueCheck(bytes, registry).value();
+}
+
+Value BinaryReaderImpl::decodeKept(std::span<const std::uint8_t> bytes) {
+    // Kept values hold no kind that needs more than the store's own adapters.
+    static const TypeRegistry builtins;
+    BinaryReaderImpl reader(bytes, builtins);
+    reader.m_textsChecked = true;
+    return reader.read();
+}
 
 BinaryReaderImpl::BinaryReaderImpl(std::span<const std::uint8_t> buffer,
                                    const TypeRegistry& registry)
@@ -82,7 +267,9 @@ std::string BinaryReaderImpl::readString() {
 std::string BinaryReaderImpl::readString(std::size_t byteCount) {
     require(byteCount);
     std::string text(reinterpret_cast<const char*>(m_buffer.data() + m_position), byteCount);
-    utf8::requireValid(text);
+    if (!m_textsChecked) {
+        utf8::requireValid(text);
+    }
     m_position += byteCount;
     return text;
 }
@@ -228,7 +415,8 @@ Value BinaryReaderImpl::readRegistered(std::uint8_t type) {
     return resolved->adapter->read(*this);
 }
 
-FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffset) {
+FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffset,
+                                     KeptBytesWriter* keep) {
     const std::size_t frameStart = m_position;
     if (availableBytes() < format::kLengthFieldSize) {
         return nullptr;
@@ -248,19 +436,28 @@ FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffs
     // From here on the bytes are what a writer wrote (or a forgery that
     // matched the checksum): decoding failures are errors.
     limitAvailableBytes(length - format::kMinFrameLength);
-    auto frame = std::make_shared<Frame>(Frame{readKey(), Value()});
+    auto frame = std::make_shared<Frame>(Frame{readKey(), FrameValue()});
     if (availableBytes() == 0) {
         frame->deleted = true;
     } else if (!cipher) {
-        frame->value = read();
+        const auto region = m_buffer.subspan(m_position, availableBytes());
+        if (decodesLater(region, m_registry)) {
+            frame->value = FrameValue::kept(keep, region);
+        } else {
+            frame->value = read();
+        }
     } else {
         const auto sealed = m_buffer.subspan(m_position, availableBytes());
         std::vector<std::uint8_t> plaintext(sealed.size());
         const std::size_t plainLength = cipher->decrypt(sealed, plaintext.data());
         m_position += sealed.size();
-        BinaryReaderImpl plainReader(std::span<const std::uint8_t>(plaintext).first(plainLength),
-                                     m_registry);
-        frame->value = plainReader.read();
+        const auto plain = std::span<const std::uint8_t>(plaintext).first(plainLength);
+        if (decodesLater(plain, m_registry)) {
+            frame->value = FrameValue::kept(keep, plain);
+        } else {
+            BinaryReaderImpl plainReader(plain, m_registry);
+            frame->value = plainReader.read();
+        }
     }
     frame->length = length;
     frame->offset = frameOffset;

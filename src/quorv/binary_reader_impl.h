@@ -46,7 +46,19 @@ public:
     // frame (too short, a length below 8 or past the end, a checksum that does
     // not match): that is the end of the valid data, not an error. A frame
     // whose checksum matches but that cannot be decoded throws.
-    FramePtr readFrame(QuorvCipher* cipher, std::int64_t frameOffset);
+    // A value that decodesLater() approves is kept as bytes in the frame,
+    // in `keep`'s chunks when given.
+    FramePtr readFrame(QuorvCipher* cipher, std::int64_t frameOffset,
+                       KeptBytesWriter* keep = nullptr);
+
+    // Whether the typed value at the start of `bytes` decodes without error
+    // and holds only kinds that need no adapter but the store's own dates (as
+    // `registry` has them): such a value can be kept as bytes and decoded
+    // when first read, with the same result. False for anything else (a
+    // record, a big integer, a link list, damage), which is decoded at once.
+    static bool decodesLater(std::span<const std::uint8_t> bytes, const TypeRegistry& registry);
+    // Decodes a value that decodesLater() approved.
+    static Value decodeKept(std::span<const std::uint8_t> bytes);
 
 private:
     void require(std::size_t n) const;
@@ -65,6 +77,8 @@ private:
     std::size_t m_limit;
     std::size_t m_position = 0;
     int m_depth = 0;
+    // Texts were checked when the bytes were kept (decodeKept).
+    bool m_textsChecked = false;
 };
 
 }  // namespace quorv

@@ -265,10 +265,10 @@ std::uint32_t BinaryWriterImpl::writeFrame(const Frame& frame, QuorvCipher* ciph
     writeKey(frame.key);
     if (!frame.deleted) {
         if (!cipher) {
-            write(frame.value);
+            write(frame.value.decoded());
         } else {
             BinaryWriterImpl plain(m_registry, std::move(m_plain));
-            plain.write(frame.value);
+            plain.write(frame.value.decoded());
             const auto plaintext = plain.toBytes();
             // Encrypted straight into this buffer after the key: no extra copy.
             ensureFree(cipher->maxEncryptedSize(plaintext.size()));

@@ -1,5 +1,7 @@
 #include "quorv/box.h"
 
+#include <algorithm>
+
 #include "quorv/box_listenable.h"
 #include "quorv/quorv.h"
 #include "quorv/quorv_error.h"
@@ -40,7 +42,7 @@ void Box::checkOpen() const {
 Value Box::get(const Key& key, Value defaultValue) const {
     checkOpen();
     const FramePtr frame = m_keystore->get(key);
-    return frame ? frame->value : std::move(defaultValue);
+    return frame ? frame->value.decoded() : std::move(defaultValue);
 }
 
 bool Box::containsKey(const Key& key) const {
@@ -55,7 +57,22 @@ std::vector<Key> Box::keys() const {
 
 BoxValues Box::values() const {
     checkOpen();
-    return BoxValues(m_keystore->frames());
+    std::vector<FramePtr> frames = m_keystore->frames();
+    // Values kept as bytes are decoded here, in file order: the bytes of
+    // neighbouring frames are freed together, and the allocator can give
+    // their memory to the decoded values that follow.
+    std::vector<const Frame*> kept;
+    for (const FramePtr& frame : frames) {
+        if (frame->value.isEncoded()) {
+            kept.push_back(frame.get());
+        }
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const Frame* a, const Frame* b) { return a->offset < b->offset; });
+    for (const Frame* frame : kept) {
+        frame->value.decoded();
+    }
+    return BoxValues(std::move(frames));
 }
 
 std::size_t Box::length() const {

@@ -11,7 +11,8 @@ namespace quorv {
 
 // The values of a box in key order, without copying them: a snapshot of the
 // box's frames taken when it was made. Later writes to the box do not change
-// it, and the values it hands out stay valid as long as it lives.
+// it, and the values it hands out stay valid as long as it lives. A value the
+// box kept as bytes is decoded when it is first visited, and stays decoded.
 class BoxValues {
 public:
     class Iterator {
@@ -23,8 +24,8 @@ public:
         using reference = const Value&;
 
         explicit Iterator(std::vector<FramePtr>::const_iterator at) : m_at(at) {}
-        const Value& operator*() const { return (*m_at)->value; }
-        const Value* operator->() const { return &(*m_at)->value; }
+        const Value& operator*() const { return (*m_at)->value.decoded(); }
+        const Value* operator->() const { return &(*m_at)->value.decoded(); }
         Iterator& operator++() {
             ++m_at;
             return *this;
@@ -41,7 +42,7 @@ public:
     Iterator end() const { return Iterator(m_frames.end()); }
     std::size_t size() const { return m_frames.size(); }
     bool empty() const { return m_frames.empty(); }
-    const Value& operator[](std::size_t index) const { return m_frames[index]->value; }
+    const Value& operator[](std::size_t index) const { return m_frames[index]->value.decoded(); }
 
     // A copy of every value.
     std::vector<Value> toVector() const { return {begin(), end()}; }

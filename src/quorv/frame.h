@@ -1,12 +1,153 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <new>
+#include <span>
+#include <utility>
 
 #include "quorv/key.h"
 #include "quorv/value.h"
 
 namespace quorv {
+
+// Bytes of values kept from one opening of a box, in file order, shared by
+// the frames whose values they hold: freed when the last of those is decoded
+// or gone. One allocation for many values: no per-value rounding by the
+// allocator, and the memory comes back in large pieces as the values are
+// decoded in file order.
+class KeptBytes {
+public:
+    static KeptBytes* create(std::size_t capacity);
+    KeptBytes(const KeptBytes&) = delete;
+    KeptBytes& operator=(const KeptBytes&) = delete;
+
+    std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(this + 1); }
+    std::size_t capacity() const { return m_capacity; }
+    void retain() { m_users.fetch_add(1, std::memory_order_relaxed); }
+    void release();
+
+private:
+    explicit KeptBytes(std::size_t capacity) : m_capacity(capacity) {}
+
+    std::atomic<std::uint32_t> m_users{0};
+    std::size_t m_capacity;
+};
+
+// Copies values' bytes into shared KeptBytes, for the frames of one opening.
+class KeptBytesWriter {
+public:
+    static constexpr std::size_t kChunkSize = std::size_t{256} << 10;
+
+    KeptBytesWriter() = default;
+    ~KeptBytesWriter();
+    KeptBytesWriter(const KeptBytesWriter&) = delete;
+    KeptBytesWriter& operator=(const KeptBytesWriter&) = delete;
+
+    // At most this many bytes are still to be kept (what is left of the
+    // file): a small box gets a block no larger than it needs.
+    void expectAtMost(std::uint64_t bytes) { m_expected = bytes; }
+    // A copy of `bytes`; its KeptBytes gains a user, for the caller to own.
+    std::pair<KeptBytes*, const std::uint8_t*> keep(std::span<const std::uint8_t> bytes);
+    // The same in a KeptBytes of its own.
+    static std::pair<KeptBytes*, const std::uint8_t*> keepAlone(
+        std::span<const std::uint8_t> bytes);
+
+private:
+    KeptBytes* m_chunk = nullptr;  // one user held by this writer
+    std::size_t m_used = 0;
+    std::uint64_t m_expected = std::numeric_limits<std::uint64_t>::max();
+};
+
+// The value of a frame. A frame read from the file may keep the bytes of its
+// value instead (the type byte and payload, decrypted) and decode them when
+// the value is first asked for: opening a box then costs little more than
+// reading it, and a box holds about its file's size until it is read. Only
+// values that are known to decode are kept so (see BinaryReaderImpl::
+// decodesLater): a damaged value still fails the opening, as before. Once
+// decoded, a value stays decoded.
+//
+// Reads keep the store's one-thread rule: the first read of a kept value
+// decodes it in place.
+class FrameValue {
+public:
+    FrameValue() { new (&m_value) Value(); }
+    explicit FrameValue(Value value) { new (&m_value) Value(std::move(value)); }
+    FrameValue(const FrameValue& other) { copyFrom(other); }
+    FrameValue(FrameValue&& other) noexcept { moveFrom(std::move(other)); }
+    FrameValue& operator=(const FrameValue& other) {
+        if (this != &other) {
+            destroy();
+            copyFrom(other);
+        }
+        return *this;
+    }
+    FrameValue& operator=(FrameValue&& other) noexcept {
+        if (this != &other) {
+            destroy();
+            moveFrom(std::move(other));
+        }
+        return *this;
+    }
+    FrameValue& operator=(Value value) {
+        destroy();
+        new (&m_value) Value(std::move(value));
+        return *this;
+    }
+    ~FrameValue() { destroy(); }
+
+    // A value kept as bytes: a copy of `bytes` in `writer`'s chunks, or
+    // without a writer in an allocation of its own.
+    static FrameValue kept(KeptBytesWriter* writer, std::span<const std::uint8_t> bytes);
+    bool isEncoded() const { return m_encoded; }
+
+    // The value, decoded now if it was kept as bytes (and kept decoded).
+    const Value& decoded() const {
+        if (m_encoded) {
+            decodeInPlace();
+        }
+        return m_value;
+    }
+    operator const Value&() const { return decoded(); }  // NOLINT(google-explicit-constructor)
+
+    template <class T>
+    bool is() const {
+        return decoded().is<T>();
+    }
+    template <class T>
+    const T& as() const {
+        return decoded().as<T>();
+    }
+    Value::Kind kind() const { return decoded().kind(); }
+    bool isNull() const { return decoded().isNull(); }
+
+    friend bool operator==(const FrameValue& a, const FrameValue& b) {
+        return a.decoded() == b.decoded();
+    }
+    friend bool operator==(const FrameValue& a, const Value& b) { return a.decoded() == b; }
+
+private:
+    struct Kept {
+        KeptBytes* chunk;  // one user is this value
+        const std::uint8_t* data;
+        std::uint32_t size;
+    };
+
+    void decodeInPlace() const;
+    void destroy() noexcept;
+    void copyFrom(const FrameValue& other);
+    void moveFrom(FrameValue&& other) noexcept;
+
+    // Kept bytes take the place of the value until it is decoded.
+    union {
+        mutable Value m_value;
+        mutable Kept m_kept;
+    };
+    mutable bool m_encoded = false;
+};
 
 // One write of one key: a put frame carries a value, a delete frame none.
 // The index holds one Frame per live key; a batch, the index and the undo
@@ -14,7 +155,7 @@ namespace quorv {
 // after a write is seen everywhere.
 struct Frame {
     Key key;
-    Value value;
+    FrameValue value;
     bool deleted = false;
     // The frame's length in the file; 0 until encoded or read.
     std::uint32_t length = 0;
@@ -25,10 +166,10 @@ struct Frame {
     std::uint64_t fileGeneration = 0;
 
     static std::shared_ptr<Frame> put(Key key, Value value) {
-        return std::make_shared<Frame>(Frame{std::move(key), std::move(value)});
+        return std::make_shared<Frame>(Frame{std::move(key), FrameValue(std::move(value))});
     }
     static std::shared_ptr<Frame> tombstone(Key key) {
-        return std::make_shared<Frame>(Frame{std::move(key), Value(), true});
+        return std::make_shared<Frame>(Frame{std::move(key), FrameValue(), true});
     }
 };
 

@@ -14,11 +14,13 @@ namespace quorv {
 std::int64_t FrameHelper::framesFromBytes(std::span<const std::uint8_t> bytes, Keystore& keystore,
                                           const TypeRegistry& registry, QuorvCipher* cipher) {
     BinaryReaderImpl reader(bytes, registry);
+    KeptBytesWriter kept;
     std::vector<FramePtr> frames;
     std::int64_t end = -1;
     while (reader.position() < bytes.size()) {
         const auto frameOffset = static_cast<std::int64_t>(reader.position());
-        FramePtr frame = reader.readFrame(cipher, frameOffset);
+        kept.expectAtMost(bytes.size() - reader.position());
+        FramePtr frame = reader.readFrame(cipher, frameOffset, &kept);
         if (!frame) {
             end = frameOffset;
             break;
@@ -76,6 +78,7 @@ std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystor
         return true;
     };
 
+    KeptBytesWriter kept;
     std::vector<FramePtr> frames;
     std::int64_t end = -1;
     while (bufferStart + position < size) {
@@ -96,7 +99,8 @@ std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystor
         }
         BinaryReaderImpl reader(std::span<const std::uint8_t>(buffer.get() + position, length),
                                 registry);
-        FramePtr frame = reader.readFrame(cipher, frameOffset);
+        kept.expectAtMost(left);
+        FramePtr frame = reader.readFrame(cipher, frameOffset, &kept);
         if (!frame) {
             end = frameOffset;
             break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <unordered_set>
 
 #include "quorv/quorv_error.h"
@@ -16,6 +17,11 @@ QuorvObject* objectOf(const Value& value) {
         return nullptr;
     }
     return dynamic_cast<QuorvObject*>(value.as<RecordPtr>().get());
+}
+
+// A value kept as bytes holds no record (BinaryReaderImpl::decodesLater).
+QuorvObject* objectOf(const FrameValue& value) {
+    return value.isEncoded() ? nullptr : objectOf(value.decoded());
 }
 
 QuorvObject* objectOf(const FramePtr& frame) {
@@ -92,9 +98,8 @@ void Keystore::load(std::vector<FramePtr> frames) {
     }
     // Per key, the frames in file order: each one after a live frame made a
     // dead one, and the last decides whether the key is live.
-    const std::vector<std::uint32_t> order = IndexableSkipList::orderByKey(frames);
-    std::vector<FramePtr> live;
-    live.reserve(order.size());
+    std::vector<std::uint32_t> order = KeyIndex::orderByKey(frames);
+    std::size_t live = 0;  // positions of the live frames go to order[0, live)
     for (std::size_t i = 0; i < order.size();) {
         const Key& key = frames[order[i]]->key;
         bool present = false;
@@ -119,11 +124,11 @@ void Keystore::load(std::vector<FramePtr> frames) {
                 checkBinding(*stored, frame->key, stored->key());
                 stored->bind(m_owner, frame->key);
             }
-            live.push_back(std::move(frame));
+            order[live++] = order[j - 1];
         }
         i = j;
     }
-    m_index.assignSorted(std::move(live));
+    m_index.assignSorted(frames, std::span(order).first(live));
 }
 
 void Keystore::checkBindings(const std::vector<FramePtr>& frames) const {
@@ -257,7 +262,7 @@ std::vector<Value> Keystore::getValues() const {
     std::vector<Value> values;
     values.reserve(m_index.length());
     for (const FramePtr& frame : m_index) {
-        values.push_back(frame->value);
+        values.push_back(frame->value.decoded());
     }
     return values;
 }
@@ -295,7 +300,8 @@ Subscription Keystore::watch(ChangeNotifier::Listener listener) {
 }
 
 void Keystore::raise(const Key& key, const FramePtr& frame) {
-    m_notifier.notify(BoxEvent{key, frame->deleted ? Value() : frame->value, frame->deleted});
+    m_notifier.notify(
+        BoxEvent{key, frame->deleted ? Value() : frame->value.decoded(), frame->deleted});
 }
 
 }  // namespace quorv

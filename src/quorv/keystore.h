@@ -10,7 +10,7 @@
 
 #include "quorv/change_notifier.h"
 #include "quorv/frame.h"
-#include "quorv/indexable_skip_list.h"
+#include "quorv/key_index.h"
 #include "quorv/key_transaction.h"
 
 namespace quorv {
@@ -64,7 +64,7 @@ public:
     std::vector<Key> getKeys() const;
     std::vector<Value> getValues() const;
     std::vector<FramePtr> frames() const;
-    const IndexableSkipList& index() const { return m_index; }
+    const KeyIndex& index() const { return m_index; }
 
     // Empties the index after the file was emptied: unbinds stored objects,
     // raises a removal event per key in key order, resets both counters and
@@ -93,7 +93,7 @@ private:
     std::int64_t m_autoIncrement = -1;
     std::weak_ptr<Box> m_owner;
     ChangeNotifier m_notifier;
-    IndexableSkipList m_index;
+    KeyIndex m_index;
 };
 
 }  // namespace quorv

@@ -456,7 +456,7 @@ bool StorageBackend::settleOffsets(const Keystore& keystore,
     }
     // Resumed after the last key moved: frames put meanwhile are of the new
     // file already, and an undo moves the frames it restores itself.
-    const IndexableSkipList& index = keystore.index();
+    const KeyIndex& index = keystore.index();
     for (auto at = moving.walked ? index.after(*moving.walked) : index.begin(); at != index.end();
          ++at) {
         place(**at);

@@ -5,7 +5,7 @@
 #include <map>
 #include <random>
 
-#include "quorv/indexable_skip_list.h"
+#include "quorv/key_index.h"
 #include "quorv/key.h"
 #include "quorv/quorv_error.h"
 
@@ -75,35 +75,90 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidityCase{"encoded_surrogate", "\xED\xA0\x80", false}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
-TEST(IndexableSkipList, AgreesWithAnOrderedMapUnderRandomInsertsAndRemovals) {
-    IndexableSkipList list;
+// Integers, ASCII texts that share their first eight bytes (decided only by
+// the whole key) and texts beyond ASCII (UTF-16 order), over many blocks.
+Key keyIndexTestKey(int n) {
+    switch (n % 4) {
+        case 0:
+            return Key(n);
+        case 1:
+            return Key("k" + std::to_string(n));
+        case 2:
+            return Key("same-prefix-" + std::to_string(n));
+        default:
+            return Key((n % 3 == 0 ? "\xC3\xA7" : "\xF0\x90\x80\x80") + std::to_string(n));
+    }
+}
+
+TEST(KeyIndex, AgreesWithAnOrderedMapUnderRandomInsertsAndRemovals) {
+    KeyIndex index;
     std::map<Key, std::int64_t> expected;
     std::mt19937 random(7);
-    for (int step = 0; step < 20000; ++step) {
-        const int n = static_cast<int>(random() % 2000);
-        const Key key = n % 3 == 0 ? Key("k" + std::to_string(n)) : Key(n);
-        if (random() % 3 == 0) {
-            const FramePtr removed = list.remove(key);
-            EXPECT_EQ(removed != nullptr, expected.erase(key) == 1);
-        } else {
-            const FramePtr replaced = list.insert(Frame::put(key, step));
-            EXPECT_EQ(replaced != nullptr, expected.contains(key));
-            expected[key] = step;
+    const auto check = [&] {
+        ASSERT_EQ(index.length(), expected.size());
+        auto it = expected.begin();
+        for (const FramePtr& frame : index) {
+            ASSERT_NE(it, expected.end());
+            ASSERT_EQ(frame->key, it->first);
+            ASSERT_EQ(frame->value.as<std::int64_t>(), it->second);
+            ASSERT_EQ(index.get(frame->key), frame);
+            ++it;
         }
-        ASSERT_LE(list.height(), IndexableSkipList::kMaxLevels);
+        ASSERT_EQ(it, expected.end());
+        // A walk resumed after a key, present or gone, goes on with the next one.
+        for (int n = 0; n < 3000; n += 7) {
+            const Key key = keyIndexTestKey(n);
+            const auto next = expected.upper_bound(key);
+            const auto at = index.after(key);
+            if (next == expected.end()) {
+                ASSERT_EQ(at, index.end());
+            } else {
+                ASSERT_NE(at, index.end());
+                ASSERT_EQ((*at)->key, next->first);
+            }
+        }
+    };
+    // Growing (blocks split), then mostly removing (blocks empty and go).
+    for (const int removeOneIn : {4, 2}) {
+        for (int step = 0; step < 20000; ++step) {
+            const Key key = keyIndexTestKey(static_cast<int>(random() % 3000));
+            if (random() % static_cast<unsigned>(removeOneIn) == 0 || removeOneIn == 2) {
+                const FramePtr removed = index.remove(key);
+                ASSERT_EQ(removed != nullptr, expected.erase(key) == 1);
+            }
+            if (removeOneIn == 4 || random() % 4 == 0) {
+                const FramePtr replaced = index.insert(Frame::put(key, step));
+                ASSERT_EQ(replaced != nullptr, expected.contains(key));
+                expected[key] = step;
+            }
+        }
+        check();
     }
-    ASSERT_EQ(list.length(), expected.size());
-    auto it = expected.begin();
-    for (const FramePtr& frame : list) {
-        ASSERT_EQ(frame->key, it->first);
-        ASSERT_EQ(frame->value.as<std::int64_t>(), it->second);
-        EXPECT_EQ(list.get(frame->key), frame);
-        ++it;
+    EXPECT_EQ(index.get(Key("absent")), nullptr);
+    index.clear();
+    EXPECT_EQ(index.length(), 0u);
+    EXPECT_EQ(index.begin(), index.end());
+    EXPECT_EQ(index.get(Key(1)), nullptr);
+}
+
+TEST(KeyIndex, FilledInOnePassReadsAsInsertedOneByOne) {
+    std::vector<FramePtr> frames;
+    for (int n = 0; n < 1000; ++n) {
+        frames.push_back(Frame::put(keyIndexTestKey(n), n));
     }
-    list.clear();
-    EXPECT_EQ(list.length(), 0u);
-    EXPECT_EQ(list.height(), 1u);
-    EXPECT_EQ(list.begin(), list.end());
+    const std::vector<std::uint32_t> order = KeyIndex::orderByKey(frames);
+    std::vector<FramePtr> moved = frames;
+    KeyIndex loaded;
+    loaded.assignSorted(moved, order);
+    KeyIndex inserted;
+    for (const FramePtr& frame : frames) {
+        inserted.insert(frame);
+    }
+    ASSERT_EQ(loaded.length(), 1000u);
+    EXPECT_TRUE(std::equal(loaded.begin(), loaded.end(), inserted.begin(), inserted.end()));
+    for (const FramePtr& frame : frames) {
+        EXPECT_EQ(loaded.get(frame->key), frame);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+#include "quorv/frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "quorv/binary_reader_impl.h"
+
+namespace quorv {
+
+KeptBytes* KeptBytes::create(std::size_t capacity) {
+    void* memory = ::operator new(sizeof(KeptBytes) + capacity);
+    return new (memory) KeptBytes(capacity);
+}
+
+void KeptBytes::release() {
+    if (m_users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        this->~KeptBytes();
+        ::operator delete(this);
+    }
+}
+
+KeptBytesWriter::~KeptBytesWriter() {
+    if (m_chunk) {
+        m_chunk->release();
+    }
+}
+
+std::pair<KeptBytes*, const std::uint8_t*> KeptBytesWriter::keepAlone(
+    std::span<const std::uint8_t> bytes) {
+    KeptBytes* chunk = KeptBytes::create(bytes.size());
+    if (!bytes.empty()) {
+        std::memcpy(chunk->data(), bytes.data(), bytes.size());
+    }
+    chunk->retain();
+    return {chunk, chunk->data()};
+}
+
+std::pair<KeptBytes*, const std::uint8_t*> KeptBytesWriter::keep(
+    std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > kChunkSize / 4) {
+        return keepAlone(bytes);  // a large value has its own
+    }
+    if (!m_chunk || m_chunk->capacity() - m_used < bytes.size()) {
+        if (m_chunk) {
+            m_chunk->release();
+        }
+        // The whole allocation a round size: the allocator's large blocks
+        // come in 64 KiB steps.
+        const std::size_t capacity = static_cast<std::size_t>(std::max<std::uint64_t>(
+            bytes.size(), std::min<std::uint64_t>(kChunkSize - sizeof(KeptBytes), m_expected)));
+        m_chunk = KeptBytes::create(capacity);
+        m_chunk->retain();
+        m_used = 0;
+    }
+    std::uint8_t* at = m_chunk->data() + m_used;
+    if (!bytes.empty()) {
+        std::memcpy(at, bytes.data(), bytes.size());
+    }
+    m_used += bytes.size();
+    m_chunk->retain();
+    return {m_chunk, at};
+}
+
+FrameValue FrameValue::kept(KeptBytesWriter* writer, std::span<const std::uint8_t> bytes) {
+    const auto [chunk, data] = writer ? writer->keep(bytes) : KeptBytesWriter::keepAlone(bytes);
+    FrameValue value;
+    value.m_value.~Value();
+    new (&value.m_kept) Kept{chunk, data, static_cast<std::uint32_t>(bytes.size())};
+    value.m_encoded = true;
+    return value;
+}
+
+void FrameValue::decodeInPlace() const {
+    Value value = BinaryReaderImpl::decodeKept(std::span(m_kept.data, m_kept.size));
+    KeptBytes* chunk = m_kept.chunk;
+    new (&m_value) Value(std::move(value));
+    m_encoded = false;
+    chunk->release();
+}
+
+void FrameValue::destroy() noexcept {
+    if (m_encoded) {
+        m_kept.chunk->release();
+        m_encoded = false;
+    } else {
+        m_value.~Value();
+    }
+}
+
+void FrameValue::copyFrom(const FrameValue& other) {
+    if (other.m_encoded) {
+        other.m_kept.chunk->retain();
+        new (&m_kept) Kept(other.m_kept);
+        m_encoded = true;
+    } else {
+        new (&m_value) Value(other.m_value);
+        m_encoded = false;
+    }
+}
+
+void FrameValue::moveFrom(FrameValue&& other) noexcept {
+    if (other.m_encoded) {
+        new (&m_kept) Kept(other.m_kept);
+        m_encoded = true;
+        // The other one is left an empty value.
+        other.m_encoded = false;
+        new (&other.m_value) Value();
+    } else {
+        new (&m_value) Value(std::move(other.m_value));
+        m_encoded = false;
+    }
+}
+
+}  // namespace quorv

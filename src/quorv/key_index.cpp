@@ -1,0 +1,249 @@
+#include "quorv/key_index.h"
+
+#include <algorithm>
+#include <cassert>
+#include <numeric>
+#include <utility>
+
+#include "quorv/utf8.h"
+
+namespace quorv {
+
+namespace {
+
+KeyIndex::Rank keyIndexRankOf(const Key& key) {
+    KeyIndex::Rank rank;
+    if (key.isInt()) {
+        rank.bits = static_cast<std::uint64_t>(key.asInt());
+        return rank;
+    }
+    const std::string& text = key.asString();
+    rank.isText = true;
+    for (std::size_t i = 0; i < 8; ++i) {
+        rank.bits = rank.bits << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0U);
+    }
+    rank.ascii = std::all_of(text.begin(), text.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return rank;
+}
+
+// The order of two ranks, or kUndecided when only the whole keys can tell.
+constexpr int kUndecided = 2;
+
+int keyIndexCompareRanks(const KeyIndex::Rank& a, const KeyIndex::Rank& b) {
+    if (a.isText != b.isText) {
+        return a.isText ? 1 : -1;  // integers first
+    }
+    if (!a.isText) {
+        const auto x = static_cast<std::int64_t>(a.bits);
+        const auto y = static_cast<std::int64_t>(b.bits);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.ascii && b.ascii && a.bits != b.bits) {
+        return a.bits < b.bits ? -1 : 1;
+    }
+    return kUndecided;
+}
+
+// Two text keys by their UTF-16 code units.
+int keyIndexCompareTexts(const KeyIndex::Rank& a, const Key& aKey, const KeyIndex::Rank& b,
+                         const Key& bKey) {
+    if (a.ascii && b.ascii) {
+        const int c = aKey.asString().compare(bKey.asString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    const int c = utf8::compareUtf16(aKey.asString(), bKey.asString());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+struct KeyIndex::Sought {
+    explicit Sought(const Key& sought) : key(sought), rank(keyIndexRankOf(sought)) {}
+
+    // The stored key (of `frame`) against this one: negative, zero, positive.
+    int storedAgainst(const Rank& stored, const Frame& frame) const {
+        const int c = keyIndexCompareRanks(stored, rank);
+        return c != kUndecided ? c : keyIndexCompareTexts(stored, frame.key, rank, key);
+    }
+
+    const Key& key;
+    Rank rank;
+};
+
+std::size_t KeyIndex::blockFor(const Sought& sought) const {
+    // The first block whose first key is greater, then one back.
+    std::size_t low = 0;
+    std::size_t high = m_heads.size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (sought.storedAgainst(m_heads[mid], *m_blocks[mid]->front().frame) <= 0) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low == 0 ? 0 : low - 1;
+}
+
+std::size_t KeyIndex::slotFor(const Block& block, const Sought& sought) {
+    std::size_t low = 0;
+    std::size_t high = block.size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (sought.storedAgainst(block[mid].rank, *block[mid].frame) < 0) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
+}
+
+void KeyIndex::refreshHead(std::size_t block) {
+    m_heads[block] = m_blocks[block]->front().rank;
+}
+
+KeyIndex::Iterator KeyIndex::after(const Key& key) const {
+    if (m_blocks.empty()) {
+        return end();
+    }
+    const Sought sought(key);
+    std::size_t b = blockFor(sought);
+    const Block& block = *m_blocks[b];
+    std::size_t at = slotFor(block, sought);
+    if (at < block.size() && sought.storedAgainst(block[at].rank, *block[at].frame) == 0) {
+        ++at;
+    }
+    if (at == block.size()) {
+        ++b;
+        at = 0;
+    }
+    return Iterator(&m_blocks, b, at);
+}
+
+FramePtr KeyIndex::get(const Key& key) const {
+    if (m_blocks.empty()) {
+        return nullptr;
+    }
+    const Sought sought(key);
+    const Block& block = *m_blocks[blockFor(sought)];
+    const std::size_t at = slotFor(block, sought);
+    if (at < block.size() && sought.storedAgainst(block[at].rank, *block[at].frame) == 0) {
+        return block[at].frame;
+    }
+    return nullptr;
+}
+
+FramePtr KeyIndex::insert(FramePtr frame) {
+    const Sought sought(frame->key);
+    if (m_blocks.empty()) {
+        auto block = std::make_unique<Block>();
+        block->reserve(kBlockSize);
+        block->push_back(Slot{sought.rank, std::move(frame)});
+        m_blocks.push_back(std::move(block));
+        m_heads.push_back(sought.rank);
+        m_length = 1;
+        return nullptr;
+    }
+    const std::size_t b = blockFor(sought);
+    Block& block = *m_blocks[b];
+    const std::size_t at = slotFor(block, sought);
+    if (at < block.size() && sought.storedAgainst(block[at].rank, *block[at].frame) == 0) {
+        // The same key: its rank and its place stay.
+        return std::exchange(block[at].frame, std::move(frame));
+    }
+    if (block.size() == kBlockSize) {
+        // Split in halves; the new slot goes to the half it belongs in.
+        auto upper = std::make_unique<Block>();
+        upper->reserve(kBlockSize);
+        const std::size_t half = kBlockSize / 2;
+        std::move(block.begin() + static_cast<std::ptrdiff_t>(half), block.end(),
+                  std::back_inserter(*upper));
+        block.resize(half);
+        const Rank upperHead = upper->front().rank;
+        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(upper));
+        m_heads.insert(m_heads.begin() + static_cast<std::ptrdiff_t>(b + 1), upperHead);
+        if (at > half) {
+            Block& target = *m_blocks[b + 1];
+            target.insert(target.begin() + static_cast<std::ptrdiff_t>(at - half),
+                          Slot{sought.rank, std::move(frame)});
+            ++m_length;
+            return nullptr;
+        }
+    }
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(at),
+                 Slot{sought.rank, std::move(frame)});
+    if (at == 0) {
+        refreshHead(b);
+    }
+    ++m_length;
+    return nullptr;
+}
+
+FramePtr KeyIndex::remove(const Key& key) {
+    if (m_blocks.empty()) {
+        return nullptr;
+    }
+    const Sought sought(key);
+    const std::size_t b = blockFor(sought);
+    Block& block = *m_blocks[b];
+    const std::size_t at = slotFor(block, sought);
+    if (at >= block.size() || sought.storedAgainst(block[at].rank, *block[at].frame) != 0) {
+        return nullptr;
+    }
+    FramePtr frame = std::move(block[at].frame);
+    block.erase(block.begin() + static_cast<std::ptrdiff_t>(at));
+    --m_length;
+    if (block.empty()) {
+        m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(b));
+        m_heads.erase(m_heads.begin() + static_cast<std::ptrdiff_t>(b));
+    } else if (at == 0) {
+        refreshHead(b);
+    }
+    return frame;
+}
+
+void KeyIndex::clear() {
+    m_blocks.clear();
+    m_heads.clear();
+    m_length = 0;
+}
+
+std::vector<std::uint32_t> KeyIndex::orderByKey(const std::vector<FramePtr>& frames) {
+    std::vector<Rank> ranks;
+    ranks.reserve(frames.size());
+    for (const FramePtr& frame : frames) {
+        ranks.push_back(keyIndexRankOf(frame->key));
+    }
+    std::vector<std::uint32_t> order(frames.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        int c = keyIndexCompareRanks(ranks[a], ranks[b]);
+        if (c == kUndecided) {
+            c = keyIndexCompareTexts(ranks[a], frames[a]->key, ranks[b], frames[b]->key);
+        }
+        return c != 0 ? c < 0 : a < b;
+    });
+    return order;
+}
+
+void KeyIndex::assignSorted(std::vector<FramePtr>& frames,
+                            std::span<const std::uint32_t> positions) {
+    assert(m_length == 0);
+    for (std::size_t first = 0; first < positions.size(); first += kBlockSize) {
+        const std::size_t end = std::min(positions.size(), first + kBlockSize);
+        auto block = std::make_unique<Block>();
+        block->reserve(kBlockSize);
+        for (std::size_t i = first; i < end; ++i) {
+            FramePtr& frame = frames[positions[i]];
+            const Rank rank = keyIndexRankOf(frame->key);
+            block->push_back(Slot{rank, std::move(frame)});
+        }
+        m_heads.push_back(block->front().rank);
+        m_blocks.push_back(std::move(block));
+    }
+    m_length = positions.size();
+}
+
+}  // namespace quorv

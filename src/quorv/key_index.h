@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "quorv/frame.h"
+#include "quorv/key.h"
+
+namespace quorv {
+
+// The ordered index of a box: key to Frame, in Key order.
+//
+// Sorted blocks of at most kBlockSize slots, found through a sorted array of
+// the blocks' first keys: a lookup is two binary searches over contiguous
+// memory (a few cache misses even at a million keys), an insert or removal
+// moves at most one block's slots. Each slot holds the first 8 bytes of its
+// key, so most comparisons never touch the frame.
+//
+// Invariants: no block is empty nor holds more than kBlockSize slots; the
+// slots of each block, and the blocks one after another, are in ascending key
+// order; m_heads[i] is the rank of m_blocks[i]'s first slot.
+class KeyIndex {
+public:
+    static constexpr std::size_t kBlockSize = 256;
+
+    // A key prepared for comparison. Public for the file's helpers only.
+    struct Rank {
+        // An integer key's value (two's complement), or a text key's first 8
+        // bytes, big-endian and zero padded.
+        std::uint64_t bits = 0;
+        bool isText = false;
+        bool ascii = false;  // a text of ASCII only: its byte order is its UTF-16 order
+    };
+
+private:
+    struct Slot {
+        Rank rank;
+        FramePtr frame;
+    };
+    using Block = std::vector<Slot>;
+
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = FramePtr;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const FramePtr*;
+        using reference = const FramePtr&;
+
+        Iterator(const std::vector<std::unique_ptr<Block>>* blocks, std::size_t block,
+                 std::size_t slot)
+            : m_blocks(blocks), m_block(block), m_slot(slot) {}
+        reference operator*() const { return (*(*m_blocks)[m_block])[m_slot].frame; }
+        Iterator& operator++() {
+            if (++m_slot == (*m_blocks)[m_block]->size()) {
+                ++m_block;
+                m_slot = 0;
+            }
+            return *this;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.m_block == b.m_block && a.m_slot == b.m_slot;
+        }
+
+    private:
+        const std::vector<std::unique_ptr<Block>>* m_blocks;
+        std::size_t m_block;
+        std::size_t m_slot;
+    };
+
+    KeyIndex() = default;
+    KeyIndex(const KeyIndex&) = delete;
+    KeyIndex& operator=(const KeyIndex&) = delete;
+
+    // Puts the frame under its key; returns the frame it replaced, or null.
+    FramePtr insert(FramePtr frame);
+    // Removes the key; returns its frame, or null when it was absent.
+    FramePtr remove(const Key& key);
+    // The frame under the key, or null.
+    FramePtr get(const Key& key) const;
+    void clear();
+
+    // Positions of `frames` in key order; equal keys in their given order.
+    static std::vector<std::uint32_t> orderByKey(const std::vector<FramePtr>& frames);
+    // Fills an empty index with frames[positions[0]], frames[positions[1]],
+    // ...: ascending keys, each key once. Those frames are moved out.
+    void assignSorted(std::vector<FramePtr>& frames, std::span<const std::uint32_t> positions);
+
+    std::size_t length() const { return m_length; }
+    Iterator begin() const { return Iterator(&m_blocks, 0, 0); }
+    Iterator end() const { return Iterator(&m_blocks, m_blocks.size(), 0); }
+    // The first frame whose key sorts after `key`, present or not (a walk
+    // resumed where it stopped, whatever changed meanwhile).
+    Iterator after(const Key& key) const;
+
+private:
+    struct Sought;
+
+    // The block that holds the key or would: the last one whose first key is
+    // not greater; 0 when the key sorts before every block.
+    std::size_t blockFor(const Sought& sought) const;
+    // The first slot of `block` whose key is not less than the sought one.
+    static std::size_t slotFor(const Block& block, const Sought& sought);
+    void refreshHead(std::size_t block);
+
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    // The first slot's rank of each block; ties are settled by the block's
+    // first frame.
+    std::vector<Rank> m_heads;
+    std::size_t m_length = 0;
+};
+
+}  // namespace quorv
