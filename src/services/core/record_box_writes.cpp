@@ -10,6 +10,19 @@
 
 #include "quorv/box.h"
 
+namespace {
+
+// Freeing a large answer or an old file's tables unmaps a lot of memory, and
+// closing a file drops its page cache: neither belongs on the UI thread.
+template <typename T>
+void releaseOnWorker(T&& held) {
+    (void)QtConcurrent::run([held = std::forward<T>(held)]() mutable {
+        const auto released = std::move(held);
+    });
+}
+
+}  // namespace
+
 // Held by reference: the writer keeps the batch alive while it waits.
 struct RecordBoxWrites::Turn {
     RecordBoxWrites& writes;
@@ -65,11 +78,8 @@ void RecordBoxWrites::wake(const std::shared_ptr<Batch>& batch) {
 
 void RecordBoxWrites::retire(const std::shared_ptr<Batch>& batch) {
     batch->done = true;
-    // A large answer's entries take a while to unmap: let go on a worker.
     if (batch->entries.capacity() > 0) {
-        (void)QtConcurrent::run([entries = std::move(batch->entries)]() mutable {
-            const auto released = std::move(entries);
-        });
+        releaseOnWorker(std::move(batch->entries));
         batch->entries.clear();
     }
     wake(batch);
@@ -175,10 +185,7 @@ private:
         m_copy.reset();
         try {
             quorv::StorageBackend::Leftovers held = m_box->finishCompaction();
-            // Closing the replaced file drops its page cache: on a worker.
-            (void)QtConcurrent::run([replaced = std::move(held.replaced)]() mutable {
-                const auto closed = std::move(replaced);
-            });
+            releaseOnWorker(std::move(held.replaced));
             // The copy's tables move the offsets until they are settled; kept
             // here, they are then freed on a worker rather than by the box.
             m_tables = std::move(held.copy);
@@ -188,9 +195,7 @@ private:
     }
     void releaseTables() {
         if (m_tables) {
-            (void)QtConcurrent::run([tables = std::move(m_tables)]() mutable {
-                const auto released = std::move(tables);
-            });
+            releaseOnWorker(std::move(m_tables));
             m_tables.reset();
         }
     }
