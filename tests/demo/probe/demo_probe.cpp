@@ -17,6 +17,7 @@
 #include <QCoroProcess>
 #include <QCoroSignal>
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -69,11 +70,10 @@ void probeLine(const QString& text) {
     std::cout << "velkora_demo_probe: " << text.toStdString() << std::endl;
 }
 
+// Not an await of QTimer::timeout: its hidden private argument would be
+// handed to the waiting coroutine as a null reference.
 QCoro::Task<> probePause(std::chrono::milliseconds duration) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(duration);
-    co_await qCoro(&timer, &QTimer::timeout);
+    co_await QCoro::sleepFor(duration);
 }
 
 QWidget* mainWindow() {
