@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <span>
-#include <unordered_set>
 
 #include "quorv/quorv_error.h"
 #include "quorv/quorv_object.h"
@@ -166,15 +165,16 @@ void Keystore::checkBindings(const std::vector<FramePtr>& frames) const {
 bool Keystore::beginTransaction(const std::vector<FramePtr>& frames) {
     checkBindings(frames);
     KeyTransaction transaction;
+    transaction.reserve(frames.size());
     for (const FramePtr& frame : frames) {
         if (!frame->deleted) {
-            transaction.recordAdded(frame->key);
+            transaction.recordAdded(frame);
         } else {
             transaction.recordDead(frame);
         }
         if (FramePtr replaced = insert(frame, true)) {
             transaction.recordDead(replaced);
-            transaction.recordReplaced(frame->key, std::move(replaced));
+            transaction.recordReplaced(std::move(replaced));
         }
     }
     if (transaction.empty()) {
@@ -209,10 +209,11 @@ std::vector<FramePtr> Keystore::cancelTransaction() {
         return nullptr;
     };
 
-    for (auto& [key, oldFrame] : undone.replacedFrames()) {
+    for (const FramePtr& oldFrame : undone.replacedFrames()) {
+        const Key& key = oldFrame->key;
         if (KeyTransaction* newer = newerHolding(key)) {
-            newer->setReplaced(key, oldFrame);  // its undo restores this one
-            newer->recordDead(oldFrame);        // and its commit buries it
+            newer->setReplaced(oldFrame);  // its undo restores this one
+            newer->recordDead(oldFrame);   // and its commit buries it
         } else {
             m_index.insert(oldFrame);
             raise(key, oldFrame);
@@ -220,11 +221,8 @@ std::vector<FramePtr> Keystore::cancelTransaction() {
         }
     }
 
-    std::unordered_set<Key, KeyHash> seen;
-    for (const Key& key : undone.addedKeys()) {
-        if (undone.replaced(key) || !seen.insert(key).second) {
-            continue;
-        }
+    for (const FramePtr& addedFrame : undone.addedOnlyFrames()) {
+        const Key& key = addedFrame->key;
         if (KeyTransaction* newer = newerHolding(key)) {
             // The frame the newer batch replaced never reached the disk.
             newer->eraseReplaced(key);
