@@ -298,6 +298,9 @@ Subscription Keystore::watch(ChangeNotifier::Listener listener) {
 }
 
 void Keystore::raise(const Key& key, const FramePtr& frame) {
+    if (!m_notifier.listening()) {
+        return;  // dropped anyway: no copy of the value for nobody
+    }
     m_notifier.notify(
         BoxEvent{key, frame->deleted ? Value() : frame->value.decoded(), frame->deleted});
 }
