@@ -77,7 +77,7 @@ FramePtr Keystore::insert(FramePtr frame, bool notify) {
     return replaced;
 }
 
-void Keystore::load(std::vector<FramePtr> frames) {
+void Keystore::load(ScratchVector<FramePtr> frames) {
     const auto dead = [this](const Frame& frame) {
         if (frame.offset >= 0) {
             m_deadAtLoad.push_back(
@@ -97,7 +97,7 @@ void Keystore::load(std::vector<FramePtr> frames) {
     }
     // Per key, the frames in file order: each one after a live frame made a
     // dead one, and the last decides whether the key is live.
-    std::vector<std::uint32_t> order = KeyIndex::orderByKey(frames);
+    ScratchVector<std::uint32_t> order = KeyIndex::orderByKey(frames);
     std::size_t live = 0;  // positions of the live frames go to order[0, live)
     for (std::size_t i = 0; i < order.size();) {
         const Key& key = frames[order[i]]->key;
