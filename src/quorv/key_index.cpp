@@ -229,8 +229,7 @@ ScratchVector<std::uint32_t> KeyIndex::orderByKey(std::span<const FramePtr> fram
     return order;
 }
 
-void KeyIndex::assignSorted(std::span<FramePtr> frames,
-                            std::span<const std::uint32_t> positions) {
+void KeyIndex::assignSorted(std::span<FramePtr> frames, std::span<const std::uint32_t> positions) {
     assert(m_length == 0);
     for (std::size_t first = 0; first < positions.size(); first += kBlockSize) {
         const std::size_t end = std::min(positions.size(), first + kBlockSize);

@@ -156,9 +156,8 @@ TEST_P(UndoingABatch, RestoresExactlyWhatWasStoredBefore) {
     std::vector<std::pair<Key, Value>> touchedStored;
     for (const UndoOp& op : c.batch) {
         for (const auto& entry : c.stored) {
-            if (entry.first == op.key &&
-                std::find(touchedStored.begin(), touchedStored.end(), entry) ==
-                    touchedStored.end()) {
+            if (entry.first == op.key && std::find(touchedStored.begin(), touchedStored.end(),
+                                                   entry) == touchedStored.end()) {
                 touchedStored.push_back(entry);
             }
         }
@@ -185,9 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"StoredKeyPutThenDeleted", {{"a", "x"}}, {{"a", Value("1")}, {"a", {}}}},
         UndoCase{"NewKeyPutThenDeleted", {}, {{"n", Value("1")}, {"n", {}}}},
         UndoCase{"StoredKeyDeletedThenPut", {{"a", "x"}}, {{"a", {}}, {"a", Value("1")}}},
-        UndoCase{"NewKeyPutDeletedAndPutAgain",
-                 {},
-                 {{"n", Value("1")}, {"n", {}}, {"n", Value("2")}}},
+        UndoCase{
+            "NewKeyPutDeletedAndPutAgain", {}, {{"n", Value("1")}, {"n", {}}, {"n", Value("2")}}},
         UndoCase{"StoredKeyReplaced", {{"a", "x"}, {"b", "y"}}, {{"b", Value("1")}}},
         UndoCase{"Mixed",
                  {{"a", "x"}, {"b", "y"}, {7, "z"}},
