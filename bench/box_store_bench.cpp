@@ -134,10 +134,14 @@ void open(benchmark::State& state, Kind kind) {
     std::filesystem::remove_all(folder);
 }
 
-void putAll(benchmark::State& state, Kind kind, bool durable) {
+// `offThread`: the box store compacts on another thread, as the application's
+// record box writer has it (the peers always do).
+void putAll(benchmark::State& state, Kind kind, bool durable, bool offThread) {
     const auto count = static_cast<std::uint64_t>(state.range(0));
     const auto folder = workingCopy(kind, count);
-    auto store = makeStore(kind, durable);
+    std::unique_ptr<KvStore> store =
+        offThread ? std::make_unique<QuorvKvStore>(kind == Kind::QuorvEncrypted, durable, true)
+                  : makeStore(kind, durable);
     store->open(folder);
     std::uint64_t batch = 0;
     for (auto _ : state) {
@@ -287,10 +291,16 @@ void registerAll() {
             ->Repetitions(3)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
-        withSizes(
-            benchmark::RegisterBenchmark(("put_all_1000/" + name).c_str(), putAll, kind, false))
+        withSizes(benchmark::RegisterBenchmark(("put_all_1000/" + name).c_str(), putAll, kind,
+                                               false, false))
             ->Arg(1000000)
             ->Unit(benchmark::kMicrosecond);
+        if (kind == Kind::Quorv || kind == Kind::QuorvEncrypted) {
+            withSizes(
+                benchmark::RegisterBenchmark(("put_all_1000_compacting_aside/" + name).c_str(),
+                                             putAll, kind, false, true))
+                ->Unit(benchmark::kMicrosecond);
+        }
         withSizes(benchmark::RegisterBenchmark(("put/" + name).c_str(), put, kind, false));
         withSizes(benchmark::RegisterBenchmark(("get/" + name).c_str(), get, kind, false))
             ->Arg(1000000);
@@ -301,7 +311,8 @@ void registerAll() {
         withSizes(benchmark::RegisterBenchmark(("compact/" + name).c_str(), compact, kind))
             ->Unit(benchmark::kMillisecond);
         // Synced to the device on every batch: the journal boxes' setting.
-        benchmark::RegisterBenchmark(("put_all_1000_durable/" + name).c_str(), putAll, kind, true)
+        benchmark::RegisterBenchmark(("put_all_1000_durable/" + name).c_str(), putAll, kind, true,
+                                     false)
             ->Arg(10000)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("put_durable/" + name).c_str(), put, kind, true)

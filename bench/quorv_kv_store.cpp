@@ -9,8 +9,8 @@
 
 namespace bench {
 
-QuorvKvStore::QuorvKvStore(bool encrypted, bool durable)
-    : m_encrypted(encrypted), m_durable(durable) {}
+QuorvKvStore::QuorvKvStore(bool encrypted, bool durable, bool offThread)
+    : m_encrypted(encrypted), m_durable(durable), m_offThread(offThread) {}
 
 quorv::BoxOptions QuorvKvStore::options() const {
     quorv::BoxOptions options;
@@ -27,9 +27,22 @@ void QuorvKvStore::open(const std::filesystem::path& folder) {
         quorv::QuorvOptions{nullptr, nullptr, [](std::string_view) {}});
     m_store->init(folder);
     m_box = m_store->openBox("records", options());
+    if (m_offThread) {
+        m_hold.emplace(m_box);
+    }
 }
 
 void QuorvKvStore::close() {
+    if (m_copy) {
+        m_copy->wait();
+        finishCompaction();
+    }
+    m_hold.reset();
+    m_tables.reset();
+    for (auto& release : m_releases) {
+        release.wait();
+    }
+    m_releases.clear();
     m_box->close();
     m_box.reset();
     m_store.reset();
@@ -37,6 +50,41 @@ void QuorvKvStore::close() {
 
 void QuorvKvStore::putAll(Entries entries) {
     m_box->putAll(std::move(entries));
+    if (m_offThread) {
+        compactionStep();
+    }
+}
+
+// As the application's writer does after each batch: finish a copy that is
+// done, move offsets for a few milliseconds, start a copy when the rule asks.
+void QuorvKvStore::compactionStep() {
+    if (m_copy && m_copy->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        finishCompaction();
+    }
+    if (m_copy ||
+        !m_box->settleOffsets(std::chrono::steady_clock::now() + std::chrono::milliseconds(4))) {
+        return;
+    }
+    if (m_tables) {
+        m_releases.push_back(std::async(std::launch::async, [tables = std::move(m_tables)] {}));
+        m_tables.reset();
+    }
+    std::erase_if(m_releases, [](const std::future<void>& release) {
+        return release.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (m_box->compactionDue()) {
+        if (std::function<void()> copy = m_box->beginCompaction()) {
+            m_copy = std::async(std::launch::async, std::move(copy));
+        }
+    }
+}
+
+void QuorvKvStore::finishCompaction() {
+    m_copy->get();
+    m_copy.reset();
+    quorv::StorageBackend::Leftovers held = m_box->finishCompaction();
+    m_tables = std::move(held.copy);
+    m_releases.push_back(std::async(std::launch::async, [replaced = std::move(held.replaced)] {}));
 }
 
 void QuorvKvStore::put(const quorv::Key& key, const quorv::Value& value) {

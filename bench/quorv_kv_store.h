@@ -1,6 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "kv_store.h"
 #include "quorv/quorv.h"
@@ -10,7 +15,10 @@ namespace bench {
 // The box store: one box "records", plain or encrypted, durable or a cache.
 class QuorvKvStore final : public KvStore {
 public:
-    QuorvKvStore(bool encrypted, bool durable);
+    // `offThread`: compaction runs as the application's record box writer
+    // runs it, copying on another thread under a CompactionHold; otherwise
+    // inside the write that meets the box's rule.
+    QuorvKvStore(bool encrypted, bool durable, bool offThread = false);
 
     void open(const std::filesystem::path& folder) override;
     void close() override;
@@ -27,11 +35,19 @@ public:
 
 private:
     quorv::BoxOptions options() const;
+    void compactionStep();
+    void finishCompaction();
 
     bool m_encrypted;
     bool m_durable;
+    bool m_offThread;
+    std::optional<quorv::Box::CompactionHold> m_hold;
+    std::optional<std::future<void>> m_copy;
+    std::shared_ptr<const void> m_tables;  // the last copy's, until its offsets are moved
     std::unique_ptr<quorv::Quorv> m_store;
     std::shared_ptr<quorv::Box> m_box;
+    // Freed off the measured thread, as the application frees them.
+    std::vector<std::future<void>> m_releases;
 };
 
 }  // namespace bench

@@ -14,9 +14,13 @@ Subscription ChangeNotifier::subscribe(Listener listener) {
     return Subscription(std::move(active));
 }
 
-void ChangeNotifier::notify(BoxEvent event) {
+bool ChangeNotifier::listening() {
     std::erase_if(m_entries, [](const auto& entry) { return !*entry->active; });
-    if (m_closed || m_entries.empty() || !m_dispatcher) {
+    return !m_closed && !m_entries.empty() && m_dispatcher;
+}
+
+void ChangeNotifier::notify(BoxEvent event) {
+    if (!listening()) {
         return;
     }
     m_dispatcher([listeners = m_entries, event = std::move(event)] {

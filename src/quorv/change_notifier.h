@@ -22,6 +22,9 @@ public:
 
     Subscription subscribe(Listener listener);
     void notify(BoxEvent event);
+    // Whether an event raised now would reach anyone; when not, callers can
+    // skip building it (a copy of the key and the value).
+    bool listening();
     // Ends the stream: later events are dropped, later subscriptions inactive.
     void close();
     bool isClosed() const { return m_closed; }

@@ -8,14 +8,31 @@
 #include "quorv/format.h"
 #include "quorv/keystore.h"
 #include "quorv/quorv_error.h"
+#include "quorv/scratch_memory.h"
 
 namespace quorv {
+
+namespace {
+
+// Room for as many frames as `bytes` can hold: never moved while it fills.
+// Large lists take address space of their own, of which only the part
+// written becomes memory (ScratchAllocator).
+std::size_t frameHelperMostFrames(std::uint64_t bytes) {
+    const std::uint64_t most = bytes / format::kMinFrameLength;
+    if (!scratch::mapsLargeArrays() || most * sizeof(FramePtr) < scratch::kMappedBytes) {
+        return 0;  // grows as it fills
+    }
+    return static_cast<std::size_t>(most);
+}
+
+}  // namespace
 
 std::int64_t FrameHelper::framesFromBytes(std::span<const std::uint8_t> bytes, Keystore& keystore,
                                           const TypeRegistry& registry, QuorvCipher* cipher) {
     BinaryReaderImpl reader(bytes, registry);
     KeptBytesWriter kept;
-    std::vector<FramePtr> frames;
+    ScratchVector<FramePtr> frames;
+    frames.reserve(frameHelperMostFrames(bytes.size()));
     std::int64_t end = -1;
     while (reader.position() < bytes.size()) {
         const auto frameOffset = static_cast<std::int64_t>(reader.position());
@@ -79,7 +96,8 @@ std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystor
     };
 
     KeptBytesWriter kept;
-    std::vector<FramePtr> frames;
+    ScratchVector<FramePtr> frames;
+    frames.reserve(frameHelperMostFrames(size));
     std::int64_t end = -1;
     while (bufferStart + position < size) {
         const auto frameOffset = static_cast<std::int64_t>(bufferStart + position);
@@ -150,7 +168,8 @@ std::vector<FrameHelper::Damage> FrameHelper::salvageFromBytes(std::span<const s
                                                                const TypeRegistry& registry,
                                                                QuorvCipher* cipher) {
     // Frames are applied only once the whole image is known to be readable.
-    std::vector<FramePtr> frames;
+    ScratchVector<FramePtr> frames;
+    frames.reserve(frameHelperMostFrames(bytes.size()));
     std::vector<Damage> damaged;
     std::size_t offset = 0;
     while (offset < bytes.size()) {

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <utility>
 
+#include "quorv/scratch_memory.h"
 #include "quorv/utf8.h"
 
 namespace quorv {
@@ -210,13 +211,13 @@ void KeyIndex::clear() {
     m_length = 0;
 }
 
-std::vector<std::uint32_t> KeyIndex::orderByKey(const std::vector<FramePtr>& frames) {
-    std::vector<Rank> ranks;
+ScratchVector<std::uint32_t> KeyIndex::orderByKey(std::span<const FramePtr> frames) {
+    ScratchVector<Rank> ranks;
     ranks.reserve(frames.size());
     for (const FramePtr& frame : frames) {
         ranks.push_back(keyIndexRankOf(frame->key));
     }
-    std::vector<std::uint32_t> order(frames.size());
+    ScratchVector<std::uint32_t> order(frames.size());
     std::iota(order.begin(), order.end(), 0U);
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         int c = keyIndexCompareRanks(ranks[a], ranks[b]);
@@ -228,8 +229,7 @@ std::vector<std::uint32_t> KeyIndex::orderByKey(const std::vector<FramePtr>& fra
     return order;
 }
 
-void KeyIndex::assignSorted(std::vector<FramePtr>& frames,
-                            std::span<const std::uint32_t> positions) {
+void KeyIndex::assignSorted(std::span<FramePtr> frames, std::span<const std::uint32_t> positions) {
     assert(m_length == 0);
     for (std::size_t first = 0; first < positions.size(); first += kBlockSize) {
         const std::size_t end = std::min(positions.size(), first + kBlockSize);

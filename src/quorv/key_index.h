@@ -9,6 +9,7 @@
 
 #include "quorv/frame.h"
 #include "quorv/key.h"
+#include "quorv/scratch_memory.h"
 
 namespace quorv {
 
@@ -86,10 +87,10 @@ public:
     void clear();
 
     // Positions of `frames` in key order; equal keys in their given order.
-    static std::vector<std::uint32_t> orderByKey(const std::vector<FramePtr>& frames);
+    static ScratchVector<std::uint32_t> orderByKey(std::span<const FramePtr> frames);
     // Fills an empty index with frames[positions[0]], frames[positions[1]],
     // ...: ascending keys, each key once. Those frames are moved out.
-    void assignSorted(std::vector<FramePtr>& frames, std::span<const std::uint32_t> positions);
+    void assignSorted(std::span<FramePtr> frames, std::span<const std::uint32_t> positions);
 
     std::size_t length() const { return m_length; }
     Iterator begin() const { return Iterator(&m_blocks, 0, 0); }

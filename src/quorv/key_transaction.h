@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -10,15 +11,25 @@
 
 namespace quorv {
 
-// The undo record of one batch whose write has not finished: the keys it put
-// and the frames it replaced or removed, both in batch order.
+// The undo record of one batch whose write has not finished: the frames it
+// put and the frames it replaced or removed, both in batch order.
+//
+// It copies no key while the batch goes well: the keys are those of the
+// frames it holds. Undoing a batch is rare, so the lookup by key that only
+// undoing needs is built the first time it is asked for.
 class KeyTransaction {
 public:
-    void recordAdded(const Key& key);
-    // Keeps the first frame replaced under a key: that one is on disk.
-    void recordReplaced(const Key& key, FramePtr frame);
-    // Sets (or overwrites) the frame to restore for a key.
-    void setReplaced(const Key& key, FramePtr frame);
+    // Building the record, as the batch is applied (before any query).
+    void reserve(std::size_t frames) { m_added.reserve(frames); }
+    // A put frame of the batch.
+    void recordAdded(FramePtr frame) { m_added.push_back(std::move(frame)); }
+    // A frame the batch replaced or removed. Only the first one under a key
+    // can count: the later ones are the batch's own.
+    void recordReplaced(FramePtr frame) { m_replaced.push_back(std::move(frame)); }
+
+    // While an older batch is undone: sets (or overwrites) the frame to
+    // restore for its key, or forgets it.
+    void setReplaced(FramePtr frame);
     void eraseReplaced(const Key& key);
     // A frame whose bytes are dead once the batch is written: every frame it
     // replaced or removed (its own earlier frames too) and its delete frames.
@@ -26,20 +37,32 @@ public:
     std::vector<FramePtr> takeDead() { return std::move(m_dead); }
     const std::vector<FramePtr>& dead() const { return m_dead; }
 
-    bool added(const Key& key) const { return m_addedSet.contains(key); }
-    bool replaced(const Key& key) const { return m_replacedIndex.contains(key); }
-    bool holds(const Key& key) const { return added(key) || replaced(key); }
-    bool empty() const { return m_added.empty() && m_replacedIndex.empty(); }
+    bool added(const Key& key);
+    bool replaced(const Key& key);
+    bool holds(const Key& key);
+    // Nothing put and nothing replaced (asked before any undo began).
+    bool empty() const { return m_added.empty() && m_replaced.empty(); }
 
-    const std::vector<Key>& addedKeys() const { return m_added; }
-    // (key, frame) in batch order; erased entries are skipped.
-    std::vector<std::pair<Key, FramePtr>> replacedFrames() const;
+    // The frames to restore, one per key, in batch order.
+    std::vector<FramePtr> replacedFrames();
+    // The first put frame of each key the batch added without replacing
+    // anything on disk, in batch order.
+    std::vector<FramePtr> addedOnlyFrames();
 
 private:
-    std::vector<Key> m_added;
-    std::unordered_set<Key, KeyHash> m_addedSet;
-    std::vector<std::pair<Key, FramePtr>> m_replaced;  // erased entries hold null
-    std::unordered_map<Key, std::size_t, KeyHash> m_replacedIndex;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    struct Slot {
+        std::size_t firstAdded = kNone;  // into m_added
+        std::size_t replaced = kNone;    // into m_replaced
+        bool replacedSeen = false;       // while the lookup is built
+    };
+    using Lookup = std::unordered_map<Key, Slot, KeyHash>;
+    Lookup& lookup();
+    const Slot* find(const Key& key);
+
+    std::vector<FramePtr> m_added;
+    std::vector<FramePtr> m_replaced;  // erased and superseded entries hold null
+    std::optional<Lookup> m_lookup;    // each key once, built when first needed
     std::vector<FramePtr> m_dead;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <span>
-#include <unordered_set>
 
 #include "quorv/quorv_error.h"
 #include "quorv/quorv_object.h"
@@ -78,7 +77,7 @@ FramePtr Keystore::insert(FramePtr frame, bool notify) {
     return replaced;
 }
 
-void Keystore::load(std::vector<FramePtr> frames) {
+void Keystore::load(ScratchVector<FramePtr> frames) {
     const auto dead = [this](const Frame& frame) {
         if (frame.offset >= 0) {
             m_deadAtLoad.push_back(
@@ -98,7 +97,7 @@ void Keystore::load(std::vector<FramePtr> frames) {
     }
     // Per key, the frames in file order: each one after a live frame made a
     // dead one, and the last decides whether the key is live.
-    std::vector<std::uint32_t> order = KeyIndex::orderByKey(frames);
+    ScratchVector<std::uint32_t> order = KeyIndex::orderByKey(frames);
     std::size_t live = 0;  // positions of the live frames go to order[0, live)
     for (std::size_t i = 0; i < order.size();) {
         const Key& key = frames[order[i]]->key;
@@ -166,15 +165,16 @@ void Keystore::checkBindings(const std::vector<FramePtr>& frames) const {
 bool Keystore::beginTransaction(const std::vector<FramePtr>& frames) {
     checkBindings(frames);
     KeyTransaction transaction;
+    transaction.reserve(frames.size());
     for (const FramePtr& frame : frames) {
         if (!frame->deleted) {
-            transaction.recordAdded(frame->key);
+            transaction.recordAdded(frame);
         } else {
             transaction.recordDead(frame);
         }
         if (FramePtr replaced = insert(frame, true)) {
             transaction.recordDead(replaced);
-            transaction.recordReplaced(frame->key, std::move(replaced));
+            transaction.recordReplaced(std::move(replaced));
         }
     }
     if (transaction.empty()) {
@@ -209,10 +209,11 @@ std::vector<FramePtr> Keystore::cancelTransaction() {
         return nullptr;
     };
 
-    for (auto& [key, oldFrame] : undone.replacedFrames()) {
+    for (const FramePtr& oldFrame : undone.replacedFrames()) {
+        const Key& key = oldFrame->key;
         if (KeyTransaction* newer = newerHolding(key)) {
-            newer->setReplaced(key, oldFrame);  // its undo restores this one
-            newer->recordDead(oldFrame);        // and its commit buries it
+            newer->setReplaced(oldFrame);  // its undo restores this one
+            newer->recordDead(oldFrame);   // and its commit buries it
         } else {
             m_index.insert(oldFrame);
             raise(key, oldFrame);
@@ -220,11 +221,8 @@ std::vector<FramePtr> Keystore::cancelTransaction() {
         }
     }
 
-    std::unordered_set<Key, KeyHash> seen;
-    for (const Key& key : undone.addedKeys()) {
-        if (undone.replaced(key) || !seen.insert(key).second) {
-            continue;
-        }
+    for (const FramePtr& addedFrame : undone.addedOnlyFrames()) {
+        const Key& key = addedFrame->key;
         if (KeyTransaction* newer = newerHolding(key)) {
             // The frame the newer batch replaced never reached the disk.
             newer->eraseReplaced(key);
@@ -300,6 +298,9 @@ Subscription Keystore::watch(ChangeNotifier::Listener listener) {
 }
 
 void Keystore::raise(const Key& key, const FramePtr& frame) {
+    if (!m_notifier.listening()) {
+        return;  // dropped anyway: no copy of the value for nobody
+    }
     m_notifier.notify(
         BoxEvent{key, frame->deleted ? Value() : frame->value.decoded(), frame->deleted});
 }

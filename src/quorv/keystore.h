@@ -12,6 +12,7 @@
 #include "quorv/frame.h"
 #include "quorv/key_index.h"
 #include "quorv/key_transaction.h"
+#include "quorv/scratch_memory.h"
 
 namespace quorv {
 
@@ -38,7 +39,10 @@ public:
     // Applies the frames of a file scan, in file order and without events:
     // the same result as inserting them one by one, built in one pass.
     // Keeps the byte ranges of the dead frames it found (takeDeadAtLoad).
-    void load(std::vector<FramePtr> frames);
+    void load(ScratchVector<FramePtr> frames);
+    void load(const std::vector<FramePtr>& frames) {
+        load(ScratchVector<FramePtr>(frames.begin(), frames.end()));
+    }
     std::vector<ByteRange> takeDeadAtLoad() { return std::move(m_deadAtLoad); }
 
     // Applies a batch and queues its undo record; false when it changed

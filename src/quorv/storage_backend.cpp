@@ -457,8 +457,20 @@ bool StorageBackend::settleOffsets(const Keystore& keystore,
     // Resumed after the last key moved: frames put meanwhile are of the new
     // file already, and an undo moves the frames it restores itself.
     const KeyIndex& index = keystore.index();
-    for (auto at = moving.walked ? index.after(*moving.walked) : index.begin(); at != index.end();
-         ++at) {
+    // Each frame is a cache miss of its own: the walk asks for the one a few
+    // steps ahead while it moves this one.
+    constexpr int kAhead = 8;
+    auto at = moving.walked ? index.after(*moving.walked) : index.begin();
+    auto ahead = at;
+    for (int i = 0; i < kAhead && ahead != index.end(); ++i) {
+        __builtin_prefetch(&(*ahead)->offset);
+        ++ahead;
+    }
+    for (; at != index.end(); ++at) {
+        if (ahead != index.end()) {
+            __builtin_prefetch(&(*ahead)->offset);
+            ++ahead;
+        }
         place(**at);
         if (due()) {
             moving.walked = (*at)->key;

@@ -60,6 +60,24 @@ TEST_P(ShortWrites, LeaveNoTraceOfTheFailedBatchInMemoryOrOnDisk) {
 // "a" = "new"), and two whole frames plus a bit.
 INSTANTIATE_TEST_SUITE_P(Offsets, ShortWrites, testing::Values(0, 7, 19, 40));
 
+// A batch that puts a key twice: its first frame never reached the disk and
+// must not come back when the write fails.
+TEST_F(FaultInjection, AFailedBatchPuttingAKeyTwiceLeavesItAsItWas) {
+    box->put("a", "x");
+    const auto validEnd = sizeOf("b.quorv");
+    faults.failWritesAfter(0);
+    EXPECT_THROW(box->putAll({{"n", 1}, {"a", 1}, {"n", 2}, {"a", 2}}),
+                 std::filesystem::filesystem_error);
+    EXPECT_EQ(box->keys(), (std::vector<Key>{"a"}));
+    EXPECT_EQ(box->get("a"), Value("x"));
+    faults.heal();
+    box->put("d", 3);
+    EXPECT_EQ(box->keystore().get("d")->offset, static_cast<std::int64_t>(validEnd));
+    const auto after = reopened();
+    EXPECT_EQ(after->keys(), (std::vector<Key>{"a", "d"}));
+    EXPECT_EQ(after->get("a"), Value("x"));
+}
+
 TEST_F(FaultInjection, AFailedSyncOfADurableBoxFailsTheWrite) {
     BoxOptions durable;
     durable.durable = true;

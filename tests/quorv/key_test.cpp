@@ -146,7 +146,7 @@ TEST(KeyIndex, FilledInOnePassReadsAsInsertedOneByOne) {
     for (int n = 0; n < 1000; ++n) {
         frames.push_back(Frame::put(keyIndexTestKey(n), n));
     }
-    const std::vector<std::uint32_t> order = KeyIndex::orderByKey(frames);
+    const auto order = KeyIndex::orderByKey(frames);
     std::vector<FramePtr> moved = frames;
     KeyIndex loaded;
     loaded.assignSorted(moved, order);

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "event_queue.h"
 #include "quorv/keystore.h"
 #include "quorv/quorv_error.h"
@@ -88,6 +94,121 @@ TEST_F(KeystoreTest, UndoingTheSameKeyTwiceInOneBatchRestoresTheValueOnDisk) {
     beginPuts({{"a", "1"}, {"a", "2"}});
     keystore.cancelTransaction();
     EXPECT_EQ(valueOf("a"), Value("x"));
+}
+
+// One operation of a batch: a value puts it, none deletes the key.
+struct UndoOp {
+    Key key;
+    std::optional<Value> value;
+};
+
+struct UndoCase {
+    const char* name;
+    std::vector<std::pair<Key, Value>> stored;  // on disk before the batch
+    std::vector<UndoOp> batch;
+};
+
+class UndoingABatch : public KeystoreTest, public testing::WithParamInterface<UndoCase> {
+protected:
+    std::vector<FramePtr> framesOf(const std::vector<UndoOp>& ops) {
+        std::vector<FramePtr> frames;
+        for (const UndoOp& op : ops) {
+            frames.push_back(op.value ? Frame::put(op.key, *op.value) : Frame::tombstone(op.key));
+        }
+        return frames;
+    }
+    std::vector<std::pair<Key, Value>> contents() const {
+        std::vector<std::pair<Key, Value>> all;
+        for (const FramePtr& frame : keystore.frames()) {
+            all.emplace_back(frame->key, frame->value.decoded());
+        }
+        return all;
+    }
+    // The last event per key, in key order.
+    static std::map<Key, BoxEvent> lastEvents(const std::vector<BoxEvent>& events) {
+        std::map<Key, BoxEvent> last;
+        for (const BoxEvent& event : events) {
+            last.insert_or_assign(event.key, event);
+        }
+        return last;
+    }
+};
+
+TEST_P(UndoingABatch, RestoresExactlyWhatWasStoredBefore) {
+    const UndoCase& c = GetParam();
+    for (const auto& [key, value] : c.stored) {
+        load(key, value);
+    }
+    const auto before = contents();
+    ASSERT_TRUE(keystore.beginTransaction(framesOf(c.batch)));
+    delivered();
+
+    const std::vector<FramePtr> restored = keystore.cancelTransaction();
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(keystore.pendingTransactions(), 0u);
+
+    // Only frames that were stored before come back (they are what the
+    // caller writes again), each once.
+    std::vector<std::pair<Key, Value>> restoredEntries;
+    for (const FramePtr& frame : restored) {
+        restoredEntries.emplace_back(frame->key, frame->value.decoded());
+    }
+    std::vector<std::pair<Key, Value>> touchedStored;
+    for (const UndoOp& op : c.batch) {
+        for (const auto& entry : c.stored) {
+            if (entry.first == op.key && std::find(touchedStored.begin(), touchedStored.end(),
+                                                   entry) == touchedStored.end()) {
+                touchedStored.push_back(entry);
+            }
+        }
+    }
+    EXPECT_EQ(restoredEntries, touchedStored);
+
+    // Every key the batch touched ends on its value from before.
+    for (const auto& [key, event] : lastEvents(delivered())) {
+        const auto stored = std::find_if(c.stored.begin(), c.stored.end(),
+                                         [&](const auto& entry) { return entry.first == key; });
+        if (stored != c.stored.end()) {
+            EXPECT_EQ(event, (BoxEvent{key, stored->second})) << key.toString();
+        } else {
+            EXPECT_TRUE(event.deleted) << key.toString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, UndoingABatch,
+    testing::Values(
+        UndoCase{"StoredKeyPutTwice", {{"a", "x"}}, {{"a", Value("1")}, {"a", Value("2")}}},
+        UndoCase{"NewKeyPutTwice", {}, {{"n", Value("1")}, {"n", Value("2")}}},
+        UndoCase{"StoredKeyPutThenDeleted", {{"a", "x"}}, {{"a", Value("1")}, {"a", {}}}},
+        UndoCase{"NewKeyPutThenDeleted", {}, {{"n", Value("1")}, {"n", {}}}},
+        UndoCase{"StoredKeyDeletedThenPut", {{"a", "x"}}, {{"a", {}}, {"a", Value("1")}}},
+        UndoCase{
+            "NewKeyPutDeletedAndPutAgain", {}, {{"n", Value("1")}, {"n", {}}, {"n", Value("2")}}},
+        UndoCase{"StoredKeyReplaced", {{"a", "x"}, {"b", "y"}}, {{"b", Value("1")}}},
+        UndoCase{"Mixed",
+                 {{"a", "x"}, {"b", "y"}, {7, "z"}},
+                 {{"a", Value("1")},
+                  {"n", Value("1")},
+                  {"b", {}},
+                  {"n", Value("2")},
+                  {"a", {}},
+                  {"b", Value("3")},
+                  {8, Value("new")},
+                  {7, Value("2")}}}),
+    [](const testing::TestParamInfo<UndoCase>& tested) { return std::string(tested.param.name); });
+
+// A new key put twice by the older batch and again by a newer one: undoing
+// both must not bring back a frame of the older batch.
+TEST_F(KeystoreTest, UndoingABatchThatPutANewKeyTwiceHandsNoFrameToTheNewerOne) {
+    beginPuts({{"n", "1"}, {"n", "2"}});
+    beginPuts({{"n", "3"}});
+    EXPECT_TRUE(keystore.cancelTransaction().empty());
+    EXPECT_EQ(valueOf("n"), Value("3"));
+    EXPECT_TRUE(keystore.cancelTransaction().empty());
+    EXPECT_FALSE(keystore.containsKey("n"));
+    EXPECT_EQ(keystore.pendingTransactions(), 0u);
 }
 
 TEST_F(KeystoreTest, DeletedEntriesCountEveryFrameMadeDead) {

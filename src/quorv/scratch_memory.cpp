@@ -1,0 +1,78 @@
+#include "quorv/scratch_memory.h"
+
+#if defined(__unix__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORV_SCRATCH_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORV_SCRATCH_FROM_HEAP 1
+#endif
+#endif
+
+namespace quorv::scratch {
+
+// Under AddressSanitizer the arrays stay on its heap, where it checks them.
+#if defined(__unix__) && !defined(QUORV_SCRATCH_FROM_HEAP)
+
+namespace {
+
+std::size_t scratchMappedLength(std::size_t bytes) {
+    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+}  // namespace
+
+bool mapsLargeArrays() {
+    return true;
+}
+
+void* allocate(std::size_t bytes) {
+    if (bytes < kMappedBytes) {
+        return ::operator new(bytes);
+    }
+    void* memory = ::mmap(nullptr, scratchMappedLength(bytes), PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+#if defined(MADV_HUGEPAGE)
+    // First touches of fresh pages are what opening pays most for; huge
+    // pages cut their number (refused where huge pages are off: no matter).
+    ::madvise(memory, scratchMappedLength(bytes), MADV_HUGEPAGE);
+#endif
+    return memory;
+}
+
+void release(void* memory, std::size_t bytes) noexcept {
+    if (memory == nullptr) {
+        return;
+    }
+    if (bytes < kMappedBytes) {
+        ::operator delete(memory);
+        return;
+    }
+    ::munmap(memory, scratchMappedLength(bytes));
+}
+
+#else
+
+bool mapsLargeArrays() {
+    return false;
+}
+
+void* allocate(std::size_t bytes) {
+    return ::operator new(bytes);
+}
+
+void release(void* memory, std::size_t /*bytes*/) noexcept {
+    ::operator delete(memory);
+}
+
+#endif
+
+}  // namespace quorv::scratch

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace quorv {
+
+// Memory for the large arrays that live only while a box opens (the frames
+// of the scan, the keys' ranks for the sort). From kMappedBytes on they get
+// pages of their own from the kernel, which go back to it whole when freed:
+// the process heap keeps what it is given back for later, and those arrays
+// would otherwise stay in the process after every opening. Reserving more
+// than is used costs address space only: pages are taken when first written.
+namespace scratch {
+
+inline constexpr std::size_t kMappedBytes = std::size_t{256} << 10;
+
+// Whether large arrays get pages of their own here (not on every platform,
+// nor under AddressSanitizer, which checks its heap).
+bool mapsLargeArrays();
+
+void* allocate(std::size_t bytes);
+void release(void* memory, std::size_t bytes) noexcept;
+
+}  // namespace scratch
+
+template <class T>
+struct ScratchAllocator {
+    using value_type = T;
+
+    ScratchAllocator() = default;
+    template <class U>
+    ScratchAllocator(const ScratchAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    T* allocate(std::size_t count) {
+        if (count > static_cast<std::size_t>(-1) / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        return static_cast<T*>(scratch::allocate(count * sizeof(T)));
+    }
+    void deallocate(T* memory, std::size_t count) noexcept {
+        scratch::release(memory, count * sizeof(T));
+    }
+
+    friend bool operator==(const ScratchAllocator&, const ScratchAllocator&) { return true; }
+};
+
+template <class T>
+using ScratchVector = std::vector<T, ScratchAllocator<T>>;
+
+}  // namespace quorv
