@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "quorv/binary_reader_impl.h"
 #include "quorv/format.h"
@@ -14,15 +15,20 @@ namespace quorv {
 
 namespace {
 
-// Room for as many frames as `bytes` can hold: never moved while it fills.
-// Large lists take address space of their own, of which only the part
-// written becomes memory (ScratchAllocator).
-std::size_t frameHelperMostFrames(std::uint64_t bytes) {
+// Room for as many frames as `bytes` can hold, so the list is never moved
+// while it fills. Large lists take address space of their own, of which only
+// the part written becomes memory (ScratchAllocator); where the system will
+// not hand out that much address space, the list grows as it fills instead.
+void frameHelperReserve(ScratchVector<FramePtr>& frames, std::uint64_t bytes) {
     const std::uint64_t most = bytes / format::kMinFrameLength;
     if (!scratch::mapsLargeArrays() || most * sizeof(FramePtr) < scratch::kMappedBytes) {
-        return 0;  // grows as it fills
+        return;
     }
-    return static_cast<std::size_t>(most);
+    try {
+        frames.reserve(static_cast<std::size_t>(most));
+    } catch (const std::bad_alloc&) {
+        // growing as it fills is slower, not wrong
+    }
 }
 
 }  // namespace
@@ -32,7 +38,7 @@ std::int64_t FrameHelper::framesFromBytes(std::span<const std::uint8_t> bytes, K
     BinaryReaderImpl reader(bytes, registry);
     KeptBytesWriter kept;
     ScratchVector<FramePtr> frames;
-    frames.reserve(frameHelperMostFrames(bytes.size()));
+    frameHelperReserve(frames, bytes.size());
     std::int64_t end = -1;
     while (reader.position() < bytes.size()) {
         const auto frameOffset = static_cast<std::int64_t>(reader.position());
@@ -97,7 +103,7 @@ std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystor
 
     KeptBytesWriter kept;
     ScratchVector<FramePtr> frames;
-    frames.reserve(frameHelperMostFrames(size));
+    frameHelperReserve(frames, size);
     std::int64_t end = -1;
     while (bufferStart + position < size) {
         const auto frameOffset = static_cast<std::int64_t>(bufferStart + position);
@@ -169,7 +175,7 @@ std::vector<FrameHelper::Damage> FrameHelper::salvageFromBytes(std::span<const s
                                                                QuorvCipher* cipher) {
     // Frames are applied only once the whole image is known to be readable.
     ScratchVector<FramePtr> frames;
-    frames.reserve(frameHelperMostFrames(bytes.size()));
+    frameHelperReserve(frames, bytes.size());
     std::vector<Damage> damaged;
     std::size_t offset = 0;
     while (offset < bytes.size()) {

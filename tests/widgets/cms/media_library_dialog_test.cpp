@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -23,6 +25,8 @@
 #include "widgets/app_button.h"
 #include "widgets/app_form_field.h"
 #include "widgets/elided_label.h"
+#include "widgets/network_image.h"
+#include "widgets/network_image_loader.h"
 
 namespace {
 
@@ -31,10 +35,30 @@ const char* const kMediaLibraryList = "/cms-client-static-site-generator/list-im
 
 class MediaLibraryDialogTest : public TestServerFixture, public ScreenTestWindow {
 protected:
+    // The tiles load their pictures: from the test server, into a cache of
+    // the test's own, never from outside the machine.
     MediaLibraryDialogTest() : ScreenTestWindow(1000, 800) {
+        NetworkImageLoader::instance().setCacheDirectory(cache.path());
+        NetworkImageLoader::instance().clearMemoryCache();
         server.seed(kMediaLibraryImages,
-                    {"https://cdn.example.com/a.jpg", "https://cdn.example.com/b.jpg",
-                     "https://cdn.example.com/c.jpg"});
+                    {pictureUrl("a.jpg").toStdString(), pictureUrl("b.jpg").toStdString(),
+                     pictureUrl("c.jpg").toStdString()});
+    }
+
+    // A load still under way when the test ends would outlive it.
+    void TearDown() override {
+        if (dialog) {
+            EXPECT_TRUE(waitUntil([this] {
+                const auto views = dialog->findChildren<NetworkImage*>();
+                return std::none_of(views.begin(), views.end(), [](const NetworkImage* view) {
+                    return view->state() == NetworkImage::State::Loading;
+                });
+            }));
+        }
+    }
+
+    QString pictureUrl(const QString& name) const {
+        return QString::fromStdString(server.baseUrl()) + u"/pictures/"_qs + name;
     }
 
     // Opens the dialog and waits for its first load.
@@ -69,6 +93,7 @@ protected:
     RecordingFileDialogs fileDialogs;
     Registry::ScopedOverride<FileDialogs> fileDialogsIn{fileDialogs};
     QTemporaryDir pictures;
+    QTemporaryDir cache;
 };
 
 TEST_F(MediaLibraryDialogTest, LoadsAtOpeningAndOnEachArrivalOnTheLibraryTab) {
@@ -76,8 +101,7 @@ TEST_F(MediaLibraryDialogTest, LoadsAtOpeningAndOnEachArrivalOnTheLibraryTab) {
     EXPECT_EQ(dialog->tabs()->currentIndex(), MediaLibraryDialog::UploadTab);
     EXPECT_EQ(listRequests(), 1u);
     EXPECT_EQ(dialog->library(),
-              (QStringList{u"https://cdn.example.com/c.jpg"_qs, u"https://cdn.example.com/b.jpg"_qs,
-                           u"https://cdn.example.com/a.jpg"_qs}));
+              (QStringList{pictureUrl(u"c.jpg"_qs), pictureUrl(u"b.jpg"_qs), pictureUrl(u"a.jpg"_qs)}));
     showLibrary();
     EXPECT_EQ(listRequests(), 2u);
     ASSERT_EQ(dialog->tiles().size(), 3);
@@ -97,14 +121,14 @@ TEST_F(MediaLibraryDialogTest, LoadsAtOpeningAndOnEachArrivalOnTheLibraryTab) {
 TEST_F(MediaLibraryDialogTest, ReturnsTheSelectionInTheOrderChosen) {
     open();
     showLibrary();
-    const QString a = u"https://cdn.example.com/a.jpg"_qs;
-    const QString b = u"https://cdn.example.com/b.jpg"_qs;
+    const QString a = pictureUrl(u"a.jpg"_qs);
+    const QString b = pictureUrl(u"b.jpg"_qs);
     for (const QString& url : {a, b, a, a}) {
         dialog->toggleSelection(url);
     }
     EXPECT_EQ(dialog->insertButton()->text(), u"Seçilenleri Ekle (2)"_qs);
     for (MediaLibraryTile* tile : dialog->tiles()) {
-        EXPECT_EQ(tile->isSelected(), tile->url() != u"https://cdn.example.com/c.jpg"_qs);
+        EXPECT_EQ(tile->isSelected(), tile->url() != pictureUrl(u"c.jpg"_qs));
     }
     EXPECT_EQ(dialog->tiles().at(0)->nameLabel()->text(), u"c.jpg"_qs);
     dialog->insertButton()->click();
@@ -128,15 +152,17 @@ TEST_F(MediaLibraryDialogTest, AnEmptyLibraryOffersAnUploadInstead) {
 TEST_F(MediaLibraryDialogTest, TheLatestLoadDecides) {
     open();
     server.script("GET", kMediaLibraryList,
-                  ScriptedResponse::held(ScriptedResponse::json(200, {"https://x/old.jpg"})));
+                  ScriptedResponse::held(ScriptedResponse::json(
+                      200, {pictureUrl(u"old.jpg"_qs).toStdString()})));
     QCoro::Task<> older = dialog->loadLibrary();
     ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1u; }));
-    server.script("GET", kMediaLibraryList, ScriptedResponse::json(200, {"https://x/new.jpg"}));
+    const QString fresh = pictureUrl(u"new.jpg"_qs);
+    server.script("GET", kMediaLibraryList, ScriptedResponse::json(200, {fresh.toStdString()}));
     runCoroutine(dialog->loadLibrary());
-    EXPECT_EQ(dialog->library(), QStringList{u"https://x/new.jpg"_qs});
+    EXPECT_EQ(dialog->library(), QStringList{fresh});
     server.releaseHeld();
     runCoroutine(std::move(older));
-    EXPECT_EQ(dialog->library(), QStringList{u"https://x/new.jpg"_qs});
+    EXPECT_EQ(dialog->library(), QStringList{fresh});
     EXPECT_FALSE(dialog->isLoading());
 }
 
