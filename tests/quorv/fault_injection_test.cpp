@@ -23,6 +23,18 @@ protected:
     }
     std::shared_ptr<Box> reopened() { return reopenedBox(*box); }
 
+    // After a failed batch over {"a": "x"} that ended at `validEnd`: the box
+    // stays usable, the next batch goes where the failed one began, and the
+    // file holds only what was written.
+    void expectUsableAfterTheFailure(std::uint64_t validEnd) {
+        faults.heal();
+        box->put("d", 3);
+        EXPECT_EQ(box->keystore().get("d")->offset, static_cast<std::int64_t>(validEnd));
+        const auto after = reopened();
+        EXPECT_EQ(after->keys(), (std::vector<Key>{"a", "d"}));
+        EXPECT_EQ(after->get("a"), Value("x"));
+    }
+
     std::shared_ptr<Box> box;
     std::vector<BoxEvent> events;
     Subscription watching;
@@ -46,14 +58,7 @@ TEST_P(ShortWrites, LeaveNoTraceOfTheFailedBatchInMemoryOrOnDisk) {
     const auto raised = delivered();
     ASSERT_EQ(raised.size(), 6u) << "three new values, then three undos";
     EXPECT_EQ(raised[3], (BoxEvent{"a", "x"}));
-
-    // The box stays usable and the next batch goes where the failed one began.
-    faults.heal();
-    box->put("d", 3);
-    EXPECT_EQ(box->keystore().get("d")->offset, static_cast<std::int64_t>(validEnd));
-    const auto after = reopened();
-    EXPECT_EQ(after->keys(), (std::vector<Key>{"a", "d"}));
-    EXPECT_EQ(after->get("a"), Value("x"));
+    expectUsableAfterTheFailure(validEnd);
 }
 
 // Nothing, inside the first frame, exactly the first frame (16 + 3 bytes of
@@ -70,12 +75,7 @@ TEST_F(FaultInjection, AFailedBatchPuttingAKeyTwiceLeavesItAsItWas) {
                  std::filesystem::filesystem_error);
     EXPECT_EQ(box->keys(), (std::vector<Key>{"a"}));
     EXPECT_EQ(box->get("a"), Value("x"));
-    faults.heal();
-    box->put("d", 3);
-    EXPECT_EQ(box->keystore().get("d")->offset, static_cast<std::int64_t>(validEnd));
-    const auto after = reopened();
-    EXPECT_EQ(after->keys(), (std::vector<Key>{"a", "d"}));
-    EXPECT_EQ(after->get("a"), Value("x"));
+    expectUsableAfterTheFailure(validEnd);
 }
 
 TEST_F(FaultInjection, AFailedSyncOfADurableBoxFailsTheWrite) {
