@@ -10,6 +10,8 @@
 
 #ifdef VELKORA_GALLERY_PEERS
 
+#include <algorithm>
+
 #include "config/screen_keys.h"
 #include "controllers/audits/audit_controllers.h"
 #include "controllers/personnel/employee_controller.h"
@@ -129,10 +131,18 @@ std::optional<AuditCategory> auditHeading(const QString& id) {
     return std::nullopt;
 }
 
+// Counts arrive after the list, and the last page's counts stay until they
+// do: loaded means a count for every heading listed.
 bool auditHeadingsLoaded() {
     const AuditCategoryController& headings = auditHeadings();
-    return !headings.isLoading() && headings.categories.size() > 0 &&
-           !headings.checkItemCounts().empty();
+    if (headings.isLoading() || headings.categories.size() == 0) {
+        return false;
+    }
+    const auto& counts = headings.checkItemCounts();
+    return std::all_of(headings.categories().begin(), headings.categories().end(),
+                       [&counts](const AuditCategory& heading) {
+                           return !heading.id || counts.contains(*heading.id);
+                       });
 }
 
 // --- the audit page's tabs ------------------------------------------------------
