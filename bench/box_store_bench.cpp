@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "bench_records.h"
+#include "cpu_clock.h"
 #include "fresh_process.h"
 #include "leveldb_kv_store.h"
 #include "process_heap/process_heap.h"
@@ -144,13 +145,23 @@ void putAll(benchmark::State& state, Kind kind, bool durable, bool offThread) {
                   : makeStore(kind, durable);
     store->open(folder);
     std::uint64_t batch = 0;
+    // The whole process's CPU time, background threads included, less what
+    // this thread spent building the batches.
+    double building = 0;
+    const double processStart = processCpuSeconds();
     for (auto _ : state) {
+        const double pausedAt = threadCpuSeconds();
         state.PauseTiming();
         Entries next = entries((batch * 1000) % count, 1000, batch + 1);
         ++batch;
         state.ResumeTiming();
+        building += threadCpuSeconds() - pausedAt;
         store->putAll(std::move(next));
     }
+    const double processCpu = processCpuSeconds() - processStart - building;
+    state.counters["process_cpu_us"] = benchmark::Counter(
+        processCpu * 1e6 /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1000);
     store->close();
     std::filesystem::remove_all(folder);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_records.h"
+#include "cpu_clock.h"
 #include "kv_store.h"
 #include "quorv/crc32.h"
 
@@ -22,12 +23,6 @@ namespace bench {
 std::unique_ptr<KvStore> makeStoreNamed(const std::string& name);
 
 namespace {
-
-double processCpuSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 std::int64_t statusKb(const char* field) {
     std::ifstream in("/proc/self/status");
