@@ -117,8 +117,8 @@ void framePrefetchEntryParts(const ValueMap& map) {
 
 void releaseFrames(std::vector<FramePtr>& frames) {
     // The entries of a map two steps ahead of the parts they point to.
-    constexpr std::size_t kEntriesAhead = 8;
-    constexpr std::size_t kPartsAhead = 4;
+    constexpr std::size_t kEntriesAhead = 16;
+    constexpr std::size_t kPartsAhead = 8;
     const std::size_t count = frames.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kEntriesAhead < count) {
