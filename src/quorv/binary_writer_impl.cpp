@@ -43,10 +43,7 @@ BinaryWriterImpl::Buffer BinaryWriterImpl::release() {
     return std::exchange(m_buffer, {});
 }
 
-void BinaryWriterImpl::ensureFree(std::size_t n) {
-    if (m_buffer.capacity - m_position >= n) {
-        return;
-    }
+void BinaryWriterImpl::grow(std::size_t n) {
     // The smallest power of two of at least twice the used part plus n; only
     // the used part is copied, nothing is zeroed.
     const std::size_t capacity = std::bit_ceil(2 * m_position + n);
@@ -113,7 +110,16 @@ void BinaryWriterImpl::writeUtf8(std::string_view text) {
     if (utf8::firstMalformedOffset(text)) {
         throw QuorvError("Strings need to be valid UTF-8.");
     }
-    writeString(text);
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        writeCount(text.size());  // throws
+    }
+    // The count and the bytes in one reservation: most texts are short.
+    ensureFree(4 + text.size());
+    storeUint32(at(), static_cast<std::uint32_t>(text.size()));
+    if (!text.empty()) {
+        std::memcpy(at() + 4, text.data(), text.size());
+    }
+    m_position += 4 + text.size();
 }
 
 void BinaryWriterImpl::writeKey(const Key& key) {

@@ -66,7 +66,13 @@ public:
     Buffer release();
 
 private:
-    void ensureFree(std::size_t n);
+    // Room for n more bytes; grows (out of line) only when it is short.
+    void ensureFree(std::size_t n) {
+        if (m_buffer.capacity - m_position < n) {
+            grow(n);
+        }
+    }
+    void grow(std::size_t n);
     void writeRaw(const void* data, std::size_t n);
     void writeCount(std::size_t count);
     void writeUtf8(std::string_view text);

@@ -140,7 +140,9 @@ void Box::writeBatch(const std::vector<FramePtr>& frames) {
         throw;
     }
     m_backend->recycle(std::move(encoded));
-    m_backend->markDead(m_keystore->commitTransaction());
+    std::vector<FramePtr> dead = m_keystore->commitTransaction();
+    m_backend->markDead(dead);
+    releaseFrames(dead);
     performCompactionIfNeeded();
 }
 

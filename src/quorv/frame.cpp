@@ -78,6 +78,64 @@ void FrameValue::decodeInPlace() const {
     chunk->release();
 }
 
+namespace {
+
+void framePrefetchLines(const void* data, std::size_t bytes) {
+    const auto* at = static_cast<const char*>(data);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) {
+        __builtin_prefetch(at + offset);
+    }
+}
+
+// The decoded record (a map) a frame's destruction will free, or null when
+// it holds none or is not the last user.
+const ValueMap* frameReleasedMap(const FramePtr& frame) {
+    if (!frame || frame.use_count() != 1 || frame->value.isEncoded()) {
+        return nullptr;
+    }
+    const Value& value = frame->value.decoded();
+    return value.is<ValueMap>() ? &value.as<ValueMap>() : nullptr;
+}
+
+// What freeing the entries touches besides them: the heap parts of texts
+// and text lists.
+void framePrefetchEntryParts(const ValueMap& map) {
+    for (const MapEntry& entry : map) {
+        const Value& value = entry.value;
+        if (value.is<std::string>()) {
+            const std::string& text = value.as<std::string>();
+            if (text.capacity() > 15) {  // not held inside the string itself
+                __builtin_prefetch(text.data());
+            }
+        } else if (value.is<StringList>()) {
+            __builtin_prefetch(value.as<StringList>().data());
+        }
+    }
+}
+
+}  // namespace
+
+void releaseFrames(std::vector<FramePtr>& frames) {
+    // The entries of a map two steps ahead of the parts they point to.
+    constexpr std::size_t kEntriesAhead = 16;
+    constexpr std::size_t kPartsAhead = 8;
+    const std::size_t count = frames.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kEntriesAhead < count) {
+            if (const ValueMap* map = frameReleasedMap(frames[i + kEntriesAhead])) {
+                framePrefetchLines(map->data(), map->size() * sizeof(MapEntry));
+            }
+        }
+        if (i + kPartsAhead < count) {
+            if (const ValueMap* map = frameReleasedMap(frames[i + kPartsAhead])) {
+                framePrefetchEntryParts(*map);
+            }
+        }
+        frames[i].reset();
+    }
+    frames.clear();
+}
+
 void FrameValue::destroy() noexcept {
     if (m_encoded) {
         m_kept.chunk->release();

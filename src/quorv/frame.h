@@ -8,6 +8,7 @@
 #include <new>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "quorv/key.h"
 #include "quorv/value.h"
@@ -174,6 +175,11 @@ struct Frame {
 };
 
 using FramePtr = std::shared_ptr<Frame>;
+
+// Drops the frames' references one after another. The frames freed here
+// (replaced values, seldom in any cache) have the memory their values'
+// destruction walks asked for a few frames ahead.
+void releaseFrames(std::vector<FramePtr>& frames);
 
 // Bytes of the data file that a compaction leaves out: a dead frame's, or
 // damaged ones.

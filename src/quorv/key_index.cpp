@@ -23,8 +23,7 @@ KeyIndex::Rank keyIndexRankOf(const Key& key) {
     for (std::size_t i = 0; i < 8; ++i) {
         rank.bits = rank.bits << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0U);
     }
-    rank.ascii = std::all_of(text.begin(), text.end(),
-                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    rank.ascii = utf8::isAscii(text);
     return rank;
 }
 
@@ -73,32 +72,49 @@ struct KeyIndex::Sought {
 };
 
 std::size_t KeyIndex::blockFor(const Sought& sought) const {
+    const auto headAgainst = [&](std::size_t b) {
+        return sought.storedAgainst(m_heads[b], *m_blocks[b]->front().frame);
+    };
+    // Batches often come sorted or clustered: the block of the last search
+    // first, then its neighbour.
+    const std::size_t hint = m_hint;
+    if (hint < m_heads.size() && headAgainst(hint) <= 0) {
+        if (hint + 1 == m_heads.size() || headAgainst(hint + 1) > 0) {
+            return hint;
+        }
+        if (hint + 2 == m_heads.size() || headAgainst(hint + 2) > 0) {
+            return m_hint = hint + 1;
+        }
+    }
     // The first block whose first key is greater, then one back.
     std::size_t low = 0;
     std::size_t high = m_heads.size();
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        if (sought.storedAgainst(m_heads[mid], *m_blocks[mid]->front().frame) <= 0) {
+        if (headAgainst(mid) <= 0) {
             low = mid + 1;
         } else {
             high = mid;
         }
     }
-    return low == 0 ? 0 : low - 1;
+    return m_hint = (low == 0 ? 0 : low - 1);
 }
 
-std::size_t KeyIndex::slotFor(const Block& block, const Sought& sought) {
+KeyIndex::Place KeyIndex::slotFor(const Block& block, const Sought& sought) {
     std::size_t low = 0;
     std::size_t high = block.size();
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        if (sought.storedAgainst(block[mid].rank, *block[mid].frame) < 0) {
+        const int c = sought.storedAgainst(block[mid].rank, *block[mid].frame);
+        if (c < 0) {
             low = mid + 1;
-        } else {
+        } else if (c > 0) {
             high = mid;
+        } else {
+            return {mid, true};  // keys are unique: no need to search on
         }
     }
-    return low;
+    return {low, false};
 }
 
 void KeyIndex::refreshHead(std::size_t block) {
@@ -112,10 +128,8 @@ KeyIndex::Iterator KeyIndex::after(const Key& key) const {
     const Sought sought(key);
     std::size_t b = blockFor(sought);
     const Block& block = *m_blocks[b];
-    std::size_t at = slotFor(block, sought);
-    if (at < block.size() && sought.storedAgainst(block[at].rank, *block[at].frame) == 0) {
-        ++at;
-    }
+    const Place place = slotFor(block, sought);
+    std::size_t at = place.found ? place.at + 1 : place.at;
     if (at == block.size()) {
         ++b;
         at = 0;
@@ -129,11 +143,8 @@ FramePtr KeyIndex::get(const Key& key) const {
     }
     const Sought sought(key);
     const Block& block = *m_blocks[blockFor(sought)];
-    const std::size_t at = slotFor(block, sought);
-    if (at < block.size() && sought.storedAgainst(block[at].rank, *block[at].frame) == 0) {
-        return block[at].frame;
-    }
-    return nullptr;
+    const Place place = slotFor(block, sought);
+    return place.found ? block[place.at].frame : nullptr;
 }
 
 FramePtr KeyIndex::insert(FramePtr frame) {
@@ -149,8 +160,9 @@ FramePtr KeyIndex::insert(FramePtr frame) {
     }
     const std::size_t b = blockFor(sought);
     Block& block = *m_blocks[b];
-    const std::size_t at = slotFor(block, sought);
-    if (at < block.size() && sought.storedAgainst(block[at].rank, *block[at].frame) == 0) {
+    const Place place = slotFor(block, sought);
+    const std::size_t at = place.at;
+    if (place.found) {
         // The same key: its rank and its place stay.
         return std::exchange(block[at].frame, std::move(frame));
     }
@@ -189,10 +201,11 @@ FramePtr KeyIndex::remove(const Key& key) {
     const Sought sought(key);
     const std::size_t b = blockFor(sought);
     Block& block = *m_blocks[b];
-    const std::size_t at = slotFor(block, sought);
-    if (at >= block.size() || sought.storedAgainst(block[at].rank, *block[at].frame) != 0) {
+    const Place place = slotFor(block, sought);
+    if (!place.found) {
         return nullptr;
     }
+    const std::size_t at = place.at;
     FramePtr frame = std::move(block[at].frame);
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(at));
     --m_length;
@@ -206,6 +219,7 @@ FramePtr KeyIndex::remove(const Key& key) {
 }
 
 void KeyIndex::clear() {
+    m_hint = 0;
     m_blocks.clear();
     m_heads.clear();
     m_length = 0;

@@ -101,12 +101,17 @@ public:
 
 private:
     struct Sought;
+    struct Place {
+        std::size_t at;  // the sought key's slot, or where it would go
+        bool found;
+    };
 
     // The block that holds the key or would: the last one whose first key is
     // not greater; 0 when the key sorts before every block.
     std::size_t blockFor(const Sought& sought) const;
-    // The first slot of `block` whose key is not less than the sought one.
-    static std::size_t slotFor(const Block& block, const Sought& sought);
+    // The slot of `block` with the sought key, or else the first whose key is
+    // greater.
+    static Place slotFor(const Block& block, const Sought& sought);
     void refreshHead(std::size_t block);
 
     std::vector<std::unique_ptr<Block>> m_blocks;
@@ -114,6 +119,8 @@ private:
     // first frame.
     std::vector<Rank> m_heads;
     std::size_t m_length = 0;
+    // The block the last search ended in: where the next one looks first.
+    mutable std::size_t m_hint = 0;
 };
 
 }  // namespace quorv

@@ -92,6 +92,7 @@ void QuorvAesCipher::setUp(std::span<const std::uint8_t> key) {
             1) {
         throw QuorvError("Could not set up AES-256-CBC.");
     }
+    restartChain();
 }
 
 std::size_t QuorvAesCipher::maxEncryptedSize(std::size_t plaintextSize) const {
@@ -120,19 +121,54 @@ QuorvAesCipher::Iv QuorvAesCipher::nextIv() {
     return iv;
 }
 
+void QuorvAesCipher::restartChain() {
+    m_chain.fill(0);
+    if (EVP_EncryptInit_ex(m_encryption.get(), nullptr, nullptr, nullptr, m_chain.data()) != 1 ||
+        EVP_CIPHER_CTX_set_padding(m_encryption.get(), 0) != 1) {
+        throw QuorvError("Could not set up AES-256-CBC.");
+    }
+}
+
 std::size_t QuorvAesCipher::encrypt(std::span<const std::uint8_t> input, std::uint8_t* output) {
     const Iv iv = m_ivSource ? m_ivSource() : nextIv();
     std::copy(iv.begin(), iv.end(), output);
     std::uint8_t* out = output + iv.size();
-    int written = 0;
-    int last = 0;
-    if (EVP_EncryptInit_ex(m_encryption.get(), nullptr, nullptr, nullptr, iv.data()) != 1 ||
-        EVP_EncryptUpdate(m_encryption.get(), out, &written, input.data(), toInt(input.size())) !=
-            1 ||
-        EVP_EncryptFinal_ex(m_encryption.get(), out + written, &last) != 1) {
-        throw QuorvError("AES encryption failed.");
+    constexpr std::size_t kBlock = format::kAesBlockSize;
+    const std::size_t whole = input.size() / kBlock * kBlock;
+    const auto pad = static_cast<std::uint8_t>(kBlock - input.size() % kBlock);
+    const std::size_t total = whole + kBlock;
+    toInt(total);
+
+    // The context runs one CBC chain over every frame, without padding; its
+    // chaining block is m_chain, the last ciphertext block it gave. Folding
+    // iv ^ m_chain into a frame's first block makes that block's cipher input
+    // the first block ^ iv, as for a chain started at the frame's own IV: the
+    // same bytes, without setting the context up again for every frame.
+    std::array<std::uint8_t, kBlock> last{};  // the last bytes and the padding
+    std::copy(input.begin() + static_cast<std::ptrdiff_t>(whole), input.end(), last.begin());
+    std::fill(last.begin() + static_cast<std::ptrdiff_t>(input.size() - whole), last.end(), pad);
+    std::array<std::uint8_t, kBlock> first{};
+    const std::uint8_t* firstPlain = whole > 0 ? input.data() : last.data();
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        first[i] = static_cast<std::uint8_t>(firstPlain[i] ^ iv[i] ^ m_chain[i]);
     }
-    return iv.size() + static_cast<std::size_t>(written + last);
+    const auto update = [&](std::uint8_t* to, const std::uint8_t* from, std::size_t size) {
+        int written = 0;
+        if (EVP_EncryptUpdate(m_encryption.get(), to, &written, from, static_cast<int>(size)) != 1 ||
+            static_cast<std::size_t>(written) != size) {
+            restartChain();
+            throw QuorvError("AES encryption failed.");
+        }
+    };
+    update(out, first.data(), kBlock);
+    if (whole > kBlock) {
+        update(out + kBlock, input.data() + kBlock, whole - kBlock);
+    }
+    if (whole > 0) {
+        update(out + whole, last.data(), kBlock);
+    }
+    std::copy(out + total - kBlock, out + total, m_chain.begin());
+    return iv.size() + total;
 }
 
 std::size_t QuorvAesCipher::decrypt(std::span<const std::uint8_t> input, std::uint8_t* output) {

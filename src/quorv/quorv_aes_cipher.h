@@ -53,6 +53,8 @@ private:
     using Context = std::unique_ptr<evp_cipher_ctx_st, ContextDeleter>;
 
     void setUp(std::span<const std::uint8_t> key);
+    // Starts the encryption context's chain again from a zero block.
+    void restartChain();
     // The next unused IV of the pool, drawn again when it runs out or when
     // this is a forked copy of the process that drew it.
     Iv nextIv();
@@ -62,6 +64,8 @@ private:
     IvSource m_ivSource;
     Context m_encryption;
     Context m_decryption;
+    // The encryption context's chaining block: the last ciphertext block.
+    std::array<std::uint8_t, format::kAesBlockSize> m_chain{};
     std::array<std::uint8_t, kIvsPerDraw * format::kIvSize> m_ivPool{};
     std::size_t m_ivNext = kIvsPerDraw;
     std::uint64_t m_ivGeneration = 0;  // the fork generation that drew the pool

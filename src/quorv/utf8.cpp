@@ -54,7 +54,7 @@ std::size_t sequenceLength(std::string_view s, std::size_t at) {
 
 }  // namespace
 
-std::optional<std::size_t> firstMalformedOffset(std::string_view text) {
+std::optional<std::size_t> firstMalformedOffsetWalk(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         // ASCII runs are the common case: eight bytes at a time.

@@ -83,6 +83,42 @@ TEST(QuorvAesCipher, AFullFinalBlockAddsSixteenBytesOfSixteen) {
     EXPECT_EQ(cipher.decrypt(sealed, plain.data()), 16u);
 }
 
+// One cipher encrypts frame after frame; each frame must be what a chain
+// started at its own IV gives, whatever came before it: the same bytes as
+// a fresh cipher's, and read back by another cipher.
+TEST(QuorvAesCipher, EachFrameOfALongRunIsEncryptedOnItsOwn) {
+    std::uint8_t ivCounter = 0;
+    const auto countingIv = [&ivCounter] {
+        QuorvAesCipher::Iv iv{};
+        iv.fill(ivCounter);
+        iv[0] = static_cast<std::uint8_t>(ivCounter * 7);
+        ++ivCounter;
+        return iv;
+    };
+    QuorvAesCipher running(countingKey(), countingIv);
+    QuorvAesCipher reader(countingKey());
+    for (std::size_t length = 0; length <= 70; ++length) {
+        ByteVector plaintext(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            plaintext[i] = static_cast<std::uint8_t>(length * 31 + i);
+        }
+        ByteVector sealed(running.maxEncryptedSize(length));
+        const std::size_t size = running.encrypt(plaintext, sealed.data());
+        ASSERT_EQ(size, 16 + (length / 16 + 1) * 16) << length;
+        sealed.resize(size);
+
+        --ivCounter;  // a fresh cipher given the same IV
+        QuorvAesCipher fresh(countingKey(), countingIv);
+        ByteVector alone(fresh.maxEncryptedSize(length));
+        alone.resize(fresh.encrypt(plaintext, alone.data()));
+        ASSERT_EQ(sealed, alone) << length;
+
+        ByteVector opened(size);
+        opened.resize(reader.decrypt(sealed, opened.data()));
+        ASSERT_EQ(opened, plaintext) << length;
+    }
+}
+
 TEST(QuorvAesCipher, EveryFrameGetsItsOwnIv) {
     QuorvAesCipher cipher(countingKey());
     const ByteVector first = encryptedFrame(cipher, "k", "same");

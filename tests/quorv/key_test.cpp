@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "quorv/key_index.h"
 #include "quorv/key.h"
@@ -139,6 +142,97 @@ TEST(KeyIndex, AgreesWithAnOrderedMapUnderRandomInsertsAndRemovals) {
     EXPECT_EQ(index.length(), 0u);
     EXPECT_EQ(index.begin(), index.end());
     EXPECT_EQ(index.get(Key(1)), nullptr);
+}
+
+// Batches in key order, in reverse, in clusters and at random: a search
+// starts in the block the last one ended in, which may since have split,
+// moved or gone.
+TEST(KeyIndex, AgreesWithAnOrderedMapForSortedReversedAndClusteredBatches) {
+    std::map<Key, int> universe;
+    for (int n = 0; n < 4000; ++n) {
+        universe.emplace(keyIndexTestKey(n), n);
+    }
+    const std::vector<Key> sorted = [&] {
+        std::vector<Key> keys;
+        for (const auto& entry : universe) {
+            keys.push_back(entry.first);
+        }
+        return keys;
+    }();
+    std::mt19937 random(11);
+    const auto clustered = [&](std::size_t runs, std::size_t runLength, bool removeAll) {
+        std::vector<std::pair<Key, bool>> batch;  // the key, and whether it is removed
+        for (std::size_t r = 0; r < runs; ++r) {
+            const std::size_t start = random() % sorted.size();
+            for (std::size_t i = start; i < std::min(sorted.size(), start + runLength); ++i) {
+                batch.emplace_back(sorted[i], removeAll || random() % 5 == 0);
+            }
+        }
+        return batch;
+    };
+    std::vector<std::pair<std::string, std::vector<std::pair<Key, bool>>>> batches;
+    {
+        std::vector<std::pair<Key, bool>> ascending;
+        for (std::size_t i = 0; i < sorted.size(); i += 2) {
+            ascending.emplace_back(sorted[i], false);
+        }
+        batches.emplace_back("every other key ascending", ascending);
+        std::vector<std::pair<Key, bool>> descending;
+        for (std::size_t i = sorted.size(); i-- > 0;) {
+            descending.emplace_back(sorted[i], i % 3 == 0);
+        }
+        batches.emplace_back("all keys descending, a third removed", descending);
+    }
+    batches.emplace_back("clusters of 40", clustered(30, 40, false));
+    batches.emplace_back("long runs removed, whole blocks emptied", clustered(3, 900, true));
+    batches.emplace_back("clusters of 3", clustered(300, 3, false));
+    {
+        std::vector<std::pair<Key, bool>> randomOrder;
+        for (int i = 0; i < 3000; ++i) {
+            randomOrder.emplace_back(sorted[random() % sorted.size()], random() % 4 == 0);
+        }
+        batches.emplace_back("random", randomOrder);
+    }
+    std::vector<std::pair<Key, bool>> emptied;
+    for (const Key& key : sorted) {
+        emptied.emplace_back(key, true);
+    }
+    batches.emplace_back("everything removed in order", emptied);
+    batches.emplace_back("refilled in clusters", clustered(60, 50, false));
+
+    KeyIndex index;
+    std::map<Key, int> expected;
+    int step = 0;
+    for (const auto& [name, batch] : batches) {
+        SCOPED_TRACE(name);
+        for (const auto& [key, removed] : batch) {
+            ++step;
+            if (removed) {
+                ASSERT_EQ(index.remove(key) != nullptr, expected.erase(key) == 1);
+            } else {
+                ASSERT_EQ(index.insert(Frame::put(key, step)) != nullptr, expected.contains(key));
+                expected[key] = step;
+            }
+        }
+        ASSERT_EQ(index.length(), expected.size());
+        auto it = expected.begin();
+        for (const FramePtr& frame : index) {
+            ASSERT_NE(it, expected.end());
+            ASSERT_EQ(frame->key, it->first);
+            ASSERT_EQ(frame->value.as<std::int64_t>(), it->second);
+            ++it;
+        }
+        ASSERT_EQ(it, expected.end());
+        // Looked up in reverse order, present and absent alike.
+        for (auto key = sorted.rbegin(); key != sorted.rend(); ++key) {
+            const FramePtr found = index.get(*key);
+            const auto want = expected.find(*key);
+            ASSERT_EQ(found != nullptr, want != expected.end());
+            if (found) {
+                ASSERT_EQ(found->value.as<std::int64_t>(), want->second);
+            }
+        }
+    }
 }
 
 TEST(KeyIndex, FilledInOnePassReadsAsInsertedOneByOne) {
