@@ -22,13 +22,6 @@ public:
     virtual void truncate(std::uint64_t size) = 0;
     // Flushes the file's data to the device.
     virtual void sync() = 0;
-    // Copies up to `length` bytes of `source`, read from `sourceOffset`, to
-    // `offset` of this file; fewer only where the source ends. Returns how
-    // many. This one passes them through `buffer` (which must not be empty)
-    // with readAt() and writeAt(); a file that can have the kernel copy them
-    // does so. `source` is another file than this one.
-    virtual std::uint64_t copyFrom(File& source, std::uint64_t sourceOffset, std::uint64_t length,
-                                   std::uint64_t offset, std::span<std::uint8_t> buffer);
 };
 
 }  // namespace quorv

@@ -71,40 +71,6 @@ void PosixFile::truncate(std::uint64_t size) {
     }
 }
 
-std::uint64_t PosixFile::copyFrom(File& source, std::uint64_t sourceOffset, std::uint64_t length,
-                                  std::uint64_t offset, std::span<std::uint8_t> buffer) {
-    auto* const from = dynamic_cast<PosixFile*>(&source);
-    std::uint64_t done = 0;
-    while (from != nullptr && m_kernelCopies && done < length) {
-        auto in = static_cast<off_t>(sourceOffset + done);
-        auto out = static_cast<off_t>(offset + done);
-        const ssize_t n = ::copy_file_range(from->m_fd, &in, m_fd, &out,
-                                            static_cast<std::size_t>(length - done), 0);
-        if (n > 0) {
-            done += static_cast<std::uint64_t>(n);
-            continue;
-        }
-        if (n == 0) {
-            return done;  // the source ends here
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        // Files on different file systems, or a file system or kernel that
-        // cannot: the same bytes go through memory.
-        if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL ||
-            errno == EBADF || errno == EPERM || errno == ETXTBSY) {
-            m_kernelCopies = false;
-            break;
-        }
-        fail("Cannot copy into the file");
-    }
-    if (done == length) {
-        return done;
-    }
-    return done + File::copyFrom(source, sourceOffset + done, length - done, offset + done, buffer);
-}
-
 void PosixFile::sync() {
     if (::fdatasync(m_fd) != 0) {
         fail("Cannot sync the file");

@@ -20,11 +20,6 @@ public:
     void writeAt(std::uint64_t offset, std::span<const std::uint8_t> data) override;
     void truncate(std::uint64_t size) override;
     void sync() override;
-    // Has the kernel copy from another PosixFile (no pass through `buffer`);
-    // where the kernel refuses, or the source is another kind of File, it
-    // copies as File does.
-    std::uint64_t copyFrom(File& source, std::uint64_t sourceOffset, std::uint64_t length,
-                           std::uint64_t offset, std::span<std::uint8_t> buffer) override;
 
     int descriptor() const { return m_fd; }
 
@@ -33,8 +28,6 @@ private:
 
     int m_fd;
     std::filesystem::path m_path;
-    // Cleared once the kernel refused to copy into this file.
-    bool m_kernelCopies = true;
 };
 
 }  // namespace quorv

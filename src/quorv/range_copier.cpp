@@ -9,8 +9,6 @@ namespace quorv {
 
 namespace {
 
-constexpr std::size_t kPageSize = 4096;
-
 [[noreturn]] void rangeCopierEndedEarly() {
     throw QuorvError("Could not compact box: Unexpected EOF.");
 }
@@ -25,12 +23,6 @@ RangeCopier::RangeCopier(File& source, File& target, std::uint64_t stableEnd)
     , m_block(m_memory.get(), kBlockSize)
     , m_window(m_memory.get() + kBlockSize, kWindowSize) {}
 
-std::size_t RangeCopier::room() const {
-    // After a copy by the target file the block starts mid-page: it ends at
-    // the page boundary before its full size.
-    return kBlockSize - static_cast<std::size_t>(m_written % kPageSize) - m_held;
-}
-
 void RangeCopier::flush() {
     if (m_held == 0) {
         return;
@@ -42,22 +34,6 @@ void RangeCopier::flush() {
 
 void RangeCopier::copy(std::uint64_t from, std::uint64_t length,
                        const std::atomic<bool>& cancelled) {
-    if (length >= kFileCopy) {
-        flush();
-        while (length > 0) {
-            if (cancelled.load(std::memory_order_relaxed)) {
-                throw QuorvError("Compaction given up.");
-            }
-            const std::uint64_t piece = std::min(length, kFilePiece);
-            if (m_target.copyFrom(m_source, from, piece, m_written, m_block) < piece) {
-                rangeCopierEndedEarly();
-            }
-            m_written += piece;
-            from += piece;
-            length -= piece;
-        }
-        return;
-    }
     while (length > 0) {
         if (cancelled.load(std::memory_order_relaxed)) {
             throw QuorvError("Compaction given up.");

@@ -11,21 +11,18 @@
 namespace quorv {
 
 // Copies byte ranges of one file, one after another, to the end of what it
-// has written to another (from the target's start). Writes go out in blocks
-// that end at multiples of the page size, which the page cache takes in
-// fewer, larger pieces. Short ranges are gathered through a window read over
-// the gaps between them; longer ones are read straight into the block, and
-// long ones are copied by the target file (the kernel, where it can).
+// has written to another (from the target's start). Writes go out in whole
+// blocks from the target's start, on page boundaries, which the page cache
+// takes in fewer, larger pieces than odd-sized writes. Short ranges are
+// gathered through a window read over the gaps between them; longer ones are
+// read straight into the block. Dead bytes between distant ranges are never
+// read.
 class RangeCopier {
 public:
     static constexpr std::size_t kBlockSize = std::size_t{256} << 10;
     static constexpr std::size_t kWindowSize = std::size_t{64} << 10;
     // Ranges from this long are read without the window.
     static constexpr std::size_t kStraightRead = std::size_t{16} << 10;
-    // Ranges from this long are copied by the target file, in pieces of at
-    // most kFilePiece (a cancellation is seen between two).
-    static constexpr std::uint64_t kFileCopy = std::uint64_t{1} << 20;
-    static constexpr std::uint64_t kFilePiece = std::uint64_t{8} << 20;
 
     // The window reads no byte at or past `stableEnd` of the source: bytes
     // there may still change (a failed append is cut off and written anew),
@@ -42,8 +39,7 @@ public:
     std::uint64_t end() const { return m_written + m_held; }
 
 private:
-    // The room left in the block: it ends at a multiple of the page size.
-    std::size_t room() const;
+    std::size_t room() const { return kBlockSize - m_held; }
     void hold(std::uint64_t from, std::size_t length);
 
     File& m_source;
