@@ -82,8 +82,14 @@ struct StorageBackend::CompactionJob {
     // Sorts and merges the dead ranges and builds the offset table; throws,
     // changing nothing, when they overlap or run past the copied part.
     void prepare() {
-        std::sort(listed.begin(), listed.end(),
-                  [](const ByteRange& a, const ByteRange& b) { return a.offset < b.offset; });
+        // Frames often die in the order they were written (a key range put
+        // again in order): then the list is sorted already.
+        const auto byOffset = [](const ByteRange& a, const ByteRange& b) {
+            return a.offset < b.offset;
+        };
+        if (!std::is_sorted(listed.begin(), listed.end(), byOffset)) {
+            std::sort(listed.begin(), listed.end(), byOffset);
+        }
         std::vector<ByteRange> merged;
         merged.reserve(listed.size());
         for (const ByteRange& range : listed) {
