@@ -58,10 +58,12 @@ void RangeCopier::hold(std::uint64_t from, std::size_t length) {
         }
     } else {
         // The window starts here and reads over the gaps to the ranges after.
-        const auto want = static_cast<std::size_t>(
-            std::min<std::uint64_t>(kWindowSize, m_stableEnd - from));
+        const auto want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, m_stableEnd - from));
+        m_windowEnd = m_windowStart;  // empty until read
+        const std::size_t got = m_source.readAt(from, m_window.first(want));
         m_windowStart = from;
-        m_windowEnd = from + m_source.readAt(from, m_window.first(want));
+        m_windowEnd = from + got;
         if (m_windowEnd < from + length) {
             rangeCopierEndedEarly();
         }

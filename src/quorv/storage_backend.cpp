@@ -6,10 +6,10 @@
 #include <optional>
 #include <utility>
 
-#include "quorv/range_copier.h"
 #include "quorv/frame_helper.h"
 #include "quorv/keystore.h"
 #include "quorv/quorv_error.h"
+#include "quorv/range_copier.h"
 
 namespace quorv {
 
@@ -149,10 +149,9 @@ struct StorageBackend::CompactionJob {
         const auto from = dead.begin() + firstAt[block];
         const auto to = block + 1 < firstAt.size() ? dead.begin() + firstAt[block + 1] : dead.end();
         return static_cast<std::size_t>(
-            std::lower_bound(from, to, offset,
-                             [](const ByteRange& range, std::uint64_t at) {
-                                 return range.offset < at;
-                             }) -
+            std::lower_bound(
+                from, to, offset,
+                [](const ByteRange& range, std::uint64_t at) { return range.offset < at; }) -
             dead.begin());
     }
 

@@ -86,8 +86,9 @@ TEST_P(RangeCopies, TheTargetHoldsTheRangesOneAfterAnother) {
     for (const Span& range : GetParam().ranges) {
         ASSERT_LE(range.from + range.length, kCopierSource) << "a case beyond the source";
         copier.copy(range.from, range.length, cancelled);
-        expected.insert(expected.end(), sourceBytes.begin() + static_cast<std::ptrdiff_t>(range.from),
-                        sourceBytes.begin() + static_cast<std::ptrdiff_t>(range.from + range.length));
+        expected.insert(
+            expected.end(), sourceBytes.begin() + static_cast<std::ptrdiff_t>(range.from),
+            sourceBytes.begin() + static_cast<std::ptrdiff_t>(range.from + range.length));
         EXPECT_EQ(copier.end(), expected.size());
     }
     copier.flush();
@@ -173,8 +174,7 @@ TEST(RangeCopierErrors, AFailingTargetThrowsWhatItThrows) {
     source->writeAt(0, sourceBytes);
     auto faults = std::make_shared<test::Faults>();
     faults->failWritesAfter(kBlock + 5);
-    test::FaultyFile target(files.open(folder.path() / "target"), folder.path() / "target",
-                            faults);
+    test::FaultyFile target(files.open(folder.path() / "target"), folder.path() / "target", faults);
     RangeCopier copier(*source, target, sourceBytes.size());
     const std::atomic<bool> cancelled{false};
     EXPECT_THROW(
@@ -277,6 +277,15 @@ TEST_P(MixedRunCompaction, TheCompactedBoxReadsTheSameAfterReopening) {
     box->compact();
 
     EXPECT_EQ(test::contentsOf(*box), expected);
+    // Each live frame once, as a box written with just these entries holds them.
+    const auto lean = store->openBox("lean", boxOptions);
+    std::vector<std::pair<Key, Value>> leanEntries;
+    for (const auto& [key, value] : expected) {
+        leanEntries.emplace_back(key, value);
+    }
+    lean->putAll(std::move(leanEntries));
+    EXPECT_EQ(std::filesystem::file_size(folder.path() / "mixed.quorv"),
+              std::filesystem::file_size(folder.path() / "lean.quorv"));
     EXPECT_LT(std::filesystem::file_size(folder.path() / "mixed.quorv"), sizeBefore);
     box->put(keyOf(5), "after the compaction");
     test::Contents expectedAfter = expected;
