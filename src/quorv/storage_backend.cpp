@@ -6,11 +6,10 @@
 #include <optional>
 #include <utility>
 
-#include "quorv/buffered_file_reader.h"
-#include "quorv/buffered_file_writer.h"
 #include "quorv/frame_helper.h"
 #include "quorv/keystore.h"
 #include "quorv/quorv_error.h"
+#include "quorv/range_copier.h"
 
 namespace quorv {
 
@@ -19,7 +18,7 @@ struct StorageBackend::CompactionJob {
     std::unique_ptr<File> target;
     // The ranges to leave out as the box listed them; once copied, sorted and
     // merged in `dead`: cut[i] is the length of those before dead[i], and
-    // firstAt[b] the first of them at or after byte b << kBlockShift.
+    // firstAt[b] the first of them at or after byte b << blockShift.
     std::deque<ByteRange> listed;
     std::vector<ByteRange> dead;
     std::vector<std::uint64_t> cut;
@@ -30,6 +29,8 @@ struct StorageBackend::CompactionJob {
     // bytes appended since the start are copied too.
     std::atomic<std::uint64_t> written{0};
     std::uint64_t tailCopied = 0;
+    // From the start of the copy to its finish.
+    std::unique_ptr<RangeCopier> copier;
     std::exception_ptr error;
     std::atomic<bool> cancelled{false};
     std::mutex mutex;
@@ -37,7 +38,9 @@ struct StorageBackend::CompactionJob {
     bool started = false;
     bool finished = false;
 
-    static constexpr unsigned kBlockShift = 8;
+    // Blocks of the table: about two per dead range, of at least 256 bytes;
+    // its size follows the ranges, not the file.
+    unsigned blockShift = 8;
 
     // On any thread; does nothing once given up or taken by the box's thread.
     void run() {
@@ -79,8 +82,14 @@ struct StorageBackend::CompactionJob {
     // Sorts and merges the dead ranges and builds the offset table; throws,
     // changing nothing, when they overlap or run past the copied part.
     void prepare() {
-        std::sort(listed.begin(), listed.end(),
-                  [](const ByteRange& a, const ByteRange& b) { return a.offset < b.offset; });
+        // Frames often die in the order they were written (a key range put
+        // again in order): then the list is sorted already.
+        const auto byOffset = [](const ByteRange& a, const ByteRange& b) {
+            return a.offset < b.offset;
+        };
+        if (!std::is_sorted(listed.begin(), listed.end(), byOffset)) {
+            std::sort(listed.begin(), listed.end(), byOffset);
+        }
         std::vector<ByteRange> merged;
         merged.reserve(listed.size());
         for (const ByteRange& range : listed) {
@@ -101,10 +110,14 @@ struct StorageBackend::CompactionJob {
         for (std::size_t i = 0; i < merged.size(); ++i) {
             before[i + 1] = before[i] + merged[i].length;
         }
-        std::vector<std::uint32_t> first((sourceEnd >> kBlockShift) + 1, 0);
+        unsigned shift = 8;
+        while (shift < 63 && (sourceEnd >> shift) > 2 * merged.size()) {
+            ++shift;
+        }
+        std::vector<std::uint32_t> first((sourceEnd >> shift) + 1, 0);
         std::size_t next = 0;
         for (std::size_t block = 0; block < first.size(); ++block) {
-            while (next < merged.size() && merged[next].offset < (block << kBlockShift)) {
+            while (next < merged.size() && merged[next].offset < (std::uint64_t{block} << shift)) {
                 ++next;
             }
             first[block] = static_cast<std::uint32_t>(next);
@@ -113,38 +126,33 @@ struct StorageBackend::CompactionJob {
         listed = {};
         cut = std::move(before);
         firstAt = std::move(first);
+        blockShift = shift;
         copiedEnd = sourceEnd - cut.back();
     }
 
     // Copies [0, sourceEnd) of the data file without the dead ranges.
     void copyLive() {
-        BufferedFileReader reader(*source);
-        BufferedFileWriter writer(*target);
-        const auto pass = [&](std::uint64_t count, bool keep) {
-            while (count > 0) {
-                if (cancelled.load(std::memory_order_relaxed)) {
-                    throw QuorvError("Compaction given up.");
-                }
-                const auto want = static_cast<std::size_t>(
-                    std::min<std::uint64_t>(count, BufferedFileReader::kBufferSize));
-                if (reader.loadBytes(want) < want) {
-                    throw QuorvError("Could not compact box: Unexpected EOF.");
-                }
-                if (keep) {
-                    writer.add(reader.peek(want));
-                }
-                reader.skip(want);
-                count -= want;
-            }
-        };
+        copier = std::make_unique<RangeCopier>(*source, *target, sourceEnd);
         std::uint64_t position = 0;
         for (const ByteRange& range : dead) {
-            pass(range.offset - position, true);
-            pass(range.length, false);
+            copier->copy(position, range.offset - position, cancelled);
             position = range.offset + range.length;
         }
-        pass(sourceEnd - position, true);
-        writer.flush();
+        copier->copy(position, sourceEnd - position, cancelled);
+        copier->flush();
+    }
+
+    // The first dead range at or after `offset` (< sourceEnd): a search
+    // within its block's ranges, usually none or one.
+    std::size_t firstAtOrAfter(std::uint64_t offset) const {
+        const std::size_t block = offset >> blockShift;
+        const auto from = dead.begin() + firstAt[block];
+        const auto to = block + 1 < firstAt.size() ? dead.begin() + firstAt[block + 1] : dead.end();
+        return static_cast<std::size_t>(
+            std::lower_bound(
+                from, to, offset,
+                [](const ByteRange& range, std::uint64_t at) { return range.offset < at; }) -
+            dead.begin());
     }
 
     // Where a byte of the old file that is not left out lies in the new one.
@@ -152,10 +160,7 @@ struct StorageBackend::CompactionJob {
         if (offset >= sourceEnd) {
             return offset - sourceEnd + copiedEnd;
         }
-        std::size_t i = firstAt[offset >> kBlockShift];
-        while (i < dead.size() && dead[i].offset < offset) {
-            ++i;
-        }
+        const std::size_t i = firstAtOrAfter(offset);
         return offset - cut[i];
     }
 
@@ -165,10 +170,7 @@ struct StorageBackend::CompactionJob {
         if (offset >= sourceEnd) {
             return offset - sourceEnd + copiedEnd;
         }
-        std::size_t i = firstAt[offset >> kBlockShift];
-        while (i < dead.size() && dead[i].offset < offset) {
-            ++i;
-        }
+        const std::size_t i = firstAtOrAfter(offset);
         if ((i < dead.size() && dead[i].offset == offset) ||
             (i > 0 && dead[i - 1].offset + dead[i - 1].length > offset)) {
             return std::nullopt;
@@ -183,23 +185,9 @@ struct StorageBackend::CompactionJob {
         if (tailCopied >= end) {
             return;
         }
-        // No larger than what is left (the box's thread finishes a tail of
-        // a few hundred KB), and not zeroed first: fresh pages are slow.
-        const auto size = static_cast<std::size_t>(
-            std::min<std::uint64_t>(std::uint64_t{1} << 20, end - tailCopied));
-        const auto memory = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-        const std::span<std::uint8_t> buffer(memory.get(), size);
-        while (tailCopied < end) {
-            const auto want =
-                static_cast<std::size_t>(std::min<std::uint64_t>(size, end - tailCopied));
-            const std::size_t got = source->readAt(tailCopied, buffer.first(want));
-            if (got < want) {
-                throw QuorvError("Could not compact box: Unexpected EOF.");
-            }
-            target->writeAt(copiedEnd + (tailCopied - sourceEnd),
-                            std::span<const std::uint8_t>(buffer.first(got)));
-            tailCopied += got;
-        }
+        copier->copy(tailCopied, end - tailCopied, cancelled);
+        copier->flush();
+        tailCopied = end;
     }
 
     // Waits for a copy under way; one not started yet never starts now.
@@ -408,12 +396,14 @@ StorageBackend::Leftovers StorageBackend::finishCompaction(const Keystore& /*key
         m_fileSystem.rename(m_paths.compaction, m_paths.data);
     } catch (...) {
         // The caller's copy of the job must not keep the files open.
+        job->copier.reset();
         job->target.reset();
         job->source.reset();
         relist(*job);  // still in the data file
         throw;
     }
 
+    job->copier.reset();
     std::shared_ptr<File> replaced = std::exchange(m_file, std::move(job->target));
     job->source.reset();
     // The frames of the index, and the dead ranges of the frames that died
@@ -501,6 +491,7 @@ void StorageBackend::abandonCompaction() noexcept {
     const std::shared_ptr<CompactionJob> job = std::move(m_job);
     job->cancelled = true;
     job->waitUntilStopped();
+    job->copier.reset();
     job->target.reset();
     job->source.reset();
     relist(*job);
