@@ -93,21 +93,27 @@ Key keyIndexTestKey(int n) {
     }
 }
 
+// The index walks in the map's order with the same values, and finds each
+// of its frames by key.
+void expectKeyIndexMatches(const KeyIndex& index, const std::map<Key, std::int64_t>& expected) {
+    ASSERT_EQ(index.length(), expected.size());
+    auto it = expected.begin();
+    for (const FramePtr& frame : index) {
+        ASSERT_NE(it, expected.end());
+        ASSERT_EQ(frame->key, it->first);
+        ASSERT_EQ(frame->value.as<std::int64_t>(), it->second);
+        ASSERT_EQ(index.get(frame->key), frame);
+        ++it;
+    }
+    ASSERT_EQ(it, expected.end());
+}
+
 TEST(KeyIndex, AgreesWithAnOrderedMapUnderRandomInsertsAndRemovals) {
     KeyIndex index;
     std::map<Key, std::int64_t> expected;
     std::mt19937 random(7);
     const auto check = [&] {
-        ASSERT_EQ(index.length(), expected.size());
-        auto it = expected.begin();
-        for (const FramePtr& frame : index) {
-            ASSERT_NE(it, expected.end());
-            ASSERT_EQ(frame->key, it->first);
-            ASSERT_EQ(frame->value.as<std::int64_t>(), it->second);
-            ASSERT_EQ(index.get(frame->key), frame);
-            ++it;
-        }
-        ASSERT_EQ(it, expected.end());
+        ASSERT_NO_FATAL_FAILURE(expectKeyIndexMatches(index, expected));
         // A walk resumed after a key, present or gone, goes on with the next one.
         for (int n = 0; n < 3000; n += 7) {
             const Key key = keyIndexTestKey(n);
@@ -201,7 +207,7 @@ TEST(KeyIndex, AgreesWithAnOrderedMapForSortedReversedAndClusteredBatches) {
     batches.emplace_back("refilled in clusters", clustered(60, 50, false));
 
     KeyIndex index;
-    std::map<Key, int> expected;
+    std::map<Key, std::int64_t> expected;
     int step = 0;
     for (const auto& [name, batch] : batches) {
         SCOPED_TRACE(name);
@@ -214,15 +220,7 @@ TEST(KeyIndex, AgreesWithAnOrderedMapForSortedReversedAndClusteredBatches) {
                 expected[key] = step;
             }
         }
-        ASSERT_EQ(index.length(), expected.size());
-        auto it = expected.begin();
-        for (const FramePtr& frame : index) {
-            ASSERT_NE(it, expected.end());
-            ASSERT_EQ(frame->key, it->first);
-            ASSERT_EQ(frame->value.as<std::int64_t>(), it->second);
-            ++it;
-        }
-        ASSERT_EQ(it, expected.end());
+        ASSERT_NO_FATAL_FAILURE(expectKeyIndexMatches(index, expected));
         // Looked up in reverse order, present and absent alike.
         for (auto key = sorted.rbegin(); key != sorted.rend(); ++key) {
             const FramePtr found = index.get(*key);
