@@ -32,16 +32,16 @@ Bytes rangeCopyPattern(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-Bytes contentOf(File& file) {
+Bytes rangeCopyContentOf(File& file) {
     Bytes bytes(static_cast<std::size_t>(file.size()));
     EXPECT_EQ(file.readAt(0, bytes), bytes.size());
     return bytes;
 }
 
 // A source holding `sourceBytes` and an empty target, both real files.
-class CopyFiles {
+class RangeCopyFiles {
 public:
-    explicit CopyFiles(const Bytes& sourceBytes) {
+    explicit RangeCopyFiles(const Bytes& sourceBytes) {
         PosixFileSystem files;
         source = files.open(m_folder.path() / "source");
         source->writeAt(0, sourceBytes);
@@ -55,7 +55,7 @@ private:
     test::TempFolder m_folder;
 };
 
-struct Span {
+struct RangeCopySpan {
     std::uint64_t from;
     std::uint64_t length;
 };
@@ -65,25 +65,25 @@ constexpr std::uint64_t kStraight = RangeCopier::kStraightRead;
 constexpr std::uint64_t kBlock = RangeCopier::kBlockSize;
 constexpr std::size_t kCopierSource = 10 * kBlock + 4321;
 
-struct RangesCase {
+struct RangeCopyCase {
     const char* name;
-    std::vector<Span> ranges;
+    std::vector<RangeCopySpan> ranges;
 };
 
-void PrintTo(const RangesCase& scenario, std::ostream* out) {
+void PrintTo(const RangeCopyCase& scenario, std::ostream* out) {
     *out << scenario.name;
 }
 
-class RangeCopies : public testing::TestWithParam<RangesCase> {};
+class RangeCopies : public testing::TestWithParam<RangeCopyCase> {};
 
 TEST_P(RangeCopies, TheTargetHoldsTheRangesOneAfterAnother) {
     static const Bytes sourceBytes = rangeCopyPattern(kCopierSource, 4);
-    CopyFiles files(sourceBytes);
+    RangeCopyFiles files(sourceBytes);
 
     Bytes expected;
     RangeCopier copier(*files.source, *files.target, kCopierSource);
     const std::atomic<bool> cancelled{false};
-    for (const Span& range : GetParam().ranges) {
+    for (const RangeCopySpan& range : GetParam().ranges) {
         ASSERT_LE(range.from + range.length, kCopierSource) << "a case beyond the source";
         copier.copy(range.from, range.length, cancelled);
         expected.insert(
@@ -92,19 +92,19 @@ TEST_P(RangeCopies, TheTargetHoldsTheRangesOneAfterAnother) {
         EXPECT_EQ(copier.end(), expected.size());
     }
     copier.flush();
-    EXPECT_EQ(contentOf(*files.target), expected);
+    EXPECT_EQ(rangeCopyContentOf(*files.target), expected);
 }
 
-std::vector<Span> rangeCopyFramesWithGaps() {
-    std::vector<Span> ranges;
+std::vector<RangeCopySpan> rangeCopyFramesWithGaps() {
+    std::vector<RangeCopySpan> ranges;
     for (std::uint64_t at = 17; at + 700 < 3 * kBlock; at += 700 + at % 97) {
         ranges.push_back({at, 300 + at % 400});
     }
     return ranges;
 }
 
-std::vector<Span> rangeCopyLongAndShortMixed() {
-    std::vector<Span> ranges;
+std::vector<RangeCopySpan> rangeCopyLongAndShortMixed() {
+    std::vector<RangeCopySpan> ranges;
     std::uint64_t at = 0;
     for (std::uint64_t i = 0; i < 40; ++i) {
         const std::uint64_t length = i % 5 == 0   ? kBlock + 3 * kWindow + i
@@ -123,36 +123,37 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RangeCopies,
     testing::Values(
         // Frames with dead ones between them, over several windows and blocks.
-        RangesCase{"frames_with_gaps", rangeCopyFramesWithGaps()},
-        RangesCase{"across_the_windows_end",
-                   {{kWindow - 100, 300},
-                    {kWindow + 250, 10},
-                    {2 * kWindow - 150, 100},
-                    {2 * kWindow - 1, 2},
-                    {5, 20}}},  // backwards: read again
-        RangesCase{"at_the_straight_read_length",
-                   {{3, kStraight - 1},
-                    {kStraight + 9, kStraight},
-                    {3 * kStraight, kStraight + 1},
-                    {5 * kStraight, 100}}},
+        RangeCopyCase{"frames_with_gaps", rangeCopyFramesWithGaps()},
+        RangeCopyCase{"across_the_windows_end",
+                      {{kWindow - 100, 300},
+                       {kWindow + 250, 10},
+                       {2 * kWindow - 150, 100},
+                       {2 * kWindow - 1, 2},
+                       {5, 20}}},  // backwards: read again
+        RangeCopyCase{"at_the_straight_read_length",
+                      {{3, kStraight - 1},
+                       {kStraight + 9, kStraight},
+                       {3 * kStraight, kStraight + 1},
+                       {5 * kStraight, 100}}},
         // A range that fills the block to the byte, one past it, and ranges
         // split over two and over many blocks.
-        RangesCase{"at_the_blocks_end",
-                   {{7, kBlock - 300}, {kBlock, 300}, {5, 1}, {kBlock + 11, 2 * kBlock + 17}}},
-        RangesCase{"over_many_blocks", {{11, 500}, {600, 9 * kBlock}, {kCopierSource - 10, 10}}},
-        RangesCase{"long_and_short_mixed", rangeCopyLongAndShortMixed()}),
+        RangeCopyCase{"at_the_blocks_end",
+                      {{7, kBlock - 300}, {kBlock, 300}, {5, 1}, {kBlock + 11, 2 * kBlock + 17}}},
+        RangeCopyCase{"over_many_blocks", {{11, 500}, {600, 9 * kBlock}, {kCopierSource - 10, 10}}},
+        RangeCopyCase{"long_and_short_mixed", rangeCopyLongAndShortMixed()}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(RangeCopierErrors, ASourceEndingBeforeTheRangeIsUnexpected) {
     const Bytes sourceBytes = rangeCopyPattern(3 * kBlock, 5);
     const std::uint64_t size = sourceBytes.size();
-    for (const Span range : {Span{size - 10, 11},                      // through the window
-                             Span{size - kStraight, kStraight + 1},    // read straight
-                             Span{size - 2 * kBlock, 2 * kBlock + 1},  // over blocks
-                             Span{size + 5, 1}}) {
+    for (const RangeCopySpan range :
+         {RangeCopySpan{size - 10, 11},                      // through the window
+          RangeCopySpan{size - kStraight, kStraight + 1},    // read straight
+          RangeCopySpan{size - 2 * kBlock, 2 * kBlock + 1},  // over blocks
+          RangeCopySpan{size + 5, 1}}) {
         SCOPED_TRACE("from " + std::to_string(range.from) + " length " +
                      std::to_string(range.length));
-        CopyFiles files(sourceBytes);
+        RangeCopyFiles files(sourceBytes);
         // As a compaction's copier: the source was longer when it began.
         RangeCopier copier(*files.source, *files.target, size + 100);
         const std::atomic<bool> cancelled{false};
@@ -188,7 +189,7 @@ TEST(RangeCopierErrors, AFailingTargetThrowsWhatItThrows) {
 TEST(RangeCopierErrors, ACancelledCopyIsGivenUp) {
     const Bytes sourceBytes = rangeCopyPattern(2 * kBlock, 6);
     for (const std::uint64_t length : {std::uint64_t{100}, 2 * kBlock}) {
-        CopyFiles files(sourceBytes);
+        RangeCopyFiles files(sourceBytes);
         RangeCopier copier(*files.source, *files.target, sourceBytes.size());
         const std::atomic<bool> cancelled{true};
         try {
@@ -208,7 +209,7 @@ TEST(RangeCopierErrors, ACancelledCopyIsGivenUp) {
 TEST(RangeCopierErrors, BytesPastTheStableEndAreReadWhenAskedFor) {
     constexpr std::uint64_t kStable = 1000;
     const Bytes before = rangeCopyPattern(kStable + kWindow, 7);
-    CopyFiles files(before);
+    RangeCopyFiles files(before);
     RangeCopier copier(*files.source, *files.target, kStable);
     const std::atomic<bool> cancelled{false};
     copier.copy(kStable - 50, 40, cancelled);
@@ -220,7 +221,7 @@ TEST(RangeCopierErrors, BytesPastTheStableEndAreReadWhenAskedFor) {
 
     Bytes expected(before.begin() + kStable - 50, before.begin() + kStable - 10);
     expected.insert(expected.end(), after.begin(), after.begin() + 100);
-    EXPECT_EQ(contentOf(*files.target), expected);
+    EXPECT_EQ(rangeCopyContentOf(*files.target), expected);
 }
 
 // ---- Compaction --------------------------------------------------------
