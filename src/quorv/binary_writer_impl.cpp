@@ -101,15 +101,6 @@ void BinaryWriterImpl::writeStringBytes(std::string_view text) {
 }
 
 void BinaryWriterImpl::writeString(std::string_view text) {
-    writeCount(text.size());
-    writeStringBytes(text);
-}
-
-void BinaryWriterImpl::writeUtf8(std::string_view text) {
-    // Malformed text would be written but could never be read back.
-    if (utf8::firstMalformedOffset(text)) {
-        throw QuorvError("Strings need to be valid UTF-8.");
-    }
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
         writeCount(text.size());  // throws
     }
@@ -120,6 +111,14 @@ void BinaryWriterImpl::writeUtf8(std::string_view text) {
         std::memcpy(at() + 4, text.data(), text.size());
     }
     m_position += 4 + text.size();
+}
+
+void BinaryWriterImpl::writeUtf8(std::string_view text) {
+    // Malformed text would be written but could never be read back.
+    if (utf8::firstMalformedOffset(text)) {
+        throw QuorvError("Strings need to be valid UTF-8.");
+    }
+    writeString(text);
 }
 
 void BinaryWriterImpl::writeKey(const Key& key) {

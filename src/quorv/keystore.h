@@ -40,9 +40,6 @@ public:
     // the same result as inserting them one by one, built in one pass.
     // Keeps the byte ranges of the dead frames it found (takeDeadAtLoad).
     void load(ScratchVector<FramePtr> frames);
-    void load(const std::vector<FramePtr>& frames) {
-        load(ScratchVector<FramePtr>(frames.begin(), frames.end()));
-    }
     std::vector<ByteRange> takeDeadAtLoad() { return std::move(m_deadAtLoad); }
 
     // Applies a batch and queues its undo record; false when it changed

@@ -190,6 +190,13 @@ struct StorageBackend::CompactionJob {
         tailCopied = end;
     }
 
+    // The copier first: it writes through the files.
+    void closeFiles() {
+        copier.reset();
+        target.reset();
+        source.reset();
+    }
+
     // Waits for a copy under way; one not started yet never starts now.
     // Returns whether it ran to its end.
     bool waitUntilStopped() {
@@ -395,10 +402,7 @@ StorageBackend::Leftovers StorageBackend::finishCompaction(const Keystore& /*key
         }
         m_fileSystem.rename(m_paths.compaction, m_paths.data);
     } catch (...) {
-        // The caller's copy of the job must not keep the files open.
-        job->copier.reset();
-        job->target.reset();
-        job->source.reset();
+        job->closeFiles();  // the caller's copy of the job must not keep them open
         relist(*job);  // still in the data file
         throw;
     }
@@ -491,9 +495,7 @@ void StorageBackend::abandonCompaction() noexcept {
     const std::shared_ptr<CompactionJob> job = std::move(m_job);
     job->cancelled = true;
     job->waitUntilStopped();
-    job->copier.reset();
-    job->target.reset();
-    job->source.reset();
+    job->closeFiles();
     relist(*job);
     // The data file is whole; the compaction file is dropped at the next open.
     m_compactionRunning = false;

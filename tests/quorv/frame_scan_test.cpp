@@ -302,7 +302,7 @@ TEST_F(FrameScan, LoadingInOnePassMatchesInsertingOneByOne) {
         oneByOne.insert(frame, false);
     }
     Keystore loaded({}, events.dispatcher());
-    loaded.load(frames);
+    loaded.load(ScratchVector<FramePtr>(frames.begin(), frames.end()));
 
     ASSERT_EQ(loaded.getKeys(), oneByOne.getKeys());
     EXPECT_EQ(loaded.getValues(), oneByOne.getValues());

@@ -17,6 +17,7 @@
 
 #include "services/cms/post_service.h"
 #include "support/gtest_printers.h"
+#include "support/private_image_cache.h"
 #include "support/recording_file_dialogs.h"
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
@@ -26,7 +27,6 @@
 #include "widgets/app_form_field.h"
 #include "widgets/elided_label.h"
 #include "widgets/network_image.h"
-#include "widgets/network_image_loader.h"
 
 namespace {
 
@@ -38,8 +38,6 @@ protected:
     // The tiles load their pictures: from the test server, into a cache of
     // the test's own, never from outside the machine.
     MediaLibraryDialogTest() : ScreenTestWindow(1000, 800) {
-        NetworkImageLoader::instance().setCacheDirectory(cache.path());
-        NetworkImageLoader::instance().clearMemoryCache();
         server.seed(kMediaLibraryImages,
                     {pictureUrl("a.jpg").toStdString(), pictureUrl("b.jpg").toStdString(),
                      pictureUrl("c.jpg").toStdString()});
@@ -93,15 +91,15 @@ protected:
     RecordingFileDialogs fileDialogs;
     Registry::ScopedOverride<FileDialogs> fileDialogsIn{fileDialogs};
     QTemporaryDir pictures;
-    QTemporaryDir cache;
+    PrivateImageCache imageCache;
 };
 
 TEST_F(MediaLibraryDialogTest, LoadsAtOpeningAndOnEachArrivalOnTheLibraryTab) {
     open();
     EXPECT_EQ(dialog->tabs()->currentIndex(), MediaLibraryDialog::UploadTab);
     EXPECT_EQ(listRequests(), 1u);
-    EXPECT_EQ(dialog->library(),
-              (QStringList{pictureUrl(u"c.jpg"_qs), pictureUrl(u"b.jpg"_qs), pictureUrl(u"a.jpg"_qs)}));
+    EXPECT_EQ(dialog->library(), (QStringList{pictureUrl(u"c.jpg"_qs), pictureUrl(u"b.jpg"_qs),
+                                              pictureUrl(u"a.jpg"_qs)}));
     showLibrary();
     EXPECT_EQ(listRequests(), 2u);
     ASSERT_EQ(dialog->tiles().size(), 3);
@@ -152,8 +150,8 @@ TEST_F(MediaLibraryDialogTest, AnEmptyLibraryOffersAnUploadInstead) {
 TEST_F(MediaLibraryDialogTest, TheLatestLoadDecides) {
     open();
     server.script("GET", kMediaLibraryList,
-                  ScriptedResponse::held(ScriptedResponse::json(
-                      200, {pictureUrl(u"old.jpg"_qs).toStdString()})));
+                  ScriptedResponse::held(
+                      ScriptedResponse::json(200, {pictureUrl(u"old.jpg"_qs).toStdString()})));
     QCoro::Task<> older = dialog->loadLibrary();
     ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1u; }));
     const QString fresh = pictureUrl(u"new.jpg"_qs);

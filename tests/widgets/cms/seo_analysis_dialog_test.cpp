@@ -8,17 +8,16 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "../component_test_fixture.h"
 #include "peers/test_app_server.h"
+#include "support/private_image_cache.h"
 #include "support/run_coroutine.h"
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_button.h"
 #include "widgets/network_image.h"
-#include "widgets/network_image_loader.h"
 #include "widgets/pill_label.h"
 
 namespace {
@@ -37,9 +36,7 @@ class SeoAnalysisDialogTest : public ComponentTest {
 protected:
     void SetUp() override {
         ComponentTest::SetUp();
-        ASSERT_TRUE(cache.isValid());
-        NetworkImageLoader::instance().setCacheDirectory(cache.path());
-        NetworkImageLoader::instance().clearMemoryCache();
+        ASSERT_TRUE(imageCache.isValid());
         window.show();
     }
 
@@ -62,7 +59,7 @@ protected:
     }
 
     TestAppServer server;
-    QTemporaryDir cache;
+    PrivateImageCache imageCache;
 };
 
 TEST_F(SeoAnalysisDialogTest, ShowsEveryMetricTheOutlineAndBothPreviews) {

@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -19,11 +18,11 @@
 #include "peers/test_app_server.h"
 #include "services/core/server_connectivity_service.h"
 #include "support/fake_session.h"
+#include "support/private_image_cache.h"
 #include "support/run_coroutine.h"
 #include "util/registry.h"
 #include "widgets/app_loader.h"
 #include "widgets/network_image.h"
-#include "widgets/network_image_loader.h"
 
 namespace {
 
@@ -43,9 +42,7 @@ class MediaImageTest : public ComponentTest {
 protected:
     void SetUp() override {
         ComponentTest::SetUp();
-        ASSERT_TRUE(cache.isValid());
-        NetworkImageLoader::instance().setCacheDirectory(cache.path());
-        NetworkImageLoader::instance().clearMemoryCache();
+        ASSERT_TRUE(imageCache.isValid());
         previousBaseUrl = AppConfig::baseUrl();
         AppConfig::setBaseUrl(QString::fromStdString(server.baseUrl()));
         session.token = u"t0k"_qs;
@@ -91,7 +88,7 @@ protected:
     ServerConnectivityService reachability;
     Registry::ScopedOverride<SessionContext> sessionOverride{session};
     Registry::ScopedOverride<ServerConnectivityService> reachabilityOverride{reachability};
-    QTemporaryDir cache;
+    PrivateImageCache imageCache;
     QString previousBaseUrl;
     std::vector<std::unique_ptr<MediaImage>> views;
 };
