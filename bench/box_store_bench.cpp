@@ -21,6 +21,10 @@
 #include "leveldb_kv_store.h"
 #include "process_heap/process_heap.h"
 #include "quorv_kv_store.h"
+#include "quorv/crc32.h"
+#include "quorv/format.h"
+#include "quorv/frame_helper.h"
+#include "quorv/type_registry.h"
 #include "sqlite_kv_store.h"
 
 namespace bench {
@@ -273,6 +277,42 @@ void openInChild(benchmark::State& state, Kind kind, bool floor, bool readAll) {
     std::filesystem::remove_all(folder);
 }
 
+// The damage scan of a salvaged box over a tail of crafted length fields:
+// every 16th offset announces a frame with a key that runs to the end of the
+// file. Time and checksum work per byte stay flat as the tail grows.
+void salvageCraftedTail(benchmark::State& state) {
+    const auto tail = static_cast<std::size_t>(state.range(0)) + 13;
+    // One intact frame first (key "k", a null value), so the file is no
+    // stranger's; then the tail.
+    std::vector<std::uint8_t> image{0, 0, 0, 0, quorv::format::kStringKey, 1, 'k',
+                                    quorv::format::kTypeNull};
+    image[0] = static_cast<std::uint8_t>(image.size() + quorv::format::kChecksumSize);
+    const std::uint32_t crc = quorv::Crc32::compute(image);
+    for (int i = 0; i < 4; ++i) {
+        image.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    }
+    const std::size_t intact = image.size();
+    image.resize(intact + tail, 0x5A);
+    for (std::size_t at = 0; at + 16 <= tail; at += 16) {
+        const auto left = static_cast<std::uint32_t>(tail - at);
+        for (std::size_t i = 0; i < 4; ++i) {
+            image[intact + at + i] = static_cast<std::uint8_t>(left >> (8 * i));
+        }
+        image[intact + at + 4] = quorv::format::kIntKey;
+    }
+    const quorv::TypeRegistry registry;
+    std::uint64_t checksummed = 0;
+    for (auto _ : state) {
+        const quorv::FrameHelper::Salvage found =
+            quorv::FrameHelper::scanSalvaging(image, registry, nullptr);
+        checksummed = found.bytesChecksummed;
+        benchmark::DoNotOptimize(found.damaged.data());
+    }
+    state.counters["checksummed_per_byte"] =
+        static_cast<double>(checksummed) / static_cast<double>(image.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+
 void registerAll() {
     const std::vector<std::int64_t> sizes{1000, 10000, 100000};
     for (const Kind kind : {Kind::Quorv, Kind::QuorvEncrypted, Kind::Sqlite, Kind::LevelDb}) {
@@ -330,6 +370,12 @@ void registerAll() {
             ->Arg(10000)
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("salvage_crafted_tail/quorv", salvageCraftedTail)
+        ->Arg(64 << 10)
+        ->Arg(256 << 10)
+        ->Arg(1 << 20)
+        ->Arg(4 << 20)
+        ->Unit(benchmark::kMillisecond);
     const auto floorRow =
         benchmark::RegisterBenchmark("open_read_all/floor", openInChild, Kind::Quorv, true, true);
     for (const std::int64_t size : {1000, 10000, 100000, 1000000}) {

@@ -1,6 +1,6 @@
 // Files and folders the program makes for the user's data: readable by the
-// user alone (0600 and 0700), whatever the umask. Existing ones are left as
-// they are.
+// user alone (0600 and 0700), whatever the umask. Existing folders are left
+// as they are.
 #pragma once
 
 #include <QString>
@@ -11,7 +11,8 @@ namespace PrivateFiles {
 bool makeFolder(const QString& path);
 
 // Makes an empty file, and its missing folders, unless the file exists;
-// false when it cannot.
+// false when it cannot. An existing file of the user's that others may read
+// (an earlier build's) is narrowed to the user.
 bool makeFile(const QString& path);
 
 }  // namespace PrivateFiles

@@ -13,9 +13,12 @@ enum class Recovery {
     CutTail,
     // Never shorten the file without keeping what is cut: intact frames after
     // a bad one are salvaged and the bad bytes are kept in a side file
-    // (name.damaged-N.bin). A file of which no frame reads with the cipher at
-    // hand, or whose frames hold a value this build cannot decode, is not
-    // opened at all (UnreadableBoxError) and is left as it was.
+    // (name.damaged-N.bin). Frames that check but hold a value this build
+    // cannot decode (a newer build's) are moved, whole, into a box file of
+    // their own (name.set-aside-N.quorv) and count as their key's delete. A
+    // file of which no frame checks with the cipher at hand is not opened at
+    // all (UnreadableBoxError) and is left as it was. The whole file is read
+    // and scanned in time linear in its size.
     Salvage,
 };
 

@@ -4,11 +4,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "quorv/binary_reader_impl.h"
 #include "quorv/format.h"
 #include "quorv/keystore.h"
 #include "quorv/quorv_error.h"
+#include "quorv/range_checksum.h"
 #include "quorv/scratch_memory.h"
 
 namespace quorv {
@@ -138,91 +140,180 @@ std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystor
 
 namespace {
 
-// The frame at `offset`; null when the envelope does not hold there. A frame
-// that checks but does not decode throws.
-FramePtr frameHelperReadAt(std::span<const std::uint8_t> bytes, std::size_t offset,
-                           const TypeRegistry& registry, QuorvCipher* cipher) {
-    BinaryReaderImpl reader(bytes.subspan(offset), registry);
-    return reader.readFrame(cipher, static_cast<std::int64_t>(offset));
-}
-
 // Whether the frame at `offset` announces more bytes than the image holds.
 bool frameHelperRunsPastEnd(std::span<const std::uint8_t> bytes, std::size_t offset) {
     const std::size_t left = bytes.size() - offset;
     if (left < format::kLengthFieldSize) {
         return true;
     }
-    const std::uint32_t length = static_cast<std::uint32_t>(bytes[offset]) |
-                                 (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
-                                 (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) |
-                                 (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+    const std::uint32_t length = lengthFieldAt(&bytes[offset]);
     return length >= format::kMinFrameLength && length > left;
 }
 
-UnreadableBoxError frameHelperUndecodable(const std::exception& error, std::size_t offset) {
-    const bool unknownType = dynamic_cast<const UnknownTypeError*>(&error) != nullptr;
-    return UnreadableBoxError(
-        unknownType ? UnreadableBoxError::Reason::UnknownType
-                    : UnreadableBoxError::Reason::Undecodable,
-        "Frame at offset " + std::to_string(offset) + " cannot be decoded: " + error.what());
+// The length of the frame that may start at `offset`: what its length field
+// says, when that fits in the image and leaves room for the key its key byte
+// announces and, in an encrypted box, for a whole encrypted value or none.
+// 0 when no frame can start there, whatever its checksum.
+std::uint32_t frameHelperShapeAt(std::span<const std::uint8_t> bytes, std::size_t offset,
+                                 bool encrypted) {
+    const std::size_t left = bytes.size() - offset;
+    if (left < format::kMinFrameLength) {
+        return 0;
+    }
+    const std::uint32_t length = lengthFieldAt(&bytes[offset]);
+    if (length < format::kMinFrameLength || length > left) {
+        return 0;
+    }
+    const std::size_t body = length - format::kMinFrameLength;  // key and value
+    const std::uint8_t* key = &bytes[offset + format::kLengthFieldSize];
+    std::size_t keySize = 0;
+    if (body >= format::kIntKeySize && key[0] == format::kIntKey) {
+        keySize = format::kIntKeySize;
+    } else if (body >= 2 && key[0] == format::kStringKey) {
+        keySize = 2 + std::size_t{key[1]};
+    } else {
+        return 0;
+    }
+    if (keySize > body) {
+        return 0;
+    }
+    const std::size_t value = body - keySize;
+    if (encrypted && value != 0 &&
+        (value < format::kIvSize + format::kAesBlockSize || value % format::kAesBlockSize != 0)) {
+        return 0;
+    }
+    return length;
 }
 
-}  // namespace
+std::uint32_t frameHelperStoredChecksum(std::span<const std::uint8_t> bytes, std::size_t offset,
+                                        std::uint32_t length) {
+    return lengthFieldAt(&bytes[offset + length - format::kChecksumSize]);
+}
 
-std::vector<FrameHelper::Damage> FrameHelper::salvageFromBytes(std::span<const std::uint8_t> bytes,
-                                                               Keystore& keystore,
-                                                               const TypeRegistry& registry,
-                                                               QuorvCipher* cipher) {
-    // Frames are applied only once the whole image is known to be readable.
-    ScratchVector<FramePtr> frames;
-    frameHelperReserve(frames, bytes.size());
-    std::vector<Damage> damaged;
-    std::size_t offset = 0;
-    while (offset < bytes.size()) {
-        FramePtr frame;
-        try {
-            frame = frameHelperReadAt(bytes, offset, registry, cipher);
-        } catch (const std::exception& error) {
-            throw frameHelperUndecodable(error, offset);
-        }
-        if (frame) {
-            offset += frame->length;
-            frames.push_back(std::move(frame));
-            continue;
-        }
-        // A bad frame: scan on for the next one that holds in every respect.
-        Damage damage{offset, 0, frameHelperRunsPastEnd(bytes, offset)};
-        std::size_t next = offset + 1;
-        FramePtr found;
-        for (; next + format::kMinFrameLength <= bytes.size(); ++next) {
-            try {
-                found = frameHelperReadAt(bytes, next, registry, cipher);
-            } catch (const std::exception&) {
-                found = nullptr;  // checks by chance, but is no frame
+// One salvaging scan over an image (FrameHelper::scanSalvaging).
+class SalvageScan {
+public:
+    SalvageScan(std::span<const std::uint8_t> bytes, const TypeRegistry& registry,
+                QuorvCipher* cipher)
+        : m_bytes(bytes), m_registry(registry), m_cipher(cipher) {}
+
+    FrameHelper::Salvage run() {
+        frameHelperReserve(m_found.frames, m_bytes.size());
+        std::size_t offset = 0;
+        while (offset < m_bytes.size()) {
+            if (const std::size_t length = take(offset)) {
+                offset += length;
+                continue;
             }
-            if (found) {
+            offset = skipDamage(offset);
+        }
+        if (m_ranges) {
+            m_found.bytesChecksummed += m_ranges->bytesChecksummed();
+        }
+        const bool onlyTorn = m_found.damaged.size() == 1 && m_found.damaged.front().torn;
+        if (m_found.frames.empty() && !m_bytes.empty() && !onlyTorn) {
+            throw UnreadableBoxError(UnreadableBoxError::Reason::NoFrameReadable,
+                                     "No frame of the box reads with this key.");
+        }
+        return std::move(m_found);
+    }
+
+private:
+    // Takes the frame at `offset` and returns its length; 0 when the bytes
+    // there are no frame. A frame that checks but does not decode is set
+    // aside; one whose key cannot even be read is damage.
+    std::size_t take(std::size_t offset) {
+        ++m_found.offsetsTried;
+        const std::size_t left = m_bytes.size() - offset;
+        if (left >= format::kLengthFieldSize) {
+            const std::uint32_t length = lengthFieldAt(&m_bytes[offset]);
+            if (length >= format::kMinFrameLength && length <= left) {
+                m_found.bytesChecksummed += length - format::kChecksumSize;  // readFrame's
+            }
+        }
+        BinaryReaderImpl reader(m_bytes.subspan(offset), m_registry);
+        try {
+            FramePtr frame = reader.readFrame(m_cipher, static_cast<std::int64_t>(offset));
+            if (!frame) {
+                return 0;
+            }
+            const std::size_t length = frame->length;
+            m_found.frames.push_back(std::move(frame));
+            return length;
+        } catch (const std::exception&) {
+            const std::uint32_t length = lengthFieldAt(&m_bytes[offset]);
+            setAside(offset, length);
+            return length;
+        }
+    }
+
+    void setAside(std::size_t offset, std::uint32_t length) {
+        BinaryReaderImpl reader(
+            m_bytes.subspan(offset + format::kLengthFieldSize, length - format::kMinFrameLength),
+            m_registry);
+        FramePtr tombstone;
+        try {
+            tombstone = Frame::tombstone(reader.readKey());
+        } catch (const std::exception&) {
+            m_found.damaged.push_back({offset, length, false});
+            return;
+        }
+        tombstone->offset = static_cast<std::int64_t>(offset);
+        tombstone->length = length;
+        m_found.frames.push_back(std::move(tombstone));
+        m_found.setAside.push_back({offset, length});
+    }
+
+    // A bad frame at `offset`: the bytes up to the next offset where a frame
+    // holds are damage. Returns that offset (the image's end when none).
+    std::size_t skipDamage(std::size_t offset) {
+        if (!m_ranges) {
+            m_ranges.emplace(m_bytes);
+        }
+        const std::uint32_t seed = m_cipher ? m_cipher->keyCrc() : 0;
+        FrameHelper::Damage damage{offset, 0, frameHelperRunsPastEnd(m_bytes, offset)};
+        std::size_t next = offset + 1;
+        for (; next + format::kMinFrameLength <= m_bytes.size(); ++next) {
+            ++m_found.offsetsTried;
+            const std::uint32_t length = frameHelperShapeAt(m_bytes, next, m_cipher != nullptr);
+            if (length != 0 &&
+                m_ranges->compute(next, length - format::kChecksumSize, seed) ==
+                    frameHelperStoredChecksum(m_bytes, next, length)) {
                 break;
             }
         }
-        if (!found) {
-            next = bytes.size();
+        if (next + format::kMinFrameLength > m_bytes.size()) {
+            next = m_bytes.size();
         }
         damage.length = next - offset;
-        damage.torn = damage.torn && next == bytes.size();
-        damaged.push_back(damage);
-        offset = next;
-        if (found) {
-            offset += found->length;
-            frames.push_back(std::move(found));
-        }
+        damage.torn = damage.torn && next == m_bytes.size();
+        m_found.damaged.push_back(damage);
+        return next;
     }
-    const bool onlyTorn = damaged.size() == 1 && damaged.front().torn;
-    if (frames.empty() && !bytes.empty() && !onlyTorn) {
-        throw UnreadableBoxError(UnreadableBoxError::Reason::NoFrameReadable,
-                                 "No frame of the box reads with this key.");
-    }
-    keystore.load(std::move(frames));
-    return damaged;
+
+    std::span<const std::uint8_t> m_bytes;
+    const TypeRegistry& m_registry;
+    QuorvCipher* m_cipher;
+    std::optional<RangeChecksum> m_ranges;  // made at the first damage
+    FrameHelper::Salvage m_found;
+};
+
+}  // namespace
+
+FrameHelper::Salvage FrameHelper::scanSalvaging(std::span<const std::uint8_t> bytes,
+                                                const TypeRegistry& registry,
+                                                QuorvCipher* cipher) {
+    return SalvageScan(bytes, registry, cipher).run();
+}
+
+FrameHelper::Salvage FrameHelper::salvageFromBytes(std::span<const std::uint8_t> bytes,
+                                                   Keystore& keystore,
+                                                   const TypeRegistry& registry,
+                                                   QuorvCipher* cipher) {
+    Salvage found = scanSalvaging(bytes, registry, cipher);
+    keystore.load(std::move(found.frames));
+    found.frames = {};
+    return found;
 }
 
 }  // namespace quorv

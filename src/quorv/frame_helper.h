@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "quorv/file.h"
+#include "quorv/frame.h"
+#include "quorv/scratch_memory.h"
 
 #include "quorv/quorv_cipher.h"
 #include "quorv/type_registry.h"
@@ -41,15 +43,36 @@ public:
         bool torn = false;
     };
 
+    // What a salvaging scan found, in file order.
+    struct Salvage {
+        // The frames to load. A frame set aside is a delete frame of its key
+        // here, in its place: the key's earlier values are over, and its
+        // bytes leave the data file.
+        ScratchVector<FramePtr> frames;
+        std::vector<Damage> damaged;
+        // Frames whose length, key and checksum hold but whose value this
+        // build cannot read (a type of a newer build, say): not loaded, not
+        // lost, kept aside whole.
+        std::vector<ByteRange> setAside;
+        // The work it took: offsets tried as the start of a frame, and bytes
+        // run through the checksum. Both stay within a small multiple of the
+        // image's size, whatever its bytes.
+        std::uint64_t offsetsTried = 0;
+        std::uint64_t bytesChecksummed = 0;
+    };
+
     // As framesFromBytes, but a bad frame does not end the scan: it goes on at
-    // the next offset where a frame's length, key and checksum hold and whose
-    // value decodes, and the bytes in between are reported as damaged. Throws
-    // UnreadableBoxError, loading nothing, when the image is not empty and no
-    // frame of it checks (a wrong key), or when a frame that checks cannot be
-    // decoded (a type of a newer build, say).
-    static std::vector<Damage> salvageFromBytes(std::span<const std::uint8_t> bytes,
-                                                Keystore& keystore, const TypeRegistry& registry,
-                                                QuorvCipher* cipher);
+    // the next offset where a frame's length, key and checksum hold, and the
+    // bytes in between are reported as damaged; the search checksums each
+    // offset in constant time (RangeChecksum). Runs on any thread: it reads
+    // only `bytes`, the registry and the cipher. Throws UnreadableBoxError,
+    // loading nothing, when the image is not empty and no frame of it checks
+    // (a wrong key).
+    static Salvage scanSalvaging(std::span<const std::uint8_t> bytes, const TypeRegistry& registry,
+                                 QuorvCipher* cipher);
+    // scanSalvaging, then its frames loaded into the keystore.
+    static Salvage salvageFromBytes(std::span<const std::uint8_t> bytes, Keystore& keystore,
+                                    const TypeRegistry& registry, QuorvCipher* cipher);
 };
 
 }  // namespace quorv

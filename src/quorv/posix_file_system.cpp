@@ -46,10 +46,24 @@ constexpr rlim_t kSpareDescriptors = 64;
     fail(what, path, error);
 }
 
+// A file or folder of the user's that others may read (left by an earlier
+// build, a copy, an archive tool) keeps only the user's part of its mode.
+// One of another owner, or one that cannot be changed, stays as it is.
+void narrowToUser(const struct stat& status, mode_t allowed, const auto& changeMode) {
+    const mode_t mode = status.st_mode & 07777;
+    if ((mode & ~allowed) != 0 && status.st_uid == ::geteuid()) {
+        changeMode(mode & allowed);
+    }
+}
+
 int openFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
     if (fd < 0) {
         failToOpen(path);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0) {
+        narrowToUser(status, kFileMode, [fd](mode_t mode) { ::fchmod(fd, mode); });
     }
     // Descriptors are handed out lowest first: every one below `fd` is in use.
     rlimit limit{};
@@ -111,6 +125,11 @@ void PosixFileSystem::createDirectories(const std::filesystem::path& path) {
             !(errno == EEXIST && std::filesystem::is_directory(partial))) {
             fail("Cannot create the folder", partial);
         }
+    }
+    // The folder that holds the boxes, not its parents.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        narrowToUser(status, kFolderMode, [&path](mode_t mode) { ::chmod(path.c_str(), mode); });
     }
 }
 

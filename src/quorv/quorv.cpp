@@ -2,8 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 
 #include "quorv/documents_folder.h"
 #include "quorv/format.h"
@@ -14,6 +16,41 @@
 #include "quorv/secure_random.h"
 
 namespace quorv {
+
+// A box's file locked for an opening, and its reading on another thread.
+struct Quorv::PreparedOpening {
+    std::unique_ptr<StorageBackend> backend;
+    BoxOptions options;
+    const TypeRegistry* registry = nullptr;
+    std::mutex mutex;
+    std::condition_variable stopped;
+    bool started = false;
+    bool finished = false;
+
+    // On any thread; does nothing once the store took or dropped it.
+    void run() {
+        {
+            const std::lock_guard lock(mutex);
+            if (started) {
+                return;
+            }
+            started = true;
+        }
+        backend->readAhead(*registry);  // keeps what failed for the opening
+        {
+            const std::lock_guard lock(mutex);
+            finished = true;
+        }
+        stopped.notify_all();
+    }
+
+    // Waits for a reading under way; one not started yet never starts now.
+    void stop() {
+        std::unique_lock lock(mutex);
+        stopped.wait(lock, [this] { return finished || !started; });
+        started = true;
+    }
+};
 
 namespace {
 
@@ -41,6 +78,10 @@ Quorv::Quorv(QuorvOptions options)
 }
 
 Quorv::~Quorv() {
+    for (const auto& [name, prepared] : m_prepared) {
+        prepared->stop();
+        prepared->backend.reset();
+    }
     for (auto& [name, box] : std::map(m_openBoxes)) {
         box->detachFromStore();
         box->close();
@@ -88,18 +129,69 @@ std::shared_ptr<Box> Quorv::box(const std::string& name) {
     return boxOfType(name, anyValue());
 }
 
+BackendManager& Quorv::backendManager() {
+    if (!m_backendManager) {
+        m_backendManager = std::make_unique<BackendManager>(*m_fileSystem, m_console);
+    }
+    return *m_backendManager;
+}
+
+std::function<void()> Quorv::prepareOpening(const std::string& name, const BoxOptions& options) {
+    const std::string lower = lowerCased(name);
+    if (options.recovery != Recovery::Salvage || m_openBoxes.contains(lower) ||
+        m_prepared.contains(lower)) {
+        return {};
+    }
+    auto prepared = std::make_shared<PreparedOpening>();
+    prepared->backend =
+        backendManager().open(lower, m_home, options.encryptionCipher, options.durable);
+    prepared->backend->setRecovery(options.recovery);
+    prepared->options = options;
+    prepared->registry = &m_registry;
+    m_prepared.emplace(lower, prepared);
+    return [prepared] { prepared->run(); };
+}
+
+std::unique_ptr<StorageBackend> Quorv::takePrepared(const std::string& name,
+                                                    const BoxOptions& options) {
+    const auto it = m_prepared.find(name);
+    if (it == m_prepared.end()) {
+        return nullptr;
+    }
+    const std::shared_ptr<PreparedOpening> prepared = it->second;
+    m_prepared.erase(it);
+    prepared->stop();
+    const BoxOptions& held = prepared->options;
+    const bool same = held.recovery == options.recovery && held.durable == options.durable &&
+                      (held.encryptionCipher == nullptr) == (options.encryptionCipher == nullptr);
+    std::unique_ptr<StorageBackend> backend = std::move(prepared->backend);
+    if (!same) {
+        return nullptr;  // the lock goes with it
+    }
+    return backend;
+}
+
+void Quorv::dropPrepared(const std::string& name) {
+    if (const auto it = m_prepared.find(name); it != m_prepared.end()) {
+        const std::shared_ptr<PreparedOpening> prepared = it->second;
+        m_prepared.erase(it);
+        prepared->stop();
+        prepared->backend.reset();
+    }
+}
+
 std::shared_ptr<Box> Quorv::openBoxOfType(const std::string& name, BoxOptions options,
                                           Box::ValueType valueType) {
     const std::string lower = lowerCased(name);
     if (m_openBoxes.contains(lower)) {
         return boxOfType(lower, valueType);  // the options are ignored
     }
-    if (!m_backendManager) {
-        m_backendManager = std::make_unique<BackendManager>(*m_fileSystem, m_console);
+    std::unique_ptr<StorageBackend> backend = takePrepared(lower, options);
+    if (!backend) {
+        backend = backendManager().open(lower, m_home, std::move(options.encryptionCipher),
+                                        options.durable);
+        backend->setRecovery(options.recovery);
     }
-    std::unique_ptr<StorageBackend> backend =
-        m_backendManager->open(lower, m_home, std::move(options.encryptionCipher), options.durable);
-    backend->setRecovery(options.recovery);
     const std::shared_ptr<Box> box =
         Box::create(*this, lower, std::move(valueType), std::move(backend));
     try {
@@ -145,10 +237,8 @@ void Quorv::deleteBoxFromDisk(const std::string& name) {
         box->deleteFromDisk();
         return;
     }
-    if (!m_backendManager) {
-        m_backendManager = std::make_unique<BackendManager>(*m_fileSystem, m_console);
-    }
-    m_backendManager->deleteBox(lower, m_home);
+    dropPrepared(lower);
+    backendManager().deleteBox(lower, m_home);
 }
 
 std::size_t Quorv::peekLength(const std::string& name, std::shared_ptr<QuorvCipher> cipher) {
@@ -178,10 +268,8 @@ std::filesystem::path Quorv::moveBoxAside(const std::string& name, const std::st
     if (m_openBoxes.contains(lower)) {
         throw QuorvError("The box \"" + lower + "\" is open.");
     }
-    if (!m_backendManager) {
-        m_backendManager = std::make_unique<BackendManager>(*m_fileSystem, m_console);
-    }
-    return m_backendManager->moveAside(lower, m_home, tag);
+    dropPrepared(lower);
+    return backendManager().moveAside(lower, m_home, tag);
 }
 
 void Quorv::deleteFromDisk() {

@@ -50,6 +50,18 @@ public:
         return TypedBox<T>(openBoxOfType(name, std::move(options), valueTypeOf<T>()));
     }
 
+    // Opening a box in two steps, for a caller whose thread must not stand
+    // still while a large file is read (Recovery::Salvage reads and scans all
+    // of it). prepareOpening() locks the box's data file here and returns the
+    // reading, to run on any thread: it touches only that file, the cipher and
+    // the type registry (adapters are registered before). The next openBox()
+    // of the name takes what was read, with the prepared options (the cipher
+    // among them); one asked with another recovery, durability or without the
+    // cipher gives the prepared opening up, as deleting or moving the box
+    // aside does. Nothing to run when the box is open or prepared already, or
+    // the options are not Recovery::Salvage.
+    std::function<void()> prepareOpening(const std::string& name, const BoxOptions& options);
+
     // The open box of that name ("Box not found. Did you forget to call
     // Quorv.openBox()?" otherwise).
     std::shared_ptr<Box> box(const std::string& name);
@@ -96,8 +108,16 @@ private:
     static std::string demangledName(const std::type_info& type);
     static std::string lowerCased(const std::string& name);
 
+    struct PreparedOpening;
+
     std::shared_ptr<Box> openBoxOfType(const std::string& name, BoxOptions options,
                                        Box::ValueType valueType);
+    BackendManager& backendManager();
+    // The prepared opening of the box, out of the list, its reading over;
+    // null when there is none or it was prepared with other options.
+    std::unique_ptr<StorageBackend> takePrepared(const std::string& name,
+                                                 const BoxOptions& options);
+    void dropPrepared(const std::string& name);
     std::shared_ptr<Box> boxOfType(const std::string& name, const Box::ValueType& valueType);
 
     std::shared_ptr<FileSystem> m_fileSystem;
@@ -108,6 +128,7 @@ private:
     std::optional<std::filesystem::path> m_home;
     std::unique_ptr<BackendManager> m_backendManager;
     std::map<std::string, std::shared_ptr<Box>> m_openBoxes;
+    std::map<std::string, std::shared_ptr<PreparedOpening>> m_prepared;
 };
 
 }  // namespace quorv

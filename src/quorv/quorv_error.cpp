@@ -12,10 +12,6 @@ const char* UnreadableBoxError::tag() const {
     switch (m_reason) {
         case Reason::NoFrameReadable:
             return "wrong-key";
-        case Reason::UnknownType:
-            return "unknown-type";
-        case Reason::Undecodable:
-            return "undecodable";
     }
     return "unreadable";
 }

@@ -22,18 +22,17 @@ public:
     using QuorvError::QuorvError;
 };
 
-// A box opened with Recovery::Salvage whose file cannot be read as it is:
-// no frame of it checks with the cipher at hand (a wrong key, or no box
-// file at all), or a frame that checks holds a value this build cannot
-// decode. The file is left exactly as it was.
+// A box opened with Recovery::Salvage whose file cannot be read as it is: no
+// frame of it checks with the cipher at hand (a wrong key, or no box file at
+// all). The file is left exactly as it was.
 class UnreadableBoxError : public QuorvError {
 public:
-    enum class Reason { NoFrameReadable, UnknownType, Undecodable };
+    enum class Reason { NoFrameReadable };
 
     UnreadableBoxError(Reason reason, const std::string& message);
 
     Reason reason() const { return m_reason; }
-    // A short tag for file names: "wrong-key", "unknown-type", "undecodable".
+    // A short tag for file names: "wrong-key".
     const char* tag() const;
 
 private:

@@ -239,12 +239,9 @@ void StorageBackend::initialize(const TypeRegistry& registry, Keystore& keystore
     m_registry = &registry;
 
     if (m_recovery == Recovery::Salvage) {
-        // One read of the whole file (not zero-filled first: it can be
-        // large): damaged bytes are copied aside from it.
-        const auto image = std::make_unique_for_overwrite<std::uint8_t[]>(m_writeOffset);
-        const std::size_t imageSize =
-            m_file->readAt(0, std::span<std::uint8_t>(image.get(), m_writeOffset));
-        loadSalvaging(std::span<const std::uint8_t>(image.get(), imageSize), keystore);
+        ReadAhead read = m_readAhead ? std::move(*m_readAhead) : readSalvaging(registry);
+        m_readAhead.reset();
+        loadSalvaging(std::move(read), keystore);
         return;
     }
     // Streamed: the file is never held in memory beside the decoded values.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "quorv/binary_writer_impl.h"
@@ -60,8 +61,13 @@ public:
     // Loads every frame into the keystore and cuts a damaged tail off, or with
     // Recovery::Salvage keeps the damaged bytes aside and every intact frame.
     void initialize(const TypeRegistry& registry, Keystore& keystore);
+    // With Recovery::Salvage: reads and scans the whole file ahead of
+    // initialize(), which then takes what was found. Runs on any thread; it
+    // touches nothing but this backend's file, cipher and `registry`.
+    void readAhead(const TypeRegistry& registry);
     // What the salvage at opening found (empty: nothing).
     const std::vector<FrameHelper::Damage>& salvaged() const { return m_salvaged; }
+    const std::vector<ByteRange>& setAside() const { return m_setAside; }
 
     // Encodes a batch completely, before anything is written; sets each
     // frame's length. Throws for a value without an encoding.
@@ -159,8 +165,22 @@ private:
     // Gives an unfinished background compaction up; waits for its copy to
     // stop. Its dead ranges are listed again: the data file still holds them.
     void abandonCompaction() noexcept;
-    void loadSalvaging(std::span<const std::uint8_t> image, Keystore& keystore);
-    std::filesystem::path keepDamagedBytes(std::span<const std::uint8_t> image);
+    // The whole file and what the salvaging scan found in it, or why it
+    // could not be read.
+    struct ReadAhead {
+        std::unique_ptr<std::uint8_t[]> image;
+        std::size_t size = 0;
+        FrameHelper::Salvage found;
+        std::exception_ptr error;
+    };
+    ReadAhead readSalvaging(const TypeRegistry& registry);
+    void loadSalvaging(ReadAhead read, Keystore& keystore);
+    // Writes the ranges of the image, in order, to the first free
+    // stem.<tag>-N<extension> beside the data file, synced before the data
+    // file loses them.
+    std::filesystem::path keepBytesAside(std::span<const std::uint8_t> image,
+                                         const std::vector<ByteRange>& ranges,
+                                         const std::string& tag, const std::string& extension);
 
     FileSystem& m_fileSystem;
     Paths m_paths;
@@ -181,7 +201,9 @@ private:
     // would copy it all into fresh memory on the box's thread now and then.
     std::deque<ByteRange> m_dead;
     Recovery m_recovery = Recovery::CutTail;
+    std::unique_ptr<ReadAhead> m_readAhead;
     std::vector<FrameHelper::Damage> m_salvaged;
+    std::vector<ByteRange> m_setAside;
     // The last batch's buffer; empty while a batch holds it.
     mutable BinaryWriterImpl::Buffer m_spare;
 };

@@ -50,4 +50,22 @@ TEST(QSettingsPreferences, TheFileAndTheFoldersMadeForItAreTheUsersAlone) {
               QString("https://a.example.com.tr"));
 }
 
+// An earlier build wrote the file with the umask's mode: it is narrowed as
+// the program starts, and what it holds stays.
+TEST(QSettingsPreferences, AFileLeftReadableByOthersIsNarrowedToTheUser) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("velkora.ini");
+    {
+        const ScopedUmask open(0);
+        QSettings(file, QSettings::IniFormat).setValue("persisted_base_url", "https://b.example");
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther | QFile::WriteOther);
+    ASSERT_EQ(fileModeOf(file), 0646u);
+
+    const QSettingsPreferences preferences(file);
+    EXPECT_EQ(fileModeOf(file), 0600u);
+    EXPECT_EQ(preferences.text("persisted_base_url"), QString("https://b.example"));
+}
+
 }  // namespace

@@ -3,12 +3,14 @@
 // truncations and renames. It also counts syncs, to check durability.
 #pragma once
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "quorv/posix_file_system.h"
 
@@ -27,6 +29,11 @@ struct Faults {
 
     int fileSyncs = 0;
     int directorySyncs = 0;
+    // Reads by the thread that made the file system (the store's) and by
+    // any other.
+    std::thread::id storeThread = std::this_thread::get_id();
+    std::atomic<int> readsOnStoreThread{0};
+    std::atomic<int> readsElsewhere{0};
 
     void failWritesAfter(std::uint64_t bytes, std::string suffix = "") {
         writeBudget = bytes;
@@ -51,6 +58,8 @@ public:
 
     std::uint64_t size() override { return m_real->size(); }
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
+        ++(std::this_thread::get_id() == m_faults->storeThread ? m_faults->readsOnStoreThread
+                                                                : m_faults->readsElsewhere);
         return m_real->readAt(offset, out);
     }
     void writeAt(std::uint64_t offset, std::span<const std::uint8_t> data) override {

@@ -327,6 +327,60 @@ TEST_F(StorageBackendTest, FilesAndFoldersAreTheUsersAloneWhateverTheUmask) {
     EXPECT_EQ(modeOf(folder.path() / "a" / "b" / "compacted.quorv"), 0600u);
 }
 
+mode_t storageModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// A box file, its folder and its kind, as an earlier build or a copy left them.
+struct LeftWide {
+    const char* name;
+    mode_t file;
+    mode_t folder;
+    Recovery recovery;
+    bool encrypted;
+    mode_t fileAfter;
+    mode_t folderAfter;
+};
+
+class LeftWideFiles : public StorageBackendTest, public testing::WithParamInterface<LeftWide> {};
+
+// Files that others may read are narrowed to the user as the box opens, not
+// only when a compaction writes them anew.
+TEST_P(LeftWideFiles, AreTheUsersAloneOnceOpened) {
+    const LeftWide& row = GetParam();
+    BoxOptions options;
+    options.recovery = row.recovery;
+    if (row.encrypted) {
+        options.encryptionCipher = std::make_shared<QuorvAesCipher>(std::vector<int>(32, 4));
+    }
+    ::chmod(folder.path().c_str(), 0755);
+    const std::filesystem::path home = folder.path() / "home";
+    store->init(home);
+    store->openBox("box", options)->put("k", "v");
+    store->box("box")->close();
+    ::chmod((home / "box.quorv").c_str(), row.file);
+    ::chmod(home.c_str(), row.folder);
+
+    reopenStore();
+    store->init(home);
+    EXPECT_EQ(store->openBox("box", options)->get("k"), Value("v"));
+    EXPECT_EQ(storageModeOf(home / "box.quorv"), row.fileAfter);
+    EXPECT_EQ(storageModeOf(home), row.folderAfter);
+    EXPECT_EQ(storageModeOf(folder.path()), 0755u) << "the folder above is not the store's";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LeftWideFiles,
+    testing::Values(
+        LeftWide{"ACacheReadableByAll", 0644, 0755, Recovery::CutTail, false, 0600, 0700},
+        LeftWide{"AJournalReadableByItsGroup", 0640, 0750, Recovery::Salvage, true, 0600, 0700},
+        LeftWide{"SettingsWritableByAll", 0666, 0777, Recovery::Salvage, false, 0600, 0700},
+        LeftWide{"AnExecutableBoxFile", 0700, 0711, Recovery::CutTail, false, 0600, 0700},
+        LeftWide{"AlreadyTheUsersAlone", 0600, 0700, Recovery::Salvage, true, 0600, 0700}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Out of descriptors, the error says which limit to raise; the boxes stop
 // short of it, leaving 64 descriptors to the rest of the program.
 TEST_F(StorageBackendTest, RunningOutOfDescriptorsNamesTheLimit) {

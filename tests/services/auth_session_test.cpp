@@ -74,8 +74,12 @@ TEST_P(OpeningTheSession, AsksForTheUsersListsOpensTheirBoxesAndSelects) {
 
     EXPECT_TRUE(boxes->store().isBoxOpen(userBox("corporations").toStdString()));
     EXPECT_TRUE(boxes->store().isBoxOpen(userBox("sync_journal").toStdString()));
+    // The selected business is in use; the others' boxes wait until they are.
     for (const QString& id : c.businesses) {
-        EXPECT_TRUE(boxes->store().isBoxOpen(businessBox("sync_journal", id).toStdString()))
+        const bool inUse = id == c.selectedBusiness;
+        EXPECT_EQ(boxes->store().isBoxOpen(businessBox("sync_journal", id).toStdString()), inUse)
+            << id.toStdString();
+        EXPECT_EQ(boxes->store().isBoxOpen(businessBox("assets", id).toStdString()), inUse)
             << id.toStdString();
     }
     EXPECT_EQ(boxes->knownBusinessIds(), QStringList(c.businesses.begin(), c.businesses.end()));

@@ -249,6 +249,67 @@ TEST_F(BoxRegistry, FinishesACarryOverThatWasCutShort) {
     EXPECT_FALSE(registryFileExists(folder, BoxOpener::stagingName(userBox("sync_journal"))));
 }
 
+// A journal as an earlier session left it: its size decides whether its
+// opening reads and scans it on a worker first.
+struct JournalOnDisk {
+    const char* name;
+    std::size_t commandBytes;  // of each of the twenty commands
+    bool writtenPlain;         // by the oldest builds
+    bool readAhead;
+};
+
+class LargeJournals : public BoxRegistry, public ::testing::WithParamInterface<JournalOnDisk> {};
+
+TEST_P(LargeJournals, AreReadOnAWorkerBeforeTheyOpen) {
+    const JournalOnDisk& row = GetParam();
+    scope.userId = "u1";
+    runCoroutine(boxes->ensureUserScopedBoxesOpen("u1"));
+    const std::vector<uint8_t> key =
+        *BoxKeySource::decode(secureStore.entries().value("quorv_financial_box_key"));
+    const QString name = userBox("sync_journal");
+    boxes->store().box<LocalCommand>(name.toStdString()).close();
+    boxes->store().deleteBoxFromDisk(name.toStdString());
+    {
+        quorv::Quorv earlier;
+        earlier.init(folder.path().toStdString());
+        earlier.registerAdapter(std::make_shared<LocalCommandAdapter>());
+        BoxOpener opener(earlier);
+        if (!row.writtenPlain) {
+            opener.openJournal(name, key);
+        }
+        auto journal = earlier.openBox<LocalCommand>(name.toStdString());
+        for (int i = 0; i < 20; ++i) {
+            journal.add(LocalCommand::create(
+                {.id = u"r"_qs + QString::number(i),
+                 .entityType = "Corporation",
+                 .action = LocalCommand::kCreate,
+                 .data = Json{{"note", std::string(row.commandBytes, 'x')}},
+                 .timestamp = DateTime::now()}));
+        }
+    }
+    makeRegistry();  // a new start, before the session opens its boxes
+
+    BoxOpener opener(boxes->store());
+    runCoroutine(opener.readAheadIfLarge(name, key));
+    quorv::BoxOptions durable;
+    durable.encryptionCipher =
+        std::make_shared<quorv::QuorvAesCipher>(std::span<const uint8_t>(key));
+    durable.durable = true;
+    durable.recovery = quorv::Recovery::Salvage;
+    const bool prepared = !boxes->store().prepareOpening(name.toStdString(), durable);
+    EXPECT_EQ(prepared, row.readAhead);
+
+    opener.openJournal(name, key);
+    EXPECT_EQ(boxes->store().box<LocalCommand>(name.toStdString()).length(), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LargeJournals,
+    ::testing::Values(JournalOnDisk{"Small", 100, false, false},
+                      JournalOnDisk{"OfAMegabyteAndMore", 60'000, false, true},
+                      JournalOnDisk{"LargeButWrittenPlain", 60'000, true, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(BoxRegistry, MovesTheOldUnscopedJournalToTheErrorsBoxOnce) {
     boxes->store().box("settings")->close();
     QFile::remove(folder.filePath("settings.quorv"));  // a first start of this version

@@ -42,9 +42,11 @@ uint32_t unsentLittleEndian(const QByteArray& bytes, qsizetype at) {
     return value;
 }
 
-// A frame of key "neu" whose checksum holds under `key` but whose value has a
-// type byte this build does not know (a newer build's).
-QByteArray unsentNewerFrame(const std::optional<std::vector<uint8_t>>& key) {
+// A frame of the key whose checksum holds under `key` but whose value has a
+// type byte this build does not know (a newer build's). The key by default is
+// the text "neu".
+QByteArray unsentNewerFrame(const std::optional<std::vector<uint8_t>>& key,
+                            const std::vector<uint8_t>& keyBytes = {1, 3, 'n', 'e', 'u'}) {
     std::vector<uint8_t> value{13, 1};
     std::unique_ptr<quorv::QuorvAesCipher> cipher;
     if (key) {
@@ -53,7 +55,8 @@ QByteArray unsentNewerFrame(const std::optional<std::vector<uint8_t>>& key) {
         sealed.resize(cipher->encrypt(value, sealed.data()));
         value = sealed;
     }
-    std::vector<uint8_t> frame{0, 0, 0, 0, 1, 3, 'n', 'e', 'u'};
+    std::vector<uint8_t> frame{0, 0, 0, 0};
+    frame.insert(frame.end(), keyBytes.begin(), keyBytes.end());
     frame.insert(frame.end(), value.begin(), value.end());
     frame.resize(frame.size() + 4);
     const auto put = [&frame](size_t at, uint32_t number) {
@@ -229,32 +232,51 @@ INSTANTIATE_TEST_SUITE_P(, FrameTroubles,
                                                         }}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(UnsentWrites, AJournalFrameOfANewerBuildMovesTheJournalAsideWhole) {
-    QByteArray bytes = before + unsentNewerFrame(oldKey);
+// A newer build replaced the second of the twenty commands with a value this
+// build cannot read: that one is kept aside, whole and unsent, the other
+// nineteen stay pending, and the user is told once.
+TEST_F(UnsentWrites, AJournalFrameOfANewerBuildIsSetAsideAndTheOthersStayPending) {
+    QByteArray bytes = before;
+    const qsizetype second = qsizetype(unsentLittleEndian(bytes, 0));
+    const qsizetype length = qsizetype(unsentLittleEndian(bytes, second));
+    const QByteArray newer = unsentNewerFrame(oldKey, {0, 1, 0, 0, 0});  // its key, 1
+    bytes.replace(second, length, newer);
     unsentWriteBytes(journalFile(), bytes);
+
     restart();
-    EXPECT_TRUE(commands(journal()).empty());
-    ASSERT_EQ(movedAside().size(), 1);
-    EXPECT_TRUE(movedAside()[0].startsWith(journal() + u".unknown-type-"_qs));
-    EXPECT_EQ(unsentFileBytes(folder.filePath(movedAside()[0])), bytes);
-    EXPECT_TRUE(boxes->pendingRecordsUnreadable());
-    EXPECT_TRUE(boxes->store().isBoxOpen(userBox("users").toStdString())) << "the session opens";
+
+    EXPECT_EQ(ids(), allIdsBut(1));
+    const QStringList aside =
+        QDir(folder.path()).entryList({journal() + u".set-aside-*.quorv"_qs}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << movedAside().join(u", "_qs).toStdString();
+    EXPECT_EQ(unsentFileBytes(folder.filePath(aside[0])), newer);
+    EXPECT_EQ(movedAside(), aside) << "the journal itself stays in place";
+    EXPECT_TRUE(boxes->pendingRecordsUnreadable()) << "the user is told";
+    EXPECT_FALSE(stored(userBox("corporations"), "c0")) << "the server fills it again";
+
+    boxes->pendingRecordsUnreadable.set(false);  // as the notice does once it told
+    restart();
+    EXPECT_EQ(ids(), allIdsBut(1));
+    EXPECT_FALSE(boxes->pendingRecordsUnreadable());
+    EXPECT_EQ(QDir(folder.path()).entryList({journal() + u".set-aside-*.quorv"_qs}, QDir::Files),
+              aside);
 }
 
 TEST_F(UnsentWrites, ASettingsFrameOfANewerBuildDoesNotStopTheStart) {
     boxes->store().box("settings")->put("is_dark_theme", true);
     boxes->store().box("settings")->close();
-    const QByteArray bytes =
-        unsentFileBytes(folder.filePath(u"settings.quorv"_qs)) + unsentNewerFrame(std::nullopt);
+    const QByteArray newer = unsentNewerFrame(std::nullopt);
+    const QByteArray bytes = unsentFileBytes(folder.filePath(u"settings.quorv"_qs)) + newer;
     unsentWriteBytes(folder.filePath(u"settings.quorv"_qs), bytes);
 
     EXPECT_NO_THROW(restart());
 
     const QStringList aside =
-        QDir(folder.path()).entryList({u"settings.unknown-type-*.quorv"_qs}, QDir::Files);
+        QDir(folder.path()).entryList({u"settings.set-aside-*.quorv"_qs}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(unsentFileBytes(folder.filePath(aside[0])), bytes);
-    EXPECT_TRUE(boxes->store().isBoxOpen("settings"));
+    EXPECT_EQ(unsentFileBytes(folder.filePath(aside[0])), newer);
+    ASSERT_TRUE(boxes->store().isBoxOpen("settings"));
+    EXPECT_EQ(boxes->store().box("settings")->get("is_dark_theme"), quorv::Value(true));
     EXPECT_EQ(ids(), allIdsBut(std::nullopt)) << "the journal is not touched";
     EXPECT_FALSE(boxes->pendingRecordsUnreadable()) << "no pending record was lost";
 }

@@ -65,6 +65,9 @@ AuthService::AuthService(SecureStore& secureStore, Preferences& preferences, Aut
     , m_identity(*this, m_settings)
     , m_loader(*this, preferences, m_settings.defaultServerUrl) {
     connect(&m_authTimer, &ClockTimer::timeout, this, [this] { checkTokenAndRefresh(); });
+    // Subscribed first, so the boxes are open before any other reader of
+    // the selection runs (sign-in opens them before it selects).
+    selectedBusiness.subscribe(this, [this] { openSelectedBusinessBoxes(); });
 }
 
 AuthService::~AuthService() = default;
@@ -484,6 +487,14 @@ void AuthService::selectCorporation(const Corporation& corporation) {
 
 void AuthService::selectBusiness(std::optional<Business> business) {
     selectedBusiness.set(std::move(business));
+}
+
+void AuthService::openSelectedBusinessBoxes() {
+    const std::optional<QString> id = selectedBusinessId();
+    auto* boxes = Registry::global().tryFind<QuorvRegistry>();
+    if (id && boxes) {
+        boxes->openBusinessInUse(*id);
+    }
 }
 
 std::vector<Business> AuthService::businessesOfSelectedCorporation() const {

@@ -68,7 +68,8 @@ public:
     Rx<std::optional<QString>> selectedCorporationId;
     Rx<std::optional<Corporation>> selectedCorporation;
     RxList<Business> businesses;
-    // The side menu may set this directly when the user picks a business.
+    // The side menu may set this directly when the user picks a business;
+    // the business's boxes are opened as it is set.
     Rx<std::optional<Business>> selectedBusiness;
     // The stored-session check could not reach the secure store; the sign-in
     // screen tells the user once and clears it.
@@ -151,6 +152,7 @@ private:
     void initializeAuthTimer();
     void cancelAuthTimer();
     void resetSession();
+    void openSelectedBusinessBoxes();
 
     AuthSettings m_settings;
     TokenStore m_tokens;

@@ -132,19 +132,32 @@ QCoro::Task<> SessionLoader::loadBusinesses() {
     }
     s.businesses.replaceAll(answer.records);
 
+    // Only the journals with commands open with the list (the replay sends
+    // them); the other boxes of a business open when it is selected.
     const QStringList ids = SessionLists::idsOf(answer.records);
     QuorvRegistry& boxes = Registry::global().find<QuorvRegistry>();
-    co_await boxes.ensureBusinessBoxesOpen(ids);
+    co_await boxes.openJournalsHoldingCommands(ids);
     BusinessListing listing{ids, answer.isComplete(grid)};
     co_await boxes.closeBoxesForBusinessesNotIn(std::move(listing));
 
-    const std::optional<Business>& selected = s.selectedBusiness();
+    std::optional<Business> selected = s.selectedBusiness();
+    bool reselected = false;
     if (selected && !SessionLists::holds(answer.records, selected->id)) {
-        s.selectedBusiness.set(std::nullopt);
+        selected.reset();
+        reselected = true;
     }
-    if (!answer.records.empty() && !s.selectedBusiness()) {
+    if (!answer.records.empty() && !selected) {
         const std::vector<Business> ofCorporation = s.businessesOfSelectedCorporation();
-        s.selectedBusiness.set(ofCorporation.empty() ? answer.records.front()
-                                                     : ofCorporation.front());
+        selected = ofCorporation.empty() ? answer.records.front() : ofCorporation.front();
+        reselected = true;
+    }
+    // Its boxes are open before anything that follows the selection reads them.
+    if (selected && selected->id) {
+        const QStringList inUse{*selected->id};
+        QCoro::Task<> opening = boxes.ensureBusinessBoxesOpen(inUse);
+        co_await std::move(opening);
+    }
+    if (reselected) {
+        s.selectedBusiness.set(std::move(selected));
     }
 }

@@ -1,6 +1,12 @@
 #include "util/boxes/box_opener.h"
 
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <system_error>
+
 #include "models/core/local_command.h"
+#include "quorv/format.h"
 #include "quorv/quorv_aes_cipher.h"
 #include "quorv/quorv_error.h"
 #include "util/boxes/box_file_probe.h"
@@ -94,7 +100,9 @@ BoxOpener::Outcome BoxOpener::openPreserving(const QString& name, const quorv::B
     };
     Outcome outcome;
     try {
-        outcome.lostEntries = boxOpenerLostFrames(open());
+        quorv::Box& box = open();
+        outcome.framesSetAside = !box.backend().setAside().empty();
+        outcome.lostEntries = boxOpenerLostFrames(box) || outcome.framesSetAside;
     } catch (const quorv::UnreadableBoxError& error) {
         outcome.movedAside = moveAside(name, QString::fromLatin1(error.tag()));
         outcome.lostEntries = true;
@@ -103,13 +111,44 @@ BoxOpener::Outcome BoxOpener::openPreserving(const QString& name, const quorv::B
     return outcome;
 }
 
+quorv::BoxOptions BoxOpener::settingsOptions() {
+    quorv::BoxOptions options;
+    options.recovery = quorv::Recovery::Salvage;
+    return options;
+}
+
 BoxOpener::Outcome BoxOpener::openSettings(const QString& name) {
     if (m_store.isBoxOpen(name.toStdString())) {
         return {};
     }
-    quorv::BoxOptions options;
-    options.recovery = quorv::Recovery::Salvage;
-    return openPreserving(name, options, false);
+    return openPreserving(name, settingsOptions(), false);
+}
+
+QCoro::Task<> BoxOpener::readAheadIfLarge(QString name, std::optional<std::vector<uint8_t>> key) {
+    const std::string stdName = name.toStdString();
+    if (m_store.isBoxOpen(stdName) || !m_store.homeFolder()) {
+        co_return;
+    }
+    const std::filesystem::path& folder = *m_store.homeFolder();
+    const std::string stem = BoxNames::fileStem(name);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(
+        folder / (stem + std::string(quorv::format::kDataExtension)), error);
+    // A plain-written journal is carried over by another way of opening.
+    if (error || size < kReadAheadBytes || (key && BoxFileProbe::holdsPlainFrames(folder, stem))) {
+        co_return;
+    }
+    std::function<void()> read;
+    try {
+        read = m_store.prepareOpening(stdName, key ? durable(*key) : settingsOptions());
+    } catch (const std::exception&) {
+        co_return;  // the opening itself says what is wrong
+    }
+    if (!read) {
+        co_return;
+    }
+    QFuture<void> reading = QtConcurrent::run(std::move(read));
+    co_await reading;
 }
 
 BoxOpener::Outcome BoxOpener::openJournal(const QString& name, const std::vector<uint8_t>& key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 
 #include <cstdint>
@@ -28,10 +29,18 @@ public:
     struct Outcome {
         // Where the unreadable file went, when it was moved aside.
         std::optional<std::filesystem::path> movedAside;
-        // Entries were lost from the box as it opened: it was moved aside, or
-        // damaged frames between intact ones were dropped.
+        // Entries were lost from the box as it opened: it was moved aside,
+        // damaged frames between intact ones were dropped, or frames were set
+        // aside.
         bool lostEntries = false;
+        // Frames this build cannot read (a newer build's) went, whole, into a
+        // box file of their own beside it (name.set-aside-N.quorv).
+        bool framesSetAside = false;
     };
+
+    // Durable files from this size on are read and scanned on a worker
+    // thread before they are opened (readAheadIfLarge).
+    static constexpr std::uint64_t kReadAheadBytes = std::uint64_t{1} << 20;
 
     explicit BoxOpener(quorv::Quorv& store) : m_store(store) {}
 
@@ -46,6 +55,13 @@ public:
     // The plain journal of the oldest versions, for the one-time migration.
     void openPlainJournal(const QString& name);
 
+    // Opening a journal, errors or "settings" box reads and scans its whole
+    // file: when the file is large this is done here on a worker thread, and
+    // the next opening of the box (openJournal, openErrors, openSettings)
+    // takes what was read. `key`: the box key; none for "settings". Nothing
+    // happens for a small, missing or plain-written file, or an open box.
+    QCoro::Task<> readAheadIfLarge(QString name, std::optional<std::vector<uint8_t>> key);
+
     // Moves the file of a box that is not open aside, whole, tagged with `why`
     // and the time, and writes the console line; returns where it went.
     std::filesystem::path moveAside(const QString& name, const QString& why);
@@ -54,6 +70,7 @@ public:
 
 private:
     quorv::BoxOptions durable(const std::vector<uint8_t>& key) const;
+    static quorv::BoxOptions settingsOptions();
     quorv::BoxOptions encrypted(const std::vector<uint8_t>& key, bool durable) const;
     Outcome openPreserving(const QString& name, const quorv::BoxOptions& options, bool journal);
     // True when entries were lost on the way (a staging copy moved aside).

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <string_view>
+#include <system_error>
 
 #include "models/core/local_command_adapter.h"
+#include "quorv/format.h"
 #include "util/boxes/box_catalog.h"
 #include "util/boxes/box_file_probe.h"
 #include "util/boxes/box_folder.h"
@@ -106,6 +109,9 @@ QCoro::Task<> QuorvRegistry::init() {
     if (!m_store->isAdapterRegistered(LocalCommandAdapter::kTypeId)) {
         m_store->registerAdapter(std::make_shared<LocalCommandAdapter>());
     }
+    QCoro::Task<> reading =
+        m_opener.readAheadIfLarge(QLatin1String(BoxCatalog::kSettings), std::nullopt);
+    co_await std::move(reading);
     m_opener.openSettings(QLatin1String(BoxCatalog::kSettings));
     co_await LegacyCacheMigration(*m_store, m_opener, m_keys).run();
 }
@@ -189,7 +195,7 @@ void QuorvRegistry::moveDurableBoxesAside() {
 // ---- Opening ----
 
 void QuorvRegistry::noteOutcome(const BoxOpener::Outcome& outcome) {
-    if (outcome.movedAside) {
+    if (outcome.movedAside || outcome.framesSetAside) {
         pendingRecordsUnreadable.set(true);
     }
 }
@@ -198,6 +204,8 @@ void QuorvRegistry::forgetLocalWrites(const QString& journalName, const QStringL
     for (const QString& name : recordBoxes) {
         if (m_store->isBoxOpen(name.toStdString())) {
             m_store->box(name.toStdString())->clear();
+        } else {
+            deleteQuietly(name);
         }
     }
     AppConsole::line(
@@ -235,6 +243,14 @@ void QuorvRegistry::openScope(const auto& plainBases, const auto& encryptedBases
     }
 }
 
+QCoro::Task<> QuorvRegistry::readAheadDurable(std::function<QString(const char*)> scoped,
+                                              std::vector<uint8_t> key) {
+    for (const char* base : {BoxCatalog::kJournal, BoxCatalog::kErrors}) {
+        QCoro::Task<> reading = m_opener.readAheadIfLarge(scoped(base), key);
+        co_await std::move(reading);
+    }
+}
+
 QCoro::Task<> QuorvRegistry::ensureUserScopedBoxesOpen(QString userId) {
     if (!BoxNames::isSafeId(userId)) {
         throw UnsafeBoxIdError(userId);
@@ -242,11 +258,15 @@ QCoro::Task<> QuorvRegistry::ensureUserScopedBoxesOpen(QString userId) {
     const quint64 generation = m_keyGeneration;
     const std::vector<uint8_t> key = co_await keyAtHand();
     registryCheckGeneration(generation, m_keyGeneration);
+    const std::function<QString(const char*)> scoped = [userId](const char* base) {
+        return BoxNames::userScoped(QLatin1String(base), userId);
+    };
+    QCoro::Task<> reading = readAheadDurable(scoped, key);
+    co_await std::move(reading);
+    registryCheckGeneration(generation, m_keyGeneration);
     std::exception_ptr failure;
-    openScope(
-        BoxCatalog::kUserPlainBoxes, BoxCatalog::kUserEncryptedBoxes,
-        [&userId](const char* base) { return BoxNames::userScoped(QLatin1String(base), userId); },
-        key, [&failure] { failure = std::current_exception(); });
+    openScope(BoxCatalog::kUserPlainBoxes, BoxCatalog::kUserEncryptedBoxes, scoped, key,
+              [&failure] { failure = std::current_exception(); });
     if (failure) {
         std::rethrow_exception(failure);
     }
@@ -261,19 +281,115 @@ QCoro::Task<> QuorvRegistry::ensureBusinessBoxesOpen(QStringList businessIds) {
         if (!BoxNames::isSafeId(id)) {
             continue;  // such a business gets no boxes; using them fails by name
         }
-        openScope(
-            BoxCatalog::kBusinessPlainBoxes, BoxCatalog::kBusinessEncryptedBoxes,
-            [&id](const char* base) { return BoxNames::businessScoped(QLatin1String(base), id); },
-            key,
-            [&failure] {
-                if (!failure) {
-                    failure = std::current_exception();
-                }
-            });
+        const std::function<QString(const char*)> scoped = [id](const char* base) {
+            return BoxNames::businessScoped(QLatin1String(base), id);
+        };
+        QCoro::Task<> reading = readAheadDurable(scoped, key);
+        co_await std::move(reading);
+        registryCheckGeneration(generation, m_keyGeneration);
+        openScope(BoxCatalog::kBusinessPlainBoxes, BoxCatalog::kBusinessEncryptedBoxes, scoped, key,
+                  [&failure] {
+                      if (!failure) {
+                          failure = std::current_exception();
+                      }
+                  });
     }
     if (failure) {
         std::rethrow_exception(failure);
     }
+}
+
+namespace {
+
+// Whether the box's files (data, compaction, or a carry-over's staging copy)
+// may hold entries: one of them is not empty.
+bool registryFilesMayHoldEntries(const std::filesystem::path& folder, const QString& name) {
+    for (const QString& box : {name, BoxOpener::stagingName(name)}) {
+        const std::string stem = BoxNames::fileStem(box);
+        for (const std::string_view extension :
+             {quorv::format::kDataExtension, quorv::format::kCompactionExtension}) {
+            std::error_code error;
+            const std::uintmax_t size =
+                std::filesystem::file_size(folder / (stem + std::string(extension)), error);
+            if (!error && size > 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+QCoro::Task<> QuorvRegistry::openJournalsHoldingCommands(QStringList businessIds) {
+    const quint64 generation = m_keyGeneration;
+    std::optional<std::vector<uint8_t>> key;
+    std::exception_ptr failure;
+    for (const QString& id : businessIds) {
+        if (!BoxNames::isSafeId(id)) {
+            continue;
+        }
+        const QString journal = BoxNames::businessScoped(QLatin1String(BoxCatalog::kJournal), id);
+        if (m_store->isBoxOpen(journal.toStdString())) {
+            continue;  // in use: its scope settled what it lost
+        }
+        QStringList recordBoxes;
+        for (const QString& base : registryNamesOf(BoxCatalog::kBusinessPlainBoxes) +
+                                       registryNamesOf(BoxCatalog::kBusinessEncryptedBoxes)) {
+            recordBoxes.append(BoxNames::businessScoped(base, id));
+        }
+        if (m_journalsLost.remove(journal)) {
+            forgetLocalWrites(journal, recordBoxes);
+        }
+        if (!registryFilesMayHoldEntries(*m_store->homeFolder(), journal)) {
+            continue;
+        }
+        if (!key) {
+            key = co_await keyAtHand();
+            registryCheckGeneration(generation, m_keyGeneration);
+        }
+        QCoro::Task<> reading = m_opener.readAheadIfLarge(journal, *key);
+        co_await std::move(reading);
+        registryCheckGeneration(generation, m_keyGeneration);
+        try {
+            const BoxOpener::Outcome outcome = m_opener.openJournal(journal, *key);
+            noteOutcome(outcome);
+            if (outcome.lostEntries) {
+                forgetLocalWrites(journal, recordBoxes);
+            }
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void QuorvRegistry::openBusinessInUse(const QString& businessId) {
+    if (!m_key || !BoxNames::isSafeId(businessId)) {
+        return;
+    }
+    const std::vector<uint8_t> key = *m_key;
+    openScope(
+        BoxCatalog::kBusinessPlainBoxes, BoxCatalog::kBusinessEncryptedBoxes,
+        [&businessId](const char* base) {
+            return BoxNames::businessScoped(QLatin1String(base), businessId);
+        },
+        key, [&businessId] {
+            QString why;
+            try {
+                throw;
+            } catch (const std::exception& error) {
+                why = QString::fromUtf8(error.what());
+            } catch (...) {
+                // told without a reason
+            }
+            AppConsole::line(
+                QStringLiteral("İşletmenin kutuları açılamadı (%1): %2").arg(businessId, why));
+        });
 }
 
 QCoro::Task<> QuorvRegistry::ensureErrorsBoxOpen(QString name) {
@@ -282,6 +398,9 @@ QCoro::Task<> QuorvRegistry::ensureErrorsBoxOpen(QString name) {
     }
     const quint64 generation = m_keyGeneration;
     const std::vector<uint8_t> key = co_await keyAtHand();
+    registryCheckGeneration(generation, m_keyGeneration);
+    QCoro::Task<> reading = m_opener.readAheadIfLarge(name, key);
+    co_await std::move(reading);
     registryCheckGeneration(generation, m_keyGeneration);
     noteOutcome(m_opener.openErrors(name, key));
 }
@@ -356,6 +475,8 @@ QCoro::Task<bool> QuorvRegistry::moveUnsentCommandsToUser(QString businessId) {
     }
     try {
         const std::vector<uint8_t> key = co_await keyAtHand();
+        QCoro::Task<> reading = m_opener.readAheadIfLarge(journalName, key);
+        co_await std::move(reading);
         noteOutcome(m_opener.openJournal(journalName, key));
         quorv::TypedBox<LocalCommand> journal =
             m_store->box<LocalCommand>(journalName.toStdString());
@@ -481,6 +602,9 @@ QCoro::Task<bool> QuorvRegistry::moveUnsentCommands(QString journalName, QString
     try {
         const quint64 generation = m_keyGeneration;
         const std::vector<uint8_t> key = co_await keyAtHand();
+        registryCheckGeneration(generation, m_keyGeneration);
+        QCoro::Task<> reading = m_opener.readAheadIfLarge(journalName, key);
+        co_await std::move(reading);
         registryCheckGeneration(generation, m_keyGeneration);
         noteOutcome(m_opener.openJournal(journalName, key));
         quorv::TypedBox<LocalCommand> journal =

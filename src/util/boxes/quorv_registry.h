@@ -70,6 +70,17 @@ public:
     QCoro::Task<> ensureUserScopedBoxesOpen(QString userId);
     // Opens the boxes of every listed business; unsafe ids are skipped.
     QCoro::Task<> ensureBusinessBoxesOpen(QStringList businessIds);
+    // A business's boxes are opened when it is used, not with the list: each
+    // holds a descriptor, and a user may have hundreds of businesses. At
+    // sign-in only the journals that may hold commands are opened (their
+    // file is not empty), so that the replay sends them and they count as
+    // pending; a journal that lost entries empties its business's record
+    // boxes (those not open are deleted, the server fills them again).
+    QCoro::Task<> openJournalsHoldingCommands(QStringList businessIds);
+    // The business now in use (selected): its boxes are opened at once with
+    // the key at hand. Without it (no session opened the key), or for an
+    // unsafe id, nothing is opened; a failure is a console line.
+    void openBusinessInUse(const QString& businessId);
     // Deletes the boxes of known businesses that a whole listing no longer
     // holds, after moving their unsent commands into the user's errors box (a
     // business whose commands cannot be moved, or that holds commands of
@@ -130,9 +141,13 @@ private:
                    const std::function<QString(const char*)>& scoped,
                    const std::vector<uint8_t>& key, const std::function<void()>& onFailure);
     // A journal lost entries: what its writes changed in the scope's record
-    // boxes is no longer backed by anything, so those boxes start again empty.
+    // boxes is no longer backed by anything, so those boxes start again empty
+    // (open ones are cleared, the files of the others deleted).
     void forgetLocalWrites(const QString& journalName, const QStringList& recordBoxes);
     void noteOutcome(const BoxOpener::Outcome& outcome);
+    // Reads the large durable files of a scope ahead, off this thread.
+    QCoro::Task<> readAheadDurable(std::function<QString(const char*)> scoped,
+                                   std::vector<uint8_t> key);
 
     void storeKnownBusinessIds(const QStringList& ids);
     // Whether boxes whose base is `base` may hold entries: open ones are
