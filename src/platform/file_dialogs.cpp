@@ -23,3 +23,17 @@ QCoro::Task<std::optional<QString>> FileDialogs::saveBytes(FileDialogOptions opt
     }
     co_return path;
 }
+
+QCoro::Task<std::optional<QString>> FileDialogs::saveDownload(FileDialogOptions options,
+                                                              DownloadedFile file) {
+    const std::optional<QString> path = co_await current().saveFile(std::move(options));
+    if (!path) {
+        co_return std::nullopt;
+    }
+    QString error;
+    if (!file.saveAs(*path, &error)) {
+        throw std::runtime_error(
+            QStringLiteral("cannot write %1: %2").arg(*path, error).toStdString());
+    }
+    co_return path;
+}

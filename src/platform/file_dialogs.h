@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "util/http/downloaded_file.h"
+
 struct FileDialogOptions {
     QString title{};
     // Qt name filters such as "Excel (*.xlsx)"; empty allows every file.
@@ -34,6 +36,9 @@ public:
     // std::runtime_error naming the file's error when it cannot be written.
     static QCoro::Task<std::optional<QString>> saveBytes(FileDialogOptions options,
                                                          QByteArray bytes);
+    // The same for a downloaded file, copied from where it was kept.
+    static QCoro::Task<std::optional<QString>> saveDownload(FileDialogOptions options,
+                                                            DownloadedFile file);
 
     // The chosen existing files; empty when the user cancelled.
     virtual QCoro::Task<QStringList> openFiles(FileDialogOptions options) = 0;

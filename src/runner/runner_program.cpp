@@ -10,6 +10,7 @@
 #include "runner/platform/native_desktop.h"
 #include "runner/plugins/forwarded_deep_links.h"
 #include "runner/plugins/runner_plugins.h"
+#include "runner/undelivered_link_notice.h"
 #include "util/console.h"
 
 namespace {
@@ -20,30 +21,31 @@ void printRunnerLine(const QString& text) {
 
 }  // namespace
 
-RunnerProgram::RunnerProgram(QStringList arguments,
-                             std::optional<SingleInstanceChannel::Location> instance,
+RunnerProgram::RunnerProgram(QStringList arguments, NativeDesktop::InstanceLocation instance,
                              QString dataFolder)
     : m_arguments(std::move(arguments))
     , m_instance(std::move(instance))
     , m_dataFolder(std::move(dataFolder))
-    , m_launchLink(HandOffMessage::linkOf(m_arguments)) {}
+    , m_launchLink(HandOffMessage::linkOf(m_arguments))
+    , m_keepLink(&UndeliveredLinkNotice::present) {}
 
 int RunnerProgram::run() {
-    if (!m_instance) {
+    if (!m_instance.location) {
+        // No hand-off is possible: the program opens with the link itself.
         return runPrimary(nullptr);
     }
-    SingleInstanceChannel channel(*m_instance);
-    switch (channel.claim(m_launchLink, kStartLockWait)) {
+    SingleInstanceChannel channel(*m_instance.location);
+    switch (channel.claim(m_launchLink, m_waits.startLock, m_waits.unanswered)) {
         case SingleInstanceChannel::Claim::HandedOff:
             NativeDesktop::allowForegroundHandOff();
             return 0;
         case SingleInstanceChannel::Claim::Busy:
             printRunnerLine(QStringLiteral("another start of the program did not finish"));
-            reportUndelivered();
+            reportUndelivered(QStringLiteral("Velkora'nın başka bir açılışı henüz bitmedi."));
             return 1;
         case SingleInstanceChannel::Claim::Unanswered:
             printRunnerLine(QStringLiteral("the running instance did not answer"));
-            reportUndelivered();
+            reportUndelivered(QStringLiteral("Açık olan Velkora yanıt vermedi."));
             return 1;
         case SingleInstanceChannel::Claim::Primary:
             break;
@@ -51,18 +53,38 @@ int RunnerProgram::run() {
     return runPrimary(&channel);
 }
 
-void RunnerProgram::reportUndelivered() const {
-    if (!m_launchLink.isEmpty()) {
-        printRunnerLine(QStringLiteral("the link ") + HandOffMessage::describe(m_launchLink) +
-                        QStringLiteral(" was not delivered"));
+void RunnerProgram::reportUndelivered(const QString& reason) const {
+    if (m_launchLink.isEmpty()) {
+        return;
     }
+    printRunnerLine(QStringLiteral("the link ") + HandOffMessage::describe(m_launchLink) +
+                    QStringLiteral(" was not delivered"));
+    if (m_keepLink) {
+        m_keepLink(reason, m_launchLink);
+    }
+}
+
+QString RunnerProgram::startFailure(const QString& detail) const {
+    QString reason = QStringLiteral("Velkora başlatılamadı.");
+    if (!m_instance.location) {
+        // The usual cause: another Velkora runs and holds the data, and the
+        // link could not be handed to it.
+        reason += QStringLiteral(
+                      " Açık bir Velkora varsa bağlantı ona verilemedi, çünkü pencereler "
+                      "arası kanal kullanılamıyor: ") +
+                  m_instance.problem;
+    }
+    if (!detail.isEmpty()) {
+        reason += QStringLiteral("\nAyrıntı: ") + detail;
+    }
+    return reason;
 }
 
 int RunnerProgram::runPrimary(SingleInstanceChannel* channel) {
     AppLibrary library(m_dataFolder);
     if (!library.load()) {
         printRunnerLine(library.errorText());
-        reportUndelivered();
+        reportUndelivered(startFailure(library.errorText()));
         return 1;
     }
 
@@ -79,7 +101,7 @@ int RunnerProgram::runPrimary(SingleInstanceChannel* channel) {
     host.plugins = plugins->platformPlugins();
     host.firstFrameDrawn = [shownWindow] { shownWindow->showOnFirstFrame(); };
     if (library.entry()(&host) != 0) {
-        reportUndelivered();
+        reportUndelivered(startFailure(QString()));
         return 1;
     }
 

@@ -1,5 +1,7 @@
 #include "util/timeouts.h"
 
+#include <algorithm>
+
 namespace {
 
 Timeouts& active() {
@@ -11,6 +13,11 @@ Timeouts& active() {
 
 const Timeouts& Timeouts::current() {
     return active();
+}
+
+std::chrono::milliseconds Timeouts::uploadTotal(int64_t bytes) const {
+    const int64_t rate = std::max<int64_t>(uploadSlowestRate, 1);
+    return uploadBase + std::chrono::milliseconds(std::max<int64_t>(bytes, 0) * 1000 / rate);
 }
 
 ScopedTimeouts::ScopedTimeouts(const Timeouts& timeouts) : m_previous(active()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 struct Timeouts {
     // Total time of one HTTP request, answer included.
@@ -21,8 +22,14 @@ struct Timeouts {
     std::chrono::milliseconds identityRepair{300000};
     // The server's recomputation of a range's attendance summaries.
     std::chrono::milliseconds summaryRebuild{180000};
+    // An upload's limit in all: this much, and a second for every
+    // `uploadSlowestRate` bytes of it.
+    std::chrono::milliseconds uploadBase{60000};
+    int64_t uploadSlowestRate = 32 * 1024;
 
     static const Timeouts& current();
+    // The total limit of an upload of `bytes`.
+    std::chrono::milliseconds uploadTotal(int64_t bytes) const;
 };
 
 // Makes `timeouts` current for the life of this object.

@@ -163,6 +163,18 @@ bool ScriptedHttpServer::stopping() const {
 void ScriptedHttpServer::stream(const ScriptedResponse& scripted, httplib::Response& response) {
     // The provider runs on the worker thread after the handler returned; a
     // write fails once the client went away or stop() closed the connection.
+    if (scripted.chunked) {
+        response.set_chunked_content_provider(
+            scripted.contentType, [this, scripted](size_t offset, httplib::DataSink& sink) {
+                if (offset >= scripted.streamBytes) {
+                    sink.done();
+                    return true;
+                }
+                return sendPiece(sink, std::min(scripted.streamBytes - offset,
+                                                std::max<size_t>(scripted.chunkBytes, 1)));
+            });
+        return;
+    }
     response.set_content_provider(
         scripted.streamBytes, scripted.contentType,
         [this, scripted](size_t offset, size_t length, httplib::DataSink& sink) {
@@ -177,12 +189,20 @@ void ScriptedHttpServer::stream(const ScriptedResponse& scripted, httplib::Respo
             if (scripted.chunkDelay.count() > 0) {
                 std::this_thread::sleep_for(scripted.chunkDelay);
             }
-            if (stopping()) {
-                return false;
-            }
-            const std::string bytes(piece, 'x');
-            return sink.write(bytes.data(), bytes.size());
+            return sendPiece(sink, piece);
         });
+}
+
+bool ScriptedHttpServer::sendPiece(httplib::DataSink& sink, size_t bytes) {
+    if (stopping()) {
+        return false;
+    }
+    const std::string piece(bytes, 'x');
+    if (!sink.write(piece.data(), piece.size())) {
+        return false;
+    }
+    m_streamed += bytes;
+    return true;
 }
 
 size_t ScriptedHttpServer::heldCount() const {

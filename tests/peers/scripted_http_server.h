@@ -7,6 +7,7 @@
 // destructor, so no request reaches a half-built or half-destroyed server.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -24,6 +25,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
+class DataSink;
 }  // namespace httplib
 
 class ScriptedHttpServer {
@@ -51,6 +53,9 @@ public:
     void releaseHeld();
     // How many requests hang or wait with a held answer now.
     size_t heldCount() const;
+    // The bytes of streamed bodies (ScriptedResponse::Action::Stream) that
+    // went out so far.
+    uint64_t streamedBytes() const { return m_streamed.load(); }
     // Stops listening; new connections are refused from then on.
     void stop();
 
@@ -80,6 +85,8 @@ private:
     std::optional<ScriptedResponse> takeScript(const std::string& method, const std::string& path);
     void play(const ScriptedResponse& scripted, int remotePort, httplib::Response& response);
     void stream(const ScriptedResponse& scripted, httplib::Response& response);
+    // Sends `bytes` of a streamed body; false once the client or the server went.
+    bool sendPiece(httplib::DataSink& sink, size_t bytes);
     // Waits for a release; false when the server stopped instead.
     bool hold();
     bool stopping() const;
@@ -91,6 +98,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::deque<Script> m_scripts;
+    std::atomic<uint64_t> m_streamed{0};
     std::vector<RecordedRequest> m_log;
     std::condition_variable m_released;
     uint64_t m_releaseGeneration = 0;

@@ -52,6 +52,14 @@ ScriptedResponse ScriptedResponse::slowBody(int status, size_t bytes, size_t chu
     return response;
 }
 
+ScriptedResponse ScriptedResponse::largeBody(int status, size_t bytes, bool chunked,
+                                             std::string contentType) {
+    ScriptedResponse response = slowBody(status, bytes, 256 * 1024, std::chrono::milliseconds(0));
+    response.contentType = std::move(contentType);
+    response.chunked = chunked;
+    return response;
+}
+
 ScriptedResponse ScriptedResponse::stallingBody(int status, size_t bytes, size_t sentBytes) {
     ScriptedResponse response = slowBody(status, bytes, 64 * 1024, std::chrono::milliseconds(0));
     response.stallAfter = sentBytes;

@@ -33,6 +33,8 @@ struct ScriptedResponse {
     size_t chunkBytes = 64 * 1024;
     std::chrono::milliseconds chunkDelay{0};
     std::optional<size_t> stallAfter;
+    // Stream: without Content-Length, in chunks (the length is told by none).
+    bool chunked = false;
 
     static ScriptedResponse json(int status, const Json& body);
     static ScriptedResponse text(int status, std::string body,
@@ -48,4 +50,8 @@ struct ScriptedResponse {
                                      std::chrono::milliseconds chunkDelay);
     // A body of `bytes` of which only the first `sentBytes` come before it stalls.
     static ScriptedResponse stallingBody(int status, size_t bytes, size_t sentBytes);
+    // A body of `bytes` sent as fast as it is taken, its length announced or
+    // (`chunked`) not; made piece by piece, never held whole.
+    static ScriptedResponse largeBody(int status, size_t bytes, bool chunked,
+                                      std::string contentType = "application/json");
 };

@@ -89,9 +89,9 @@ QCoro::Task<> AssetController::importExcel(QString filePath, QString fileName, Q
     isImporting.set(false);
 }
 
-QCoro::Task<QByteArray> AssetController::downloadTemplate() {
-    QByteArray bytes = co_await m_service.downloadTemplate();
-    co_return bytes;
+QCoro::Task<DownloadedFile> AssetController::downloadTemplate() {
+    DownloadedFile workbook = co_await m_service.downloadTemplate();
+    co_return workbook;
 }
 
 QCoro::Task<std::optional<Asset>> AssetController::findByBarcode(QString code) {

@@ -41,8 +41,8 @@ public:
     // rows' reasons in a dialog, then a new load. Never raises; nothing is
     // told once `context` is gone.
     QCoro::Task<> importExcel(QString filePath, QString fileName, QWidget* context);
-    // The template's bytes; failures pass on.
-    QCoro::Task<QByteArray> downloadTemplate();
+    // The template workbook; failures pass on.
+    QCoro::Task<DownloadedFile> downloadTemplate();
     // The asset with that code; nothing on any failure.
     QCoro::Task<std::optional<Asset>> findByBarcode(QString code);
 

@@ -116,9 +116,9 @@ QCoro::Task<> BusinessRevenueTrackingController::requeueAi(QString id) {
     co_await m_ledger.requeueAi(std::move(id));
 }
 
-QCoro::Task<std::optional<QByteArray>> BusinessRevenueTrackingController::exportToExcel(
+QCoro::Task<std::optional<DownloadedFile>> BusinessRevenueTrackingController::exportToExcel(
     DateTime start, DateTime end) {
-    std::optional<QByteArray> workbook = co_await m_ledger.exportToExcel(start, end);
+    std::optional<DownloadedFile> workbook = co_await m_ledger.exportToExcel(start, end);
     co_return workbook;
 }
 

@@ -56,7 +56,8 @@ public:
     QCoro::Task<std::optional<ReceiptOcrResult>> parsePdfInvoice(QString filePath,
                                                                  QString fileName);
     QCoro::Task<> requeueAi(QString id);
-    QCoro::Task<std::optional<QByteArray>> exportToExcel(DateTime start, DateTime end);
+    // The workbook, or none; ForeignAnswer passes on.
+    QCoro::Task<std::optional<DownloadedFile>> exportToExcel(DateTime start, DateTime end);
     // Replaces the groups with the check's answer (none when it failed);
     // false when the query failed, so a failure is not told as "no duplicates".
     QCoro::Task<bool> fetchPotentialDuplicates(DateTime start, DateTime end);

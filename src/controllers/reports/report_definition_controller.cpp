@@ -100,12 +100,12 @@ QCoro::Task<bool> ReportDefinitionController::deleteRecord(QWidget* context, QSt
     co_return true;
 }
 
-QCoro::Task<std::optional<QByteArray>> ReportDefinitionController::generateReport(
+QCoro::Task<std::optional<DownloadedFile>> ReportDefinitionController::generateReport(
     QWidget* context, ReportDefinition definition, QString format,
     std::optional<QString> filterJson) {
     QPointer<QWidget> shownOver(context);
     isGenerating.set(true);
-    std::optional<QByteArray> report;
+    std::optional<DownloadedFile> report;
     try {
         if (!definition.id || definition.id->isEmpty()) {
             throw std::invalid_argument("the definition has no id");

@@ -10,6 +10,7 @@
 #include "controllers/core/list_loads.h"
 #include "controllers/core/page_mode.h"
 #include "models/report/report_definition.h"
+#include "util/http/downloaded_file.h"
 #include "util/observable.h"
 
 class ReportDefinitionService;
@@ -39,10 +40,10 @@ public:
     // The report file in `format` ("PDF" ...), filled with `filterJson`; none
     // after a failure, which is shown. A definition without an id fails
     // without a request.
-    QCoro::Task<std::optional<QByteArray>> generateReport(QWidget* context,
-                                                          ReportDefinition definition,
-                                                          QString format,
-                                                          std::optional<QString> filterJson);
+    QCoro::Task<std::optional<DownloadedFile>> generateReport(QWidget* context,
+                                                              ReportDefinition definition,
+                                                              QString format,
+                                                              std::optional<QString> filterJson);
 
 private:
     ReportDefinitionService& m_service;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
@@ -17,8 +18,13 @@ namespace NativeDesktop {
 void attachDebugConsole();
 
 // Where this user's single-instance socket and locks live: only in a place of
-// the user's own. Nothing (after a console line saying why) when there is none.
-std::optional<SingleInstanceChannel::Location> instanceLocation();
+// the user's own.
+struct InstanceLocation {
+    std::optional<SingleInstanceChannel::Location> location;
+    // Why there is none (after a console line saying so); empty with one.
+    QString problem;
+};
+InstanceLocation instanceLocation();
 
 // Called by a start that hands its launch over, so the running instance may
 // take the foreground.

@@ -291,7 +291,7 @@ QCoro::Task<> AssetPage::pickAndUploadImage() {
 QCoro::Task<> AssetPage::downloadTemplate() {
     MountGuard guard(this);
     try {
-        const QByteArray bytes = co_await m_controller.downloadTemplate();
+        const DownloadedFile workbook = co_await m_controller.downloadTemplate();
         if (!guard) {
             co_return;
         }
@@ -299,7 +299,8 @@ QCoro::Task<> AssetPage::downloadTemplate() {
         options.title = QStringLiteral("Excel Şablonunu Kaydet");
         options.suggestedName = QStringLiteral("demirbas_excel.xlsx");
         options.nameFilters = {QStringLiteral("Excel (*.xlsx)")};
-        const std::optional<QString> target = co_await FileDialogs::saveBytes(options, bytes);
+        const std::optional<QString> target =
+            co_await FileDialogs::saveDownload(options, workbook);
         if (!target || !guard) {
             co_return;
         }

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "config/app_colors.h"
@@ -501,13 +500,19 @@ QCoro::Task<> BusinessRevenueTrackingCrudPage::exportExcel() {
     const LedgerDateRange range = effectiveRange();
     const DateTime start = range.start;
     const DateTime end = range.end;
-    const std::optional<QByteArray> workbook = co_await m_ledger.exportToExcel(start, end);
+    std::optional<DownloadedFile> workbook;
+    std::exception_ptr refused;
+    try {
+        workbook = co_await m_ledger.exportToExcel(start, end);
+    } catch (...) {
+        refused = std::current_exception();  // an answer that is no workbook
+    }
     if (!guard) {
         co_return;
     }
     setExporting(false);
     if (!workbook) {
-        showCustomSnackBar(this, QStringLiteral("Excel dosyası oluşturulamadı."), true);
+        showApiError(this, refused, QStringLiteral("Excel dosyası oluşturulamadı."));
         co_return;
     }
     FileDialogOptions options;
@@ -518,9 +523,7 @@ QCoro::Task<> BusinessRevenueTrackingCrudPage::exportExcel() {
     if (!guard || !path) {
         co_return;
     }
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*workbook) != workbook->size() ||
-        !file.commit()) {
+    if (!workbook->saveAs(*path)) {
         showCustomSnackBar(this, QStringLiteral("Excel dosyası kaydedilemedi: ") + *path, true);
         co_return;
     }

@@ -20,6 +20,7 @@
 #include "util/decimal.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
+#include "util/server_file_name.h"
 #include "util/session_context.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/pull_to_refresh.h"
@@ -166,18 +167,8 @@ std::optional<QString> InvoiceScreen::tlEquivalent(const Invoice& invoice, const
 }
 
 QString InvoiceScreen::suggestedFileName(const Invoice& invoice) {
-    QString name = invoice.invoiceNumber.value_or(invoice.id.value_or(QString()));
-    QString safe;
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control) {
-            continue;
-        }
-        safe.append(c);
-    }
-    while (safe.startsWith(u'.')) {
-        safe.remove(0, 1);
-    }
-    return safe + QStringLiteral(".xml");
+    return ServerFileName::make(invoice.invoiceNumber.value_or(invoice.id.value_or(QString())),
+                                QStringLiteral("xml"), QStringLiteral("fatura"));
 }
 
 QCoro::Task<> InvoiceScreen::load() {

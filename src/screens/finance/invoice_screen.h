@@ -34,8 +34,8 @@ public:
     // currency without today's selling rate.
     static std::optional<QString> tlEquivalent(const Invoice& invoice, const TcmbRates& rates);
     // The file name offered for an invoice's document: its number (its id
-    // without one) without path separators, ":", control characters or
-    // leading dots, then ".xml".
+    // without one) and ".xml" through ServerFileName ("fatura" when nothing
+    // of it is left).
     static QString suggestedFileName(const Invoice& invoice);
 
     bool isExporting() const { return m_exporting; }

@@ -1,5 +1,7 @@
 #include "services/assets/asset_service.h"
 
+#include "services/core/document_download.h"
+#include "util/http/answer_caps.h"
 #include "util/http/api_path.h"
 #include "util/http/h_client.h"
 #include "util/timeouts.h"
@@ -39,6 +41,8 @@ QCoro::Task<AssetImportResult> AssetService::importFromExcel(QString filePath, Q
     MultipartForm form;
     form.push_back(MultipartPart::fromFile(std::move(filePath), std::move(fileName)));
     HClient client(Registry::global().find<SessionContext>());
+    // Its answer lists every skipped row: a list, not a record.
+    client.setAnswerCap(AnswerCaps::kList);
     const QString path = QStringLiteral("/asset/import-from-excel");
     const HTimeLimit limit = HTimeLimit::inactivity(Timeouts::current().mediaInactivity);
     QCoro::Task<HResponse> call = client.postMultipartUnreported(path, std::move(form), limit);
@@ -49,16 +53,11 @@ QCoro::Task<AssetImportResult> AssetService::importFromExcel(QString filePath, Q
     co_return AssetImportResult::fromJson(answer.json());
 }
 
-QCoro::Task<QByteArray> AssetService::downloadTemplate() {
-    HClient client(Registry::global().find<SessionContext>());
-    const QString path = QStringLiteral("/asset/download-excel");
-    const std::optional<HTimeLimit> usualLimit;
-    QCoro::Task<HResponse> call = client.get(path, usualLimit);
-    const HResponse answer = co_await call;
-    if (answer.statusCode != 200) {
-        throw apiExceptionFromResponse(answer);
-    }
-    co_return answer.body;
+QCoro::Task<DownloadedFile> AssetService::downloadTemplate() {
+    QString path = QStringLiteral("/asset/download-excel");
+    DownloadedFile workbook =
+        co_await downloadDocument(std::move(path), DeliveryAnswer::Expect::OfficeDocument);
+    co_return workbook;
 }
 
 QCoro::Task<std::optional<Asset>> AssetService::findByCode(QString code) {

@@ -8,6 +8,7 @@
 
 #include "models/assets/asset.h"
 #include "services/core/entity_service.h"
+#include "util/http/downloaded_file.h"
 
 // The business's equipment, kept in its "assets" box and journaled as "Asset"
 // while the server cannot be reached. There is no single-record read. Besides
@@ -28,8 +29,10 @@ public:
     // inactivity limit; not counted for the server's reachability.
     // ApiException for another status than 200; failures pass on.
     QCoro::Task<AssetImportResult> importFromExcel(QString filePath, QString fileName);
-    // The template workbook's bytes; ApiException for another status than 200.
-    QCoro::Task<QByteArray> downloadTemplate();
+    // The template workbook in a temporary file (downloadDocument:
+    // ApiException for another status than 200, ForeignAnswer for an answer
+    // that is no workbook).
+    QCoro::Task<DownloadedFile> downloadTemplate();
     // The asset with that code; nothing on any failure. The box is not asked.
     QCoro::Task<std::optional<Asset>> findByCode(QString code);
 

@@ -90,8 +90,9 @@ void EntityServiceBase::gridRequestFailed(const QString&) {}
 void EntityServiceBase::gridAnswerRefused(const HResponse&) {}
 
 QCoro::Task<HResponse> EntityServiceBase::request(QByteArray method, QString path,
-                                                  std::optional<Json> body) {
+                                                  std::optional<Json> body, qint64 answerCap) {
     HClient client(Registry::global().find<SessionContext>());
+    client.setAnswerCap(answerCap);
     if (method == "POST") {
         HResponse answer = co_await client.post(std::move(path), std::move(body));
         co_return answer;
@@ -216,8 +217,10 @@ QCoro::Task<std::optional<Json>> EntityServiceBase::fetchRecord(QString id) {
         co_return std::nullopt;
     }
     const RecordBox box = recordBox();
+    const QString path = recordPath(id);
+    const std::optional<Json> noBody;
     if (m_descriptor.onlineOnly) {
-        const HResponse answer = co_await request("GET", recordPath(id));
+        const HResponse answer = co_await request("GET", path, noBody, AnswerCaps::kRecord);
         if (answer.statusCode == 404) {
             co_return std::nullopt;
         }
@@ -227,7 +230,7 @@ QCoro::Task<std::optional<Json>> EntityServiceBase::fetchRecord(QString id) {
         co_return m_forms.record(answer.json());
     }
     try {
-        const HResponse answer = co_await request("GET", recordPath(id));
+        const HResponse answer = co_await request("GET", path, noBody, AnswerCaps::kRecord);
         if (answer.statusCode == 200) {
             Json record = m_forms.record(answer.json());
             box.put(record);
@@ -306,8 +309,7 @@ QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
         // Not the server's answer (a proxy's page): the write waits in the journal.
         AppConsole::line(DeliveryAnswer::keptLine(*attempt.answer));
         if (onlineOnly) {
-            throw ApiException(attempt.answer->statusCode,
-                               QStringLiteral("Sunucudan beklenmeyen bir yanıt alındı."));
+            throw DeliveryAnswer::unexpected(*attempt.answer);
         }
         attempt.answer.reset();
     }

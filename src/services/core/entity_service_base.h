@@ -15,6 +15,7 @@
 #include "services/core/queued_command_ref.h"
 #include "services/core/record_box.h"
 #include "util/grid/request_grid.h"
+#include "util/http/answer_caps.h"
 #include "util/http/h_response.h"
 #include "util/json.h"
 
@@ -125,9 +126,11 @@ protected:
     QString recordPath(const QString& id) const;
     const RecordForms& forms() const { return m_forms; }
 
-    // One request through a client of its own; the session's headers.
+    // One request through a client of its own; the session's headers. At
+    // most `answerCap` bytes of the answer are read (AnswerCaps).
     static QCoro::Task<HResponse> request(QByteArray method, QString path,
-                                          std::optional<Json> body = std::nullopt);
+                                          std::optional<Json> body = std::nullopt,
+                                          qint64 answerCap = AnswerCaps::kList);
     // The records of one bounded list answer (a page) in their checked form,
     // read at once on the calling thread; throws for any other body.
     std::vector<Json> decodeRecords(const HResponse& answer) const;

@@ -6,7 +6,10 @@
 
 #include <QCoroNetworkReply>
 
+#include <algorithm>
 #include <memory>
+
+#include "util/http/answer_caps.h"
 
 namespace {
 
@@ -29,8 +32,20 @@ QCoro::Task<std::optional<WidgetHttpAnswer>> widgetHttpSend(QNetworkAccessManage
     std::unique_ptr<QNetworkReply, WidgetReplyDeleter> reply(
         body ? network.sendCustomRequest(request, method, *body)
              : network.sendCustomRequest(request, method));
+    // Its answers are a token or a summary: a longer one is no answer.
+    auto tooLarge = std::make_shared<bool>(false);
+    QNetworkReply* target = reply.get();
+    QObject::connect(target, &QNetworkReply::downloadProgress, target,
+                     [tooLarge, target](qint64 received, qint64 total) {
+                         if (!*tooLarge &&
+                             std::max(received, total) > AnswerCaps::kRecord) {
+                             *tooLarge = true;
+                             QMetaObject::invokeMethod(target, &QNetworkReply::abort,
+                                                       Qt::QueuedConnection);
+                         }
+                     });
     const bool finished = co_await qCoro(reply.get()).waitForFinished(limit);
-    if (!finished) {
+    if (!finished || *tooLarge) {
         reply->abort();
         co_return std::nullopt;
     }

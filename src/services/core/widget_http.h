@@ -11,7 +11,8 @@ class QNetworkAccessManager;
 
 // One request of the home widget's refresh, bounded by a total time limit.
 // The peer's certificate is always verified and redirects are not followed.
-// Nothing when no answer came in time or the connection failed.
+// Nothing when no answer came in time, the connection failed or the answer
+// was longer than AnswerCaps::kRecord.
 struct WidgetHttpAnswer {
     int status = 0;
     QByteArray body;

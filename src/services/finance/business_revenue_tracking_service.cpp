@@ -1,5 +1,6 @@
 #include "services/finance/business_revenue_tracking_service.h"
 
+#include "services/core/document_download.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
 #include "util/http/h_client.h"
@@ -55,14 +56,15 @@ QCoro::Task<> BusinessRevenueTrackingService::requeueAi(QString id) {
     }
 }
 
-QCoro::Task<std::optional<QByteArray>> BusinessRevenueTrackingService::exportToExcel(
+QCoro::Task<std::optional<DownloadedFile>> BusinessRevenueTrackingService::exportToExcel(
     DateTime start, DateTime end) {
+    QString path = rangePath("export-excel", start, end);
     try {
-        const HResponse answer = co_await request("GET", rangePath("export-excel", start, end));
-        if (answer.statusCode == 200) {
-            QByteArray workbook = answer.body;
-            co_return workbook;
-        }
+        DownloadedFile workbook =
+            co_await downloadDocument(std::move(path), DeliveryAnswer::Expect::OfficeDocument);
+        co_return workbook;
+    } catch (const ForeignAnswer&) {
+        throw;  // told as what it is, not as a failed export
     } catch (const std::exception&) {
         // Nothing to save.
     }

@@ -12,6 +12,7 @@
 #include "models/finance/receipt_ocr_result.h"
 #include "services/core/entity_service.h"
 #include "util/date_time.h"
+#include "util/http/downloaded_file.h"
 
 // The answer of the duplicate check: the server's groups in its order, or
 // none when the query failed, which `failed` tells apart from "no duplicates".
@@ -34,8 +35,9 @@ public:
     // for a status other than 200 and 202, failures raised as they come.
     QCoro::Task<> requeueAi(QString id);
     // The workbook of the days from `start` to `end` (calendar days as held),
-    // its bytes unchanged; nothing on any failure or other status.
-    QCoro::Task<std::optional<QByteArray>> exportToExcel(DateTime start, DateTime end);
+    // its bytes unchanged in a temporary file; nothing on any failure or other
+    // status, but ForeignAnswer for a 200 that is no workbook (a proxy's page).
+    QCoro::Task<std::optional<DownloadedFile>> exportToExcel(DateTime start, DateTime end);
     // The groups the server considers possible duplicates in those days.
     QCoro::Task<PotentialDuplicates> getPotentialDuplicates(DateTime start, DateTime end);
 

@@ -1,9 +1,7 @@
 #include "services/reports/report_definition_service.h"
 
-#include "util/http/api_exception.h"
+#include "services/core/document_download.h"
 #include "util/http/api_path.h"
-#include "util/http/h_client.h"
-#include "util/registry.h"
 
 ReportDefinitionService::ReportDefinitionService()
     : ReportService({.path = QStringLiteral("/report-definition"),
@@ -34,13 +32,10 @@ QString ReportDefinitionService::generatePath(const QString& definitionId, const
     return path.toString();
 }
 
-QCoro::Task<QByteArray> ReportDefinitionService::generate(QString definitionId, QString format,
-                                                          std::optional<QString> filterJson) {
-    const QString path = generatePath(definitionId, format, filterJson);
-    HClient client(Registry::global().find<SessionContext>());
-    const HResponse answer = co_await client.get(path);
-    if (answer.statusCode != 200) {
-        throw apiExceptionFromResponse(answer);
-    }
-    co_return answer.body;
+QCoro::Task<DownloadedFile> ReportDefinitionService::generate(QString definitionId, QString format,
+                                                              std::optional<QString> filterJson) {
+    QString path = generatePath(definitionId, format, filterJson);
+    const DeliveryAnswer::Expect kind = DeliveryAnswer::forFormat(format);
+    DownloadedFile report = co_await downloadDocument(std::move(path), kind);
+    co_return report;
 }

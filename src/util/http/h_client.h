@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QFileDevice>
 #include <QNetworkAccessManager>
 #include <QString>
 
@@ -15,6 +16,7 @@
 #include <optional>
 
 #include "util/grid/request_grid.h"
+#include "util/http/downloaded_file.h"
 #include "util/http/h_response.h"
 #include "util/http/h_time_limit.h"
 #include "util/http/http_headers.h"
@@ -31,8 +33,18 @@ struct HResolved {
     int redirects = 0;
 };
 
+// A download: the answer's status and headers with the first bytes of its
+// body (at most HClient::kDownloadHeadBytes, enough to tell its kind or read
+// an error's message), and the whole body in a file.
+struct HDownload {
+    HResponse head;
+    DownloadedFile file;
+};
+
 class HClient {
 public:
+    static constexpr qint64 kDownloadHeadBytes = qint64(64) << 10;
+
     explicit HClient(SessionContext& session);
     ~HClient();
     HClient(const HClient&) = delete;
@@ -41,6 +53,11 @@ public:
     // Requests sent and not yet answered or failed, across every client; a
     // test waits for none before it lets the services go.
     static int requestsInFlight();
+
+    // The most of an answer the later calls of this client read into memory
+    // (AnswerCaps): by default kList, kRecord for uploads and sendExternal.
+    // A longer answer fails as NetworkException::Kind::TooLarge.
+    void setAnswerCap(qint64 bytes) { m_answerCap = bytes; }
 
     // Paths begin with "/"; build those with dynamic parts through ApiPath.
     // A `timeout` replaces the default total limit (Timeouts::httpRequest).
@@ -59,6 +76,11 @@ public:
     QCoro::Task<HResponse> requestGrid(QString path, RequestGrid grid);
     // One file part under `fieldName`, named after the file. The time limit covers
     // sending and the answer's head; the body is read after it.
+    //
+    // Uploads are sent once: a connection lost before the answer fails the
+    // call (Qt would send the form again, and the server would store it
+    // twice). A limit that is no total limit gains one by the form's size
+    // (HTimeLimit::uploadOf).
     QCoro::Task<HResponse> postMultipart(QString path, QString filePath, QString fieldName);
     // The parts in their order, files on disk streamed, under the type
     // "multipart/form-data; boundary=" and the bare boundary. A total limit
@@ -70,6 +92,11 @@ public:
     // upload says nothing about the server's reachability now).
     QCoro::Task<HResponse> postMultipartUnreported(QString path, MultipartForm parts,
                                                    HTimeLimit timeout);
+
+    // GETs the path and writes the body to a temporary file as it comes,
+    // never whole into memory, at most AnswerCaps::kDownload bytes (or the
+    // client's cap). The limit is as for get().
+    QCoro::Task<HDownload> download(QString path, std::optional<HTimeLimit> timeout = std::nullopt);
 
     // GETs the path and follows its redirects by the usual rules (at most
     // RedirectRule::kMaxRedirects, credentials kept at their origin, never from
@@ -104,6 +131,13 @@ private:
         BodyAfterLimit,  // a total limit ends at the head, the body is read after it
         HeadOnly,        // the answer ends at its head; the body is not read
     };
+    // Where an answer's body goes: memory, at most `cap` bytes; or with
+    // `file`, that file (emptied at each hop), its first kDownloadHeadBytes
+    // also in memory.
+    struct BodyRoom {
+        qint64 cap = 0;
+        std::shared_ptr<QFileDevice> file;
+    };
     // An answer and the address it came from after the redirects.
     struct Landed {
         HResponse response;
@@ -114,12 +148,18 @@ private:
     QCoro::Task<HttpHeaders> defaultHeaders(bool withContentType);
     QCoro::Task<HResponse> send(QByteArray method, QString path, std::optional<QByteArray> body,
                                 HttpHeaders extraHeaders, std::optional<HTimeLimit> timeout);
-    QCoro::Task<Landed> tracked(OutgoingRequest outgoing, HTimeLimit limit, Reading reading);
-    QCoro::Task<Landed> exchange(OutgoingRequest outgoing, HTimeLimit limit, Reading reading);
-    QCoro::Task<HResponse> sendOnce(OutgoingRequest outgoing, HTimeLimit limit, Reading reading);
+    QCoro::Task<Landed> tracked(OutgoingRequest outgoing, HTimeLimit limit, Reading reading,
+                                BodyRoom room);
+    QCoro::Task<Landed> exchange(OutgoingRequest outgoing, HTimeLimit limit, Reading reading,
+                                 BodyRoom room);
+    QCoro::Task<HResponse> sendOnce(OutgoingRequest outgoing, HTimeLimit limit, Reading reading,
+                                    BodyRoom room);
+    QCoro::Task<HResponse> sendUpload(OutgoingRequest outgoing, HTimeLimit limit, bool reported);
+    BodyRoom memoryRoom(qint64 usualCap) const { return {m_answerCap.value_or(usualCap), {}}; }
 
     static QUrl urlFor(const QString& path);
 
     SessionContext& m_session;
     std::unique_ptr<QNetworkAccessManager, DeleteLater> m_network;
+    std::optional<qint64> m_answerCap;
 };

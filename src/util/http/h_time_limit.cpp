@@ -5,3 +5,10 @@
 HTimeLimit HTimeLimit::inactivity() {
     return inactivity(Timeouts::current().httpInactivity);
 }
+
+HTimeLimit HTimeLimit::uploadOf(HTimeLimit limit, int64_t bytes) {
+    if (limit.m_total) {
+        return limit;
+    }
+    return limit.withTotal(Timeouts::current().uploadTotal(bytes));
+}

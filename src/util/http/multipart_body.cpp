@@ -1,11 +1,38 @@
 #include "util/http/multipart_body.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 
 #include <memory>
 #include <stdexcept>
+
+namespace {
+
+// A part's content that can be read from the start only until reading began:
+// Qt rewinds an upload to send it again on a new connection, and a form that
+// reached the server once must not arrive twice.
+template <class Device>
+class ReadOnceDevice : public Device {
+public:
+    using Device::Device;
+
+    bool reset() override { return !m_read && Device::reset(); }
+    bool seek(qint64 at) override { return (!m_read || at == this->pos()) && Device::seek(at); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        m_read = true;
+        return Device::readData(data, maxSize);
+    }
+
+private:
+    bool m_read = false;
+};
+
+}  // namespace
 
 MultipartPart MultipartPart::fromBytes(QByteArray bytes, QString fileName, QString fieldName,
                                        QByteArray contentType) {
@@ -60,16 +87,27 @@ QHttpMultiPart* makeMultipartBody(const MultipartForm& parts) {
         part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
         part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
         if (file.filePath) {
-            auto content = std::make_unique<QFile>(*file.filePath, form.get());
+            auto content = std::make_unique<ReadOnceDevice<QFile>>(*file.filePath, form.get());
             if (!content->open(QIODevice::ReadOnly)) {
                 throw std::runtime_error("cannot read " + file.filePath->toStdString() + ": " +
                                          content->errorString().toStdString());
             }
             part.setBodyDevice(content.release());
         } else {
-            part.setBody(file.bytes);
+            auto content = std::make_unique<ReadOnceDevice<QBuffer>>(form.get());
+            content->setData(file.bytes);
+            content->open(QIODevice::ReadOnly);
+            part.setBodyDevice(content.release());
         }
         form->append(part);
     }
     return form.release();
+}
+
+qint64 multipartSize(const MultipartForm& parts) {
+    qint64 bytes = 0;
+    for (const MultipartPart& part : parts) {
+        bytes += part.filePath ? QFileInfo(*part.filePath).size() : part.bytes.size();
+    }
+    return bytes;
 }

@@ -6,8 +6,13 @@
 
 // The multipart form of the parts, in their order; files on disk are opened
 // here and streamed while sending. Throws std::runtime_error when a file
-// cannot be read.
+// cannot be read. The form can be sent only once: once Qt read from it, it
+// refuses to start again, so a connection lost after sending fails the
+// request (QNetworkReply::ContentReSendError) instead of sending it twice.
 QHttpMultiPart* makeMultipartBody(const MultipartForm& parts);
+
+// The bytes of the parts' contents (files by their size on disk now).
+qint64 multipartSize(const MultipartForm& parts);
 
 // A new boundary of letters, digits and "-" only, so that it may stand bare
 // in the content type.

@@ -14,6 +14,8 @@ const char* kindName(NetworkException::Kind kind) {
             return "HTTP protocol failure";
         case NetworkException::Kind::Client:
             return "request failed";
+        case NetworkException::Kind::TooLarge:
+            return "answer too large";
     }
     return "request failed";
 }

@@ -13,6 +13,7 @@ public:
         Tls,       // the TLS handshake or the certificate check failed
         Protocol,  // a broken HTTP exchange or redirect
         Client,    // anything else the transport reported
+        TooLarge,  // the answer was longer than the call takes; it was not read further
     };
 
     // `serverAnswered`: the server had begun its answer (a time-out while the
@@ -22,6 +23,7 @@ public:
     Kind kind() const { return m_kind; }
     bool isTimeout() const { return m_kind == Kind::Timeout; }
     bool isSocket() const { return m_kind == Kind::Socket; }
+    bool isTooLarge() const { return m_kind == Kind::TooLarge; }
     bool serverAnswered() const { return m_serverAnswered; }
 
 private:

@@ -5,5 +5,5 @@
 class AlertDialog;
 
 // "Atlanan Satırlar": why each row of an imported workbook was skipped, one
-// reason a line in a scrolling area, closed with "Kapat".
+// reason a row of a problem list, closed with "Kapat".
 AlertDialog* makeSkippedRowsDialog(const QStringList& errors);

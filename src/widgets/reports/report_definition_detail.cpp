@@ -10,6 +10,7 @@
 #include "services/reports/report_authz.h"
 #include "services/reports/report_format_icon.h"
 #include "util/mount_guard.h"
+#include "util/server_file_name.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/app_card.h"
 #include "widgets/app_form.h"
@@ -29,35 +30,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QVBoxLayout>
-
-namespace {
-
-QString reportSafeFileNamePart(const QString& text) {
-    QString safe;
-    safe.reserve(text.size());
-    for (const QChar c : text) {
-        const bool refused = c.unicode() < 0x20 || c.unicode() == 0x7F ||
-                             QStringView(u"<>:/\\|?*\"").contains(c);
-        safe.append(refused ? QChar(u'_') : c);
-    }
-    return safe;
-}
-
-}  // namespace
 
 QString ReportDefinitionDetail::suggestedFileName(const std::optional<QString>& title,
                                                   const QString& format) {
-    QString base = reportSafeFileNamePart(title.value_or(QString()));
-    bool onlyDots = true;
-    for (const QChar c : base) {
-        onlyDots = onlyDots && (c == u'.' || c.isSpace());
-    }
-    if (onlyDots) {
-        base = QStringLiteral("rapor");
-    }
-    return base + u'.' + reportSafeFileNamePart(format.toLower());
+    return ServerFileName::make(title.value_or(QString()), format.toLower(),
+                                QStringLiteral("rapor"));
 }
 
 ReportDefinitionDetail::ReportDefinitionDetail(ReportDefinitionController& definitions,
@@ -211,9 +189,9 @@ QCoro::Task<> ReportDefinitionDetail::openGenerate() {
         co_return;
     }
     QPointer<QWidget> context(this);
-    const std::optional<QByteArray> bytes = co_await m_definitions.generateReport(
+    const std::optional<DownloadedFile> report = co_await m_definitions.generateReport(
         context, definition, choice->format, choice->filterJson);
-    if (!bytes || !guard) {
+    if (!report || !guard) {
         co_return;
     }
     FileDialogOptions options;
@@ -223,10 +201,7 @@ QCoro::Task<> ReportDefinitionDetail::openGenerate() {
     if (!path || !guard) {
         co_return;
     }
-    QSaveFile file(*path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(*bytes) == bytes->size() && file.commit();
-    if (!written) {
+    if (!report->saveAs(*path)) {
         showCustomSnackBar(this, u"Rapor kaydedilemedi: "_qs + *path, true);
         co_return;
     }

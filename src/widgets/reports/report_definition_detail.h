@@ -26,10 +26,8 @@ public:
                            ReportScheduleController& schedules,
                            ReportExecutionLogController& logs, QWidget* parent = nullptr);
 
-    // The file name offered for a report: the title with the characters a
-    // file name cannot hold (or that would name a folder) as "_", "rapor"
-    // for a name that is empty or only dots, a point and the format in lower
-    // case.
+    // The file name offered for a report: the title and the format in lower
+    // case through ServerFileName ("rapor" when nothing of the title is left).
     static QString suggestedFileName(const std::optional<QString>& title, const QString& format);
 
     // The dialog, the report's bytes, the save dialog and the file.

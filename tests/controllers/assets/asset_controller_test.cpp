@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -16,7 +17,6 @@
 #include "support/screen_window.h"
 #include "support/snack_bar_recorder.h"
 #include "widgets/alert_dialog.h"
-#include "widgets/elided_label.h"
 
 namespace {
 
@@ -114,10 +114,14 @@ TEST_P(AssetImportOutcomes, AreToldAndTheListReloads) {
         AlertDialog* dialog = waitForDialogOn<AlertDialog>(window);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->titleLabel()->text(), u"Atlanan Satırlar"_qs);
-        auto* text = dialog->findChild<ElidedLabel*>(u"skippedRowsText"_qs);
-        ASSERT_TRUE(text);
-        EXPECT_EQ(text->text(), c.dialogText);
-        auto* close = dialog->findChild<QPushButton*>(u"skippedRowsClose"_qs);
+        auto* list = dialog->findChild<QListView*>(u"problemList"_qs);
+        ASSERT_TRUE(list);
+        QStringList rows;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            rows.append(list->model()->index(row, 0).data().toString());
+        }
+        EXPECT_EQ(rows.join(u'\n'), c.dialogText);
+        auto* close = dialog->findChild<QPushButton*>(u"problemListClose"_qs);
         ASSERT_TRUE(close);
         EXPECT_EQ(close->text(), u"Kapat"_qs);
         close->click();

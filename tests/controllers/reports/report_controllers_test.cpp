@@ -336,9 +336,9 @@ TEST_F(ReportControllersTest, AnAcceptedScheduleIsSavedEvenWhenItCannotBeBoxed) 
 }
 
 TEST_F(ReportControllersTest, GeneratingWithoutAnIdFailsWithoutARequest) {
-    const std::optional<QByteArray> report = runCoroutine(
+    const std::optional<DownloadedFile> report = runCoroutine(
         definitions.generateReport(&window, ReportDefinition{.title = "Gider"}, "PDF", std::nullopt));
-    EXPECT_EQ(report, std::nullopt);
+    EXPECT_FALSE(report);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_FALSE(definitions.isGenerating());
     EXPECT_EQ(bars.messages(), QStringList{"Rapor oluşturulamadı."});
@@ -347,13 +347,14 @@ TEST_F(ReportControllersTest, GeneratingWithoutAnIdFailsWithoutARequest) {
 TEST_F(ReportControllersTest, GeneratingGivesTheFileAndClearsTheFlag) {
     server.script("GET", "/report-service/generate/D1/pdf",
                   late(ScriptedResponse::text(200, "%PDF", "application/pdf")));
-    Started<std::optional<QByteArray>> generating(definitions.generateReport(
+    Started<std::optional<DownloadedFile>> generating(definitions.generateReport(
         &window, ReportDefinition{.id = "D1"}, "PDF", QStringLiteral(R"({"yil":2024})")));
     EXPECT_TRUE(definitions.isGenerating());
     ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
     server.releaseHeld();
     ASSERT_TRUE(waitUntil([&generating] { return generating.done(); }));
-    EXPECT_EQ(*generating.result->value(), QByteArray("%PDF"));
+    ASSERT_TRUE(generating.result->value());
+    EXPECT_EQ(generating.result->value()->readAll(), QByteArray("%PDF"));
     EXPECT_FALSE(definitions.isGenerating());
     EXPECT_TRUE(bars.messages().isEmpty());
 }

@@ -23,6 +23,10 @@ QString ProgramFolder::programPath() const {
     return QDir(m_dir.path()).filePath(QStringLiteral("velkora2"));
 }
 
+QString ProgramFolder::dataFolder() const {
+    return QDir(m_dir.path()).filePath(QStringLiteral("data"));
+}
+
 QString ProgramFolder::runtimeFolder() const {
     return QDir(m_dir.path()).filePath(QStringLiteral("run"));
 }

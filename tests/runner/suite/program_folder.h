@@ -17,6 +17,7 @@ public:
     bool isReady() const { return m_ready; }
     QString programPath() const;
     QString runtimeFolder() const;
+    QString dataFolder() const;
     // The environment for this folder's processes: offscreen, its runtime folder.
     QProcessEnvironment environment() const;
 

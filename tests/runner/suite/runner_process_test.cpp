@@ -1,13 +1,16 @@
 // Real velkora2 processes under the offscreen platform, with the stand-in
 // library in their data/ folder.
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -235,6 +238,28 @@ TEST_F(RunnerProcessTest, AFailedAcceptDoesNotLoseTheSocketOrTheLink) {
         << first.errorOutput().toStdString();
     closeThrough(m_folder);
     EXPECT_EQ(first.waitForExit(), 0);
+}
+
+// With no private place for the channel (a runtime folder that is no
+// absolute path, a fallback folder open to others), no hand-off can happen:
+// the program opens with the link itself and says why later starts cannot
+// reach it.
+TEST_F(RunnerProcessTest, WithoutAPrivatePlaceTheProgramOpensWithTheLinkItself) {
+    QTemporaryDir temp;
+    const QString fallback = QDir(temp.path()).filePath(QStringLiteral("velkora2-%1").arg(::geteuid()));
+    ASSERT_TRUE(QDir().mkpath(fallback));
+    ASSERT_TRUE(QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                    QFile::ExeOther));
+    QProcessEnvironment nowhere;
+    nowhere.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("run"));
+    nowhere.insert(QStringLiteral("TMPDIR"), temp.path());
+    RunnerProcess first(m_folder, {kCallbackLink}, nowhere);
+    ASSERT_EQ(first.waitFor("started"), "shown");
+    EXPECT_EQ(first.values("initial-link"), QStringList{kCallbackLink});
+    EXPECT_TRUE(first.errorOutput().contains(QStringLiteral("is open to other users")))
+        << first.errorOutput().toStdString();
+    EXPECT_TRUE(socketsIn(m_folder).isEmpty());
 }
 
 TEST(RunnerProcessWithoutLibrary, AMissingLibraryEndsWithOneAndLeavesLaterStartsFree) {

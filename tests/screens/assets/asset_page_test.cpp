@@ -401,6 +401,11 @@ TEST_F(AssetPageTest, TheTemplateIsSavedAsTheServerSentItAndACancelWritesNothing
                   ScriptedResponse::json(403, Json{{"message", "Yetkiniz yok."}}));
     runCoroutine(assetPage()->downloadTemplate());
     EXPECT_EQ(bars().last(), u"!Yetkiniz yok."_qs);
+    // A page in place of the workbook is no template: nothing is saved.
+    server.script("GET", "/asset/download-excel",
+                  ScriptedResponse::text(200, "<html>Giriş yapın</html>", "text/html"));
+    runCoroutine(assetPage()->downloadTemplate());
+    EXPECT_EQ(bars().last(), u"!Sunucudan beklenmeyen bir yanıt alındı."_qs);
     server.script("GET", "/asset/download-excel", ScriptedResponse::closeConnection(), -1);
     runCoroutine(assetPage()->downloadTemplate());
     EXPECT_EQ(bars().last(), u"!Şablon indirilemedi."_qs);

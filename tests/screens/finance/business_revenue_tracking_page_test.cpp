@@ -297,8 +297,16 @@ TEST_F(LedgerPageTest, ExportWithoutBytesSaysSoAndACancelledSaveSaysNothing) {
     ASSERT_TRUE(waitForBar(u"!Excel dosyası oluşturulamadı."_qs));
     EXPECT_TRUE(fileDialogs.saved.isEmpty());
 
+    // A page in place of the workbook is told as what it is, and not saved.
     server.script("GET", kLedger + "/export-excel",
-                  ScriptedResponse::text(200, "PK", "application/octet-stream"));
+                  ScriptedResponse::text(200, "<html>Giriş yapın</html>", "text/html"));
+    ASSERT_TRUE(waitUntil([this] { return find(u"ledgerExport"_qs)->isEnabled(); }));
+    press(u"ledgerExport"_qs);
+    ASSERT_TRUE(waitForBar(u"!Sunucudan beklenmeyen bir yanıt alındı."_qs));
+    EXPECT_TRUE(fileDialogs.saved.isEmpty());
+
+    server.script("GET", kLedger + "/export-excel",
+                  ScriptedResponse::text(200, "PK\x03\x04", "application/octet-stream"));
     ASSERT_TRUE(waitUntil([this] { return find(u"ledgerExport"_qs)->isEnabled(); }));
     clearSnackBars(&window);
     press(u"ledgerExport"_qs);

@@ -146,12 +146,14 @@ TEST(InvoiceLira, ComesFromTheExactProductOfTotalAndSellingRate) {
     }
 }
 
-TEST(InvoiceFileName, LosesSeparatorsColonsControlsAndLeadingDots) {
+TEST(InvoiceFileName, GoesThroughTheServerFileNameRule) {
     const std::pair<const char*, const char*> cases[] = {
-        {"A/B:1", "AB1.xml"},
-        {"..\\..\\etc", "etc.xml"},
+        {"A/B:1", "A_B_1.xml"},
+        {"..\\..\\etc", "_.._etc.xml"},
         {"FA\x01\n-7", "FA-7.xml"},
         {"ARS.2024", "ARS.2024.xml"},
+        {"..", "fatura.xml"},
+        {"", "fatura.xml"},
     };
     for (const auto& [number, expected] : cases) {
         Invoice invoice;

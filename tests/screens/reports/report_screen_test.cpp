@@ -275,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportFileNameRow{u"Gider"_qs, u"Odt"_qs, u"Gider.odt"_qs},
                       ReportFileNameRow{u"a/b:c?"_qs, u"PDF"_qs, u"a_b_c_.pdf"_qs},
                       ReportFileNameRow{u".."_qs, u"PDF"_qs, u"rapor.pdf"_qs},
-                      ReportFileNameRow{u"x\ny*\"<>|\\"_qs, u"PDF"_qs, u"x_y______.pdf"_qs}));
+                      ReportFileNameRow{u"x\ny*\"<>|\\"_qs, u"PDF"_qs, u"xy______.pdf"_qs},
+                      ReportFileNameRow{u".profile"_qs, u"PDF"_qs, u"profile.pdf"_qs}));
 
 TEST_F(ReportScreenTest, TheGeneratedReportIsSavedWhereChosenAndACancelWritesNothing) {
     ReportScreen* screen = open();
@@ -319,6 +320,22 @@ TEST_F(ReportScreenTest, AFileThatCannotBeWrittenIsReportedAsAFailure) {
     ASSERT_TRUE(waitUntil([&] { return bars.contains(u"Rapor kaydedilemedi: "_qs + path); }));
     EXPECT_FALSE(bars.contains(u"Rapor kaydedildi: "_qs + path));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ReportScreenTest, APageInPlaceOfTheReportIsToldAndNothingIsSaved) {
+    ReportScreen* screen = open();
+    ReportDefinitionDetail* detail = openDefinition(screen);
+    ASSERT_NE(detail, nullptr);
+    server.script("GET", "/report-service/generate/D1/pdf",
+                  ScriptedResponse::text(200, "<html><body>Giriş yapın</body></html>",
+                                         "text/html"));
+    detail->generateButton()->click();
+    auto* dialog = waitForDialogOn<ReportGenerateDialog>(window);
+    ASSERT_NE(dialog, nullptr);
+    dialog->confirm();
+    ASSERT_TRUE(waitUntil(
+        [&] { return bars.contains(u"Sunucudan beklenmeyen bir yanıt alındı."_qs); }));
+    EXPECT_TRUE(fileDialogs.saved.isEmpty());
 }
 
 TEST_F(ReportScreenTest, AScheduleIsSentAsTypedAndItsRunsAreFetchedAtEachUnfolding) {

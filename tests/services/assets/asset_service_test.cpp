@@ -224,7 +224,7 @@ TEST_F(AssetServiceTest, TheTemplateIsTheServersBytes) {
     const std::string bytes("PK\x03\x04\x00\x01\xFF", 7);
     server.script("GET", "/asset/download-excel",
                   ScriptedResponse::text(200, bytes, "application/octet-stream"));
-    EXPECT_EQ(runCoroutine(assets.downloadTemplate()).toStdString(), bytes);
+    EXPECT_EQ(runCoroutine(assets.downloadTemplate()).readAll().toStdString(), bytes);
 }
 
 TEST_F(AssetServiceTest, TheLookupSendsTheCodeWholeAndAnyFailureGivesNothing) {

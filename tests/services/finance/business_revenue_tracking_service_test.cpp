@@ -10,6 +10,7 @@
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
+#include "services/core/delivery_answer.h"
 #include "util/clock.h"
 #include "util/http/api_exception.h"
 #include "util/http/network_exception.h"
@@ -88,10 +89,10 @@ TEST_F(LedgerService, ExportSendsTheCalendarDaysAndGivesTheBytesUnchanged) {
     const std::string workbook("PK\x03\x04\x00\xffxlsx", 10);
     server.script("GET", "/business-revenue-tracking/export-excel",
                   ScriptedResponse::text(200, workbook, "application/octet-stream"));
-    const auto bytes = runCoroutine(ledger.exportToExcel(DateTime::local(2024, 3, 7, 23, 59),
-                                                         DateTime::local(2024, 3, 31)));
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(bytes->toStdString(), workbook);
+    const auto file = runCoroutine(ledger.exportToExcel(DateTime::local(2024, 3, 7, 23, 59),
+                                                        DateTime::local(2024, 3, 31)));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->readAll().toStdString(), workbook);
     const RecordedRequest sent = server.lastRequest();
     EXPECT_EQ(sent.method, "GET");
     EXPECT_EQ(sent.target,
@@ -111,9 +112,13 @@ TEST_F(LedgerService, ExportGivesNothingForAnotherStatusOrNoServer) {
     server.script("GET", "/business-revenue-tracking/export-excel",
                   ScriptedResponse::json(500, {{"message", "x"}}));
     const DateTime day = DateTime::local(2024, 3, 7);
-    EXPECT_EQ(runCoroutine(ledger.exportToExcel(day, day)), std::nullopt);
+    EXPECT_FALSE(runCoroutine(ledger.exportToExcel(day, day)));
+    // A page that is no workbook is told as what it is.
+    server.script("GET", "/business-revenue-tracking/export-excel",
+                  ScriptedResponse::text(200, "<html>Oturum açın</html>", "text/html"));
+    EXPECT_THROW(runCoroutine(ledger.exportToExcel(day, day)), ForeignAnswer);
     server.stop();
-    EXPECT_EQ(runCoroutine(ledger.exportToExcel(day, day)), std::nullopt);
+    EXPECT_FALSE(runCoroutine(ledger.exportToExcel(day, day)));
 }
 
 TEST_F(LedgerService, RequeueCompletesOnAcceptanceAndRaisesARefusal) {

@@ -281,12 +281,13 @@ TEST_F(ReportServicesTest, ARunLogIsDeletedOnlyOnTheServersWord) {
 // --- generation ----------------------------------------------------------
 
 TEST_F(ReportServicesTest, GenerateAsksForTheLowerCaseFormatWithTheFilterFormEncoded) {
-    const std::string file("%PDF-1.4\n\0\xff\xfe binary", 20);
+    const std::string file("PK\x03\x04\n\0\xff\xfe binary", 17);
     server.script("GET", "/report-service/generate/D1/xlsx",
                   ScriptedResponse::text(200, file, "application/octet-stream"), 2);
-    const QByteArray blank = runCoroutine(definitions.generate("D1", "XLSX", QStringLiteral("  ")));
+    const DownloadedFile blank =
+        runCoroutine(definitions.generate("D1", "XLSX", QStringLiteral("  ")));
     EXPECT_EQ(server.lastRequest().target, "/report-service/generate/D1/xlsx");
-    EXPECT_EQ(blank, QByteArray(file.data(), qsizetype(file.size())));
+    EXPECT_EQ(blank.readAll(), QByteArray(file.data(), qsizetype(file.size())));
 
     runCoroutine(definitions.generate("D1", "XLSX", QStringLiteral(R"( {"a": "b c"} )")));
     EXPECT_EQ(server.lastRequest().target,

@@ -25,29 +25,31 @@ void attachDebugConsole() {
     // A debugger's or terminal's output streams are already the process's own.
 }
 
-std::optional<SingleInstanceChannel::Location> instanceLocation() {
+InstanceLocation instanceLocation() {
     // The session's runtime folder when it is truly the user's; otherwise a
     // folder of our own in the temporary folder, never the shared folder itself.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString runtimeProblem = QStringLiteral("XDG_RUNTIME_DIR is not set");
     if (!runtime.isEmpty()) {
-        const QString problem = QDir::isAbsolutePath(runtime)
-                                    ? PrivateFolder::problemWith(runtime)
-                                    : runtime + QStringLiteral(" is not an absolute path");
-        if (problem.isEmpty()) {
-            return instanceLocationIn(runtime);
+        runtimeProblem = QDir::isAbsolutePath(runtime)
+                             ? PrivateFolder::problemWith(runtime)
+                             : runtime + QStringLiteral(" is not an absolute path");
+        if (runtimeProblem.isEmpty()) {
+            return {instanceLocationIn(runtime), {}};
         }
-        AppConsole::line(QStringLiteral("velkora2: XDG_RUNTIME_DIR is not used: ") + problem);
+        AppConsole::line(QStringLiteral("velkora2: XDG_RUNTIME_DIR is not used: ") +
+                         runtimeProblem);
     }
     const QString own =
         QDir(QDir::tempPath()).filePath(QStringLiteral("velkora2-%1").arg(::geteuid()));
     const QString problem = PrivateFolder::ensure(own);
     if (problem.isEmpty()) {
-        return instanceLocationIn(own);
+        return {instanceLocationIn(own), {}};
     }
     AppConsole::line(QStringLiteral("velkora2: the single-instance socket is not used, because ") +
                      problem +
                      QStringLiteral("; later starts cannot hand their links to this one"));
-    return std::nullopt;
+    return {std::nullopt, runtimeProblem + QStringLiteral("; ") + problem};
 }
 
 void allowForegroundHandOff() {

@@ -60,16 +60,17 @@ void attachDebugConsole() {
     std::ios::sync_with_stdio(true);
 }
 
-std::optional<SingleInstanceChannel::Location> instanceLocation() {
+InstanceLocation instanceLocation() {
     // Pipe names are machine-wide: the user's profile folder makes ours the
     // user's own; the server also restricts the pipe to the user's account.
     const QByteArray user =
         QCryptographicHash::hash(QDir::homePath().toUtf8(), QCryptographicHash::Sha256).toHex();
     const QDir temp(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
-    return SingleInstanceChannel::Location{
-        QStringLiteral("velkora2-") + QString::fromLatin1(user.left(32)),
-        temp.filePath(QStringLiteral("velkora2.lock")),
-        temp.filePath(QStringLiteral("velkora2.running.lock"))};
+    return {SingleInstanceChannel::Location{
+                QStringLiteral("velkora2-") + QString::fromLatin1(user.left(32)),
+                temp.filePath(QStringLiteral("velkora2.lock")),
+                temp.filePath(QStringLiteral("velkora2.running.lock"))},
+            {}};
 }
 
 void allowForegroundHandOff() {
