@@ -2,20 +2,13 @@
 
 #include <tesseract/baseapi.h>
 
-#include <QCoroFuture>
-#include <QtConcurrent>
+#include "util/worker_task.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace {
-
-// What the worker hands back; errors cross to the caller's thread as text.
-struct Outcome {
-    QString text;
-    std::optional<std::string> error;
-};
 
 struct EngineRelease {
     void operator()(tesseract::TessBaseAPI* engine) const {
@@ -55,17 +48,10 @@ QString TesseractTextRecognizer::recognizeNow(const QImage& image, const QString
 }
 
 QCoro::Task<QString> TesseractTextRecognizer::recognize(QImage image) {
-    auto work = [image, languages = m_languages, dataPath = m_dataPath]() -> Outcome {
-        try {
-            return {recognizeNow(image, languages, dataPath), std::nullopt};
-        } catch (const std::exception& error) {
-            return {{}, std::string(error.what())};
-        }
+    auto work = [image, languages = m_languages, dataPath = m_dataPath] {
+        return recognizeNow(image, languages, dataPath);
     };
-    QFuture<Outcome> running = QtConcurrent::run(std::move(work));
-    Outcome outcome = co_await running;
-    if (outcome.error) {
-        throw TextRecognitionError(*outcome.error);
-    }
-    co_return outcome.text;
+    QCoro::Task<QString> reading = runOnWorker<TextRecognitionError>(std::move(work));
+    QString text = co_await std::move(reading);
+    co_return text;
 }

@@ -1,24 +1,17 @@
 #include "util/image_resize.h"
 
 #include "util/bicubic_resampler.h"
+#include "util/worker_task.h"
 
 #include <QBuffer>
-#include <QCoroFuture>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QtConcurrent>
 
 #include <cmath>
 #include <optional>
 #include <string>
 
 namespace {
-
-// What the worker hands back; errors cross to the caller's thread as text.
-struct Outcome {
-    QByteArray bytes;
-    std::optional<std::string> error;
-};
 
 int scaledSide(int side, int longer, int maxSide) {
     return std::max(1, int(std::lround(double(side) * maxSide / longer)));
@@ -97,17 +90,8 @@ QByteArray ImageResize::shrinkToJpeg(const QByteArray& bytes, int maxSide, int q
 }
 
 QCoro::Task<QByteArray> resizeImageToJpegBytes(QByteArray bytes) {
-    auto work = [bytes]() -> Outcome {
-        try {
-            return {ImageResize::shrinkToJpeg(bytes), std::nullopt};
-        } catch (const std::exception& error) {
-            return {{}, std::string(error.what())};
-        }
-    };
-    QFuture<Outcome> running = QtConcurrent::run(std::move(work));
-    Outcome outcome = co_await running;
-    if (outcome.error) {
-        throw ImageResizeError(*outcome.error);
-    }
-    co_return outcome.bytes;
+    auto work = [bytes] { return ImageResize::shrinkToJpeg(bytes); };
+    QCoro::Task<QByteArray> shrinking = runOnWorker<ImageResizeError>(std::move(work));
+    QByteArray shrunk = co_await std::move(shrinking);
+    co_return shrunk;
 }

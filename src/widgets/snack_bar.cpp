@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -41,7 +42,18 @@ SnackBar::SnackBar(Request request, QWidget* parent)
     }
     m_label = new ElidedLabel(m_request.message, messageStyle(m_request.kind), standard ? 2 : 0);
     m_label->setObjectName(QStringLiteral("snackBarMessage"));
-    row->addWidget(m_label, 1, Qt::AlignVCenter);
+    if (standard && !m_request.title.isEmpty()) {
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* title = new ElidedLabel(m_request.title,
+                                      {appFont(15, 700), QColor(Qt::white), std::nullopt}, 1);
+        title->setObjectName(QStringLiteral("snackBarTitle"));
+        texts->addWidget(title);
+        texts->addWidget(m_label);
+        row->addLayout(texts, 1);
+    } else {
+        row->addWidget(m_label, 1, Qt::AlignVCenter);
+    }
     if (standard) {
         m_close = new GlyphButton(AppIcons::kClose, 18, AppColors::withOpacity(Qt::white, 0.7));
         m_close->setObjectName(QStringLiteral("snackBarClose"));

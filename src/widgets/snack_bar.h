@@ -9,8 +9,9 @@ class ElidedLabel;
 class GlyphButton;
 
 // One floating message bar, red for an error and green otherwise. The
-// standard bar shows a status icon, the message (two lines at most) and a
-// close icon; the short bar shows the message alone, with rounder corners.
+// standard bar shows a status icon, the message (two lines at most, under
+// its heading when it has one) and a close icon; the short bar shows the
+// message alone, with rounder corners.
 class SnackBar : public QWidget {
     Q_OBJECT
 
@@ -21,6 +22,8 @@ public:
         QString message;
         bool isError = false;
         Kind kind = Kind::Standard;
+        // A heading above the message (a standard bar's); none when empty.
+        QString title{};
     };
 
     static constexpr QRgb kErrorColor = 0xFFC62828;
@@ -33,6 +36,7 @@ public:
 
     const Request& request() const { return m_request; }
     QString message() const { return m_request.message; }
+    QString title() const { return m_request.title; }
     bool isError() const { return m_request.isError; }
     Kind kind() const { return m_request.kind; }
     int displayMs() const { return m_request.kind == Kind::Short ? kShortMs : kStandardMs; }

@@ -10,6 +10,13 @@ void showSnackBar(QWidget* context, const QString& message, bool isError) {
     }
 }
 
+void showTitledSnackBar(QWidget* context, const QString& title, const QString& message,
+                        bool isError) {
+    if (SnackBarHost* host = SnackBarHost::of(context)) {
+        host->enqueue({message, isError, SnackBar::Kind::Standard, title});
+    }
+}
+
 void showCustomSnackBar(QWidget* context, const QString& message, bool isError) {
     if (isError) {
         SoundService::error();

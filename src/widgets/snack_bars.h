@@ -13,6 +13,10 @@ class QWidget;
 // Shows a bar behind those already shown, for the usual time. No sound.
 void showSnackBar(QWidget* context, const QString& message, bool isError = false);
 
+// The same with a heading above the message.
+void showTitledSnackBar(QWidget* context, const QString& title, const QString& message,
+                        bool isError = false);
+
 // Plays the error or the success sound and shows a short bar at once, in
 // place of the bar shown.
 void showCustomSnackBar(QWidget* context, const QString& message, bool isError = false);

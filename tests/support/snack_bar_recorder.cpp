@@ -7,7 +7,7 @@ SnackBarRecorder::SnackBarRecorder(QWidget* window) : m_window(window) {
     SnackBarHost* host = SnackBarHost::of(window);
     connect(host, &SnackBarHost::currentChanged, this, [this](SnackBar* bar) {
         if (bar) {
-            m_shown.append({bar->message(), bar->isError()});
+            m_shown.append({bar->message(), bar->isError(), bar->title()});
         }
     });
 }
@@ -16,7 +16,7 @@ QList<SnackBarRecorder::Entry> SnackBarRecorder::entries() const {
     QList<Entry> all = m_shown;
     if (SnackBarHost* host = SnackBarHost::find(m_window)) {
         for (const SnackBar::Request& request : host->waiting()) {
-            all.append({request.message, request.isError});
+            all.append({request.message, request.isError, request.title});
         }
     }
     return all;

@@ -17,6 +17,7 @@ public:
     struct Entry {
         QString message;
         bool isError = false;
+        QString title{};
     };
 
     explicit SnackBarRecorder(QWidget* window);

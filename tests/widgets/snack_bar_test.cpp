@@ -141,6 +141,29 @@ TEST_F(SnackBarTest, MessagesArePlainTextOfAtMostTwoLines) {
     EXPECT_TRUE(label->shownLines().last().endsWith(QChar(0x2026)));
 }
 
+TEST_F(SnackBarTest, ATitledBarShowsItsHeadingAboveTheMessageAndMakesNoSound) {
+    window.resize(1000, 600);
+    showSnackBar(&window, QStringLiteral("Aynı ileti"), true);
+    const int plainHeight = currentBar()->heightForWidth(SnackBarHost::kWideBarWidth);
+    EXPECT_EQ(currentBar()->findChild<ElidedLabel*>(QStringLiteral("snackBarTitle")), nullptr);
+    SnackBarHost::find(&window)->hideCurrent();
+
+    showTitledSnackBar(&window, QStringLiteral("Hata"), QStringLiteral("Aynı ileti"), true);
+    SnackBar* bar = currentBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->title(), QStringLiteral("Hata"));
+    EXPECT_TRUE(bar->isError());
+    EXPECT_EQ(bar->kind(), SnackBar::Kind::Standard);
+    auto* title = bar->findChild<ElidedLabel*>(QStringLiteral("snackBarTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Hata"));
+    // The heading takes room of its own, above the message.
+    EXPECT_GT(bar->heightForWidth(SnackBarHost::kWideBarWidth), plainHeight);
+    settle();
+    EXPECT_LT(title->geometry().bottom(), bar->messageLabel()->geometry().top());
+    EXPECT_EQ(plays(AppSound::Success) + plays(AppSound::Error), 0);
+}
+
 TEST_F(SnackBarTest, WithoutAContextNothingIsShown) {
     showSnackBar(nullptr, QStringLiteral("kimse görmez"));
     showCustomSnackBar(nullptr, QStringLiteral("kimse görmez"), true);

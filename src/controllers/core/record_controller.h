@@ -14,6 +14,11 @@
 #include "util/grid/request_grid.h"
 #include "widgets/snack_bars.h"
 
+// Where the rows of a list load came from: the server's answer, this device's
+// box (the server failed or refused), or nowhere (the load failed, or a newer
+// one outdated it, and the list was left as it was).
+enum class LoadedFrom { Server, Box, Nothing };
+
 // The controller of a record page over one member of the entity-service
 // family: the list (`records`) loaded with the page's own request, and the
 // writes the form makes, passed to the service with their results and
@@ -72,15 +77,18 @@ protected:
     // Loads the list with `request`. Overlapping loads may finish in any order:
     // only the one started last sets the list, shows its error and ends the
     // loading state, so a list never shows the answer to an older request.
-    QCoro::Task<> load(QWidget* context, RequestGrid request) {
+    // Answers where the rows it listed came from.
+    QCoro::Task<LoadedFrom> load(QWidget* context, RequestGrid request) {
         const uint64_t generation = ++m_loadGeneration;
         QPointer<QWidget> shownOver(context);
         isLoading.set(true);
+        LoadedFrom from = LoadedFrom::Nothing;
         try {
-            std::vector<T> rows = co_await m_service.grid(std::move(request));
+            GridAnswer<T> answer = co_await m_service.gridAnswer(std::move(request));
             if (generation == m_loadGeneration) {
-                arrangeRows(rows);
-                records.replaceAll(std::move(rows));
+                arrangeRows(answer.records);
+                records.replaceAll(std::move(answer.records));
+                from = answer.fromServer ? LoadedFrom::Server : LoadedFrom::Box;
             }
         } catch (...) {
             if (generation == m_loadGeneration && shownOver) {
@@ -90,6 +98,7 @@ protected:
         if (generation == m_loadGeneration) {
             isLoading.set(false);
         }
+        co_return from;
     }
 
 private:

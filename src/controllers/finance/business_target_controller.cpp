@@ -1,5 +1,7 @@
 #include "controllers/finance/business_target_controller.h"
 
+#include <QPointer>
+
 #include <stdexcept>
 
 #include "util/registry.h"
@@ -28,12 +30,17 @@ MonthBounds BusinessTargetController::monthBounds(const DateTime& date) {
             DateTime::local(local.year(), local.month() + 1, 0)};
 }
 
-QCoro::Task<> BusinessTargetController::grid(QWidget* context, DateTime date) {
+QCoro::Task<LoadedFrom> BusinessTargetController::grid(QWidget* context, DateTime date) {
     m_month = date;
-    co_await grid(context);
+    const LoadedFrom from = co_await loadMonth(context);
+    co_return from;
 }
 
 QCoro::Task<> BusinessTargetController::grid(QWidget* context) {
+    co_await loadMonth(context);
+}
+
+QCoro::Task<LoadedFrom> BusinessTargetController::loadMonth(QWidget* context) {
     std::optional<RequestGrid> request;
     try {
         request = listRequest();
@@ -41,10 +48,16 @@ QCoro::Task<> BusinessTargetController::grid(QWidget* context) {
         if (context) {
             showApiError(context, std::current_exception(), kTargetsLoadFailed);
         }
-        co_return;
+        co_return LoadedFrom::Nothing;
     }
+    QPointer<QWidget> shownOver(context);
     RequestGrid month = std::move(*request);
-    co_await load(context, std::move(month));
+    const LoadedFrom from = co_await load(context, std::move(month));
+    if (from == LoadedFrom::Box && records.size() == 0 && shownOver) {
+        // Nothing to show and nothing known about the month.
+        showCustomSnackBar(shownOver, kTargetsLoadFailed, true);
+    }
+    co_return from;
 }
 
 RequestGrid BusinessTargetController::listRequest() const {

@@ -28,8 +28,11 @@ public:
     static MonthBounds monthBounds(const DateTime& date);
 
     // Loads the month that holds `date`; the newest load wins. A failure
-    // (no business selected too) is shown over `context` while it is there.
-    QCoro::Task<> grid(QWidget* context, DateTime date);
+    // (no business selected too) is shown over `context` while it is there,
+    // and so is a month the server did not answer when this device holds
+    // none of it. Answers where the listed rows came from: only a server's
+    // answer tells that the month is empty.
+    QCoro::Task<LoadedFrom> grid(QWidget* context, DateTime date);
     QCoro::Task<> grid(QWidget* context) override;
 
     // Not passive, in the selected corporation and business.
@@ -42,6 +45,8 @@ protected:
     RequestGrid listRequest() const override;
 
 private:
+    QCoro::Task<LoadedFrom> loadMonth(QWidget* context);
+
     BusinessTargetService& m_targets;
     DateTime m_month = DateTime::now();
 };

@@ -1,7 +1,6 @@
 #include "screens/finance/business_revenue_tracking_crud_page.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -41,6 +40,10 @@
 #include "widgets/text_controller.h"
 
 namespace {
+
+const QString kLedgerDayFormat = QStringLiteral("dd.MM.yyyy");
+const QString kPastDayRefused =
+    QStringLiteral("Geçmiş tarihli kayıt girme yetkiniz yok; bugün veya sonraki bir gün seçin.");
 
 RecordPageTexts ledgerPageTexts() {
     const auto icon = [](const char16_t* name) { return AppIcons::glyph(name).value_or(0); };
@@ -129,7 +132,9 @@ BusinessRevenueTrackingCrudPage::BusinessRevenueTrackingCrudPage(QWidget* parent
 BusinessRevenueTrackingCrudPage::BusinessRevenueTrackingCrudPage(
     BusinessRevenueTrackingController& controller, ExpenseCategoryService& categories,
     BusinessRevenueHourService& hours, QWidget* parent)
-    : RecordCrudPage(controller, ledgerPageTexts(), parent)
+    : RecordCrudPage(controller, ledgerPageTexts(),
+                     RecordPageOptions{.addButtonAfterHeader = true, .opensLoadingInForm = true},
+                     parent)
     , m_ledger(controller)
     , m_categoryService(categories)
     , m_hourService(hours)
@@ -140,6 +145,11 @@ BusinessRevenueTrackingCrudPage::BusinessRevenueTrackingCrudPage(
     setObjectName(QStringLiteral("businessRevenueTrackingCrudPage"));
     if (const auto& range = m_ledger.dateRange.get()) {
         m_rangeText = ledgerRangeText(*range);
+    }
+    if (pageMode() == PageMode::Create) {
+        // Opened again on its create form: the form starts as a new entry's,
+        // at today.
+        fillForm(blankRecord());
     }
     m_ledger.typeFilter.subscribe(this, [this] {
         if (m_categoryFilterField) {
@@ -194,6 +204,16 @@ std::optional<QString> BusinessRevenueTrackingCrudPage::businessId() const {
 
 bool BusinessRevenueTrackingCrudPage::canEdit(const std::optional<DateTime>& date) const {
     return FinanceAuthz::canEditRevenueTracking(businessId(), FinanceAuthz::isPast(date));
+}
+
+std::optional<QString> BusinessRevenueTrackingCrudPage::dayError(const QString& dayText) const {
+    const QDate day = QDate::fromString(dayText, kLedgerDayFormat);
+    // The rule of the cards' "Güncelle": an entry before today is not the
+    // Editor's to write.
+    if (day.isValid() && !canEdit(DateField::midnightOf(day))) {
+        return kPastDayRefused;
+    }
+    return std::nullopt;
 }
 
 bool BusinessRevenueTrackingCrudPage::canDelete() const {
@@ -604,7 +624,8 @@ void BusinessRevenueTrackingCrudPage::dropCurrent() {
 
 void BusinessRevenueTrackingCrudPage::buildForm(RecordFormBuilder& form) {
     const bool deleting = form.isDeleting();
-    auto* date = new DateField(m_dateText, QStringLiteral("İşlem Tarihi"), !deleting);
+    auto* date = new DateField(m_dateText, QStringLiteral("İşlem Tarihi"), !deleting,
+                               [this](const QString& text) { return dayError(text); });
     date->setObjectName(QStringLiteral("ledgerDate"));
     connect(date, &DateField::pickRequested, this, [this] { pickFormDay(); });
     form.add(date);
@@ -747,7 +768,7 @@ void BusinessRevenueTrackingCrudPage::applyForm(BusinessRevenueTracking& record)
     record.expenseCategoryId = m_categoryId;
     const QDate day = m_dateText->text().isEmpty()
                           ? QDate()
-                          : QDate::fromString(m_dateText->text(), QStringLiteral("dd.MM.yyyy"));
+                          : QDate::fromString(m_dateText->text(), kLedgerDayFormat);
     if (!day.isValid()) {
         record.date.reset();
     } else if (m_type == kIncome && m_hourIndex && *m_hourIndex < int(m_hours.size())) {
@@ -851,11 +872,10 @@ QCoro::Task<> BusinessRevenueTrackingCrudPage::scanReceipt() {
 QCoro::Task<std::optional<ReceiptOcrResult>> BusinessRevenueTrackingCrudPage::readInvoice(
     QString path, QString name) {
     if (name.toLower().endsWith(QStringLiteral(".xml"))) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw std::runtime_error(file.errorString().toStdString());
-        }
-        co_return parseUblInvoiceXml(file.readAll());
+        // Off the UI thread, and no larger than XmlDocument reads.
+        QCoro::Task<ReceiptOcrResult> reading = readUblInvoiceFile(std::move(path));
+        ReceiptOcrResult read = co_await std::move(reading);
+        co_return read;
     }
     std::optional<ReceiptOcrResult> found = co_await m_ledger.parsePdfInvoice(path, name);
     co_return found;

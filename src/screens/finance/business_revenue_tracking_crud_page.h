@@ -25,7 +25,8 @@ class TextController;
 // the spreadsheet export and AI re-queue; and the form that creates, updates
 // or deletes one entry, filled by hand, from a receipt photograph or from an
 // invoice file. Editing follows FinanceAuthz::canEditRevenueTracking with the
-// entry's day, deleting canManage.
+// entry's day (the cards' buttons and the day the form saves), deleting
+// canManage.
 class BusinessRevenueTrackingCrudPage : public RecordCrudPage<BusinessRevenueTracking> {
 public:
     static inline const QString kIncome = QStringLiteral("Gelir");
@@ -72,6 +73,8 @@ protected:
 private:
     std::optional<QString> businessId() const;
     bool canEdit(const std::optional<DateTime>& date) const;
+    // The date field's check: a day the user may not write an entry on.
+    std::optional<QString> dayError(const QString& dayText) const;
     bool canDelete() const;
 
     QWidget* buildFilterBar();

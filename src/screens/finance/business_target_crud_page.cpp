@@ -156,10 +156,21 @@ QCoro::Task<> BusinessTargetCrudPage::prepareList() {
     setLoading(true);
     const DateTime month = m_selectedDate;
     QPointer<QWidget> context(this);
-    co_await m_controller.grid(context, month);
-    if (guard && m_controller.records.size() == 0) {
-        co_await fillMonth();
-        if (guard) {
+    const LoadedFrom from = co_await m_controller.grid(context, month);
+    // Only the server can tell that a month is empty: a failed load answers
+    // from this device, which may simply not hold the month. One fill at a
+    // time, or a reload meanwhile would make the month twice.
+    const DateTime first = BusinessTargetController::monthBounds(month).first;
+    if (guard && from == LoadedFrom::Server && m_controller.records.size() == 0 &&
+        m_fillingMonth != first) {
+        m_fillingMonth = first;
+        co_await fillMonth(month);
+        if (!guard) {
+            co_return;
+        }
+        m_fillingMonth.reset();
+        // Another month may have been picked meanwhile; it shows its own load.
+        if (BusinessTargetController::monthBounds(m_selectedDate).first == first) {
             co_await m_controller.grid(context, month);
         }
     }
@@ -168,13 +179,13 @@ QCoro::Task<> BusinessTargetCrudPage::prepareList() {
     }
 }
 
-QCoro::Task<> BusinessTargetCrudPage::fillMonth() {
+QCoro::Task<> BusinessTargetCrudPage::fillMonth(DateTime month) {
     MountGuard guard(this);
     const auto& session = Registry::global().find<SessionContext>();
     if (!session.selectedBusinessId()) {
         co_return;  // a target needs its business; the load told the user
     }
-    const MonthBounds bounds = BusinessTargetController::monthBounds(m_selectedDate);
+    const MonthBounds bounds = BusinessTargetController::monthBounds(month);
     // By calendar day: 24-hour steps give a day twice or lose the last one
     // where the clocks change.
     for (int day = 1; day <= bounds.last.day(); ++day) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "models/finance/business_target.h"
 #include "util/date_time.h"
@@ -21,8 +22,8 @@ class TargetTableModel;
 
 // The daily revenue targets of the selected business, a month at a time: the
 // month's table, edited together and saved in one request, with a sheet per
-// day for the AI analysis. A month without targets is filled with one target
-// of 0 per calendar day.
+// day for the AI analysis. A month the server answers without targets is
+// filled with one target of 0 per calendar day.
 class BusinessTargetCrudPage : public QWidget {
     Q_OBJECT
 
@@ -42,7 +43,7 @@ public:
     TargetTableModel* model() const { return m_model; }
     QTableView* table() const { return m_table; }
 
-    // Loads the month (and fills it when it holds no target).
+    // Loads the month (and fills it when the server holds no target of it).
     QCoro::Task<> prepareList();
     // Shows the month that holds `date`.
     QCoro::Task<> showMonth(DateTime date);
@@ -62,7 +63,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QCoro::Task<> fillMonth();
+    QCoro::Task<> fillMonth(DateTime month);
     QCoro::Task<> saveAiContext(BusinessTarget target);
     void showRecords();
     void rebuildContent();
@@ -74,6 +75,8 @@ private:
     DateTime m_selectedDate;
     bool m_loading = false;
     bool m_editing = false;
+    // The first day of the month being filled, while a fill runs.
+    std::optional<DateTime> m_fillingMonth;
     uint64_t m_loadGeneration = 0;
     int m_pressedRow = -1;
 

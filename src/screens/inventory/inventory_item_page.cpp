@@ -126,6 +126,19 @@ std::optional<QString> InventoryItemPage::criticalBanner(const std::vector<Inven
     return QString::number(critical) + QStringLiteral(" kalem kritik stok seviyesinin altında!");
 }
 
+QCoro::Task<> InventoryItemPage::loadList() {
+    if (sessionBusinessId()) {
+        co_await RecordCrudPage::loadList();
+    }
+}
+
+std::optional<QString> InventoryItemPage::emptyListMessage() const {
+    if (!sessionBusinessId()) {
+        return QStringLiteral("Stok kalemlerini görmek için önce bir işletme seçin.");
+    }
+    return RecordCrudPage::emptyListMessage();
+}
+
 QWidget* InventoryItemPage::buildListHeader() {
     const std::optional<QString> banner = criticalBanner(m_controller.records.items());
     if (!banner) {

@@ -35,6 +35,10 @@ public:
     void showMovements(const InventoryItem& item);
 
 protected:
+    // Stock is kept per business: without one selected nothing is loaded and
+    // the list asks for a business.
+    QCoro::Task<> loadList() override;
+    std::optional<QString> emptyListMessage() const override;
     QWidget* buildListHeader() override;
     bool offersCreate() const override;
     QString deleteWarning() const override;

@@ -1,8 +1,10 @@
 #include "services/finance/ubl_invoice_parser.h"
 
 #include <optional>
+#include <utility>
 
 #include "util/number_text.h"
+#include "util/worker_task.h"
 #include "util/xml_document.h"
 
 namespace {
@@ -44,4 +46,11 @@ ReceiptOcrResult parseUblInvoiceXml(const QByteArray& xml) {
         description = *vendor + u" faturası";
     }
     return ReceiptOcrResult(vendor, amount, description);
+}
+
+QCoro::Task<ReceiptOcrResult> readUblInvoiceFile(QString path) {
+    auto work = [path] { return parseUblInvoiceXml(XmlDocument::readFile(path)); };
+    QCoro::Task<ReceiptOcrResult> reading = runOnWorker<XmlFileError>(std::move(work));
+    ReceiptOcrResult read = co_await std::move(reading);
+    co_return read;
 }

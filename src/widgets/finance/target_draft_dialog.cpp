@@ -326,6 +326,17 @@ void TargetDraftDialog::rebuild() {
             new AppPrimaryButton(QStringLiteral("Taslağı Kaydet"), std::nullopt,
                                  [this]() -> QCoro::Task<> { return save(); });
         saveButton->setObjectName(QStringLiteral("draftSave"));
+        if (m_saving) {
+            // A small loader in place of the label, the button as wide as before.
+            saveButton->setMinimumSize(saveButton->sizeHint());
+            saveButton->setText(QString());
+            saveButton->setEnabled(false);
+            auto* inside = new QHBoxLayout(saveButton);
+            inside->setContentsMargins(0, 0, 0, 0);
+            auto* progress = new OrbitLoader(16);
+            progress->setObjectName(QStringLiteral("draftSaveProgress"));
+            inside->addWidget(progress, 0, Qt::AlignCenter);
+        }
         actions()->addWidget(saveButton);
     }
 }

@@ -50,7 +50,8 @@ QCoro::Task<> SupplyRouteDialog::submit() {
         co_return;
     }
     if (requester == supplier) {
-        showCustomSnackBar(this, QStringLiteral("İşletme kendisinden talep yapamaz."), true);
+        showTitledSnackBar(this, QStringLiteral("Hata"),
+                           QStringLiteral("İşletme kendisinden talep yapamaz."), true);
         co_return;
     }
     MountGuard guard(this);

@@ -190,7 +190,7 @@ void RecordPage::start() {
             showFace();
         }
     });
-    m_firstLoad = modeCell()() == PageMode::List;
+    m_firstLoad = modeCell()() == PageMode::List || m_options.opensLoadingInForm;
     showFace();
     if (m_firstLoad) {
         firstLoad();
@@ -279,12 +279,15 @@ QWidget* RecordPage::buildListFace() {
     rows->setSpacing(0);
 
     const bool searches = m_options.searchHint.has_value();
-    if (searches) {
+    const bool headerFirst = searches || m_options.addButtonAfterHeader;
+    if (headerFirst) {
         // The header and the search box lead; the add button follows them.
         if (QWidget* header = buildListHeader()) {
             rows->addWidget(header);
         }
-        rows->addWidget(buildSearchBox());
+        if (searches) {
+            rows->addWidget(buildSearchBox());
+        }
     }
     if (offersCreate()) {
         auto* add = new AppNewButton([this] { openCreate(); }, m_texts.newButton);
@@ -296,7 +299,7 @@ QWidget* RecordPage::buildListFace() {
         rows->addWidget(add);
     }
 
-    if (!searches) {
+    if (!headerFirst) {
         if (QWidget* header = buildListHeader()) {
             rows->addWidget(header);
         }

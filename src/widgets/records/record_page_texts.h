@@ -77,4 +77,10 @@ struct RecordPageOptions {
     // With a hint, the list shows a search box above the add button (under the
     // list header, which then moves above it too); its text survives the form.
     std::optional<QString> searchHint{};
+    // The add button comes last, after the list header.
+    bool addButtonAfterHeader = false;
+    // A page opened again on its form runs the opening load all the same
+    // (loadList, then loadListExtras, and the form is built again with what
+    // they brought); the loading icon still shows only on the list.
+    bool opensLoadingInForm = false;
 };

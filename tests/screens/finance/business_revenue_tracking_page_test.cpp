@@ -8,6 +8,11 @@
 #include <QComboBox>
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <future>
+#include <thread>
+
 #include "../record_page_fixture.h"
 #include "support/fake_image_picker.h"
 #include "support/fake_text_recognizer.h"
@@ -15,12 +20,26 @@
 #include "support/recording_file_dialogs.h"
 #include "support/snack_bar_log.h"
 #include "util/clock.h"
+#include "widgets/app_button.h"
 #include "widgets/app_dropdown_field.h"
+#include "widgets/date_field.h"
 #include "widgets/finance/duplicate_warnings_card.h"
 
 namespace {
 
 const std::string kLedger = "/business-revenue-tracking";
+
+const QByteArray kLedgerInvoiceXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Invoice xmlns="urn:fatura:belge" xmlns:cac="urn:fatura:toplu" xmlns:cbc="urn:fatura:temel">
+  <cac:AccountingSupplierParty><cac:Party>
+    <cac:PartyName><cbc:Name>ABC Ltd</cbc:Name></cac:PartyName>
+  </cac:Party></cac:AccountingSupplierParty>
+  <cac:LegalMonetaryTotal><cbc:PayableAmount currencyID="TRY">236.4</cbc:PayableAmount>
+  </cac:LegalMonetaryTotal>
+</Invoice>)";
+
+const QString kLedgerPastDayRefused =
+    u"Geçmiş tarihli kayıt girme yetkiniz yok; bugün veya sonraki bir gün seçin."_qs;
 
 Json ledgerEntry(const char* id, const char* type, std::optional<const char*> date,
                  Json extra = Json::object()) {
@@ -79,6 +98,16 @@ protected:
     bool waitForBar(const QString& text) {
         return waitUntil([this, text] { return bars().contains(text); });
     }
+    // The paths of the grid requests, in the order they were sent.
+    std::vector<std::string> gridPaths() const {
+        std::vector<std::string> grids;
+        for (const RecordedRequest& request : server.requests()) {
+            if (request.path.ends_with("/grid")) {
+                grids.push_back(request.path);
+            }
+        }
+        return grids;
+    }
     std::vector<RecordedRequest> posts(const std::string& path) const {
         return server.requestsTo("POST", path);
     }
@@ -118,15 +147,9 @@ protected:
 
 TEST_F(LedgerPageTest, OpensWithTheLedgerThenTheCategoriesThenTheHours) {
     open();
-    std::vector<std::string> grids;
-    for (const RecordedRequest& request : server.requests()) {
-        if (request.path.ends_with("/grid")) {
-            grids.push_back(request.path);
-        }
-    }
-    ASSERT_EQ(grids, (std::vector<std::string>{"/business-revenue-tracking/grid",
-                                               "/expense-category/grid",
-                                               "/business-revenue-hour/grid"}));
+    ASSERT_EQ(gridPaths(),
+              (std::vector<std::string>{"/business-revenue-tracking/grid", "/expense-category/grid",
+                                        "/business-revenue-hour/grid"}));
     const Json categoryQuery = posts("/expense-category/grid").at(0).json();
     EXPECT_EQ(categoryQuery["pageSize"], 1000);
     EXPECT_EQ(categoryQuery["sortField"], "name");
@@ -333,6 +356,18 @@ TEST_F(LedgerPageTest, AReopenedPageShowsTheFiltersThatStillApply) {
     EXPECT_TRUE(controller.descriptionFilter.get().isEmpty());
 }
 
+TEST_F(LedgerPageTest, TheNewEntryButtonComesLastInTheHeader) {
+    open();
+    window.layout()->activate();
+    QApplication::processEvents();
+    const auto top = [this](const char* name) {
+        QWidget* widget = find(QString::fromUtf8(name));
+        return widget ? widget->mapTo(&window, QPoint()).y() : -1;
+    };
+    EXPECT_LT(top("ledgerSearch"), top("ledgerDuplicateCheck"));
+    EXPECT_LT(top("ledgerDuplicateCheck"), top("newRecordButton"));
+}
+
 // ---- form ------------------------------------------------------------------
 
 struct AmountCase {
@@ -378,6 +413,69 @@ TEST_F(LedgerPageTest, ANewEntrySendsTheAmountTheTextsAndNoCategoryForOther) {
     EXPECT_FALSE(sent.contains("expenseCategoryId"));
     EXPECT_EQ(sent["date"], "2024-03-07T00:00:00.000");
 }
+
+TEST_F(LedgerPageTest, AFormOpenedAgainLoadsItsChoicesAndStartsAtToday) {
+    open();
+    press(QStringLiteral("newRecordButton"));
+    ASSERT_EQ(controller.pageMode(), PageMode::Create);
+    // Left through the menu: the page goes, the controller keeps the form mode.
+    delete page;
+    page = nullptr;
+    server.clearLog();
+    show(new BusinessRevenueTrackingCrudPage(controller, categories, hours));
+    ASSERT_TRUE(waitUntil([this] { return page->face() == RecordPage::Face::Form; }));
+    ASSERT_TRUE(waitUntil([this] { return combo(u"ledgerHour"_qs) != nullptr; }));
+    EXPECT_EQ(gridPaths(),
+              (std::vector<std::string>{"/business-revenue-tracking/grid", "/expense-category/grid",
+                                        "/business-revenue-hour/grid"}));
+    EXPECT_EQ(combo(u"ledgerHour"_qs)->itemText(0), "18:30");
+    EXPECT_EQ(field(u"İşlem Tarihi"_qs)->text(), "07.03.2024");
+    choose(u"ledgerType"_qs, 1);
+    EXPECT_EQ(combo(u"ledgerCategory"_qs)->itemText(1), "Kategori: Kira");
+    choose(u"ledgerType"_qs, 0);
+    field(u"Tutar"_qs)->setText(u"25"_qs);
+    const Json sent = submitted();
+    EXPECT_EQ(sent["date"], "2024-03-07T00:00:00.000");
+    EXPECT_EQ(sent["amount"], 25.0);
+}
+
+struct PastDayCase {
+    const char* name;
+    const char* role;
+    QString day;
+    bool refused;
+};
+
+class LedgerFormDays : public LedgerPageTest, public ::testing::WithParamInterface<PastDayCase> {};
+
+TEST_P(LedgerFormDays, FollowTheCardsRuleForPastDays) {
+    grant(ledgerFinanceGroup(GetParam().role));
+    open();
+    startCreate();
+    field(u"İşlem Tarihi"_qs)->setText(GetParam().day);
+    press(u"submitButton"_qs);
+    if (GetParam().refused) {
+        EXPECT_EQ(find<DateField>(u"ledgerDate"_qs)->field()->errorText(), kLedgerPastDayRefused);
+        EXPECT_EQ(controller.pageMode(), PageMode::Create);
+        EXPECT_TRUE(posts(kLedger).empty());
+        return;
+    }
+    ASSERT_TRUE(waitForList());
+    const auto sent = posts(kLedger);
+    ASSERT_EQ(sent.size(), 1u);
+    const QString savedDay = QString::fromStdString(sent[0].json()["date"].get<std::string>());
+    EXPECT_EQ(savedDay.left(10),
+              QDate::fromString(GetParam().day, u"dd.MM.yyyy"_qs).toString(Qt::ISODate));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, LedgerFormDays,
+    ::testing::Values(PastDayCase{"EditorYesterday", "Editor", u"06.03.2024"_qs, true},
+                      PastDayCase{"EditorToday", "Editor", u"07.03.2024"_qs, false},
+                      PastDayCase{"EditorTomorrow", "Editor", u"08.03.2024"_qs, false},
+                      PastDayCase{"ArchiveEditorLastYear", "ArchiveEditor", u"07.03.2023"_qs,
+                                  false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LedgerPageTest, AnUpdateToAnotherDayKeepsTheEntrysTimeOfDay) {
     server.seed(kLedger, {ledgerEntry("e1", "Gider", "2024-03-07T14:30:00.000")});
@@ -439,14 +537,7 @@ TEST_F(LedgerPageTest, AnUpperCaseXmlInvoiceIsReadHereWithoutARequest) {
     open();
     startCreate();
     choose(u"ledgerType"_qs, 1);
-    const QString path = writtenFile(u"FATURA.XML"_qs, R"(<?xml version="1.0" encoding="UTF-8"?>
-<Invoice xmlns="urn:fatura:belge" xmlns:cac="urn:fatura:toplu" xmlns:cbc="urn:fatura:temel">
-  <cac:AccountingSupplierParty><cac:Party>
-    <cac:PartyName><cbc:Name>ABC Ltd</cbc:Name></cac:PartyName>
-  </cac:Party></cac:AccountingSupplierParty>
-  <cac:LegalMonetaryTotal><cbc:PayableAmount currencyID="TRY">236.4</cbc:PayableAmount>
-  </cac:LegalMonetaryTotal>
-</Invoice>)");
+    const QString path = writtenFile(u"FATURA.XML"_qs, kLedgerInvoiceXml);
     fileDialogs.openChoices = {{path}};
     press(u"ledgerImport"_qs);
     ASSERT_TRUE(waitUntil([this] { return field(u"Tutar"_qs)->text() == u"236.40"_qs; }));
@@ -454,6 +545,54 @@ TEST_F(LedgerPageTest, AnUpperCaseXmlInvoiceIsReadHereWithoutARequest) {
     EXPECT_TRUE(server.requestsTo("POST", kLedger + "/parse-invoice-file").empty());
     ASSERT_EQ(fileDialogs.opened.size(), 1);
     EXPECT_TRUE(fileDialogs.opened[0].nameFilters.join(u' ').contains(u"*.pdf"));
+}
+
+TEST_F(LedgerPageTest, AnXmlFileOverTheLimitIsRefusedWithTheLimitsMessage) {
+    open();
+    startCreate(u"5"_qs);
+    choose(u"ledgerType"_qs, 1);
+    const QString path = writtenFile(u"buyuk.xml"_qs, kLedgerInvoiceXml);
+    {
+        QFile grown(path);
+        ASSERT_TRUE(grown.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(grown.resize(20 * 1024 * 1024));
+    }
+    fileDialogs.openChoices = {{path}};
+    press(u"ledgerImport"_qs);
+    ASSERT_TRUE(waitForBar(u"!Fatura dosyası okunamadı: Dosya 10 MB'tan büyük."_qs));
+    EXPECT_TRUE(find(u"ledgerImport"_qs)->isEnabled());
+    EXPECT_EQ(field(u"Tutar"_qs)->text(), "5");
+    EXPECT_EQ(field(u"Firma Adı"_qs)->text(), "");
+}
+
+TEST_F(LedgerPageTest, AnXmlFileIsReadWhileThePageGoesOn) {
+    open();
+    startCreate(u""_qs);
+    choose(u"ledgerType"_qs, 1);
+    // A pipe gives its bytes only once the test writes them, after it saw the
+    // page say that it is reading: a page reading on its own thread would
+    // still be waiting for them.
+    const QString path = folder.filePath(u"akan.xml"_qs);
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    fileDialogs.openChoices = {{path}};
+    std::promise<void> readingSeen;
+    std::thread writer([path, seen = readingSeen.get_future()] {
+        seen.wait_for(kCoroutineSafetyDeadline);  // a safety net, not a measure
+        QFile pipe(path);
+        if (pipe.open(QIODevice::WriteOnly)) {
+            pipe.write(kLedgerInvoiceXml);
+        }
+    });
+    press(u"ledgerImport"_qs);
+    const bool shownWhileReading = waitUntil([this] {
+        auto* button = find<AppButton>(u"ledgerImport"_qs);
+        return button && button->text() == u"Okunuyor..."_qs;
+    });
+    readingSeen.set_value();
+    writer.join();
+    EXPECT_TRUE(shownWhileReading);
+    ASSERT_TRUE(waitUntil([this] { return field(u"Tutar"_qs)->text() == u"236.40"_qs; }));
+    EXPECT_EQ(field(u"Firma Adı"_qs)->text(), "ABC Ltd");
 }
 
 TEST_F(LedgerPageTest, AnUnreadablePdfSaysSoAndOnlyTheTypeBecomesExpense) {

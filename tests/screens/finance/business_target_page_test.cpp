@@ -14,6 +14,7 @@
 #include <set>
 
 #include "controllers/finance/business_target_controller.h"
+#include "support/background_work.h"
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
@@ -21,6 +22,7 @@
 #include "support/screen_window.h"
 #include "support/snack_bar_recorder.h"
 #include "util/clock.h"
+#include "util/timeouts.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/finance/target_ai_sheet.h"
 #include "widgets/finance/target_table.h"
@@ -134,6 +136,102 @@ INSTANTIATE_TEST_SUITE_P(
                     // They go forward on the 31st: 24-hour steps lose the last day.
                     FillCase{"Europe/Berlin", 2024, 3, 31, "01.03.2024 Cuma",
                              "2024-03-31T00:00:00.000"}));
+
+// How the month's load fails, and what this device's box holds of it.
+struct FailedMonthCase {
+    const char* name;
+    enum class Failure { Refused, TimedOut, Offline } failure;
+    bool boxHoldsTheMonth;
+};
+
+class TargetPageFailedLoad : public TargetPage,
+                             public testing::WithParamInterface<FailedMonthCase> {};
+
+TEST_P(TargetPageFailedLoad, CreatesNothingAndTellsWhenNothingIsKnownOfTheMonth) {
+    using Failure = FailedMonthCase::Failure;
+    const FailedMonthCase& row = GetParam();
+    setNow(DateTime::local(2024, 4, 10, 12));
+    std::vector<Json> april;
+    for (int day = 1; day <= 30; ++day) {
+        april.push_back(
+            targetRow(("t" + std::to_string(day)).c_str(), DateTime::local(2024, 4, day), 100));
+    }
+    server.seed(kTargetPath, april);
+    if (row.boxHoldsTheMonth) {
+        putStored(businessBox("business_targets"), april);
+    }
+    std::optional<ScopedTimeouts> shortLimit;
+    switch (row.failure) {
+        case Failure::Refused:
+            server.script("POST", kTargetPath + "/grid", ScriptedResponse::json(500, {}));
+            break;
+        case Failure::TimedOut: {
+            Timeouts limits;
+            limits.httpRequest = kShortTimeout;
+            shortLimit.emplace(limits);
+            server.script("POST", kTargetPath + "/grid", ScriptedResponse::hang());
+            break;
+        }
+        case Failure::Offline:
+            server.stop();
+            break;
+    }
+    SnackBarRecorder bars(&window);
+    BusinessTargetCrudPage* page = open();
+    EXPECT_TRUE(server.requestsTo("POST", kTargetPath).empty());
+    EXPECT_TRUE(commands(businessBox("sync_journal")).empty());
+    const std::optional<SnackBarRecorder::Entry> told =
+        bars.find(u"İşletme hedefleri yüklenirken bir sorun oluştu."_qs);
+    if (row.boxHoldsTheMonth) {
+        EXPECT_EQ(page->model()->rowCount(), 30);
+        EXPECT_FALSE(told);
+    } else {
+        EXPECT_EQ(page->model()->rowCount(), 0);
+        ASSERT_TRUE(told);
+        EXPECT_TRUE(told->isError);
+    }
+    server.releaseHeld();
+    if (row.failure != Failure::Offline) {
+        // Once the server answers, its month shows and still nothing is made.
+        shortLimit.reset();
+        runCoroutine(page->prepareList());
+        EXPECT_EQ(page->model()->rowCount(), 30);
+        EXPECT_TRUE(server.requestsTo("POST", kTargetPath).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, TargetPageFailedLoad,
+    testing::Values(
+        FailedMonthCase{"Refused", FailedMonthCase::Failure::Refused, false},
+        FailedMonthCase{"TimedOut", FailedMonthCase::Failure::TimedOut, false},
+        FailedMonthCase{"OfflineWithAnEmptyBox", FailedMonthCase::Failure::Offline, false},
+        FailedMonthCase{"OfflineWithTheMonthBoxed", FailedMonthCase::Failure::Offline, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TargetPage, AReloadWhileTheMonthIsBeingFilledDoesNotFillItAgain) {
+    setNow(DateTime::local(2024, 4, 10, 12));
+    // The first day's create waits, so the fill is still running on "Yenile".
+    server.script(
+        "POST", kTargetPath,
+        late(ScriptedResponse::json(200, targetRow("t1", DateTime::local(2024, 4, 1), 0))));
+    auto* page = show(new BusinessTargetCrudPage(controller));
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    runCoroutine(page->prepareList());
+    answerLate();
+    ASSERT_TRUE(waitUntil([this, page] {
+        return server.requestsTo("POST", kTargetPath).size() >= 30 && !page->isLoading() &&
+               !controller.isLoading();
+    }));
+    EXPECT_TRUE(waitForBackgroundWork());
+    const auto posts = server.requestsTo("POST", kTargetPath);
+    std::set<std::string> days;
+    for (const RecordedRequest& post : posts) {
+        days.insert(post.json()["targetDate"].get<std::string>());
+    }
+    EXPECT_EQ(posts.size(), 30u);
+    EXPECT_EQ(days.size(), 30u);
+}
 
 TEST_F(TargetPage, AmountsShowTheirShortestTextWithADecimal) {
     setNow(DateTime::local(2024, 4, 2, 12));

@@ -149,6 +149,17 @@ TEST_F(InventoryItemPageTest, NoItemsShowTheButtonNoBannerAndTheEmptyState) {
               u"Stok kalemi bulunamadı."_qs);
 }
 
+TEST_F(InventoryItemPageTest, WithoutABusinessTheListAsksForOneAndLoadsNothing) {
+    session.businessId.reset();
+    open();
+    ASSERT_TRUE(waitForList());
+    EXPECT_EQ(find<AppEmptyState>(QStringLiteral("emptyState"))->messageLabel()->text(),
+              u"Stok kalemlerini görmek için önce bir işletme seçin."_qs);
+    press(QStringLiteral("refreshButton"));
+    EXPECT_TRUE(server.requestsTo("POST", "/inventory-item/grid").empty());
+    EXPECT_EQ(bars(), QStringList());
+}
+
 struct StockTextCase {
     const char* name;
     Json fields;

@@ -90,8 +90,10 @@ TEST_F(SupplyRouteScreen, TheSameBusinessTwiceIsRefusedAndTheDialogStays) {
     runCoroutine(dialog->submit());
     EXPECT_EQ(added, 0);
     EXPECT_FALSE(dialog->isDismissed());
-    ASSERT_TRUE(bars.find(u"İşletme kendisinden talep yapamaz."_qs));
-    EXPECT_TRUE(bars.find(u"İşletme kendisinden talep yapamaz."_qs)->isError);
+    const auto refusal = bars.find(u"İşletme kendisinden talep yapamaz."_qs);
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->isError);
+    EXPECT_EQ(refusal->title, u"Hata"_qs);
 
     dialog->supplierBox()->setCurrentIndex(0);
     runCoroutine(dialog->submit());

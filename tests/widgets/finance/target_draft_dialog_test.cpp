@@ -10,15 +10,17 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "services/finance/target_draft_service.h"
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
 #include "support/snack_bar_recorder.h"
-#include "services/finance/target_draft_service.h"
 #include "util/clock.h"
 #include "widgets/app_alert_box.h"
+#include "widgets/app_button.h"
 #include "widgets/elided_label.h"
+#include "widgets/orbit_loader.h"
 
 namespace {
 
@@ -129,6 +131,39 @@ TEST_F(DraftDialog, AppliesEveryDayAndClosesWithTheCounts) {
     EXPECT_TRUE(dialog->isDismissed());
     EXPECT_TRUE(
         bars.contains(u"2 hedef oluşturuldu, 1 güncellendi, 0 atlandı (dolu hedefler korunur)."_qs));
+}
+
+TEST_F(DraftDialog, SavingShowsALoaderInPlaceOfTheLabelUntilTheAnswer) {
+    server.script("GET", kDraft, ScriptedResponse::json(200, draftReply(std::nullopt)));
+    server.script("POST", kDraft + "/apply",
+                  late(ScriptedResponse::json(500, {{"message", "Taslak kilitli"}})));
+    TargetDraftDialog* dialog = openDialog();
+    runCoroutine(dialog->prepare());
+    // The button in the dialog now (those of earlier builds are on their way out).
+    const auto saveButton = [dialog]() -> AppButton* {
+        for (AppButton* button : dialog->findChildren<AppButton*>(u"draftSave"_qs)) {
+            if (button->isVisibleTo(dialog)) {
+                return button;
+            }
+        }
+        return nullptr;
+    };
+    QCoro::Task<> saving = dialog->save();
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    AppButton* busy = saveButton();
+    ASSERT_NE(busy, nullptr);
+    EXPECT_FALSE(busy->isEnabled());
+    EXPECT_TRUE(busy->text().isEmpty());
+    EXPECT_NE(busy->findChild<OrbitLoader*>(u"draftSaveProgress"_qs), nullptr);
+
+    answerLate();
+    runCoroutine(std::move(saving));
+    ASSERT_TRUE(waitUntil([&saveButton] { return saveButton() != nullptr; }));
+    AppButton* again = saveButton();
+    EXPECT_TRUE(again->isEnabled());
+    EXPECT_EQ(again->text(), u"Taslağı Kaydet"_qs);
+    EXPECT_EQ(again->findChild<OrbitLoader*>(), nullptr);
+    EXPECT_FALSE(dialog->isDismissed());
 }
 
 TEST_F(DraftDialog, AnUnreadableAmountIsMarkedAndNothingIsApplied) {
