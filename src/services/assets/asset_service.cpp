@@ -40,7 +40,8 @@ QCoro::Task<AssetImportResult> AssetService::importFromExcel(QString filePath, Q
     form.push_back(MultipartPart::fromFile(std::move(filePath), std::move(fileName)));
     HClient client(Registry::global().find<SessionContext>());
     const QString path = QStringLiteral("/asset/import-from-excel");
-    const HTimeLimit limit = HTimeLimit::inactivity(Timeouts::current().mediaInactivity);
+    // The server reads the rows before it answers: only a transfer that stalls ends the call.
+    const HTimeLimit limit = HTimeLimit::transferInactivity(Timeouts::current().mediaInactivity);
     QCoro::Task<HResponse> call = client.postMultipartUnreported(path, std::move(form), limit);
     const HResponse answer = co_await call;
     if (answer.statusCode != 200) {

@@ -342,7 +342,15 @@ QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit li
         // Nothing restarts the timer.
     } else if (limit.isInactivity()) {
         const auto moved = [&timer] { timer.start(); };
-        QObject::connect(target, &QNetworkReply::uploadProgress, &timer, moved);
+        const bool rests = limit.restsForAnswer();
+        QObject::connect(target, &QNetworkReply::uploadProgress, &timer,
+                         [&timer, rests](qint64 sent, qint64 total) {
+                             if (rests && total > 0 && sent >= total) {
+                                 timer.stop();  // sent whole: the answer's start wakes it
+                             } else {
+                                 timer.start();
+                             }
+                         });
         QObject::connect(target, &QNetworkReply::downloadProgress, &timer, moved);
         QObject::connect(target, &QNetworkReply::metaDataChanged, &timer, moved);
     } else if (reading != Reading::Whole) {

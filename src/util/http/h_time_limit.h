@@ -19,6 +19,14 @@ public:
     }
     // Timeouts::httpInactivity as it is now.
     static HTimeLimit inactivity();
+    // An inactivity limit on the transfer alone: from the request's last byte
+    // sent until the answer begins, the server is at work, and however long
+    // that takes ends nothing (an upload the server processes before it answers).
+    static HTimeLimit transferInactivity(std::chrono::milliseconds limit) {
+        HTimeLimit made = inactivity(limit);
+        made.m_restsForAnswer = true;
+        return made;
+    }
     // No limit at all: the request runs until it ends by itself.
     static HTimeLimit none() {
         HTimeLimit made(std::chrono::milliseconds(0));
@@ -28,10 +36,12 @@ public:
 
     bool isNone() const { return m_none; }
     bool isInactivity() const { return m_inactivity; }
+    bool restsForAnswer() const { return m_restsForAnswer; }
     std::chrono::milliseconds value() const { return m_value; }
 
 private:
     std::chrono::milliseconds m_value;
     bool m_inactivity = false;
+    bool m_restsForAnswer = false;
     bool m_none = false;
 };
