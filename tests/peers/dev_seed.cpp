@@ -68,6 +68,29 @@ std::string seedDayText(std::chrono::sys_days day, const std::string& text) {
     return head + text.substr(10);
 }
 
+constexpr const char* kShiftsPath = "/employee-work-schedule";
+constexpr const char* kHolidaysPath = "/employee-holiday";
+
+// A date text: "yyyy-MM-dd" alone or followed by a time ("T09:00", " 09:00").
+bool seedDateText(const std::string& text) {
+    return text.size() == 10 || (text.size() > 11 && (text[10] == 'T' || text[10] == ' ') &&
+                                 text[11] >= '0' && text[11] <= '9');
+}
+
+// Every date text in `value`, at any depth, moved by `by` with its time kept.
+void moveSeedDates(Json& value, std::chrono::days by) {
+    if (value.is_object() || value.is_array()) {
+        for (Json& child : value) {
+            moveSeedDates(child, by);
+        }
+    } else if (const auto day = seedDay(value)) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (seedDateText(text)) {
+            value = seedDayText(*day + by, text);
+        }
+    }
+}
+
 std::chrono::sys_days seedMonday(std::chrono::sys_days day) {
     const std::chrono::weekday weekday(day);
     return day - std::chrono::days((weekday.c_encoding() + 6) % 7);
@@ -100,8 +123,25 @@ Json loadCollections(const std::filesystem::path& fileOrFolder) {
     return merged;
 }
 
-Json withShiftsNear(Json collections, std::chrono::sys_days today) {
-    Json& shifts = collections["/employee-work-schedule"];
+std::chrono::sys_days writtenFor(const std::filesystem::path& seedFolder) {
+    const std::filesystem::path file = seedFolder / "calendar.json";
+    const Json calendar = readJsonFile(file);
+    const std::optional<std::chrono::sys_days> day =
+        calendar.is_object() ? seedDay(calendar.value("day", Json())) : std::nullopt;
+    if (!day) {
+        throw std::runtime_error(file.string() + ": expected {\"day\": \"yyyy-MM-dd\"}");
+    }
+    return *day;
+}
+
+Json withDatesNear(Json collections, std::chrono::sys_days writtenFor,
+                   std::chrono::sys_days today) {
+    for (auto& [path, records] : collections.items()) {
+        if (path != kShiftsPath && path != kHolidaysPath) {
+            moveSeedDates(records, today - writtenFor);
+        }
+    }
+    Json& shifts = collections[kShiftsPath];
     if (shifts.is_null()) {
         shifts = Json::array();
     }
@@ -114,15 +154,11 @@ Json withShiftsNear(Json collections, std::chrono::sys_days today) {
     if (first) {
         const std::chrono::days by = seedMonday(today) - seedMonday(*first);
         for (Json& shift : shifts) {
-            for (const char* key : {"startDateTime", "endDateTime"}) {
-                if (const auto day = seedDay(shift.value(key, Json()))) {
-                    shift[key] = seedDayText(*day + by, shift[key].get<std::string>());
-                }
-            }
+            moveSeedDates(shift, by);
         }
     }
     const std::chrono::year year = std::chrono::year_month_day(today).year();
-    Json& holidays = collections["/employee-holiday"];
+    Json& holidays = collections[kHolidaysPath];
     if (holidays.is_null()) {
         holidays = Json::array();
     }

@@ -23,9 +23,17 @@ Json loadCollections(const std::filesystem::path& fileOrFolder);
 // of {"role", "password", "claims": {"sub", "preferred_username", ...}}.
 Json loadAccounts(const std::filesystem::path& seedFolder);
 
-// The shifts moved by whole weeks so that the seed's first week is the week of
-// `today`, and the holidays by whole years into `today`'s year: the shift
-// calendar and the holiday screen open on today, and the seed's are fixed.
-Json withShiftsNear(Json collections, std::chrono::sys_days today);
+// The day the seed's dates were written for (calendar.json's "day").
+std::chrono::sys_days writtenFor(const std::filesystem::path& seedFolder);
+
+// The seed's dates moved so that the seed reads on `today` as it reads on
+// `writtenFor`: every date text of every record ("yyyy-MM-dd", alone or
+// followed by a time) moves by the days between the two, so each screen's
+// default range (the last days, this week, the coming renewals) shows its
+// records whatever the day. Shifts move by whole weeks instead, so that the
+// seed's first week is the week of `today` and the weekdays stay; holidays move
+// by whole years into `today`'s year, since their day of the year is fixed.
+Json withDatesNear(Json collections, std::chrono::sys_days writtenFor,
+                   std::chrono::sys_days today);
 
 }  // namespace DevSeed

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -57,7 +58,13 @@ int main(int argc, char** argv) {
                 std::chrono::year(local.tm_year + 1900),
                 std::chrono::month(unsigned(local.tm_mon + 1)),
                 std::chrono::day(unsigned(local.tm_mday))}};
-            server.seedAll(DevSeed::withShiftsNear(DevSeed::loadCollections(seedFile), today));
+            // A seed folder says which day its dates were written for; a lone file is
+            // taken as written for today.
+            const std::filesystem::path seed(seedFile);
+            const std::chrono::sys_days writtenFor =
+                std::filesystem::exists(seed / "calendar.json") ? DevSeed::writtenFor(seed) : today;
+            server.seedAll(
+                DevSeed::withDatesNear(DevSeed::loadCollections(seed), writtenFor, today));
         }
         std::cout << "velkora_dev_server: listening on " << server.baseUrl() << std::endl;
         int received = 0;

@@ -19,6 +19,7 @@
 #include "peers/personnel_routes.h"
 #include "peers/report_routes.h"
 #include "peers/rest_routes.h"
+#include "peers/sales_routes.h"
 #include "peers/work_schedule_routes.h"
 
 TestAppServer::TestAppServer(const std::string& host, int port) : ScriptedHttpServer(host, port) {
@@ -112,6 +113,9 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
     }
     if (!special) {
         special = answerReportQueries(m_collections, request.method, segments);
+    }
+    if (!special) {
+        special = answerSales(m_collections, request, segments);
     }
     if (!special) {
         special = answerRest(m_collections, request.method, segments, request.body);

@@ -1,6 +1,6 @@
 // Plays the user's browser through a sign-in for tests: fetches the
 // authorisation URL, keeps cookies, follows redirects, fills in and submits the
-// forms it is shown (a login form, a consent form), and stops at the redirect
+// forms it is shown (a login form), and stops at the redirect
 // to the application's own scheme, whose link it returns as the browser would
 // hand it to the application.
 #pragma once

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -14,9 +15,9 @@
 namespace {
 
 // One sign-in against a real OpenID provider: the authorisation URL, PKCE pair,
-// state and nonce our code builds are accepted, the provider's login and
-// consent forms lead back to the application's scheme, and the tokens carry
-// the claims the session reads.
+// state and nonce our code builds are accepted, the provider's login form
+// leads back to the application's scheme (the program is the provider's own
+// client: no consent is asked), and the tokens carry the claims the session reads.
 TEST(RealOpenIdProvider, SignsInWithOurPkceAndIssuesTheSessionsClaims) {
     if (OidcProviderProcess::nodeProgram().isEmpty()) {
         GTEST_SKIP() << "Node.js is not installed (scripts/setup installs it)";
@@ -33,6 +34,9 @@ TEST(RealOpenIdProvider, SignsInWithOurPkceAndIssuesTheSessionsClaims) {
     ASSERT_TRUE(link.startsWith(u"velkora://callback?")) << link.toStdString();
     const QUrlQuery callback(QUrl(link).query());
     EXPECT_EQ(callback.queryItemValue(u"state"_qs), request.state);
+    const QStringList formsSent =
+        browser.visited().filter(QRegularExpression(u"/interaction/[^/]+/\\w+$"_qs));
+    EXPECT_EQ(formsSent.size(), 1) << formsSent.join(u' ').toStdString();
 
     const auto exchangeCode = [&] {
         return runCoroutine(

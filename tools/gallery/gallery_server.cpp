@@ -3,9 +3,11 @@
 #ifdef VELKORA_GALLERY_PEERS
 
 #include "config/app_config.h"
+#include "peers/dev_seed.h"
 #include "peers/test_app_server.h"
 #include "platform/memory_secure_store.h"
 #include "util/boxes/quorv_registry.h"
+#include "util/clock.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 
@@ -68,6 +70,14 @@ void galleryBusinessBoxes() {
     galleryWait(boxes->init());
     galleryWait(boxes->ensureBusinessBoxesOpen({u"b1"_qs}));
     registry.put<QuorvRegistry>(std::move(boxes));
+}
+
+Json gallerySeed(const std::filesystem::path& fileOrFolder) {
+    const auto today = std::chrono::floor<std::chrono::days>(
+        std::chrono::sys_time<std::chrono::microseconds>(
+            std::chrono::microseconds(Clock::current().microsecondsSinceEpoch())));
+    return DevSeed::withDatesNear(DevSeed::loadCollections(fileOrFolder),
+                                  DevSeed::writtenFor(DevSeed::folder()), today);
 }
 
 void galleryPageClosed() {

@@ -26,10 +26,18 @@ Q_SIGNALS:
 
 #include <QCoroTask>
 
+#include <filesystem>
+
+#include "util/json.h"
+
 class TestAppServer;
 
 // Started on first use; pages seed and script it for their own paths.
 TestAppServer& galleryServer();
+
+// The demo seed's collections (a seed file or the folder), their dates moved to
+// the gallery's still day as the demo server moves them to the real one.
+Json gallerySeed(const std::filesystem::path& fileOrFolder);
 
 // Runs the event loop until `task` has ended (for a page's set-up).
 void galleryWait(QCoro::Task<> task);

@@ -107,10 +107,18 @@ TEST(DemoSeed, RecordsAndAccountsReferToEachOther) {
     EXPECT_TRUE(anAdministrator);
 }
 
-// The shifts land in the week of today on the same weekdays and clock times,
-// and the holidays on the same day of today's year.
-TEST(DemoSeed, ShiftsMoveToTheWeekOfToday) {
+// Dated records move by the days between the seed's day and today, times of day
+// kept; shifts land in the week of today on the same weekdays and clock times,
+// and holidays on the same day of today's year.
+TEST(DemoSeed, DatesMoveToToday) {
     const Json collections{
+        {"/daily-digest", {{{"id", "b1"}, {"date", "2026-12-16"}, {"note", "2026-12-16 notu"}}}},
+        {"/sale",
+         {{{"id", "s"},
+           {"saleDate", "2026-12-15T17:30:00.000"},
+           {"items", {{{"id", "l"}, {"createTime", "2026-12-01 08:00:00"}}}},
+           {"saleNumber", "2026-0007"},
+           {"total", 12}}}},
         {"/employee-work-schedule",
          {{{"id", "a"}, {"startDateTime", "2024-03-04T09:00:00.000"},
            {"endDateTime", "2024-03-04T18:00:00.000"}},
@@ -119,17 +127,56 @@ TEST(DemoSeed, ShiftsMoveToTheWeekOfToday) {
           {{"id", "c"}, {"startDateTime", nullptr}}}},
         {"/employee-holiday", {{{"id", "h"}, {"date", "2024-04-23"}}}}};
     using namespace std::chrono;
-    // Wednesday 16 December 2026, past the October clock change.
-    const Json moved =
-        DevSeed::withShiftsNear(collections, sys_days(year(2026) / December / 16));
+    // From Wednesday 16 December 2026 to Monday 1 March 2027, over the year's end.
+    const Json moved = DevSeed::withDatesNear(collections, sys_days(year(2026) / December / 16),
+                                              sys_days(year(2027) / March / 1));
+    EXPECT_EQ(moved["/daily-digest"][0]["date"], "2027-03-01");
+    EXPECT_EQ(moved["/daily-digest"][0]["note"], "2026-12-16 notu") << "a text is not a date";
+    EXPECT_EQ(moved["/sale"][0]["saleDate"], "2027-02-28T17:30:00.000");
+    EXPECT_EQ(moved["/sale"][0]["items"][0]["createTime"], "2027-02-14 08:00:00");
+    EXPECT_EQ(moved["/sale"][0]["saleNumber"], "2026-0007");
+    EXPECT_EQ(moved["/sale"][0]["total"], 12);
     const Json& shifts = moved["/employee-work-schedule"];
-    EXPECT_EQ(shifts[0]["startDateTime"], "2026-12-14T09:00:00.000");
-    EXPECT_EQ(shifts[0]["endDateTime"], "2026-12-14T18:00:00.000");
-    EXPECT_EQ(shifts[1]["startDateTime"], "2026-12-16T22:00:00.000");
-    EXPECT_EQ(shifts[1]["endDateTime"], "2026-12-17T06:00:00.000");
+    EXPECT_EQ(shifts[0]["startDateTime"], "2027-03-01T09:00:00.000");
+    EXPECT_EQ(shifts[0]["endDateTime"], "2027-03-01T18:00:00.000");
+    EXPECT_EQ(shifts[1]["startDateTime"], "2027-03-03T22:00:00.000");
+    EXPECT_EQ(shifts[1]["endDateTime"], "2027-03-04T06:00:00.000");
     EXPECT_TRUE(shifts[2]["startDateTime"].is_null());
-    EXPECT_EQ(moved["/employee-holiday"][0]["date"], "2026-04-23");
+    EXPECT_EQ(moved["/employee-holiday"][0]["date"], "2027-04-23");
     EXPECT_EQ(moved["/employee-holiday"][0]["id"], "h");
+}
+
+// Read on the day it was written for, the seed's screens show a realistic
+// spread: the records each screen lists by default lie in the last days (or,
+// for what is due, the coming days), none years away.
+TEST(DemoSeed, DatedRecordsLieAroundTheDayTheSeedWasWrittenFor) {
+    using namespace std::chrono;
+    const sys_days day = DevSeed::writtenFor(DevSeed::folder());
+    const Json collections = DevSeed::loadCollections(DevSeed::folder());
+    const std::vector<std::pair<std::string, std::string>> recent{
+        {"/daily-digest", "date"},         {"/attendance-log", "attendanceDateTime"},
+        {"/business-revenue-tracking", "date"}, {"/daily-attendance-summary", "reportDate"},
+        {"/invoice", "issueDate"},         {"/inventory-request", "requestDate"},
+        {"/sale", "saleDate"},             {"/order", "orderDate"},
+        {"/audit-check-entry", "checkDate"}, {"/report-execution-log", "executionTime"},
+        {"/media/downloads", "startedAt"}, {"/maintenance-log", "startTime"},
+        {"/insurance-transaction", "transactionDate"}};
+    for (const auto& [path, key] : recent) {
+        int within30Days = 0;
+        for (const Json& record : collections.at(path)) {
+            const std::string text = record.value(key, std::string());
+            if (text.empty()) {
+                continue;  // not started, say
+            }
+            const int year = std::stoi(text.substr(0, 4));
+            const unsigned month = unsigned(std::stoi(text.substr(5, 2)));
+            const unsigned dayOfMonth = unsigned(std::stoi(text.substr(8, 2)));
+            const sys_days at{std::chrono::year(year) / month / dayOfMonth};
+            EXPECT_LE(at, day) << path << " " << key << " " << text << " lies ahead";
+            within30Days += at > day - days(30);
+        }
+        EXPECT_GT(within30Days, 0) << path << ": nothing in the 30 days before the seed's day";
+    }
 }
 
 }  // namespace

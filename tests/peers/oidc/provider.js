@@ -3,8 +3,8 @@
 // issuer is /realms/<realm> and the authorisation, token and logout endpoints
 // sit below /protocol/openid-connect/. One public client (PKCE with S256
 // required, redirect velkora://callback) and its users with the application's
-// extra claims: one test user, or the accounts of a file. The login and consent
-// pages are plain HTML forms a test can submit.
+// extra claims: one test user, or the accounts of a file. The login page is a
+// plain HTML form a test can submit; the client is never asked for consent.
 //
 //   node provider.js --client-id velkora-desktop [--realm velkora] [--port 0]
 //                    [--username ayse.kaya] [--password ...] [--claims '{"baseUrl": "..."}']
@@ -119,12 +119,6 @@ function loginPage(uid, error = '') {
   return page('Velkora\'ya giriş', `/interaction/${uid}/login`, fields, 'Giriş yap', accountTable());
 }
 
-function consentPage(uid, scope) {
-  const fields = `<p>Velkora şu izinleri istiyor: ${escapeHtml(scope)}</p>
-<input type="hidden" name="decision" value="allow">`;
-  return page('Erişim izni', `/interaction/${uid}/consent`, fields, 'İzin ver');
-}
-
 async function readForm(req) {
   const chunks = [];
   for await (const chunk of req) chunks.push(chunk);
@@ -225,6 +219,16 @@ async function logout(provider, req, res) {
   res.end();
 }
 
+// The grant of everything the client asked for. The program is the identity
+// server's own first-party client, so nobody is asked for consent: signing in
+// grants it, and a session that only lacks the grant gets it at once.
+async function grantRequested(provider, accountId, params) {
+  const grant = new provider.Grant({ accountId, clientId: params.client_id });
+  grant.addOIDCScope(params.scope);
+  grant.addResourceScope(apiResource, 'api');
+  return grant.save();
+}
+
 async function interaction(provider, req, res, uid, step) {
   const details = await provider.interactionDetails(req, res);
   if (details.uid !== uid) {
@@ -232,27 +236,27 @@ async function interaction(provider, req, res, uid, step) {
     return;
   }
   const { prompt, params, session } = details;
-  if (req.method === 'GET') {
-    send(res, 200, prompt.name === 'login' ? loginPage(uid) : consentPage(uid, params.scope));
+  if (prompt.name === 'consent' && session?.accountId) {
+    const grantId = await grantRequested(provider, session.accountId, params);
+    await provider.interactionFinished(req, res, { consent: { grantId } },
+      { mergeWithLastSubmission: true });
     return;
   }
-  const form = await readForm(req);
-  if (step === 'login' && prompt.name === 'login') {
+  if (req.method === 'GET' && prompt.name === 'login') {
+    send(res, 200, loginPage(uid));
+    return;
+  }
+  const form = req.method === 'POST' ? await readForm(req) : new URLSearchParams();
+  if (step === 'login' && prompt.name === 'login' && req.method === 'POST') {
     const account = accounts.find((candidate) => candidate.claims.preferred_username === form.get('username'));
     if (!account || form.get('password') !== account.password) {
       send(res, 200, loginPage(uid, 'Kullanıcı adı veya parola yanlış.'));
       return;
     }
-    await provider.interactionFinished(req, res, { login: { accountId: account.claims.sub } },
-      { mergeWithLastSubmission: false });
-    return;
-  }
-  if (step === 'consent' && prompt.name === 'consent' && form.get('decision') === 'allow') {
-    const grant = new provider.Grant({ accountId: session.accountId, clientId: params.client_id });
-    grant.addOIDCScope(params.scope);
-    grant.addResourceScope(apiResource, 'api');
-    await provider.interactionFinished(req, res, { consent: { grantId: await grant.save() } },
-      { mergeWithLastSubmission: true });
+    const accountId = account.claims.sub;
+    const grantId = await grantRequested(provider, accountId, params);
+    await provider.interactionFinished(req, res,
+      { login: { accountId }, consent: { grantId } }, { mergeWithLastSubmission: false });
     return;
   }
   send(res, 400, 'unexpected form', 'text/plain');
@@ -274,7 +278,7 @@ server.listen(Number(options.port), '127.0.0.1', () => {
 
   server.on('request', (req, res) => {
     const path = req.url.split('?')[0];
-    const interactionRoute = path.match(/^\/interaction\/([\w-]+)(?:\/(login|consent))?$/);
+    const interactionRoute = path.match(/^\/interaction\/([\w-]+)(?:\/(login))?$/);
     const handled = (async () => {
       if (req.method === 'POST' && path === logoutPath) {
         await logout(provider, req, res);

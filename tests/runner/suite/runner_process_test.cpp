@@ -159,9 +159,11 @@ TEST_F(RunnerProcessTest, AFailedStartNeverCapturesALaunchThatCameMeanwhile) {
     RunnerProcess later(m_folder, {kCallbackLink});
     failing.writeLine("fail");
     EXPECT_EQ(failing.waitForExit(), 1);
-    EXPECT_TRUE(socketsIn(m_folder).isEmpty());
 
+    // The later start may listen as soon as the failed one is gone, so the folder
+    // is looked at only once it runs: its socket alone, none left by the failure.
     ASSERT_EQ(later.waitFor("started"), "shown");
+    EXPECT_EQ(socketsIn(m_folder).size(), 1);
     EXPECT_EQ(later.values("initial-link"), QStringList{kCallbackLink});
     closeThrough(m_folder);
     EXPECT_EQ(later.waitForExit(), 0);

@@ -49,7 +49,7 @@ namespace {
 
 // The demo world's audits and employees, in the gallery's business b1.
 void seedAuditGallery(TestAppServer& server) {
-    const Json seed = DevSeed::loadCollections(DevSeed::folder());
+    const Json seed = gallerySeed(DevSeed::folder());
     const auto inGalleryBusiness = [](Json record) {
         if (record.contains("businessId")) {
             record["businessId"] = "b1";

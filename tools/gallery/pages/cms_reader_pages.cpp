@@ -32,7 +32,7 @@ namespace {
 // controllers once.
 void readerGallerySeed(const char* file) {
     TestAppServer& server = galleryServer();
-    const Json collections = DevSeed::loadCollections(DevSeed::folder() / "collections" / file);
+    const Json collections = gallerySeed(DevSeed::folder() / "collections" / file);
     for (const auto& [path, records] : collections.items()) {
         server.seed(path, std::vector<Json>(records.begin(), records.end()));
     }

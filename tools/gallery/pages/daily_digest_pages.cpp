@@ -31,7 +31,7 @@
 namespace {
 
 void seedDigests() {
-    const Json seed = DevSeed::loadCollections(DevSeed::folder() / "collections" /
+    const Json seed = gallerySeed(DevSeed::folder() / "collections" /
                                                "daily_digest.json");
     galleryServer().seedAll(seed);
 }

@@ -29,7 +29,7 @@ namespace {
 
 // The demo world's projects of the Kadıköy business, moved into the gallery's business.
 void seedProjectGallery() {
-    const Json seed = DevSeed::loadCollections(DevSeed::folder());
+    const Json seed = gallerySeed(DevSeed::folder());
     Json projects = Json::object();
     for (const char* path : {"/software-project", "/project-environment", "/project-dependency",
                              "/project-history", "/project-faq"}) {
@@ -57,7 +57,7 @@ void projectGalleryBackEnd() {
 }
 
 SoftwareProject projectGalleryRecord() {
-    const Json seed = DevSeed::loadCollections(DevSeed::folder());
+    const Json seed = gallerySeed(DevSeed::folder());
     for (Json row : seed.at("/software-project")) {
         if (row["id"] == "sp-siparis") {
             row["businessId"] = "b1";

@@ -46,7 +46,7 @@ struct ReportGalleryBackEnd {
 
     ReportGalleryBackEnd() {
         TestAppServer& server = galleryServer();
-        const Json seed = DevSeed::loadCollections(DevSeed::folder());
+        const Json seed = gallerySeed(DevSeed::folder());
         Json reports = Json::object();
         for (const char* path : {"/report-folder", "/report-definition", "/report-schedule",
                                  "/report-execution-log"}) {
