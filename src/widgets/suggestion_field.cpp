@@ -11,9 +11,20 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
-SuggestionField::SuggestionField(TextController* text, const QString& label, QWidget* parent)
+namespace {
+
+AppFormFieldOptions suggestionFieldOptions(const QString& hint) {
+    AppFormFieldOptions options;
+    options.hint = hint;
+    return options;
+}
+
+}  // namespace
+
+SuggestionField::SuggestionField(TextController* text, const QString& label, const QString& hint,
+                                 QWidget* parent)
     : QWidget(parent)
-    , m_field(new AppFormField(text, label))
+    , m_field(new AppFormField(text, label, suggestionFieldOptions(hint)))
     , m_model(new QStringListModel(this))
     , m_completer(new QCompleter(this)) {
     auto* column = new QVBoxLayout(this);

@@ -17,7 +17,9 @@ class SuggestionField : public QWidget {
     Q_OBJECT
 
 public:
-    SuggestionField(TextController* text, const QString& label, QWidget* parent = nullptr);
+    // `hint`: the field's example while it is empty.
+    SuggestionField(TextController* text, const QString& label, const QString& hint = {},
+                    QWidget* parent = nullptr);
 
     // The values to offer from now on.
     void setSuggestions(const QStringList& suggestions);

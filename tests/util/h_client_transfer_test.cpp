@@ -1,10 +1,14 @@
-// Large transfers: the inactivity limit, multipart uploads of several parts
-// and the resolution of a download address that stops at the final headers.
+// Large transfers: the inactivity limit (and the one that rests while the
+// server works on a sent request), multipart uploads of several parts and the
+// resolution of a download address that stops at the final headers.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
@@ -55,6 +59,76 @@ TEST_F(Transfers, ABodyThatKeepsMovingOutlastsALimitThatWouldEndItInAll) {
         runCoroutine(client.get(u"/media/f1/content"_qs, HTimeLimit::inactivity(limit)));
     EXPECT_EQ(response.statusCode, 200);
     EXPECT_EQ(static_cast<size_t>(response.body.size()), bytes);
+}
+
+// Takes connections and never reads from them: an upload to it stalls once
+// the system's buffers are full.
+class UnreadingTcpServer : public QTcpServer {
+public:
+    ~UnreadingTcpServer() override {
+        for (qintptr descriptor : m_taken) {
+            ::close(int(descriptor));
+        }
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_taken.append(descriptor); }
+
+private:
+    QList<qintptr> m_taken;
+};
+
+TEST_F(Transfers, ATransferLimitWaitsForTheAnswerOnceTheRequestIsSent) {
+    // The server works on the upload for four limits before it answers.
+    ScriptedResponse slowAnswer = ScriptedResponse::json(200, Json{{"accepted", 3}});
+    slowAnswer.delay = 4 * kShortTimeout;
+    server.script("POST", "/asset/import-from-excel", slowAnswer, 2);
+    const MultipartForm parts{MultipartPart::fromBytes("PK workbook", u"e.xlsx"_qs)};
+
+    EXPECT_THROW(runCoroutine(client.postMultipart(u"/asset/import-from-excel"_qs, parts,
+                                                   HTimeLimit::inactivity(kShortTimeout))),
+                 NetworkException);
+    const HResponse answer = runCoroutine(client.postMultipart(
+        u"/asset/import-from-excel"_qs, parts, HTimeLimit::transferInactivity(kShortTimeout)));
+    EXPECT_EQ(answer.statusCode, 200);
+    EXPECT_EQ(answer.json(), (Json{{"accepted", 3}}));
+}
+
+TEST_F(Transfers, ATransferLimitStillEndsAnUploadThatStalls) {
+    UnreadingTcpServer unreading;
+    ASSERT_TRUE(unreading.listen(QHostAddress::LocalHost, 0));
+    AppConfig::setBaseUrl(u"http://127.0.0.1:"_qs + QString::number(unreading.serverPort()));
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"large.xlsx"_qs));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(64) << 20));  // far beyond what the buffers take in
+    file.close();
+    try {
+        runCoroutine(client.postMultipart(
+            u"/asset/import-from-excel"_qs,
+            MultipartForm{MultipartPart::fromFile(file.fileName(), u"large.xlsx"_qs)},
+            HTimeLimit::transferInactivity(kShortTimeout)));
+        FAIL() << "expected the stalled upload to end";
+    } catch (const NetworkException& e) {
+        EXPECT_TRUE(e.isSocket()) << e.what();
+        EXPECT_FALSE(e.serverAnswered());
+    }
+}
+
+TEST_F(Transfers, ATransferLimitStillEndsAnAnswerThatStalls) {
+    server.script("POST", "/asset/import-from-excel",
+                  ScriptedResponse::stallingBody(200, 1 << 20, 64 * 1024));
+    try {
+        runCoroutine(client.postMultipart(
+            u"/asset/import-from-excel"_qs,
+            MultipartForm{MultipartPart::fromBytes("PK workbook", u"e.xlsx"_qs)},
+            HTimeLimit::transferInactivity(kShortTimeout)));
+        FAIL() << "expected the stalled answer to end";
+    } catch (const NetworkException& e) {
+        EXPECT_TRUE(e.isSocket()) << e.what();
+        EXPECT_TRUE(e.serverAnswered());
+    }
+    server.releaseHeld();
 }
 
 TEST_F(Transfers, AThreePartUploadArrivesAsTheServerRecordsIt) {

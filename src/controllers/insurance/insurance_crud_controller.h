@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,11 +38,12 @@ public:
     const RxList<T>& items() const { return this->records; }
     const Rx<bool>& loading() const { return this->isLoading; }
 
-    using RecordController<T>::grid;
+    QCoro::Task<> grid(QWidget* context) override { co_await grid(context, {}); }
     // The records of the selected business that are not passive, narrowed by
     // `extraFilters`. Never raises: a failure is shown over `context` while it
     // is there, and the list keeps its content.
     QCoro::Task<> grid(QWidget* context, std::vector<FilterParam> extraFilters) {
+        m_listedFilters = extraFilters;
         co_await this->load(context, listRequest(std::move(extraFilters)));
     }
 
@@ -55,13 +57,26 @@ public:
     }
 
     // Creates the record in the selected corporation and business; the saved
-    // record heads the list until the next load orders it.
+    // record heads the list until the next load orders it. A create the
+    // server took without naming the record (UnconfirmedCreate, raised on)
+    // loads the list again as last asked, so it holds the record only as the
+    // server has it, with its id.
     QCoro::Task<std::optional<T>> saveRecord(T record) override {
         const auto* session = Registry::global().tryFind<SessionContext>();
         record.passive = false;
         record.corporationId = session ? session->selectedCorporationId() : std::nullopt;
         record.businessId = session ? session->selectedBusinessId() : std::nullopt;
-        std::optional<T> saved = co_await m_service->post(std::move(record));
+        std::optional<T> saved;
+        std::exception_ptr unconfirmed;
+        try {
+            saved = co_await m_service->post(std::move(record));
+        } catch (const UnconfirmedCreate&) {
+            unconfirmed = std::current_exception();
+        }
+        if (unconfirmed) {
+            co_await grid(nullptr, m_listedFilters);
+            std::rethrow_exception(unconfirmed);
+        }
         if (saved) {
             std::vector<T> listed = this->records.items();
             listed.insert(listed.begin(), *saved);
@@ -122,4 +137,5 @@ private:
     std::unique_ptr<InsuranceCrudService<T>> m_service;
     std::string m_sortField;
     int m_sortOrder;
+    std::vector<FilterParam> m_listedFilters;  // the extra filters of the last load
 };

@@ -317,21 +317,24 @@ void AssetFaultPage::fillForm(const AssetFault& fault) {
 void AssetFaultPage::setEstimated(std::optional<DateTime> date) {
     m_estimated = std::move(date);
     m_estimatedText->setText(m_estimated ? DateField::dayText(DateField::dayOf(*m_estimated))
-                                         : QString());
+                                         : QStringLiteral("Seçiniz..."));
 }
 
 void AssetFaultPage::buildForm(RecordFormBuilder& form) {
     form.add(buildAssetChoice());
     form.add(buildPriorityTiles());
     form.text(m_description, QStringLiteral("Arıza Tanımı *"),
-              notBlank(QStringLiteral("Arıza tanımı zorunludur.")), 4);
+              notBlank(QStringLiteral("Arıza tanımı zorunludur.")), 4,
+              QStringLiteral("Arızayı kısaca açıklayın..."));
     form.add(faultSectionTitle(QStringLiteral("Rapor Bilgileri")));
 
-    auto* source = new SuggestionField(m_source, QStringLiteral("Kaynak"));
+    auto* source = new SuggestionField(m_source, QStringLiteral("Kaynak"),
+                                       QStringLiteral("SERVIS, SORUNLU..."));
     source->setObjectName(QStringLiteral("faultSource"));
-    auto* department = new SuggestionField(m_department, QStringLiteral("Departman"));
+    auto* department = new SuggestionField(m_department, QStringLiteral("Departman"),
+                                           QStringLiteral("Makineler, Softplay..."));
     department->setObjectName(QStringLiteral("faultDepartment"));
-    auto* type = new SuggestionField(m_type, QStringLiteral("Tip"));
+    auto* type = new SuggestionField(m_type, QStringLiteral("Tip"), QStringLiteral("Bakım, Arıza..."));
     type->setObjectName(QStringLiteral("faultType"));
     const auto follow = [](SuggestionField* field, const Rx<QStringList>& values) {
         field->setSuggestions(values());
@@ -343,14 +346,17 @@ void AssetFaultPage::buildForm(RecordFormBuilder& form) {
     form.add(source);
     form.add(recordSideBySide(department, type));
 
+    setEstimated(m_estimated);  // a page opened again in a form mode shows "Seçiniz..." too
     auto* date = new DateField(m_estimatedText, QStringLiteral("Tahmini Çözüm Tarihi"), true);
     date->setObjectName(QStringLiteral("faultEstimatedDate"));
     connect(date, &DateField::pickRequested, this, [this] { pickEstimatedDate(); });
     form.add(date);
 
-    form.text(m_note, QStringLiteral("Teknik Yardım / Not (opsiyonel)"), {}, 3);
+    form.text(m_note, QStringLiteral("Teknik Yardım / Not (opsiyonel)"), {}, 3,
+              QStringLiteral("Yapılan işlem, değiştirilen parça vb."));
     form.add(buildAiContext());
-    form.text(m_company, QStringLiteral("Dış Servis Firması (opsiyonel)"));
+    form.text(m_company, QStringLiteral("Dış Servis Firması (opsiyonel)"), {}, 1,
+              QStringLiteral("Eğer dış servise veriliyorsa firma adı"));
 }
 
 QWidget* AssetFaultPage::buildAssetChoice() {

@@ -202,7 +202,7 @@ void AssetPage::buildForm(RecordFormBuilder& form) {
     if (!form.isDeleting()) {
         form.add(m_picture.buildBox(QStringLiteral("assetPictureBox"),
                                     MediaImage::kLargePreviewHeight));
-        form.add(buildBusinessChoice());
+        form.add(buildBusinessField());
         form.add(recordSideBySide(new AppFormField(m_brand, QStringLiteral("Marka"), options),
                                   new AppFormField(m_model, QStringLiteral("Model"), options)));
         form.add(buildStatusChoice());
@@ -212,21 +212,18 @@ void AssetPage::buildForm(RecordFormBuilder& form) {
         new AppFormField(m_assetTag, QStringLiteral("Demirbaş Etiketi"), options)));
 }
 
-QWidget* AssetPage::buildBusinessChoice() {
-    auto* field = new AppDropdownField(QStringLiteral("Bağlı Olduğu İşletme *"), [](int index) {
-        return index < 0 ? std::optional<QString>(QStringLiteral("Lütfen bir işletme seçin"))
-                         : std::nullopt;
-    });
-    field->setObjectName(QStringLiteral("assetBusinessChoice"));
-    QComboBox* choices = field->comboBox();
-    for (const Business& business : m_businesses.observedBusinesses().items()) {
-        choices->addItem(business.name.value_or(QStringLiteral("İsimsiz İşletme")),
-                         business.id.value_or(QString()));
+QWidget* AssetPage::buildBusinessField() {
+    // An asset belongs to the selected business (its box, its journal and the
+    // request's headers are that business's): the field shows that business
+    // and offers no other.
+    AppFormFieldOptions options;
+    options.readOnly = true;
+    options.validator = notEmpty(QStringLiteral("Lütfen bir işletme seçin"));
+    auto* field = new AppFormField(nullptr, QStringLiteral("Bağlı Olduğu İşletme *"), options);
+    field->setObjectName(QStringLiteral("assetBusiness"));
+    if (const std::optional<QString> business = sessionBusinessId()) {
+        field->setText(businessName(business).value_or(QStringLiteral("Bilinmeyen İşletme")));
     }
-    choices->setCurrentIndex(m_business ? choices->findData(*m_business) : -1);
-    connect(choices, &QComboBox::activated, this, [this, choices](int index) {
-        m_business = choices->itemData(index).toString();
-    });
     return field;
 }
 
@@ -268,7 +265,7 @@ void AssetPage::applyForm(Asset& asset) {
     asset.assetTag = recordTextOrNone(m_assetTag);
     asset.status = m_status;
     asset.imageMediaFileId = m_picture.mediaFileId();
-    // The boxes and headers are the selected business's: the record follows them.
+    // The business the form shows.
     asset.corporationId = sessionCorporationId();
     asset.businessId = sessionBusinessId();
 }

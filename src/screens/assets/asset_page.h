@@ -24,7 +24,6 @@ public:
               QWidget* parent = nullptr);
 
     const QString& chosenStatus() const { return m_status; }
-    const std::optional<QString>& chosenBusiness() const { return m_business; }
     const std::optional<QString>& pictureId() const { return m_picture.mediaFileId(); }
     bool isUploading() const { return m_picture.isUploading(); }
 
@@ -50,7 +49,7 @@ private:
     std::optional<QString> businessName(const std::optional<QString>& id) const;
     QWidget* buildWorkbookButtons();
     QWidget* buildFilterChips();
-    QWidget* buildBusinessChoice();
+    QWidget* buildBusinessField();
     QWidget* buildStatusChoice();
 
     AssetController& m_controller;
@@ -61,7 +60,6 @@ private:
     TextController* m_serialNumber;
     TextController* m_assetTag;
     QString m_status = QStringLiteral("ACTIVE");
-    std::optional<QString> m_business;  // kept while the page lives
     RecordPicture m_picture;
     QPointer<AppButton> m_importButton;
 };

@@ -38,6 +38,7 @@ RecordPageTexts customerPageTexts() {
                                 "kullanılır."),
                  QColor::fromRgba(AppColors::kTeal)},
             },
+        .tutorialTitle = QStringLiteral("Müşteri Yönetimi"),
         .emptyMessage = QStringLiteral("Müşteri bulunamadı."),
         .deleteButton = QStringLiteral("Sil"),
     };

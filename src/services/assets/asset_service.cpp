@@ -44,7 +44,8 @@ QCoro::Task<AssetImportResult> AssetService::importFromExcel(QString filePath, Q
     // Its answer lists every skipped row: a list, not a record.
     client.setAnswerCap(AnswerCaps::kList);
     const QString path = QStringLiteral("/asset/import-from-excel");
-    const HTimeLimit limit = HTimeLimit::inactivity(Timeouts::current().mediaInactivity);
+    // The server reads the rows before it answers: only a transfer that stalls ends the call.
+    const HTimeLimit limit = HTimeLimit::transferInactivity(Timeouts::current().mediaInactivity);
     QCoro::Task<HResponse> call = client.postMultipartUnreported(path, std::move(form), limit);
     const HResponse answer = co_await call;
     if (answer.statusCode != 200) {

@@ -25,8 +25,10 @@ public:
     QCoro::Task<std::optional<Asset>> deleteById(QString id);
 
     // The workbook streamed from disk as the part "file" under `fileName`. No
-    // total limit (a large workbook takes its time), only the file store's
-    // inactivity limit; not counted for the server's reachability.
+    // total limit (a large workbook takes its time): the file store's
+    // inactivity limit ends a transfer that stalls, while the wait for the
+    // answer once the workbook is sent has none; not counted for the
+    // server's reachability.
     // ApiException for another status than 200; failures pass on.
     QCoro::Task<AssetImportResult> importFromExcel(QString filePath, QString fileName);
     // The template workbook in a temporary file (downloadDocument:

@@ -17,6 +17,16 @@
 template <typename T>
 concept InsuranceRecordType = std::derived_from<T, InsuranceModel> && EntityRecord<T>;
 
+// A create the server took (200) without sending the record back: it may or
+// may not hold it, under an id the client was not told.
+class UnconfirmedCreate : public ApiException {
+public:
+    UnconfirmedCreate()
+        : ApiException(200, QStringLiteral("Kayıt sunucuya gönderildi ancak sunucu kaydı geri "
+                                           "bildirmedi; eklenip eklenmediğini listeden kontrol "
+                                           "edin.")) {}
+};
+
 // The service of one record type of the insurance and project pages, bound to
 // one server resource ("insurance-policy") and one record box of the selected
 // business. A grid query reads every page:
@@ -32,7 +42,10 @@ concept InsuranceRecordType = std::derived_from<T, InsuranceModel> && EntityReco
 //
 // Writes need the server: nothing is journaled, a failure reaches the caller
 // and leaves the box as it was; a saved record's answer goes into the box, and
-// any 2xx to a delete takes the record out of it.
+// any 2xx to a delete takes the record out of it. The server gives a new
+// record its id, so a create answered without a record holding one raises
+// UnconfirmedCreate: a record without an id could be neither edited nor
+// deleted, and nothing is boxed.
 template <InsuranceRecordType T>
 class InsuranceCrudService : public EntityService<T> {
 public:
@@ -54,6 +67,44 @@ public:
     static RecordForms secretFreeForms() {
         return {[](const Json& json) { return withoutSecrets(T::fromJson(json).toJson()); },
                 [](const Json& record) { return withoutSecrets(record); }};
+    }
+
+    // The record as the server saved it; UnconfirmedCreate when its answer
+    // holds no record with an id.
+    QCoro::Task<std::optional<T>> post(T record) {
+        using Base = EntityServiceBase;
+        Base::WritePlan plan = this->standardWrite(QLatin1String(LocalCommand::kCreate));
+        plan.onAnswer = [forms = this->forms()](const Json&, const HResponse& answer,
+                                                const RecordBox& box) {
+            std::optional<Json> saved;
+            try {
+                saved = forms.record(answer.json());
+            } catch (const std::exception&) {
+                // An empty or unreadable body: nothing says what the server holds.
+            }
+            if (!saved || !RecordBox::idOf(*saved)) {
+                throw UnconfirmedCreate();
+            }
+            try {
+                box.put(*saved);
+            } catch (const std::exception&) {
+                // The server holds it; the next read boxes it.
+            }
+            return Base::WriteResult{std::move(*saved), true};
+        };
+        const Base::WriteResult result = co_await this->sendWrite(std::move(plan), record.toJson());
+        std::optional<T> saved = T::fromJson(result.record);
+        co_return saved;
+    }
+    // The record as the server saved it, or as it was sent when the answer
+    // holds none; a password typed into it stays in the request.
+    QCoro::Task<std::optional<T>> put(T record) {
+        this->stampAuthor(record);
+        using Base = EntityServiceBase;
+        Base::WritePlan plan = this->standardWrite(QLatin1String(LocalCommand::kUpdate));
+        const Base::WriteResult result = co_await this->sendWrite(std::move(plan), record.toJson());
+        std::optional<T> saved = T::fromJson(this->forms().record(result.record));
+        co_return saved;
     }
 
     QCoro::Task<GridAnswer<T>> gridAnswer(RequestGrid query) override {

@@ -469,7 +469,15 @@ QCoro::Task<HResponse> HClient::sendOnce(OutgoingRequest outgoing, HTimeLimit li
     });
     if (limit.isInactivity()) {
         const auto moved = [&idle] { idle.start(); };
-        QObject::connect(target, &QNetworkReply::uploadProgress, &idle, moved);
+        const bool rests = limit.restsForAnswer();
+        QObject::connect(target, &QNetworkReply::uploadProgress, &idle,
+                         [&idle, rests](qint64 sent, qint64 all) {
+                             if (rests && all > 0 && sent >= all) {
+                                 idle.stop();  // sent whole: the answer's start wakes it
+                             } else {
+                                 idle.start();
+                             }
+                         });
         QObject::connect(target, &QNetworkReply::downloadProgress, &idle, moved);
         QObject::connect(target, &QNetworkReply::metaDataChanged, &idle, moved);
     }

@@ -7,7 +7,8 @@ HTimeLimit HTimeLimit::inactivity() {
 }
 
 HTimeLimit HTimeLimit::uploadOf(HTimeLimit limit, int64_t bytes) {
-    if (limit.m_total) {
+    // A transfer limit waits on the server's work without end by design.
+    if (limit.m_total || limit.m_restsForAnswer) {
         return limit;
     }
     return limit.withTotal(Timeouts::current().uploadTotal(bytes));

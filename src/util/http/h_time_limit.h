@@ -23,15 +23,24 @@ public:
     }
     // Timeouts::httpInactivity as it is now.
     static HTimeLimit inactivity();
+    // An inactivity limit on the transfer alone: from the request's last byte
+    // sent until the answer begins, the server is at work, and however long
+    // that takes ends nothing (an upload the server processes before it answers).
+    static HTimeLimit transferInactivity(std::chrono::milliseconds limit) {
+        HTimeLimit made = inactivity(limit);
+        made.m_restsForAnswer = true;
+        return made;
+    }
     // No limit at all: the request runs until it ends by itself.
     static HTimeLimit none() { return HTimeLimit(); }
 
-    // `limit` for an upload of `bytes`: unless it is a total limit already, it
-    // gains the total Timeouts::uploadTotal gives that size.
+    // `limit` for an upload of `bytes`: unless it is a total or a transfer
+    // limit already, it gains the total Timeouts::uploadTotal gives that size.
     static HTimeLimit uploadOf(HTimeLimit limit, int64_t bytes);
 
     bool isNone() const { return !m_total && !m_inactivity; }
     bool isInactivity() const { return m_inactivity.has_value(); }
+    bool restsForAnswer() const { return m_restsForAnswer; }
     // The limit in all, when there is one.
     std::optional<std::chrono::milliseconds> totalLimit() const { return m_total; }
     // How long no byte may move, when that is limited.
@@ -48,4 +57,5 @@ private:
 
     std::optional<std::chrono::milliseconds> m_total;
     std::optional<std::chrono::milliseconds> m_inactivity;
+    bool m_restsForAnswer = false;
 };

@@ -67,6 +67,7 @@ AssetFaultStatusDialog::AssetFaultStatusDialog(const AssetFault& fault, QWidget*
 
     AppFormFieldOptions note;
     note.maxLines = 3;
+    note.hint = QStringLiteral("Yapılan işlem, değiştirilen parça vb.");
     m_noteField = new AppFormField(m_note, QStringLiteral("Teknik Not (Opsiyonel)"), note);
     m_noteField->setObjectName(QStringLiteral("faultStatusNote"));
     content()->addWidget(m_noteField);

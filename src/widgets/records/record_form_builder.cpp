@@ -41,11 +41,13 @@ QWidget* recordSideBySide(QWidget* left, QWidget* right) {
 }
 
 AppFormField* RecordFormBuilder::text(TextController* text, const QString& label,
-                                      FieldValidator validator, int maxLines) {
+                                      FieldValidator validator, int maxLines,
+                                      const QString& hint) {
     AppFormFieldOptions options;
     options.readOnly = isDeleting();
     options.maxLines = maxLines;
     options.validator = std::move(validator);
+    options.hint = hint;
     auto* field = new AppFormField(text, label, options);
     m_column->addWidget(field);
     return field;

@@ -33,9 +33,10 @@ public:
     PageMode mode() const { return m_mode; }
     bool isDeleting() const { return m_mode == PageMode::Delete; }
 
-    // A labelled text input bound to `text`, checked by `validator` on submit.
+    // A labelled text input bound to `text`, checked by `validator` on submit,
+    // with `hint` as its example while it is empty.
     AppFormField* text(TextController* text, const QString& label, FieldValidator validator = {},
-                       int maxLines = 1);
+                       int maxLines = 1, const QString& hint = {});
     // The record's AI panel: its context editable in `context`, except in
     // delete mode, where the panel is read-only and shown only when the record
     // has an AI comment. Returns the panel, or none when it is not shown.

@@ -146,7 +146,8 @@ void RecordPage::buildFrame(QWidget* body) {
     refresh->setToolTip(m_texts.refreshTooltip);
     connect(refresh, &QAbstractButton::clicked, this, [this] { reload(); });
     m_scaffold->addBarAction(refresh);
-    m_scaffold->addBarAction(new AppHelpButton(m_texts.title, m_texts.tutorial));
+    m_scaffold->addBarAction(
+        new AppHelpButton(m_texts.tutorialTitle.value_or(m_texts.title), m_texts.tutorial));
     m_scaffold->addBarAction(new ThemeToggleButton);
     root->addWidget(m_scaffold);
 }

@@ -10,13 +10,14 @@
 // The fixed texts of a record page. The page's own texts come first; those
 // after `emptyMessage` are the kit's, each with the text most pages show.
 struct RecordPageTexts {
-    QString title{};        // the frame's title, also the tutorial's
+    QString title{};        // the frame's title, also the tutorial's unless it has its own
     QString newButton{};    // the add button above the cards
     QString createTitle{};  // the form's title in each mode
     QString updateTitle{};
     QString deleteTitle{};
     QString deleteWarning{};  // the red line above the fields in delete mode
     QList<TutorialStep> tutorial{};
+    std::optional<QString> tutorialTitle{};  // when the tutorial's title is not the frame's
     // Shown under the add button while the list is empty (nothing when unset).
     std::optional<QString> emptyMessage{};
 

@@ -16,6 +16,7 @@
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
 #include "support/snack_bar_recorder.h"
+#include "util/timeouts.h"
 #include "widgets/alert_dialog.h"
 
 namespace {
@@ -29,11 +30,22 @@ protected:
     }
 
     QString journal() const { return businessBox("sync_journal"); }
+    // A workbook file of the test's folder; empty when it could not be written.
+    QString workbook(const QString& name, const QByteArray& content) {
+        QFile file(m_files.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+            return QString();
+        }
+        return file.fileName();
+    }
 
     QWidget window;
     SnackBarRecorder bars{&window};
     AssetService service;
     AssetController controller{service};
+
+private:
+    QTemporaryDir m_files;
 };
 
 struct AssetListCase {
@@ -100,12 +112,8 @@ class AssetImportOutcomes : public AssetControllerTest,
 
 TEST_P(AssetImportOutcomes, AreToldAndTheListReloads) {
     const AssetImportCase& c = GetParam();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"envanter.xlsx"_qs);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("PK");
-    file.close();
+    const QString path = workbook(u"envanter.xlsx"_qs, "PK");
+    ASSERT_FALSE(path.isEmpty());
     server.script("POST", "/asset/import-from-excel", ScriptedResponse::json(200, c.answer));
 
     auto import = controller.importExcel(path, u"envanter.xlsx"_qs, &window);
@@ -150,12 +158,26 @@ INSTANTIATE_TEST_SUITE_P(
                    u"0 satır kabul edildi (arka planda kaydediliyor)."_qs, false, {}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(AssetControllerTest, AnImportTheServerAnswersAfterTheInactivityLimitIsToldAsDone) {
+    const QString path = workbook(u"envanter.xlsx"_qs, "PK");
+    ASSERT_FALSE(path.isEmpty());
+    ScopedTimeouts quick(Timeouts{.mediaInactivity = kShortTimeout});
+    // The server reads the rows for four limits before it answers.
+    ScriptedResponse slowAnswer = ScriptedResponse::json(200, Json{{"accepted", 7}});
+    slowAnswer.delay = 4 * kShortTimeout;
+    server.script("POST", "/asset/import-from-excel", slowAnswer);
+
+    runCoroutine(controller.importExcel(path, u"envanter.xlsx"_qs, &window));
+    EXPECT_EQ(bars.messages(), QStringList{u"7 satır kabul edildi (arka planda kaydediliyor)."_qs});
+    EXPECT_FALSE(controller.isImporting());
+    EXPECT_TRUE(waitUntil([&] {
+        return server.requestsTo("POST", "/asset/grid").size() == 1 && !controller.isLoading();
+    }));
+}
+
 TEST_F(AssetControllerTest, AFailedImportIsToldAndNeverJournaled) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"e.xlsx"_qs);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString path = workbook(u"e.xlsx"_qs, "");
+    ASSERT_FALSE(path.isEmpty());
     server.script("POST", "/asset/import-from-excel",
                   ScriptedResponse::json(400, Json{{"message", "Sütunlar eksik"}}));
     runCoroutine(controller.importExcel(path, u"e.xlsx"_qs, &window));

@@ -105,6 +105,34 @@ TEST_F(InsuranceCrudControllerTest, ASavedRecordHeadsTheListUntilTheNextLoad) {
     EXPECT_EQ(listedNames(), (std::vector<QString>{u"Beta"_qs, u"Gama"_qs, u"Zeta"_qs}));
 }
 
+TEST_F(InsuranceCrudControllerTest, ACreateAnsweredWithoutItsRecordListsOnlyWhatTheServerHolds) {
+    const std::vector<FilterParam> project{{"projectId", "equal", {"p1"}}};
+    Json beta = listedEntry("r1", "Beta");
+    beta["projectId"] = "p1";
+    server.seed("/insurance-policy", {beta});
+    runCoroutine(controller.grid(&window, project));
+    ASSERT_EQ(listedNames(), std::vector<QString>{u"Beta"_qs});
+
+    // The server stored the record under an id of its own but sent nothing back.
+    Json zeta = listedEntry("srv-9", "Zeta");
+    zeta["projectId"] = "p1";
+    server.seed("/insurance-policy", {beta, zeta});
+    server.script("POST", "/insurance-policy", ScriptedResponse::text(200, "", "application/json"));
+    EXPECT_THROW(runCoroutine(controller.saveRecord(namedEntry("Zeta"))), UnconfirmedCreate);
+
+    // The list was asked again, as the page last asked for it.
+    EXPECT_EQ(server.lastRequest().target, "/insurance-policy/grid");
+    EXPECT_EQ(server.lastRequest().json()["filters"].back(),
+              Json::parse(R"({"propertyName":"projectId","filterType":"equal",
+                              "filterValue":["p1"]})"));
+    EXPECT_EQ(listedNames(), (std::vector<QString>{u"Beta"_qs, u"Zeta"_qs}));
+    for (const auto& listed : controller.items().items()) {
+        EXPECT_TRUE(listed.id) << listed.name().value_or(u"?"_qs).toStdString();
+    }
+    EXPECT_EQ(storedIds(box()), (std::vector<std::string>{"r1", "srv-9"}));
+    EXPECT_TRUE(bars.entries().isEmpty());  // the page tells it
+}
+
 TEST_F(InsuranceCrudControllerTest, AnUpdateReplacesOnlyAListedRecord) {
     server.seed("/insurance-policy", {listedEntry("p1", "Kasko"), listedEntry("p2", "Trafik")});
     runCoroutine(controller.grid(&window, {{"id", "equal", {"p1"}}}));

@@ -322,6 +322,89 @@ TEST_F(AssetFaultPageTest, TheRequeueSendsTheFaultUnchangedAndTellsTheOutcome) {
     EXPECT_EQ(bars().back(), u"!AI kuyruğuna gönderilemedi."_qs);
 }
 
+TEST_F(AssetFaultPageTest, TheReportFormHintsItsFields) {
+    open();
+    ASSERT_TRUE(openCreateForm());
+    const std::pair<QString, QString> hints[] = {
+        {u"Arıza Tanımı *"_qs, u"Arızayı kısaca açıklayın..."_qs},
+        {u"Kaynak"_qs, u"SERVIS, SORUNLU..."_qs},
+        {u"Departman"_qs, u"Makineler, Softplay..."_qs},
+        {u"Tip"_qs, u"Bakım, Arıza..."_qs},
+        {u"Teknik Yardım / Not (opsiyonel)"_qs, u"Yapılan işlem, değiştirilen parça vb."_qs},
+        {u"Dış Servis Firması (opsiyonel)"_qs, u"Eğer dış servise veriliyorsa firma adı"_qs},
+    };
+    for (const auto& [label, hint] : hints) {
+        AppFormField* input = field(label);
+        ASSERT_NE(input, nullptr) << label.toStdString();
+        EXPECT_EQ(input->options().hint, hint) << label.toStdString();
+    }
+    EXPECT_EQ(find<AppDropdownField>(QStringLiteral("faultAssetChoice"))
+                  ->comboBox()
+                  ->placeholderText(),
+              u"Demirbaş seçin..."_qs);
+}
+
+// How the report form came up: "Yeni Arıza Bildir", the page opened while the
+// controller was still in create mode, a card's edit.
+enum class FaultFormOpening { New, Reopened, Edit };
+
+struct FaultDateShownCase {
+    const char* name;
+    FaultFormOpening opening;
+    const char* resolutionDate;  // the listed fault's (none: left out)
+    QString shown;
+};
+
+class AssetFaultEstimatedDate : public AssetFaultPageTest,
+                                public ::testing::WithParamInterface<FaultDateShownCase> {};
+
+TEST_P(AssetFaultEstimatedDate, ShowsTheDayOrSeciniz) {
+    const FaultDateShownCase& c = GetParam();
+    Json row = faultRow("f1", "PENDING");
+    if (c.resolutionDate) {
+        row["resolutionDate"] = c.resolutionDate;
+    }
+    server.seed("/asset-fault", {row});
+    if (c.opening == FaultFormOpening::Reopened) {
+        controller.pageMode.set(PageMode::Create);
+    }
+    open();
+    if (c.opening == FaultFormOpening::New) {
+        ASSERT_TRUE(waitUntil([this] { return faultCards().size() == 1; }));
+        ASSERT_TRUE(openCreateForm());
+    } else if (c.opening == FaultFormOpening::Edit) {
+        ASSERT_TRUE(waitUntil([this] { return faultCards().size() == 1; }));
+        ASSERT_TRUE(openEditForm(0));
+    }
+    AppFormField* date = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (date = field(u"Tahmini Çözüm Tarihi"_qs)) != nullptr; }));
+    EXPECT_EQ(date->text(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, AssetFaultEstimatedDate,
+    ::testing::Values(FaultDateShownCase{"NewReport", FaultFormOpening::New,
+                                         "2024-03-05T10:00:00", u"Seçiniz..."_qs},
+                      FaultDateShownCase{"ReopenedInCreateMode", FaultFormOpening::Reopened,
+                                         nullptr, u"Seçiniz..."_qs},
+                      FaultDateShownCase{"EditedWithoutDate", FaultFormOpening::Edit, nullptr,
+                                         u"Seçiniz..."_qs},
+                      FaultDateShownCase{"EditedWithDate", FaultFormOpening::Edit,
+                                         "2024-03-05T10:00:00", u"05.03.2024"_qs}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(AssetFaultPageTest, TheStatusDialogsNoteHasItsHint) {
+    server.seed("/asset-fault", {faultRow("f1", "PENDING")});
+    open();
+    ASSERT_TRUE(waitUntil([this] { return faultCards().size() == 1; }));
+    AssetFaultStatusDialog* dialog = openStatusDialog(0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->noteField()->label(), u"Teknik Not (Opsiyonel)"_qs);
+    EXPECT_EQ(dialog->noteField()->options().hint, u"Yapılan işlem, değiştirilen parça vb."_qs);
+    press(QStringLiteral("faultStatusCancel"));
+    ASSERT_TRUE(waitUntil([this] { return topDialog<AssetFaultStatusDialog>() == nullptr; }));
+}
+
 TEST_F(AssetFaultPageTest, ABlankDescriptionIsRefusedUnderTheField) {
     open();
     ASSERT_TRUE(openCreateForm());

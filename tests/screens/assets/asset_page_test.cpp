@@ -1,5 +1,5 @@
 // The equipment page against the test application server with real boxes:
-// what each role may do, the status chips, the status and business choices,
+// what each role may do, the status chips, the status choice, the business shown,
 // the picture upload, the workbook template and import, a refused update that
 // leaves the card as it was, a delete whose answer holds no record, and the
 // pending tag of an offline create.
@@ -79,11 +79,6 @@ protected:
     QComboBox* choice(const char* name) const {
         auto* field = find<AppDropdownField>(QString::fromUtf8(name));
         return field ? field->comboBox() : nullptr;
-    }
-    void chooseBusiness(int index) {
-        QComboBox* businesses = choice("assetBusinessChoice");
-        businesses->setCurrentIndex(index);
-        Q_EMIT businesses->activated(index);
     }
     QStringList bars() const { return snackBarLog(const_cast<QWidget*>(&window)); }
     QString journal() const { return businessBox("sync_journal"); }
@@ -189,7 +184,6 @@ TEST_P(AssetPageStatusChoice, ShowsTheStatusAndSavesIt) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->currentText(), c.shown);
     EXPECT_EQ(status->isEnabled(), c.enabled);
-    chooseBusiness(0);
     press(QStringLiteral("submitButton"));
     ASSERT_TRUE(waitForList());
     EXPECT_EQ(server.requestsTo("PUT", "/asset").at(0).json()["status"], c.saved);
@@ -206,22 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
                                             "IN_REPAIR"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(AssetPageTest, TheFormNeedsANameAndABusinessAndSavesBlanksAsNone) {
+TEST_F(AssetPageTest, TheFormNeedsANameAndSavesBlanksAsNone) {
     open();
     press(QStringLiteral("newRecordButton"));
     ASSERT_TRUE(waitUntil([this] { return controller.pageMode() == PageMode::Create; }));
     field(u"Ekipman Adı *"_qs)->setText(u"   "_qs);
     press(QStringLiteral("submitButton"));
     EXPECT_EQ(field(u"Ekipman Adı *"_qs)->errorLabel()->text(), u"Zorunlu alan"_qs);
-    EXPECT_EQ(find<AppDropdownField>(QStringLiteral("assetBusinessChoice"))->errorText(),
-              u"Lütfen bir işletme seçin"_qs);
+    EXPECT_EQ(field(u"Bağlı Olduğu İşletme *"_qs)->errorText(), std::nullopt);
     EXPECT_TRUE(server.requestsTo("POST", "/asset").empty());
 
     field(u"Ekipman Adı *"_qs)->setText(u"  Matkap  "_qs);
     field(u"Marka"_qs)->setText(u"   "_qs);
     field(u"Seri No"_qs)->setText(u" SN-1 "_qs);
-    // The record follows the selected business whatever is chosen here.
-    chooseBusiness(1);
     press(QStringLiteral("submitButton"));
     ASSERT_TRUE(waitForList());
     const Json sent = server.requestsTo("POST", "/asset").at(0).json();
@@ -232,12 +223,45 @@ TEST_F(AssetPageTest, TheFormNeedsANameAndABusinessAndSavesBlanksAsNone) {
     EXPECT_EQ(sent["businessId"], "b1");
     EXPECT_EQ(sent["corporationId"], "c1");
     EXPECT_TRUE(bars().contains(u"İşlem başarılı."_qs));
+}
 
-    // The business choice stays on the page; the other fields start empty.
+// The record goes to the selected business: its box, journal and headers are
+// that business's, so the form shows it and offers no other.
+TEST_F(AssetPageTest, TheBusinessFieldShowsTheSelectedBusinessAndOffersNoOther) {
+    server.seed("/asset", {assetRow("a1", "Vinç")});
+    open();
+    ASSERT_TRUE(waitUntil([this] { return assetCards().size() == 1; }));
+    const auto shownBusiness = [this] {
+        AppFormField* business = field(u"Bağlı Olduğu İşletme *"_qs);
+        EXPECT_TRUE(business && business->lineEdit()->isReadOnly());
+        EXPECT_FALSE(find<AppDropdownField>(QStringLiteral("assetBusinessChoice")));
+        return business ? business->text() : QString();
+    };
+
     press(QStringLiteral("newRecordButton"));
     ASSERT_TRUE(waitUntil([this] { return controller.pageMode() == PageMode::Create; }));
-    EXPECT_EQ(choice("assetBusinessChoice")->currentText(), u"Moda"_qs);
-    EXPECT_EQ(field(u"Ekipman Adı *"_qs)->text(), QString());
+    EXPECT_EQ(shownBusiness(), u"Kadıköy"_qs);
+    press(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(waitForList());
+
+    ASSERT_TRUE(openForm(0, QStringLiteral("assetEdit"), PageMode::Update));
+    EXPECT_EQ(shownBusiness(), u"Kadıköy"_qs);
+    press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitForList());
+    EXPECT_EQ(server.requestsTo("PUT", "/asset").at(0).json()["businessId"], "b1");
+}
+
+TEST_F(AssetPageTest, WithoutASelectedBusinessNothingIsSaved) {
+    grant({}, {u"admin"_qs});
+    session.businessId.reset();
+    open();
+    press(QStringLiteral("newRecordButton"));
+    ASSERT_TRUE(waitUntil([this] { return controller.pageMode() == PageMode::Create; }));
+    field(u"Ekipman Adı *"_qs)->setText(u"Matkap"_qs);
+    EXPECT_EQ(field(u"Bağlı Olduğu İşletme *"_qs)->text(), QString());
+    press(QStringLiteral("submitButton"));
+    EXPECT_EQ(field(u"Bağlı Olduğu İşletme *"_qs)->errorText(), u"Lütfen bir işletme seçin"_qs);
+    EXPECT_TRUE(server.requestsTo("POST", "/asset").empty());
 }
 
 TEST_F(AssetPageTest, ARefusedUpdateSaysItFailedAndLeavesTheCardAsItWas) {
@@ -246,7 +270,6 @@ TEST_F(AssetPageTest, ARefusedUpdateSaysItFailedAndLeavesTheCardAsItWas) {
     ASSERT_TRUE(openForm(0, QStringLiteral("assetEdit"), PageMode::Update));
     field(u"Ekipman Adı *"_qs)->setText(u"Büyük Vinç"_qs);
     field(u"Marka"_qs)->setText(u"Başka"_qs);
-    chooseBusiness(0);
     server.script("PUT", "/asset", ScriptedResponse::json(409, Json{{"message", "Etiket kayıtlı."}}));
     press(QStringLiteral("submitButton"));
     ASSERT_TRUE(waitUntil([this] { return !bars().isEmpty(); }));
@@ -284,7 +307,6 @@ TEST_F(AssetPageTest, AnOfflineCreateIsPendingUntilTheJournalLetsItGo) {
     press(QStringLiteral("newRecordButton"));
     ASSERT_TRUE(waitUntil([this] { return controller.pageMode() == PageMode::Create; }));
     field(u"Ekipman Adı *"_qs)->setText(u"Matkap"_qs);
-    chooseBusiness(0);
     server.script("POST", "/asset", ScriptedResponse::closeConnection(), -1);
     server.script("POST", "/asset/grid", ScriptedResponse::closeConnection(), -1);
     press(QStringLiteral("submitButton"));
@@ -316,7 +338,6 @@ TEST_F(AssetPageTest, APickedPictureIsUploadedAsJpegAndSavedWithTheRecord) {
     EXPECT_EQ(upload.files[0].content.substr(0, 2), std::string("\xFF\xD8"));
     EXPECT_EQ(find<MediaImage>(QStringLiteral("assetPictureBox"))->mediaFileId(), u"m7"_qs);
 
-    chooseBusiness(0);
     press(QStringLiteral("submitButton"));
     ASSERT_TRUE(waitForList());
     EXPECT_EQ(server.requestsTo("PUT", "/asset").at(0).json()["imageMediaFileId"], "m7");

@@ -277,6 +277,33 @@ TEST_F(InsuranceCrudPageTest, ACreatePrefilledByTheHostIsSavedWithTheTypedValues
     EXPECT_TRUE(bars().contains(u"İşlem başarılı."_qs));
 }
 
+TEST_F(InsuranceCrudPageTest, ACreateAnsweredWithoutItsRecordSaysSoAndListsNoRecordWithoutAnId) {
+    auto handle = std::make_shared<InsuranceCrudPageHandle>();
+    setup.handle = handle;
+    open();
+    handle->openCreate(Json{{"dueDate", "2026-03-05"}});
+    ASSERT_TRUE(waitUntil([this] { return formOpen(PageMode::Create); }));
+    input("policyNo")->setText(u"KSK-9"_qs);
+    input("premium")->setText(u"1250"_qs);
+    input("portalPassword")->setText(u"s3cret"_qs);
+    // Stored under the server's id, answered with nothing.
+    server.seed(kPolicies, {policyRow("p9", "KSK-9")});
+    server.script("POST", kPolicies, ScriptedResponse::text(200, "", "application/json"));
+    press(u"submitButton"_qs);
+
+    ASSERT_TRUE(waitUntil([this] { return !bars().isEmpty() && !controller->loading()(); }));
+    EXPECT_EQ(bars(), QStringList{u"!"_qs + UnconfirmedCreate().message()});
+    EXPECT_TRUE(formOpen(PageMode::Create));
+    EXPECT_EQ(input("policyNo")->text(), u"KSK-9"_qs);
+    ASSERT_EQ(controller->items().size(), 1u);
+    EXPECT_EQ(controller->items().at(0).id, u"p9"_qs);
+
+    press(u"cancelButton"_qs);
+    ASSERT_TRUE(waitUntil([this] { return listShown() && rows().size() == 1; }));
+    EXPECT_EQ(titles(), QStringList{u"KSK-9"_qs});
+    EXPECT_EQ(closings, QList<bool>{false});
+}
+
 TEST_F(InsuranceCrudPageTest, AHostsCreateWaitsUntilTheUpdateFormOpenBeforeItCloses) {
     auto handle = std::make_shared<InsuranceCrudPageHandle>();
     setup.handle = handle;

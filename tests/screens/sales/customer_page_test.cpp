@@ -10,6 +10,7 @@
 #include "support/gtest_printers.h"
 #include "support/snack_bar_log.h"
 #include "widgets/app_button.h"
+#include "widgets/app_help_button.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/records/pending_tag.h"
 #include "widgets/sales/customer_card.h"
@@ -153,6 +154,18 @@ INSTANTIATE_TEST_SUITE_P(
         CustomerSearchCase{"NameTrimmedAndLowered", u" BORA "_qs, {u"Bora Ltd"_qs}},
         CustomerSearchCase{"EmailOnly", u"example.com"_qs, {}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CustomerPageTest, TheHelpIsTitledMusteriYonetimi) {
+    open();
+    auto* help = find<AppHelpButton>(QStringLiteral("helpButton"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->title(), u"Müşteri Yönetimi"_qs);
+    QStringList steps;
+    for (const TutorialStep& step : help->steps()) {
+        steps.append(step.title);
+    }
+    EXPECT_EQ(steps, (QStringList{u"Genel Bakış"_qs, u"Vergi Bilgileri"_qs}));
+}
 
 TEST_F(CustomerPageTest, TheSearchStaysAfterAVisitToTheForm) {
     server.seed("/customer", {customerRow("cu1", "Ali"), customerRow("cu2", "Bora")});

@@ -336,6 +336,62 @@ TEST_F(InsuranceCrudServiceTest, PutStampsTheMomentAndTheUserAlsoWhenItFails) {
     EXPECT_EQ(sent["updateTime"], DateTime::now().toIso8601().toStdString());
 }
 
+struct InsuranceCreateAnswer {
+    const char* name;
+    ScriptedResponse answer;
+};
+
+class InsuranceCrudUnconfirmedCreates
+    : public InsuranceCrudServiceTest,
+      public ::testing::WithParamInterface<InsuranceCreateAnswer> {};
+
+// The server names a new record: an answer without its id leaves nothing the
+// user could edit or delete, so it is raised and nothing is boxed.
+TEST_P(InsuranceCrudUnconfirmedCreates, RaiseAndBoxNothing) {
+    putStored(box(), {insuranceEntry("p1", "Kasko")});
+    server.script("POST", "/insurance-policy", GetParam().answer);
+    InsuranceTestRecord record;
+    record.setName(u"Yeni"_qs);
+    try {
+        runCoroutine(service.post(record));
+        FAIL() << "no exception";
+    } catch (const UnconfirmedCreate& error) {
+        EXPECT_EQ(error.statusCode(), 200);
+        EXPECT_FALSE(error.message().isEmpty());
+    }
+    EXPECT_EQ(storedIds(box()), std::vector<std::string>{"p1"});
+    EXPECT_TRUE(commands(businessBox("sync_journal")).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, InsuranceCrudUnconfirmedCreates,
+    ::testing::Values(
+        InsuranceCreateAnswer{"EmptyBody", ScriptedResponse::text(200, "", "application/json")},
+        InsuranceCreateAnswer{"EmptyUntypedBody", ScriptedResponse::text(200, "", "")},
+        InsuranceCreateAnswer{"Null", ScriptedResponse::json(200, nullptr)},
+        InsuranceCreateAnswer{"ObjectWithoutId",
+                              ScriptedResponse::json(200, Json{{"name", "Yeni"}})},
+        InsuranceCreateAnswer{"EmptyId", ScriptedResponse::json(200, insuranceEntry("", "Yeni"))},
+        InsuranceCreateAnswer{"List", ScriptedResponse::json(200, Json::array({insuranceEntry(
+                                                                  "p2", "Yeni")}))}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(InsuranceCrudServiceTest, AnUpdateAnsweredWithoutARecordKeepsWhatWasSentButItsPassword) {
+    putStored(box(), {insuranceEntry("p1", "Kasko")});
+    server.script("PUT", "/insurance-policy", ScriptedResponse::text(200, "", "application/json"));
+    InsuranceTestRecord record = InsuranceTestRecord::fromJson(insuranceEntry("p1", "Kasko 2"));
+    record.setText("password", u"s3cret"_qs);
+
+    const auto saved = runCoroutine(service.put(record));
+    EXPECT_EQ(server.lastRequest().json()["password"], "s3cret");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->id, u"p1"_qs);
+    EXPECT_EQ(saved->name(), u"Kasko 2"_qs);
+    EXPECT_EQ(saved->text("password"), std::nullopt);
+    EXPECT_EQ((*stored(box(), "p1"))["name"], "Kasko 2");
+    EXPECT_FALSE(stored(box(), "p1")->contains("password"));
+}
+
 struct InsuranceDeleteAnswer {
     const char* name;
     ScriptedResponse answer;
