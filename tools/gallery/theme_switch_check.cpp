@@ -10,14 +10,32 @@
 #include <algorithm>
 #include <cstdlib>
 
+// Each page is built once in each theme: the picture of the page built in one
+// theme, taken before it switches, is what the other build must look like once
+// switched into that theme.
 QList<ThemeSwitchDifference> ThemeSwitchCheck::run(const GalleryPage& page, const QSize& size) {
-    const bool startedDark = m_theme.isDark();
-    QList<ThemeSwitchDifference> found;
-    for (const bool dark : {true, false}) {
-        found.append(runInto(page, size, dark));
+    setDark(false);
+    QImage builtLight;
+    QImage switchedDark;
+    QSize shownSize;
+    {
+        const ShownGalleryPage shown = showGalleryPage(page, size);
+        shownSize = shown->size();
+        builtLight = grabGalleryPage(shown.get());
+        switchedDark = switchAndGrab(page, shown.get(), true);
     }
-    setDark(startedDark);
-    return found;
+    settleGallery();
+    QImage builtDark;
+    QImage switchedLight;
+    {
+        // At the same size: parts that size themselves by the window agree.
+        const ShownGalleryPage shown = showGalleryPage(page, shownSize);
+        builtDark = grabGalleryPage(shown.get());
+        switchedLight = switchAndGrab(page, shown.get(), false);
+    }
+    settleGallery();
+    return {difference(page, true, switchedDark, builtDark),
+            difference(page, false, switchedLight, builtLight)};
 }
 
 void ThemeSwitchCheck::setDark(bool dark) {
@@ -27,30 +45,17 @@ void ThemeSwitchCheck::setDark(bool dark) {
     }
 }
 
-ThemeSwitchDifference ThemeSwitchCheck::runInto(const GalleryPage& page, const QSize& size,
-                                                bool dark) {
-    setDark(!dark);
-    QImage switched;
-    QSize shownSize;
-    {
-        const ShownGalleryPage shown = showGalleryPage(page, size);
-        shownSize = shown->size();
-        setDark(dark);
-        // A page may load parts again for the new theme (pictures of rebuilt rows).
-        waitForGalleryPage(page, shown.get());
-        switched = grabGalleryPage(shown.get());
-    }
-    settleGallery();
-    QImage fresh;
-    {
-        // At the same size: parts that size themselves by the window agree.
-        const ShownGalleryPage built = showGalleryPage(page, shownSize);
-        fresh = grabGalleryPage(built.get());
-    }
-    settleGallery();
+QImage ThemeSwitchCheck::switchAndGrab(const GalleryPage& page, QWidget* shown, bool dark) {
+    setDark(dark);
+    // A page may load parts again for the new theme (pictures of rebuilt rows).
+    waitForGalleryPage(page, shown);
+    return grabGalleryPage(shown);
+}
 
+ThemeSwitchDifference ThemeSwitchCheck::difference(const GalleryPage& page, bool dark,
+                                                   const QImage& switched, const QImage& built) {
     QImage marked;
-    ThemeSwitchDifference difference = compare(switched, fresh, &marked);
+    ThemeSwitchDifference difference = compare(switched, built, &marked);
     difference.page = page.name;
     difference.toDark = dark;
     if (difference.pixels > 0 && !m_saveFolder.isEmpty()) {
@@ -59,7 +64,7 @@ ThemeSwitchDifference ThemeSwitchCheck::runInto(const GalleryPage& page, const Q
                                  .filePath(page.name + (dark ? QStringLiteral("-to-dark")
                                                              : QStringLiteral("-to-light")));
         switched.save(stem + QStringLiteral("-switched.png"));
-        fresh.save(stem + QStringLiteral("-fresh.png"));
+        built.save(stem + QStringLiteral("-fresh.png"));
         marked.save(stem + QStringLiteral("-marked.png"));
     }
     return difference;
