@@ -12,26 +12,34 @@
 
 // Each page is built once in each theme: the picture of the page built in one
 // theme, taken before it switches, is what the other build must look like once
-// switched into that theme.
+// switched into that theme. The second build takes the first one's size, so
+// parts that size themselves by the window agree; a page never shrinks, so
+// where the second theme needs more room, the first theme's picture is taken
+// again from a page built at the larger size.
 QList<ThemeSwitchDifference> ThemeSwitchCheck::run(const GalleryPage& page, const QSize& size) {
-    setDark(false);
-    QImage builtLight;
-    QImage switchedDark;
+    setDark(true);
+    QImage builtDark;
+    QImage switchedLight;
     QSize shownSize;
     {
         const ShownGalleryPage shown = showGalleryPage(page, size);
         shownSize = shown->size();
-        builtLight = grabGalleryPage(shown.get());
-        switchedDark = switchAndGrab(page, shown.get(), true);
-    }
-    settleGallery();
-    QImage builtDark;
-    QImage switchedLight;
-    {
-        // At the same size: parts that size themselves by the window agree.
-        const ShownGalleryPage shown = showGalleryPage(page, shownSize);
         builtDark = grabGalleryPage(shown.get());
         switchedLight = switchAndGrab(page, shown.get(), false);
+    }
+    settleGallery();
+    QImage builtLight;
+    QImage switchedDark;
+    {
+        const ShownGalleryPage shown = showGalleryPage(page, shownSize);
+        builtLight = grabGalleryPage(shown.get());
+        switchedDark = switchAndGrab(page, shown.get(), true);
+        shownSize = shown->size();
+    }
+    settleGallery();
+    if (switchedDark.size() != builtDark.size()) {
+        const ShownGalleryPage shown = showGalleryPage(page, shownSize);
+        builtDark = grabGalleryPage(shown.get());
     }
     settleGallery();
     return {difference(page, true, switchedDark, builtDark),

@@ -30,7 +30,7 @@ public:
         : m_theme(theme), m_saveFolder(std::move(saveFolder)) {}
 
     // Switching into each theme in turn, at `size` (the page's own when invalid).
-    // Leaves the light theme on.
+    // Leaves the dark theme on.
     QList<ThemeSwitchDifference> run(const GalleryPage& page, const QSize& size = QSize());
 
     // The pixels of `a` and `b` that differ beyond the tolerance, marked red on
