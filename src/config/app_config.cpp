@@ -12,7 +12,7 @@ QString& currentBaseUrl() {
 }  // namespace
 
 QString AppConfig::defaultServerUrl() {
-    return QStringLiteral(VELKORA_DEFAULT_SERVER_URL);
+    return QString::fromUtf8(BuildSettings::defaultServerUrl());
 }
 
 QString AppConfig::baseUrl() {

@@ -56,8 +56,10 @@ void ScriptedHttpServer::start() {
     // The socket already listens after the bind: connections made before the
     // thread starts accepting wait in the backlog.
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    // stop() only reaches a server that is running: wait for the accept loop.
-    for (int i = 0; i < 5000 && !m_server->is_running(); ++i) {
+    // stop() only reaches a server that is running: wait for the accept loop
+    // (the limit only ends a wait for a thread that never starts).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!m_server->is_running() && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

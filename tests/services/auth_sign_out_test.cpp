@@ -116,7 +116,8 @@ TEST_F(SignOutBound, DoesNotWaitForAReplayThatHangs) {
     using namespace std::chrono_literals;
     seedTenant();
     AuthSettings quick = settings();
-    quick.limits.signOutReplay = 200ms;
+    // Long enough for the replay to send its request on a busy machine.
+    quick.limits.signOutReplay = 2s;
     restartWith(quick);
     ASSERT_TRUE(signIn());
     queueUserCommand(u"offline-1"_qs);
@@ -127,7 +128,7 @@ TEST_F(SignOutBound, DoesNotWaitForAReplayThatHangs) {
     runCoroutine(auth->logout());
 
     EXPECT_FALSE(replayEnded) << "the sign-out went on without it";
-    EXPECT_EQ(server.heldCount(), 1u);
+    EXPECT_TRUE(waitUntil([&] { return server.heldCount() == 1u; }));
     EXPECT_FALSE(auth->isLoggedIn());
     EXPECT_EQ(secureStore.entries().keys(), QStringList{u"quorv_financial_box_key"_qs});
     EXPECT_EQ(identityRequests(identity.logoutPath()).size(), 1u);

@@ -4,6 +4,8 @@
 
 #include <QNetworkAccessManager>
 
+#include <optional>
+
 #include "quorv/posix_file_system.h"
 #include "services/core/corporation_service.h"
 #include "services/core/sync_exception.h"
@@ -102,13 +104,18 @@ TEST_F(JournalReplay, ARefusedConnectionEndsTheRunAfterOneRequest) {
 }
 
 TEST_F(JournalReplay, ATimedOutCommandIsPassedOverAndTheRunGoesOn) {
-    // The limit also holds for the command that must go through: long enough
-    // for a loaded machine to answer it.
-    ScopedTimeouts quick(Timeouts{.httpRequest = std::chrono::seconds(3)});
     queue(journal(), "Asset", LocalCommand::kCreate, "a1");
     queue(journal(), "Customer", LocalCommand::kCreate, "k1");
     server.script("POST", "/asset", ScriptedResponse::hang());
-    replay();
+    // A request takes the limit in force when it starts: only the hanging one
+    // has the short limit (longer than the test takes to see it arrive), the
+    // command that must go through the usual one.
+    std::optional<ScopedTimeouts> quick(std::in_place,
+                                        Timeouts{.httpRequest = std::chrono::seconds(2)});
+    auto run = sync.synchronize();
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    quick.reset();
+    runCoroutine(std::move(run));
     EXPECT_EQ(queuedIds(journal()), std::vector<QString>{"CREATE a1"});
 }
 
@@ -266,6 +273,7 @@ TEST_F(JournalReplay, AWriteStillInFlightIsNotSentAgainNorAreLaterWritesOfItsRec
     server.script("POST", "/corporation",
                   late(ScriptedResponse::json(200, Json{{"id", "c7"}, {"name", "Sunucu"}})));
     runCoroutine(corporations.post(Corporation{.id = "c7", .name = "Yerel"}));
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
     queue(userBox("sync_journal"), "Corporation", LocalCommand::kUpdate, "c7",
           Json{{"id", "c7"}, {"name", "Yerel 2"}});
     queue(userBox("sync_journal"), "Corporation", LocalCommand::kCreate, "c8", Json{{"id", "c8"}});

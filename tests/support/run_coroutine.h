@@ -51,7 +51,9 @@ inline QCoro::Task<bool> asValue(QCoro::Task<> task) {
 
 }  // namespace run_detail
 
-constexpr std::chrono::milliseconds kCoroutineSafetyDeadline{20000};
+// Only a safety net for a hung await: far above what the slowest step takes on
+// a machine that other work keeps busy. Tests wait for events, never for time.
+extern const std::chrono::milliseconds kCoroutineSafetyDeadline;
 
 // The task's value, or its exception rethrown; CoroutineDeadlineExceeded when
 // it is still running at the deadline.

@@ -3,7 +3,7 @@
 //
 //   velkora_gallery [--page NAME] [--theme dark|light] [--screenshot FILE]
 //                   [--crop X,Y,W,H] [--size WxH] [--time-scale X] [--list]
-//                   [--switch-theme] [--check-switch [--save-differences DIR]]
+//                   [--switch-theme] [--check-switch [--part K/N] [--save-differences DIR]]
 //
 // Screenshots run every animation instantly; use the offscreen platform
 // (QT_QPA_PLATFORM=offscreen) where there is no display.
@@ -47,10 +47,20 @@ int saveScreenshot(const GalleryPage& page, const QString& file, const QRect& cr
     return 0;
 }
 
-// Switches every page (or the one named) into each theme and compares it with
-// the page built in that theme; 1 when any differs.
+// Part `part` of `parts` of the pages in name order (every parts-th page), so
+// that parts of the check can run side by side.
+QList<GalleryPage> galleryPart(const QList<GalleryPage>& pages, int part, int parts) {
+    QList<GalleryPage> picked;
+    for (qsizetype i = part - 1; i < pages.size(); i += parts) {
+        picked.append(pages[i]);
+    }
+    return picked;
+}
+
+// Switches every page (or the one named, or a part of them) into each theme and
+// compares it with the page built in that theme; 1 when any differs.
 int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSize& size,
-                     const QString& saveFolder) {
+                     const QString& saveFolder, int part, int parts) {
     // A still clock: pages that show times or durations draw the same twice.
     const ManualClock clock(1710504000LL * 1000000);
     const ScopedClock still(clock);
@@ -64,6 +74,12 @@ int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSiz
             return 2;
         }
         pages = {*page};
+    }
+    pages = galleryPart(pages, part, parts);
+    if (pages.isEmpty()) {
+        QTextStream(stderr) << "velkora_gallery: part " << part << " of " << parts
+                            << " holds no page\n";
+        return 2;
     }
     ThemeSwitchCheck check(theme, saveFolder);
     QTextStream out(stdout);
@@ -122,8 +138,12 @@ int main(int argc, char** argv) {
         QStringLiteral("save-differences"),
         QStringLiteral("With --check-switch: save the pictures of differing pages here."),
         QStringLiteral("folder"));
+    const QCommandLineOption partOption(
+        QStringLiteral("part"),
+        QStringLiteral("With --check-switch: check only part K of N of the pages (every N-th)."),
+        QStringLiteral("K/N"));
     parser.addOptions({pageOption, themeOption, shotOption, cropOption, scaleOption, listOption,
-                       sizeOption, switchOption, checkOption, differencesOption});
+                       sizeOption, switchOption, checkOption, differencesOption, partOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -160,8 +180,24 @@ int main(int argc, char** argv) {
         }
     }
     if (parser.isSet(checkOption)) {
+        int part = 1;
+        int parts = 1;
+        if (parser.isSet(partOption)) {
+            const QStringList numbers = parser.value(partOption).split(QLatin1Char('/'));
+            bool partRead = false;
+            bool partsRead = false;
+            if (numbers.size() == 2) {
+                part = numbers[0].toInt(&partRead);
+                parts = numbers[1].toInt(&partsRead);
+            }
+            if (!partRead || !partsRead || parts < 1 || part < 1 || part > parts) {
+                QTextStream(stderr) << "velkora_gallery: --part is K/N with 1 <= K <= N\n";
+                return 2;
+            }
+        }
         AnimationTimeScale::set(0);
-        return checkThemeSwitch(theme, pageName, size, parser.value(differencesOption));
+        return checkThemeSwitch(theme, pageName, size, parser.value(differencesOption), part,
+                                parts);
     }
     if (parser.isSet(shotOption)) {
         AnimationTimeScale::set(0);

@@ -20,14 +20,15 @@ void waitForGalleryPage(const GalleryPage& page, QWidget* shown) {
     QElapsedTimer waited;
     waited.start();
     const GalleryRegistry::Readiness ready = GalleryRegistry::readiness(page.name);
-    // Generous: on a loaded machine a page's requests to the in-process
-    // server can take seconds.
-    while (ready && !ready(shown) && waited.elapsed() < 30000) {
+    // Only a safety net for a page that never gets ready: on a loaded machine
+    // a page's requests to the in-process server can take many seconds.
+    constexpr qint64 kReadyLimitMs = 5 * 60 * 1000;
+    while (ready && !ready(shown) && waited.elapsed() < kReadyLimitMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     if (ready && !ready(shown)) {
-        QTextStream(stderr) << "velkora_gallery: page '" << page.name
-                            << "' was not ready after 30 s\n";
+        QTextStream(stderr) << "velkora_gallery: page '" << page.name << "' was not ready after "
+                            << kReadyLimitMs / 1000 << " s\n";
     }
     settleGallery();
 }

@@ -13,8 +13,8 @@ struct GalleryPage;
 // Turns the event loop a few times so that posted work lands.
 void settleGallery();
 
-// Turns the event loop until the shown page is ready for a picture (up to 30
-// seconds for a page that loads).
+// Turns the event loop until the shown page is ready for a picture (a page
+// that never gets ready is given up after minutes).
 void waitForGalleryPage(const GalleryPage& page, QWidget* shown);
 
 // Deletes a shown page and lets go of what it left on the gallery's server.
@@ -24,7 +24,7 @@ struct GalleryPageCloser {
 using ShownGalleryPage = std::unique_ptr<QWidget, GalleryPageCloser>;
 
 // Builds the page, shows it at `size` (its own size when invalid) and waits
-// until it is ready for a picture (up to 30 seconds for a page that loads).
+// until it is ready for a picture.
 ShownGalleryPage showGalleryPage(const GalleryPage& page, const QSize& size);
 
 // The page as it is drawn now (only `crop` when valid).

@@ -10,14 +10,40 @@
 #include <algorithm>
 #include <cstdlib>
 
+// Each page is built once in each theme: the picture of the page built in one
+// theme, taken before it switches, is what the other build must look like once
+// switched into that theme. The second build takes the first one's size, so
+// parts that size themselves by the window agree; a page never shrinks, so
+// where the second theme needs more room, the first theme's picture is taken
+// again from a page built at the larger size.
 QList<ThemeSwitchDifference> ThemeSwitchCheck::run(const GalleryPage& page, const QSize& size) {
-    const bool startedDark = m_theme.isDark();
-    QList<ThemeSwitchDifference> found;
-    for (const bool dark : {true, false}) {
-        found.append(runInto(page, size, dark));
+    setDark(true);
+    QImage builtDark;
+    QImage switchedLight;
+    QSize shownSize;
+    {
+        const ShownGalleryPage shown = showGalleryPage(page, size);
+        shownSize = shown->size();
+        builtDark = grabGalleryPage(shown.get());
+        switchedLight = switchAndGrab(page, shown.get(), false);
     }
-    setDark(startedDark);
-    return found;
+    settleGallery();
+    QImage builtLight;
+    QImage switchedDark;
+    {
+        const ShownGalleryPage shown = showGalleryPage(page, shownSize);
+        builtLight = grabGalleryPage(shown.get());
+        switchedDark = switchAndGrab(page, shown.get(), true);
+        shownSize = shown->size();
+    }
+    settleGallery();
+    if (switchedDark.size() != builtDark.size()) {
+        const ShownGalleryPage shown = showGalleryPage(page, shownSize);
+        builtDark = grabGalleryPage(shown.get());
+    }
+    settleGallery();
+    return {difference(page, true, switchedDark, builtDark),
+            difference(page, false, switchedLight, builtLight)};
 }
 
 void ThemeSwitchCheck::setDark(bool dark) {
@@ -27,30 +53,17 @@ void ThemeSwitchCheck::setDark(bool dark) {
     }
 }
 
-ThemeSwitchDifference ThemeSwitchCheck::runInto(const GalleryPage& page, const QSize& size,
-                                                bool dark) {
-    setDark(!dark);
-    QImage switched;
-    QSize shownSize;
-    {
-        const ShownGalleryPage shown = showGalleryPage(page, size);
-        shownSize = shown->size();
-        setDark(dark);
-        // A page may load parts again for the new theme (pictures of rebuilt rows).
-        waitForGalleryPage(page, shown.get());
-        switched = grabGalleryPage(shown.get());
-    }
-    settleGallery();
-    QImage fresh;
-    {
-        // At the same size: parts that size themselves by the window agree.
-        const ShownGalleryPage built = showGalleryPage(page, shownSize);
-        fresh = grabGalleryPage(built.get());
-    }
-    settleGallery();
+QImage ThemeSwitchCheck::switchAndGrab(const GalleryPage& page, QWidget* shown, bool dark) {
+    setDark(dark);
+    // A page may load parts again for the new theme (pictures of rebuilt rows).
+    waitForGalleryPage(page, shown);
+    return grabGalleryPage(shown);
+}
 
+ThemeSwitchDifference ThemeSwitchCheck::difference(const GalleryPage& page, bool dark,
+                                                   const QImage& switched, const QImage& built) {
     QImage marked;
-    ThemeSwitchDifference difference = compare(switched, fresh, &marked);
+    ThemeSwitchDifference difference = compare(switched, built, &marked);
     difference.page = page.name;
     difference.toDark = dark;
     if (difference.pixels > 0 && !m_saveFolder.isEmpty()) {
@@ -59,7 +72,7 @@ ThemeSwitchDifference ThemeSwitchCheck::runInto(const GalleryPage& page, const Q
                                  .filePath(page.name + (dark ? QStringLiteral("-to-dark")
                                                              : QStringLiteral("-to-light")));
         switched.save(stem + QStringLiteral("-switched.png"));
-        fresh.save(stem + QStringLiteral("-fresh.png"));
+        built.save(stem + QStringLiteral("-fresh.png"));
         marked.save(stem + QStringLiteral("-marked.png"));
     }
     return difference;

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+class QWidget;
 class ThemeController;
 struct GalleryPage;
 
@@ -29,6 +30,7 @@ public:
         : m_theme(theme), m_saveFolder(std::move(saveFolder)) {}
 
     // Switching into each theme in turn, at `size` (the page's own when invalid).
+    // Leaves the dark theme on.
     QList<ThemeSwitchDifference> run(const GalleryPage& page, const QSize& size = QSize());
 
     // The pixels of `a` and `b` that differ beyond the tolerance, marked red on
@@ -38,7 +40,9 @@ public:
 
 private:
     void setDark(bool dark);
-    ThemeSwitchDifference runInto(const GalleryPage& page, const QSize& size, bool dark);
+    QImage switchAndGrab(const GalleryPage& page, QWidget* shown, bool dark);
+    ThemeSwitchDifference difference(const GalleryPage& page, bool dark, const QImage& switched,
+                                     const QImage& built);
 
     ThemeController& m_theme;
     QString m_saveFolder;

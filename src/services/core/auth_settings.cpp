@@ -4,6 +4,7 @@
 #include "config/build_settings.h"
 
 AuthSettings AuthSettings::fromBuild() {
-    return {QStringLiteral(VELKORA_IDENTITY_SERVER_URL), QStringLiteral(VELKORA_IDENTITY_REALM),
-            QStringLiteral(VELKORA_IDENTITY_CLIENT_ID), AppConfig::defaultServerUrl()};
+    return {QString::fromUtf8(BuildSettings::identityServerUrl()),
+            QString::fromUtf8(BuildSettings::identityRealm()),
+            QString::fromUtf8(BuildSettings::identityClientId()), AppConfig::defaultServerUrl()};
 }

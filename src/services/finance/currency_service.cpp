@@ -35,7 +35,7 @@ TcmbRates cachedOrEmpty() {
 }  // namespace
 
 CentralBankSettings CentralBankSettings::fromBuild() {
-    return {QStringLiteral(VELKORA_CENTRAL_BANK_URL)};
+    return {QString::fromUtf8(BuildSettings::centralBankUrl())};
 }
 
 void CurrencyService::forgetCachedDay() {

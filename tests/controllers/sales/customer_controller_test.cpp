@@ -63,6 +63,8 @@ TEST_F(CustomerControllerTest, ASaveAnsweredLateIsJournaledListedAndThenReplaced
     const auto saved = runCoroutine(controller.saveRecord(made));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->id, made.id);
+    // The write gave up waiting; the request may still be on its way.
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
     const Json sent = server.requestsTo("POST", "/customer").at(0).json();
     EXPECT_EQ(sent["passive"], false);
     EXPECT_EQ(sent["corporationId"], "c1");

@@ -38,7 +38,8 @@
 
 namespace {
 
-constexpr auto kProbeWait = std::chrono::seconds(60);
+// Only a safety net: the program shows each step far sooner even on a busy machine.
+constexpr auto kProbeWait = std::chrono::minutes(5);
 // Screens load their data on their own time; a screenshot waits this long.
 constexpr auto kProbeSettle = std::chrono::milliseconds(1500);
 

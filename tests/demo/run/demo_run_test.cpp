@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kDemoTestAppPort = 18180;
-constexpr int kDemoTestIdentityPort = 18181;
+constexpr int kDemoTestAppPort = VELKORA_DEMO_TEST_APP_PORT;
+constexpr int kDemoTestIdentityPort = VELKORA_DEMO_TEST_ID_PORT;
 
 // The processes of this machine whose environment holds `marker`.
 QStringList processesMarked(const QByteArray& marker) {

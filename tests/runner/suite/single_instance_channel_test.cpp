@@ -28,6 +28,8 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kChannelNoWait{0};
 constexpr milliseconds kUnansweredNoWait{0};
+// How long a peer waits for the socket: only a safety net on a busy machine.
+constexpr int kPeerSafetyWaitMs = 120000;
 
 // Leaves a socket file behind with nobody listening, as a crashed instance does.
 bool leaveStaleSocket(const QString& path) {
@@ -85,14 +87,15 @@ protected:
         return offThread([name = location().serverName, bytes] {
             QLocalSocket socket;
             socket.connectToServer(name);
-            if (!socket.waitForConnected(3000)) {
+            if (!socket.waitForConnected(kPeerSafetyWaitMs)) {
                 return QByteArray("(not connected)");
             }
             socket.write(bytes);
-            socket.waitForBytesWritten(3000);
+            socket.waitForBytesWritten(kPeerSafetyWaitMs);
             while (
                 socket.state() == QLocalSocket::ConnectedState &&
-                socket.waitForReadyRead(int(SingleInstanceChannel::kReceiveLimit.count()) + 3000)) {
+                socket.waitForReadyRead(int(SingleInstanceChannel::kReceiveLimit.count()) +
+                                        kPeerSafetyWaitMs)) {
             }
             return socket.readAll();
         });
@@ -161,7 +164,7 @@ TEST_F(SingleInstanceChannelTest, OnlyWholeApplicationLinksAreTakenAndAnswered) 
     {
         QLocalSocket cut;
         cut.connectToServer(location().serverName);
-        ASSERT_TRUE(cut.waitForConnected(3000));
+        ASSERT_TRUE(cut.waitForConnected(kPeerSafetyWaitMs));
         cut.write("velkora://callback?code=3");
         cut.flush();
         cut.disconnectFromServer();

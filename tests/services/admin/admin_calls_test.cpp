@@ -47,14 +47,17 @@ TEST_F(AdminCallsTest, RepairFailuresAreRaisedAsTheyCame) {
 }
 
 TEST_F(AdminCallsTest, ARepairWaitsForItsOwnLimitNotTheUsualOne) {
-    ScopedTimeouts limits(Timeouts{.httpRequest = std::chrono::milliseconds(50),
-                                   .identityRepair = kShortTimeout * 4});
-    server.script("POST", "/internal/keycloak-backfill/businesses", [] {
-        ScriptedResponse slow = ScriptedResponse::json(200, Json{{"created", 1}});
-        slow.delay = std::chrono::milliseconds(200);
-        return slow;
-    }());
-    EXPECT_EQ(runCoroutine(repairs.backfillBusinesses()).created, 1);
+    {
+        ScopedTimeouts limits(Timeouts{.httpRequest = std::chrono::milliseconds(50),
+                                       .identityRepair = std::chrono::minutes(2)});
+        server.script("POST", "/internal/keycloak-backfill/businesses", [] {
+            ScriptedResponse slow = ScriptedResponse::json(200, Json{{"created", 1}});
+            slow.delay = std::chrono::milliseconds(200);
+            return slow;
+        }());
+        EXPECT_EQ(runCoroutine(repairs.backfillBusinesses()).created, 1);
+    }
+    ScopedTimeouts limits(Timeouts{.identityRepair = kShortTimeout});
     server.script("POST", "/internal/keycloak-backfill/businesses", ScriptedResponse::hang());
     try {
         runCoroutine(repairs.backfillBusinesses());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "services/core/global_sync_service.h"
 #include "support/gtest_printers.h"
@@ -90,11 +91,13 @@ TEST_F(InvoiceServiceTest, AnOfflineCreateIsADraftWithoutTotalJournaledOnceWithI
 }
 
 TEST_F(InvoiceServiceTest, ACreateAnsweredAfterTheLimitIsReplayedWithTheSameId) {
-    ScopedTimeouts quick(Timeouts{.httpRequest = kShortDeadline});
     server.script("POST", "/invoice",
                   late(ScriptedResponse::json(200, {{"id", "srv-1"}, {"totalAmount", 5}})));
     const Invoice invoice = Invoice::create();
+    std::optional<ScopedTimeouts> quick(std::in_place, Timeouts{.httpRequest = kShortDeadline});
     const auto saved = runCoroutine(invoices.post(invoice));
+    // Only the create runs out of time; the replay has the usual limit.
+    quick.reset();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->id, invoice.id);
     answerLate();

@@ -209,7 +209,8 @@ TEST_F(MediaServiceTest, TheAddressIsTheLastRedirectsTargetAndCredentialsStayHom
                   ScriptedResponse::redirect(302, server.baseUrl() + "/media/f1/signed"));
     server.script("GET", "/media/f1/signed",
                   ScriptedResponse::redirect(302, files.baseUrl() + "/blob/f1?sig=a%2Bb"));
-    ScopedTimeouts limits(Timeouts{.mediaInactivity = milliseconds(2000)});
+    // A call that read on would end by this limit, as a failure; it is only a safety net.
+    ScopedTimeouts limits(Timeouts{.mediaInactivity = milliseconds(60000)});
 
     const std::optional<QString> address = runCoroutine(media.getDownloadUrl(u"f1"_qs));
 

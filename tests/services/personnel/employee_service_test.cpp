@@ -94,6 +94,8 @@ TEST_F(EmployeeServiceTest, ACreateAnsweredLateIsJournaledThenReplacedByTheServe
         runCoroutine(employees.post(Employee{.firstName = "Ali", .lastName = "Kaya"}));
     ASSERT_TRUE(saved && saved->id);
     const QString clientId = *saved->id;
+    // The write gave up waiting; the request may still be on its way.
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
     // Stamped before it left, as an update is.
     const auto posted = server.requestsTo("POST", "/employee");
     ASSERT_EQ(posted.size(), 1u);
