@@ -18,6 +18,7 @@
 #include "support/snack_bar_recorder.h"
 #include "util/timeouts.h"
 #include "widgets/alert_dialog.h"
+#include "widgets/elided_label.h"
 
 namespace {
 

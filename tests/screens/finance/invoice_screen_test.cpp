@@ -319,7 +319,7 @@ TEST_F(InvoicePages, AnExportSavesTheDocumentUnderTheChosenPathWithASafeSuggeste
     dialogs.saveChoices = {path};
     runCoroutine(page->exportUblXml(invoices.invoices().at(0)));
     ASSERT_EQ(dialogs.saved.size(), 1);
-    EXPECT_EQ(dialogs.saved[0].suggestedName, u"AB1.xml"_qs);
+    EXPECT_EQ(dialogs.saved[0].suggestedName, u"A_B_1.xml"_qs);
     EXPECT_EQ(dialogs.saved[0].title, u"UBL-TR Fatura XML"_qs);
     EXPECT_TRUE(bars.contains(u"UBL-TR XML kaydedildi: "_qs + path));
     QFile file(path);

@@ -109,7 +109,7 @@ TEST_F(GeneratorServiceTest, AFailedUploadRaisesInsteadOfAnsweringNone) {
         EXPECT_EQ(refused.message(), "Depo dolu");
     }
     server.script("POST", "/cms-client-static-site-generator/upload-files/S1",
-                  ScriptedResponse::closeConnection(), 2);
+                  ScriptedResponse::closeConnection());
     EXPECT_ANY_THROW(runCoroutine(builder.uploadFiles(u"S1"_qs, picked)));
     const QList<PickedFile> gone{PickedFile::fromChoice(files.filePath(u"yok.css"_qs))};
     const size_t before = server.requestCount();

@@ -281,7 +281,8 @@ TEST_F(ReportServicesTest, ARunLogIsDeletedOnlyOnTheServersWord) {
 // --- generation ----------------------------------------------------------
 
 TEST_F(ReportServicesTest, GenerateAsksForTheLowerCaseFormatWithTheFilterFormEncoded) {
-    const std::string file("PK\x03\x04\n\0\xff\xfe binary", 17);
+    static constexpr char kWorkbook[] = "PK\x03\x04\n\0\xff\xfe binary";
+    const std::string file(kWorkbook, sizeof kWorkbook - 1);
     server.script("GET", "/report-service/generate/D1/xlsx",
                   ScriptedResponse::text(200, file, "application/octet-stream"), 2);
     const DownloadedFile blank =
