@@ -60,7 +60,8 @@ public:
 
     // An http or https address whose host has a dot, read strictly.
     static bool isValidAddress(const QString& trimmed);
-    // The address's last path segment, percent-decoded; none when it ends in "/".
+    // The address's last path segment, percent-decoded (as typed when that
+    // fails); none when it ends in "/".
     static std::optional<QString> guessFileName(const QString& text);
     // The video service's main domain, its subdomains and its short-link domain.
     static bool isVideoSiteAddress(const QString& text);
