@@ -29,11 +29,16 @@
 
 namespace {
 
+// A "%" that starts no escape of two hex digits.
+const QRegularExpression& downloadStrayPercent() {
+    static const QRegularExpression stray(uR"(%(?![0-9A-Fa-f]{2}))"_qs);
+    return stray;
+}
+
 // The segment percent-decoded, or unchanged when that fails: every "%" must
 // start an escape of two hex digits, and the bytes must be UTF-8.
 QString downloadSegmentDecoded(const QString& segment) {
-    static const QRegularExpression badEscape(uR"(%(?![0-9A-Fa-f]{2}))"_qs);
-    if (badEscape.match(segment).hasMatch()) {
+    if (downloadStrayPercent().match(segment).hasMatch()) {
         return segment;
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -191,7 +196,8 @@ bool AddDownloadJobDialog::isValidAddress(const QString& trimmed) {
     if (trimmed.isEmpty()) {
         return false;
     }
-    const QUrl url(trimmed, QUrl::StrictMode);
+    // A stray "%" ("%zz.zip") is a character of the address, not a fault in it.
+    const QUrl url(QString(trimmed).replace(downloadStrayPercent(), u"%25"_qs), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http" || scheme == u"https") &&
            url.host().contains(u'.');

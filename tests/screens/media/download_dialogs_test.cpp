@@ -96,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AddJobAddressRow{"Ftp", u"ftp://ornek.com/a.zip"_qs, std::nullopt},
                       AddJobAddressRow{"NoScheme", u"ornek.com/a.zip"_qs, std::nullopt},
                       AddJobAddressRow{"DotlessHost", u"http://localhost/a.zip"_qs, std::nullopt},
-                      AddJobAddressRow{"Malformed", u"https://ornek .com/a"_qs, std::nullopt}),
+                      AddJobAddressRow{"Malformed", u"https://ornek .com/a"_qs, std::nullopt},
+                      // A "%" that starts no escape is sent as typed.
+                      AddJobAddressRow{"StrayPercent", u"https://x.com/%zz.zip"_qs, u"https://x.com/%zz.zip"_qs},
+                      AddJobAddressRow{"StrayPercentInTheHost", u"https://x%zz.com/a"_qs, std::nullopt}),
     [](const auto& row) { return row.param.name; });
 
 TEST_F(DownloadDialogTest, TheNameIsGuessedFromTheAddressUntilTheUserTypesOne) {
