@@ -28,8 +28,7 @@ PivotFieldDef pivotField(const char16_t* key, const char16_t* label, F value) {
 
 template <typename R, typename F>
 PivotMeasureDef pivotMeasure(const char16_t* key, const char16_t* label, F aggregate) {
-    return {QString::fromUtf16(key),
-            QString::fromUtf16(label),
+    return {QString::fromUtf16(key), QString::fromUtf16(label),
             [aggregate](const PivotRecordRefs& records) {
                 std::vector<const R*> typed;
                 typed.reserve(records.size());
@@ -37,8 +36,7 @@ PivotMeasureDef pivotMeasure(const char16_t* key, const char16_t* label, F aggre
                     typed.push_back(&std::any_cast<const R&>(*record));
                 }
                 return aggregate(typed);
-            },
-            {}};
+            }};
 }
 
 // A stored text shown as it is, "—" when missing or blank.
@@ -56,12 +54,9 @@ PivotFieldDef pivotMonthField(std::optional<DateTime> R::*member) {
 }
 
 PivotMeasureDef pivotCount(const char16_t* label) {
-    return {QStringLiteral("count"),
-            QString::fromUtf16(label),
-            [](const PivotRecordRefs& records) {
+    return {QStringLiteral("count"), QString::fromUtf16(label), [](const PivotRecordRefs& records) {
                 return PivotNumber::integer(static_cast<int64_t>(records.size()));
-            },
-            {}};
+            }};
 }
 
 // The sum of the values present, as decimals; none when no record has one.
@@ -140,12 +135,17 @@ PivotNumber pivotMinuteBound(const std::vector<const DailyAttendanceSummary*>& s
     return PivotNumber::integer(bound.value_or(0));
 }
 
-std::optional<double> pivotAmountOf(const BusinessRevenueTracking& entry) {
-    return entry.amount;
+// The one sign rule of the ledger's figures, in cells and totals alike:
+// expenses count below zero, incomes and entries of any other type above.
+std::optional<double> pivotSignedAmount(const BusinessRevenueTracking& entry) {
+    if (!entry.amount) {
+        return std::nullopt;
+    }
+    return PivotFunctions::isExpenseType(entry.type) ? -*entry.amount : *entry.amount;
 }
 
-double pivotAmountOrZero(const BusinessRevenueTracking* entry) {
-    return entry->amount.value_or(0);
+double pivotSignedAmountOrZero(const BusinessRevenueTracking* entry) {
+    return pivotSignedAmount(*entry).value_or(0);
 }
 
 QString pivotLookup(const QHash<QString, QString>& map, const std::optional<QString>& key) {
@@ -236,15 +236,11 @@ PivotCategoryConfig financeCategory() {
                                              e.expenseCategoryId);
                       }),
     };
-    PivotMeasureDef total = pivotMeasure<E>(
-        u"totalAmount", u"Toplam Tutar",
-        [](const std::vector<const E*>& rows) { return pivotAmountSum(rows, pivotAmountOf); });
-    total.total = PivotFunctions::financeSignedTotal;
     category.measures = {
-        std::move(total),
+        PivotMeasureDef{u"totalAmount"_qs, u"Toplam Tutar"_qs, PivotFunctions::financeSignedTotal},
         pivotMeasure<E>(u"averageAmount", u"Ortalama Tutar",
                         [](const std::vector<const E*>& rows) {
-                            const double sum = pivotDecimalSum(rows, pivotAmountOf).value_or(0);
+                            const double sum = pivotDecimalSum(rows, pivotSignedAmount).value_or(0);
                             return PivotNumber::real(sum / static_cast<double>(rows.size()));
                         }),
         pivotCount(u"Adet"),
@@ -252,7 +248,7 @@ PivotCategoryConfig financeCategory() {
                         [](const std::vector<const E*>& rows) {
                             double least = std::numeric_limits<double>::infinity();
                             for (const E* row : rows) {
-                                least = std::min(least, pivotAmountOrZero(row));
+                                least = std::min(least, pivotSignedAmountOrZero(row));
                             }
                             return PivotNumber::real(least);
                         }),
@@ -260,7 +256,7 @@ PivotCategoryConfig financeCategory() {
                         [](const std::vector<const E*>& rows) {
                             double most = -std::numeric_limits<double>::infinity();
                             for (const E* row : rows) {
-                                most = std::max(most, pivotAmountOrZero(row));
+                                most = std::max(most, pivotSignedAmountOrZero(row));
                             }
                             return PivotNumber::real(most);
                         }),
@@ -413,12 +409,7 @@ PivotNumber financeSignedTotal(const PivotRecordRefs& ledgerEntries) {
     for (const PivotRecord* record : ledgerEntries) {
         entries.push_back(&std::any_cast<const BusinessRevenueTracking&>(*record));
     }
-    const std::optional<double> total =
-        pivotDecimalSum(entries, [](const BusinessRevenueTracking& entry) -> std::optional<double> {
-            const double amount = entry.amount.value_or(0);
-            return isExpenseType(entry.type) ? -amount : amount;
-        });
-    return PivotNumber::real(total.value_or(0));
+    return pivotAmountSum(entries, pivotSignedAmount);
 }
 
 QString employeeName(const std::optional<QString>& firstName,

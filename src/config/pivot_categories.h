@@ -27,7 +27,15 @@ struct PivotDateRange {
     static PivotDateRange ofPickedDays(QDate first, QDate last);
 };
 
-using PivotFetch = std::function<QCoro::Task<std::vector<PivotRecord>>(PivotDateRange)>;
+// What a fetch read: the category's records for the range, every page of its
+// sources, and whether a source held more records than a fetch reads (then
+// the oldest of the range are left out, as sources answer newest first).
+struct PivotFetched {
+    std::vector<PivotRecord> records;
+    bool cut = false;
+};
+
+using PivotFetch = std::function<QCoro::Task<PivotFetched>(PivotDateRange)>;
 
 struct PivotCategoryConfig {
     QString key;
@@ -75,7 +83,8 @@ bool isIncomeType(const std::optional<QString>& type);
 bool isExpenseType(const std::optional<QString>& type);
 // "Gider", else "Gelir", else the type itself or "—".
 QString financeTypeKey(const std::optional<QString>& type);
-// Incomes and other types add, expenses subtract; a real.
+// Incomes and other types add, expenses subtract: a real, or the integer 0
+// when no entry has an amount. The "totalAmount" of cells and totals alike.
 PivotNumber financeSignedTotal(const PivotRecordRefs& ledgerEntries);
 // First and last name joined and trimmed; "—" when that leaves nothing.
 QString employeeName(const std::optional<QString>& firstName,

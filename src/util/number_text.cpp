@@ -1,5 +1,7 @@
 #include "util/number_text.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <string>
 
@@ -71,6 +73,39 @@ std::optional<double> NumberText::readFloat(QStringView text) {
 
 std::optional<double> NumberText::readCommaAsPoint(QStringView text) {
     return readPoint(text.toString().replace(u',', u'.'));
+}
+
+std::optional<double> NumberText::readTurkish(QStringView text) {
+    // A whole part grouped by points: one to three digits, not starting with
+    // 0, then groups of three.
+    static const QRegularExpression grouped(uR"(^[1-9][0-9]{0,2}(?:\.[0-9]{3})+$)"_qs);
+    QString body = text.trimmed().toString();
+    QString sign;
+    if (body.startsWith(u'-') || body.startsWith(u'+')) {
+        sign = body.left(1);
+        body.remove(0, 1);
+    }
+    const qsizetype comma = body.indexOf(u',');
+    if (comma >= 0) {
+        QString whole = body.left(comma);
+        if (whole.contains(u'.')) {
+            if (!grouped.match(whole).hasMatch()) {
+                return std::nullopt;
+            }
+            whole.remove(u'.');
+        }
+        const QString decimals = body.mid(comma + 1);
+        if (decimals.isEmpty() || decimals.contains(u'.') || decimals.contains(u',')) {
+            return std::nullopt;
+        }
+        return readPoint(QString(sign + whole + u'.' + decimals));
+    }
+    if (grouped.match(body).hasMatch()) {
+        body.remove(u'.');
+    } else if (body.count(u'.') > 1) {
+        return std::nullopt;
+    }
+    return readPoint(QString(sign + body));
 }
 
 std::optional<double> NumberText::readNumberOrPointText(const Json* value) {

@@ -19,6 +19,12 @@ public:
     static std::optional<double> readFloat(QStringView text);
     // readPoint after every "," became "." ("12,5" gives 12.5, "1.500,50" nothing).
     static std::optional<double> readCommaAsPoint(QStringView text);
+    // A number typed the Turkish way: "," before the decimals, "." between
+    // thousands ("1.234,56", "-12,5"). Without a comma, points every three
+    // digits group thousands ("1.500" is 1500, "12.345.678"); a single other
+    // point is a decimal point ("12.5", "1500.0", "0.125"). Grouping in the
+    // wrong places, two commas or any other text give nothing.
+    static std::optional<double> readTurkish(QStringView text);
     // A JSON number as it is, or a text read by readPoint; no value (as
     // JsonFields::find gives for absent and null), another text or another
     // kind gives nothing.

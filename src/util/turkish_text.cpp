@@ -27,3 +27,9 @@ QString textToUrl(const QString& text) {
     }
     return result;
 }
+
+QString turkishUpper(const QString& text) {
+    QString upper = text;
+    upper.replace(u'i', u'İ').replace(u'ı', u'I');
+    return upper.toUpper();
+}

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTime>
 
 #include "config/menu_tree.h"
+#include "models/assets/asset_fault.h"
 #include "models/finance/business_revenue_tracking.h"
+#include "models/inventory/inventory_request.h"
 #include "models/personnel/attendance_report.h"
 #include "models/personnel/leave_types.h"
 #include "platform/memory_secure_store.h"
@@ -40,7 +43,7 @@ QString keysOf(const std::vector<PivotFieldDef>& fields) {
 QString keysOf(const std::vector<PivotMeasureDef>& measures) {
     QStringList keys;
     for (const PivotMeasureDef& measure : measures) {
-        keys << measure.key + u'=' + measure.label + (measure.total ? u"+total"_qs : QString());
+        keys << measure.key + u'=' + measure.label;
     }
     return keys.join(u", ");
 }
@@ -67,7 +70,7 @@ TEST(PivotCategoryTable, HoldsTheFourCategoriesWithTheirPoolsAndDefaults) {
                      u"(Saat), totalMinutes=Toplam Süre (Dakika)] month,day / employee / "
                      u"totalHours"_qs,
                      u"finans \"Finans\" FinanceManager [type=Gelir-Gider Türü, month=Ay, "
-                     u"category=Kategori] [totalAmount=Toplam Tutar+total, averageAmount=Ortalama "
+                     u"category=Kategori] [totalAmount=Toplam Tutar, averageAmount=Ortalama "
                      u"Tutar, count=Adet, minAmount=En Düşük, maxAmount=En Yüksek] none / none / "
                      u"none"_qs,
                      u"demirbasAriza \"Demirbaş Arıza\" AssetManager [department=Departman, "
@@ -203,7 +206,8 @@ TEST(PivotFinanceFigures, TheSignedTotalSubtractsExpensesAndAddsEveryOtherType) 
     const std::vector<PivotRecord> records{entry("Gelir", 100, day), entry("gider", 30, day),
                                            entry("X", 10, day), entry("Gider", std::nullopt, day)};
     EXPECT_EQ(PivotFunctions::financeSignedTotal(refsOf(records)), PivotNumber::real(80.0));
-    EXPECT_EQ(PivotFunctions::financeSignedTotal({}), PivotNumber::real(0.0));
+    const std::vector<PivotRecord> noAmounts{entry("Gider", std::nullopt, day)};
+    EXPECT_EQ(PivotFunctions::financeSignedTotal(refsOf(noAmounts)), PivotNumber());
 }
 
 std::vector<PivotFieldDef> fieldsOf(const PivotCategoryConfig& category, QStringList keys) {
@@ -242,7 +246,7 @@ TEST(PivotFinanceFigures, TheLedgerByTypeAndMonthShowsSumsAndSignedTotals) {
     EXPECT_EQ(result.columnKeys, (QStringList{u"2024-01"_qs, u"2024-02"_qs}));
     for (const Figure& cell : {Figure{u"Gelir"_qs, u"2024-01"_qs, PivotNumber::real(100.0)},
                                Figure{u"Gelir"_qs, u"2024-02"_qs, PivotNumber::real(50.0)},
-                               Figure{u"Gider"_qs, u"2024-01"_qs, PivotNumber::real(30.0)},
+                               Figure{u"Gider"_qs, u"2024-01"_qs, PivotNumber::real(-30.0)},
                                Figure{u"Gider"_qs, u"2024-02"_qs, PivotNumber::integer(0)}}) {
         EXPECT_EQ(result.cell(cell.row, cell.column, amount), cell.value)
             << cell.row.toStdString() << " " << cell.column.toStdString();
@@ -254,7 +258,7 @@ TEST(PivotFinanceFigures, TheLedgerByTypeAndMonthShowsSumsAndSignedTotals) {
     EXPECT_EQ(result.grandTotal(amount), PivotNumber::real(120.0));
 }
 
-TEST(PivotFinanceFigures, AnIncomeAndAnExpenseInOneCellShowTheSumAndTotalTheBalance) {
+TEST(PivotFinanceFigures, AnIncomeAndAnExpenseInOneCellShowTheBalanceAsItsTotalsDo) {
     const PivotCategoryConfig& finance = categoryOf(u"finans"_qs);
     const DateTime day = DateTime::local(2024, 3, 7);
     const std::vector<PivotRecord> records{entry("Gelir", 100, day), entry("Gider", 30, day)};
@@ -262,24 +266,10 @@ TEST(PivotFinanceFigures, AnIncomeAndAnExpenseInOneCellShowTheSumAndTotalTheBala
         computePivot(records, fieldsOf(finance, {u"month"_qs}), fieldsOf(finance, {u"category"_qs}),
                      measuresOf(finance, {u"totalAmount"_qs, u"count"_qs}));
     EXPECT_EQ(result.columnKeys, QStringList{u"—"_qs});
-    EXPECT_EQ(result.cell(u"2024-03"_qs, u"—"_qs, u"totalAmount"_qs), PivotNumber::real(130.0));
+    EXPECT_EQ(result.cell(u"2024-03"_qs, u"—"_qs, u"totalAmount"_qs), PivotNumber::real(70.0));
     EXPECT_EQ(result.rowTotal(u"2024-03"_qs, u"totalAmount"_qs), PivotNumber::real(70.0));
     EXPECT_EQ(result.columnTotal(u"—"_qs, u"totalAmount"_qs), PivotNumber::real(70.0));
     EXPECT_EQ(result.grandTotal(u"count"_qs), PivotNumber::integer(2));
-}
-
-TEST(PivotFinanceFigures, TotalsOfAveragesAddTheCellAverages) {
-    const PivotCategoryConfig& finance = categoryOf(u"finans"_qs);
-    const std::vector<PivotRecord> records{entry("Gelir", 5, DateTime::local(2024, 1, 1)),
-                                           entry("Gelir", 15, DateTime::local(2024, 1, 2)),
-                                           entry("Gelir", 30, DateTime::local(2024, 2, 1))};
-    const PivotResult result =
-        computePivot(records, fieldsOf(finance, {u"type"_qs}), fieldsOf(finance, {u"month"_qs}),
-                     measuresOf(finance, {u"averageAmount"_qs, u"minAmount"_qs}));
-    EXPECT_EQ(result.cell(u"Gelir"_qs, u"2024-01"_qs, u"averageAmount"_qs),
-              PivotNumber::real(10.0));
-    EXPECT_EQ(result.rowTotal(u"Gelir"_qs, u"averageAmount"_qs), PivotNumber::real(40.0));
-    EXPECT_EQ(result.rowTotal(u"Gelir"_qs, u"minAmount"_qs), PivotNumber::real(35.0));
 }
 
 TEST(PivotFinanceFigures, MoneyAddsAsDecimalsInCellsAndTotals) {
@@ -309,7 +299,7 @@ TEST(PivotFinanceFigures, ACellWithoutAmountsSumsToIntegerZero) {
     EXPECT_EQ(result.cell(u"Gelir"_qs, u"2024-01"_qs, u"totalAmount"_qs), PivotNumber());
     EXPECT_EQ(result.cell(u"Gelir"_qs, u"2024-01"_qs, u"averageAmount"_qs), PivotNumber::real(0));
     EXPECT_EQ(result.cell(u"Gelir"_qs, u"2024-01"_qs, u"maxAmount"_qs), PivotNumber::real(0));
-    EXPECT_EQ(result.grandTotal(u"totalAmount"_qs), PivotNumber::real(0));
+    EXPECT_EQ(result.grandTotal(u"totalAmount"_qs), PivotNumber());
 }
 
 DailyAttendanceSummary summary(std::optional<DateTime> signIn, std::optional<DateTime> signOut,
@@ -366,6 +356,163 @@ TEST(PivotAttendanceFigures, FieldsReadTheLookupStateOfTheLastFetch) {
     state = saved;
     EXPECT_EQ(values, (QStringList{u"Merkez|Merkez"_qs, u"Ayşe Kaya|—"_qs, u"Geç|—"_qs,
                                    u"2024-03|2024-03"_qs, u"07|07"_qs, u"Hastalık İzni|—"_qs}));
+}
+
+// ---- totals: each measure's own rule over the records of a row, a column
+// and the table ----
+
+DailyAttendanceSummary timedSummary(const char* status, int day, std::optional<QTime> signIn,
+                                    std::optional<QTime> signOut, std::optional<int64_t> minutes) {
+    DailyAttendanceSummary s;
+    s.complianceStatus = QString::fromUtf8(status);
+    s.reportDate = DateTime::local(2024, 3, day);
+    if (signIn) {
+        s.actualSignIn = DateTime::local(2024, 3, day, signIn->hour(), signIn->minute());
+    }
+    if (signOut) {
+        s.actualSignOut = DateTime::local(2024, 3, day, signOut->hour(), signOut->minute());
+    }
+    s.netWorkMinutes = minutes;
+    return s;
+}
+
+AssetFault totalsFault(const char* department, const char* priority) {
+    AssetFault f;
+    f.department = QString::fromUtf8(department);
+    f.priority = QString::fromUtf8(priority);
+    return f;
+}
+
+InventoryRequest totalsRequest(const char* status, int month, double quantity) {
+    InventoryRequest r;
+    r.status = QString::fromUtf8(status);
+    r.requestDate = DateTime::local(2024, month, 10);
+    r.quantity = quantity;
+    return r;
+}
+
+// Per category: the records, and the fields on the row and column shelves.
+struct TotalsFixture {
+    std::vector<PivotRecord> records;
+    QString rows;
+    QString columns;
+};
+
+TotalsFixture totalsFixture(const QString& category) {
+    if (category == u"pdks") {
+        // "Geç" holds s1, s2, s4; day "07" holds s1, s3, s4.
+        return {{timedSummary("LATE", 7, QTime(8, 15), QTime(17, 5), 480),
+                 timedSummary("LATE", 8, QTime(7, 50), QTime(18, 40), 45),
+                 timedSummary("ABSENT", 7, std::nullopt, std::nullopt, std::nullopt),
+                 timedSummary("LATE", 7, QTime(9, 0), QTime(16, 0), 420)},
+                u"problem"_qs,
+                u"day"_qs};
+    }
+    if (category == u"finans") {
+        // "Gelir" holds 100, 50, 30; "2024-01" holds 100, 50 and the expense of 40.
+        return {{entry("Gelir", 100, DateTime::local(2024, 1, 5)),
+                 entry("Gelir", 50, DateTime::local(2024, 1, 20)),
+                 entry("Gelir", 30, DateTime::local(2024, 2, 3)),
+                 entry("Gider", 40, DateTime::local(2024, 1, 9)),
+                 entry("Diğer", 10, DateTime::local(2024, 2, 10))},
+                u"type"_qs,
+                u"month"_qs};
+    }
+    if (category == u"demirbasAriza") {
+        return {{totalsFault("Mutfak", "HIGH"), totalsFault("Mutfak", "LOW"),
+                 totalsFault("Depo", "HIGH")},
+                u"department"_qs,
+                u"priority"_qs};
+    }
+    return {{totalsRequest("PENDING", 3, 2.5), totalsRequest("PENDING", 4, 4),
+             totalsRequest("APPROVED", 3, 1)},
+            u"status"_qs,
+            u"month"_qs};
+}
+
+struct TotalCase {
+    const char* category;
+    const char* measure;
+    const char* rowKey;
+    PivotNumber rowTotal;
+    const char* columnKey;
+    PivotNumber columnTotal;
+    PivotNumber grandTotal;
+};
+
+std::ostream& operator<<(std::ostream& out, const TotalCase& c) {
+    return out << c.category << "/" << c.measure;
+}
+
+class PivotCategoryTotals : public ::testing::TestWithParam<TotalCase> {};
+
+TEST_P(PivotCategoryTotals, AreTheMeasureOverTheRecordsNeverASumOfCells) {
+    const TotalCase& c = GetParam();
+    const PivotCategoryConfig& category = categoryOf(QString::fromUtf8(c.category));
+    const TotalsFixture fixture = totalsFixture(category.key);
+    const QString measure = QString::fromUtf8(c.measure);
+    const PivotResult result =
+        computePivot(fixture.records, fieldsOf(category, {fixture.rows}),
+                     fieldsOf(category, {fixture.columns}), measuresOf(category, {measure}));
+    EXPECT_EQ(result.rowTotal(QString::fromUtf8(c.rowKey), measure), c.rowTotal);
+    EXPECT_EQ(result.columnTotal(QString::fromUtf8(c.columnKey), measure), c.columnTotal);
+    EXPECT_EQ(result.grandTotal(measure), c.grandTotal);
+}
+
+const TotalCase kPivotTotalCases[] = {
+    // Times of day stay times: the earliest of the row is 07:50 (470), not
+    // 08:15 + 07:50 of its two cells.
+    TotalCase{"pdks", "earliest", "Geç", PivotNumber::integer(470), "07", PivotNumber::integer(495),
+              PivotNumber::integer(470)},
+    TotalCase{"pdks", "latest", "Geç", PivotNumber::integer(1120), "07", PivotNumber::integer(1025),
+              PivotNumber::integer(1120)},
+    TotalCase{"pdks", "totalMinutes", "Geç", PivotNumber::integer(945), "07",
+              PivotNumber::integer(900), PivotNumber::integer(945)},
+    TotalCase{"pdks", "totalHours", "Geç", PivotNumber::real(15.75), "07", PivotNumber::real(15.0),
+              PivotNumber::real(15.75)},
+    TotalCase{"pdks", "count", "Geç", PivotNumber::integer(3), "07", PivotNumber::integer(3),
+              PivotNumber::integer(4)},
+    // Expenses count below zero in every figure of money.
+    TotalCase{"finans", "totalAmount", "Gelir", PivotNumber::real(180.0), "2024-01",
+              PivotNumber::real(110.0), PivotNumber::real(150.0)},
+    // The row's average is that of its three records (cells of 75 and 30
+    // would add up to 105).
+    TotalCase{"finans", "averageAmount", "Gelir", PivotNumber::real(60.0), "2024-01",
+              PivotNumber::real(110.0 / 3), PivotNumber::real(30.0)},
+    TotalCase{"finans", "count", "Gelir", PivotNumber::integer(3), "2024-01",
+              PivotNumber::integer(3), PivotNumber::integer(5)},
+    TotalCase{"finans", "minAmount", "Gelir", PivotNumber::real(30.0), "2024-01",
+              PivotNumber::real(-40.0), PivotNumber::real(-40.0)},
+    TotalCase{"finans", "maxAmount", "Gelir", PivotNumber::real(100.0), "2024-01",
+              PivotNumber::real(100.0), PivotNumber::real(100.0)},
+    TotalCase{"demirbasAriza", "count", "Mutfak", PivotNumber::integer(2), "HIGH",
+              PivotNumber::integer(2), PivotNumber::integer(3)},
+    TotalCase{"malzemeIstek", "quantity", "PENDING", PivotNumber::real(6.5), "2024-03",
+              PivotNumber::real(3.5), PivotNumber::real(7.5)},
+    TotalCase{"malzemeIstek", "count", "PENDING", PivotNumber::integer(2), "2024-03",
+              PivotNumber::integer(2), PivotNumber::integer(3)},
+};
+
+INSTANTIATE_TEST_SUITE_P(, PivotCategoryTotals, ::testing::ValuesIn(kPivotTotalCases),
+                         [](const auto& row) {
+                             return std::string(row.param.category) + "_" +
+                                    std::string(row.param.measure);
+                         });
+
+TEST(PivotCategoryTotalsTable, CoversEveryMeasureOfEveryCategory) {
+    QStringList rows;
+    for (const TotalCase& c : kPivotTotalCases) {
+        rows << QString::fromUtf8(c.category) + u'/' + QString::fromUtf8(c.measure);
+    }
+    QStringList measures;
+    for (const PivotCategoryConfig& category : pivotCategories()) {
+        for (const PivotMeasureDef& measure : category.measures) {
+            measures << category.key + u'/' + measure.key;
+        }
+    }
+    rows.sort();
+    measures.sort();
+    EXPECT_EQ(rows, measures);
 }
 
 // ---- the session: filters and access ----

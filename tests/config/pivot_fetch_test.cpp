@@ -1,11 +1,13 @@
 // The pivot categories' fetches against the test server with real boxes: the
-// grid bodies they send, the lookups they fill and how their sources fail.
+// grid bodies they send, every page of a range, the lookups they fill and how
+// their sources fail.
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include "config/pivot_categories.h"
+#include "config/pivot_fetches.h"
 #include "models/core/business.h"
 #include "models/finance/business_revenue_tracking.h"
 #include "platform/qsettings_preferences.h"
@@ -35,9 +37,10 @@ protected:
         auth.selectedBusiness.set(Business{.id = u"b1"_qs, .name = u"Merkez"_qs});
     }
 
-    std::vector<PivotRecord> fetch(const char* category) {
+    PivotFetched fetchWhole(const char* category) {
         return runCoroutine(pivotCategoryOf(QString::fromUtf8(category)).fetch(march));
     }
+    std::vector<PivotRecord> fetch(const char* category) { return fetchWhole(category).records; }
 
     // The field's value of each record.
     static QStringList valuesOf(const char* category, const char* field,
@@ -246,14 +249,138 @@ TEST_F(PivotFetch, MaterialRequestsNameTheirItemsReadingEachItemOnce) {
     EXPECT_EQ(server.requestsTo("GET", "/inventory-item/i9").size(), 1u);
 }
 
-TEST_F(PivotFetch, MaterialRequestsAreEmptyWhenRefusedAndRaiseWhenUnreachable) {
+// A refusal is no empty list: the screen must tell it.
+TEST_F(PivotFetch, MaterialRequestsRaiseTheServersRefusalAndAFailedConnection) {
     server.seed("/inventory-request",
                 {inB1({{"id", "r1"}, {"requestDate", "2024-03-04T10:00:00.000"}})});
-    server.script("POST", "/inventory-request/grid", ScriptedResponse::json(403, {}));
-    EXPECT_TRUE(fetch("malzemeIstek").empty());
+    server.script("POST", "/inventory-request/grid",
+                  ScriptedResponse::json(403, Json{{"message", "Yetkiniz yok."}}));
+    try {
+        fetch("malzemeIstek");
+        ADD_FAILURE() << "a refused read gave records";
+    } catch (const ApiException& refusal) {
+        EXPECT_EQ(refusal.statusCode(), 403);
+        EXPECT_EQ(refusal.message(), u"Yetkiniz yok."_qs);
+    }
+    EXPECT_EQ(fetch("malzemeIstek").size(), 1u);
     server.stop();
     EXPECT_ANY_THROW(fetch("malzemeIstek"));
 }
+
+// ---- every page of the range ----
+
+Json ledgerOfDay(int index) {
+    // Newest first over the range: the last records are the oldest days.
+    const QDate day = QDate(2024, 3, 31).addDays(-(index % 31));
+    return inB1({{"id", "t" + std::to_string(index)},
+                 {"type", index % 5 == 0 ? "Gider" : "Gelir"},
+                 {"amount", 10},
+                 {"date", day.toString(u"yyyy-MM-dd"_qs).toStdString() + "T12:00:00.000"}});
+}
+
+TEST_F(PivotFetch, ARangeOf2500RecordsIsReadOverThreePagesAndTotalledWhole) {
+    std::vector<Json> ledger;
+    for (int i = 0; i < 2500; ++i) {
+        ledger.push_back(ledgerOfDay(i));
+    }
+    server.seed("/business-revenue-tracking", ledger);
+
+    const PivotFetched fetched = fetchWhole("finans");
+
+    const auto pages = server.requestsTo("POST", "/business-revenue-tracking/grid");
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t page = 0; page < pages.size(); ++page) {
+        Json expected = rangeQuery(scopedRange("date"), "date");
+        expected["page"] = page;
+        EXPECT_EQ(pages[page].json(), expected) << page;
+    }
+    EXPECT_FALSE(fetched.cut);
+    ASSERT_EQ(fetched.records.size(), 2500u);
+    const PivotCategoryConfig& finance = pivotCategoryOf(u"finans"_qs);
+    const PivotResult result =
+        computePivot(fetched.records, {*finance.field(u"type"_qs)}, {*finance.field(u"month"_qs)},
+                     {*finance.measure(u"count"_qs), *finance.measure(u"totalAmount"_qs)});
+    EXPECT_EQ(result.grandTotal(u"count"_qs), PivotNumber::integer(2500));
+    // 2000 incomes and 500 expenses of 10 each.
+    EXPECT_EQ(result.grandTotal(u"totalAmount"_qs), PivotNumber::real(15000.0));
+    // The range's first day, the oldest and so on the last page, is counted.
+    const QStringList days = valuesOf("finans", "month", {fetched.records.back()});
+    EXPECT_EQ(days, QStringList{u"2024-03"_qs});
+    EXPECT_EQ(std::any_cast<const BusinessRevenueTracking&>(fetched.records.back()).date->day(), 1);
+}
+
+struct CutCase {
+    const char* name;
+    int records;
+    size_t read;
+    bool cut;
+};
+
+class PivotCutSource : public PivotFetch, public ::testing::WithParamInterface<CutCase> {};
+
+// A source of more records than the pages a fetch reads says so; a source that
+// ends exactly with the last page does not.
+TEST_P(PivotCutSource, SaysWhenTheRangeHoldsMoreThanAFetchReads) {
+    const PivotFetches::ScopedPaging small({.pageSize = 10, .maxPages = 2});
+    std::vector<Json> faults;
+    for (int i = 0; i < GetParam().records; ++i) {
+        faults.push_back(inB1(
+            {{"id", "f" + std::to_string(100 + i)}, {"reportedDate", "2024-03-10T08:00:00.000"}}));
+    }
+    server.seed("/asset-fault", faults);
+    const PivotFetched fetched = fetchWhole("demirbasAriza");
+    EXPECT_EQ(fetched.records.size(), GetParam().read);
+    EXPECT_EQ(fetched.cut, GetParam().cut);
+    const auto asked = server.requestsTo("POST", "/asset-fault/grid");
+    if (GetParam().records >= 20) {
+        // After two pages of ten, one record at offset 20 tells whether there is more.
+        ASSERT_EQ(asked.size(), 3u);
+        EXPECT_EQ(asked[2].json()["page"], 20);
+        EXPECT_EQ(asked[2].json()["pageSize"], 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, PivotCutSource,
+                         ::testing::Values(CutCase{"Fewer", 15, 15, false},
+                                           CutCase{"ExactlyTwoPages", 20, 20, false},
+                                           CutCase{"More", 25, 20, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct MixedPagesCase {
+    const char* name;
+    const char* category;
+    const char* path;
+    const char* box;
+    const char* dateField;
+};
+
+class PivotMixedPages : public PivotFetch, public ::testing::WithParamInterface<MixedPagesCase> {};
+
+// A page from the box after pages from the server would count records twice
+// or never: the fetch fails instead.
+TEST_P(PivotMixedPages, APageFromTheBoxAfterPagesFromTheServerFailsTheFetch) {
+    const MixedPagesCase& c = GetParam();
+    const PivotFetches::ScopedPaging small({.pageSize = 2, .maxPages = 10});
+    const std::string grid = std::string(c.path) + "/grid";
+    putStored(businessBox(c.box),
+              {inB1({{"id", "old"}, {c.dateField, "2024-03-01T08:00:00.000"}})});
+    server.script("POST", grid,
+                  ScriptedResponse::json(
+                      200, Json::array({inB1({{"id", "n1"}, {c.dateField, "2024-03-10T08:00:00.000"}}),
+                                        inB1({{"id", "n2"}, {c.dateField, "2024-03-09T08:00:00.000"}})})));
+    // Every try of the second page (the client tries a dropped one again).
+    server.script("POST", grid, ScriptedResponse::closeConnection(), -1);
+    EXPECT_ANY_THROW(fetch(c.category));
+    EXPECT_GE(server.requestsTo("POST", grid).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PivotMixedPages,
+    ::testing::Values(MixedPagesCase{"AssetFaults", "demirbasAriza", "/asset-fault", "asset_faults",
+                                     "reportedDate"},
+                      MixedPagesCase{"AttendanceSummaries", "pdks", "/daily-attendance-summary",
+                                     "daily_attendance_summaries", "reportDate"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PivotFetch, AnUnreachableLedgerAnswersFromTheBox) {
     server.seed("/business-revenue-tracking", {inB1({{"id", "t1"},

@@ -3,10 +3,13 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <tuple>
+
 #include "util/clock.h"
 #include "util/console.h"
 #include "util/layout_sizes.h"
 #include "util/local_date_time_list.h"
+#include "util/text_cut.h"
 #include "util/turkish_text.h"
 #include "util/uuid.h"
 
@@ -39,6 +42,29 @@ TEST(TurkishToEnglishLetters, ReplacesOnlyTheTurkishLetters) {
     EXPECT_EQ(turkishToEnglishLetters(u"IĞDIR"_qs), u"IGDIR");
     EXPECT_EQ(turkishToEnglishLetters(u"ğüşıöçĞÜŞİÖÇ"_qs), u"gusiocGUSIOC");
     EXPECT_EQ(turkishToEnglishLetters(QString()), QString());
+}
+
+TEST(TurkishUpper, GivesTheSmallIItsDotAndTheDotlessOneNone) {
+    EXPECT_EQ(turkishUpper(u"fiş no: 0042"_qs), u"FİŞ NO: 0042"_qs);
+    EXPECT_EQ(turkishUpper(u"ılık İzmir"_qs), u"ILIK İZMİR"_qs);
+    EXPECT_EQ(turkishUpper(u"çöğüş"_qs), u"ÇÖĞÜŞ"_qs);
+}
+
+TEST(LeftWhole, CutsAtCodeUnitsButNeverBetweenASurrogatePair) {
+    const QString smile = u"\U0001F600"_qs;
+    const std::vector<std::tuple<QString, qsizetype, QString>> cases{
+        {u"abcdef"_qs, 3, u"abc"_qs},
+        {u"abc"_qs, 5, u"abc"_qs},
+        {u"ab"_qs + smile + u"c", 3, u"ab"_qs},
+        {u"ab"_qs + smile + u"c", 4, u"ab"_qs + smile},
+        {smile, 1, QString()},
+        {u"abc"_qs, 0, QString()},
+        // A lone high surrogate is no pair: cut like any unit.
+        {u"ab"_qs + QChar(0xD83D) + u"c", 3, u"ab"_qs + QChar(0xD83D)},
+    };
+    for (const auto& [text, units, expected] : cases) {
+        EXPECT_EQ(leftWhole(text, units), expected) << text.toStdString() << " " << units;
+    }
 }
 
 TEST(ParseLocalDateTime, ReadsTheServersListForm) {

@@ -156,6 +156,35 @@ TEST(NumberText, AFloatTextMayCarryAnExponentButMustBeFinite) {
     }
 }
 
+TEST(NumberText, ATurkishNumberGroupsThousandsWithPointsAndDecimalsWithAComma) {
+    const std::vector<std::pair<const char*, std::optional<double>>> cases = {
+        {"1.234,56", 1234.56},
+        {"1.500", 1500.0},
+        {" 12.345.678 ", 12345678.0},
+        {"12,5", 12.5},
+        {"-1.234,5", -1234.5},
+        {"+7", 7.0},
+        {",5", 0.5},
+        // A point that does not group thousands is a decimal point.
+        {"12.5", 12.5},
+        {"1500.0", 1500.0},
+        {"0.125", 0.125},
+        {"1.2345", 1.2345},
+        {"1.23,4", std::nullopt},
+        {"12.34.567", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1.234.5", std::nullopt},
+        {"0.500,5", std::nullopt},
+        {"5,", std::nullopt},
+        {"1,5.0", std::nullopt},
+        {"1e3", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt}};
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(NumberText::readTurkish(QString::fromUtf8(text)), value) << text;
+    }
+}
+
 TEST(NumberText, AnOverlongNumberIsNotRead) {
     EXPECT_EQ(NumberText::readPoint(QString(400, u'9')), std::nullopt);
 }

@@ -49,6 +49,7 @@ void PivotTablesController::applyCategoryDefaults(const PivotCategoryConfig& cat
     // Records first: a shelf change recomputes the table, which must not read
     // the previous category's records through this category's fields.
     records.set({});
+    recordsCut.set(false);
     resetSelectionToDefaults(category);
 }
 
@@ -91,7 +92,7 @@ QCoro::Task<> PivotTablesController::fetchData(QWidget* context) {
     const uint64_t generation = ++m_generation;
     const PivotCategoryConfig category = selectedCategory.get();
     isLoading.set(true);
-    std::optional<std::vector<PivotRecord>> fetched;
+    std::optional<PivotFetched> fetched;
     std::exception_ptr failure;
     try {
         fetched = co_await category.fetch(dateRange.get());
@@ -102,7 +103,8 @@ QCoro::Task<> PivotTablesController::fetchData(QWidget* context) {
         co_return;
     }
     if (fetched) {
-        records.set(std::move(*fetched));
+        recordsCut.set(fetched->cut);
+        records.set(std::move(fetched->records));
     } else if (shown) {
         showApiError(shown, failure, QStringLiteral("Pivot verisi alınamadı."));
     }

@@ -37,11 +37,14 @@ public:
     Rx<QStringList> valueShelf;
     // Of the chosen category, from its last successful fetch.
     Rx<std::vector<PivotRecord>> records;
+    // Whether a source of that fetch held more records than a fetch reads.
+    Rx<bool> recordsCut{false};
+    // Set while a fetch reads its sources, every page of them.
     Rx<bool> isLoading{false};
 
-    // The chosen category's records for the range; a failure is shown over
-    // `context` while it lives and keeps the records. Results of a fetch that
-    // a later one has overtaken are dropped.
+    // The chosen category's records for the range; a failure (a source's
+    // refusal too) is shown over `context` while it lives and keeps the
+    // records. Results of a fetch that a later one has overtaken are dropped.
     QCoro::Task<> fetchData(QWidget* context);
     // The range picker from 1 January 2020 to today; a confirmed range (its
     // last day to the end) replaces the range and is fetched.

@@ -1,5 +1,6 @@
 #include "controllers/reports/weekly_digest_controller.h"
 
+#include "config/app_modules.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 
@@ -24,9 +25,16 @@ QCoro::Task<> WeeklyDigestController::load() {
         co_return;
     }
     if (answer) {
+        m_digestBusinessId = businessId;
         digest.replace(std::move(answer));
     } else {
         hasError.set(true);
     }
     isLoading.set(false);
+}
+
+bool WeeklyDigestController::canViewFinance() const {
+    const auto* session = Registry::global().tryFind<SessionContext>();
+    return session && m_digestBusinessId &&
+           session->permissions().hasModuleAccess(*m_digestBusinessId, AppModules::kFinanceManager);
 }

@@ -26,7 +26,12 @@ public:
     // and keeps the digest held; never throws.
     QCoro::Task<> load();
 
+    // Whether the turnover may be shown: a role of the finance module in the
+    // business the digest held was loaded for (the daily card's rule).
+    bool canViewFinance() const;
+
 private:
     WeeklyDigestService& m_service;
+    std::optional<QString> m_digestBusinessId;
     uint64_t m_generation = 0;
 };

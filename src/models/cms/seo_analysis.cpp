@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "util/base64_url.h"
+#include "util/text_cut.h"
 
 namespace seo {
 namespace {
@@ -167,7 +168,7 @@ SeoAnalysis analyze(const SeoInputs &inputs) {
 QString truncate(const QString &text, qsizetype max) {
     if (text.size() <= max)
         return text;
-    QString piece = text.left(max);
+    QString piece = leftWhole(text, max);
     const qsizetype blank = piece.lastIndexOf(u' ');
     if (blank > 0)
         piece.truncate(blank);

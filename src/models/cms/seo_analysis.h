@@ -49,7 +49,8 @@ inline constexpr char16_t kPlaceholderHost[] = u"site.example";
 
 SeoAnalysis analyze(const SeoInputs &inputs);
 
-// At most max UTF-16 units, cut at the last blank when there is one, then "...".
+// At most max UTF-16 units (never half a surrogate pair), cut at the last
+// blank when there is one, then "...".
 QString truncate(const QString &text, qsizetype max);
 
 }  // namespace seo

@@ -4,7 +4,9 @@
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
+#include "util/decimal.h"
 #include "util/mount_guard.h"
+#include "util/number_text.h"
 #include "util/registry.h"
 #include "widgets/app_dropdown_field.h"
 #include "widgets/app_filter_bar.h"
@@ -23,7 +25,6 @@
 
 #include <QComboBox>
 #include <QDrag>
-#include <QLocale>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -215,14 +216,15 @@ const QList<QPair<QString, QString>>& SiteParameterCrudPage::formTypes() {
 }
 
 std::optional<double> SiteParameterCrudPage::readPrice(const QString& text) {
-    QString number = text;
-    number.replace(u',', u'.');
-    bool ok = false;
-    const double price = QLocale::c().toDouble(number.trimmed(), &ok);
-    if (!ok) {
-        return std::nullopt;
+    return NumberText::readTurkish(text);
+}
+
+QString SiteParameterCrudPage::priceFieldText(double price) {
+    try {
+        return NumberText::turkishUpTo(price, Decimal::kMaxScale);
+    } catch (const DecimalRangeError&) {
+        return SiteParameterCard::priceText(price);  // beyond any price; shown as stored
     }
-    return price;
 }
 
 QCoro::Task<> SiteParameterCrudPage::loadBesideFirstList() {
@@ -480,7 +482,7 @@ void SiteParameterCrudPage::fillForm(const Parameter& parameter) {
     m_pageUrl->setText(parameter.pageUrl.value_or(QString()));
     m_image->setText(parameter.featuredImageUrl.value_or(QString()));
     m_type = parameter.type.value_or(QString());
-    m_price->setText(parameter.price ? SiteParameterCard::priceText(*parameter.price) : QString());
+    m_price->setText(parameter.price ? priceFieldText(*parameter.price) : QString());
     m_currency->setText(parameter.priceCurrency.value_or(QStringLiteral("TRY")));
     m_available = parameter.available.value_or(true);
     m_formSiteId = parameter.siteConfig ? parameter.siteConfig->id.value_or(QString()) : QString();

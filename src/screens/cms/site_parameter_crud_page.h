@@ -24,9 +24,12 @@ public:
 
     // The form's type keys with their labels, in their order.
     static const QList<QPair<QString, QString>>& formTypes();
-    // The price field's text as a price: commas read as points; none for a
-    // text that is no number.
+    // The price field's text as a price, read the Turkish way ("1.234,56",
+    // "1.500"); none for a text that is no number.
     static std::optional<double> readPrice(const QString& text);
+    // A stored price as the field shows it, in the form readPrice reads back
+    // exactly ("1.500", "12,5").
+    static QString priceFieldText(double price);
 
     RichTextContent* body() const { return m_body; }
     RichTextEditor* editor() const { return m_editor; }

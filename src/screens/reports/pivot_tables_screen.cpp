@@ -18,12 +18,15 @@
 
 #include "config/app_colors.h"
 #include "config/app_icons.h"
+#include "config/app_text_styles.h"
 #include "config/app_tokens.h"
+#include "config/pivot_fetches.h"
 #include "controllers/reports/pivot_tables_controller.h"
 #include "platform/file_dialogs.h"
 #include "util/mount_guard.h"
 #include "util/pivot/pivot_xlsx.h"
 #include "util/registry.h"
+#include "util/turkish_format.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/app_help_button.h"
 #include "widgets/app_icon_action.h"
@@ -31,6 +34,7 @@
 #include "widgets/app_primary_button.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_segmented_control.h"
+#include "widgets/core/themed_label.h"
 #include "widgets/reports/pivot_field_chooser.h"
 #include "widgets/snack_bars.h"
 #include "widgets/theme_events.h"
@@ -361,6 +365,12 @@ QWidget* PivotTablesScreen::buildBody() {
     m_tableStates->addWidget(m_loader);
     m_tableStates->addWidget(m_empty);
     m_tableStates->addWidget(m_table);
+    m_cutNotice = new ThemedLabel(cutNoticeText(), [] {
+        return AppTextStyles::bodySm().withColor(
+            AppTokens::readable(QColor::fromRgba(AppColors::kWarning)));
+    });
+    m_cutNotice->setObjectName(QStringLiteral("pivotCutNotice"));
+    column->addWidget(m_cutNotice);
     column->addWidget(m_tableStates);
     column->addStretch(1);
 
@@ -382,6 +392,7 @@ QWidget* PivotTablesScreen::buildBody() {
         });
     }
     c.records.subscribe(this, [this] { showTable(); });
+    c.recordsCut.subscribe(this, [this] { showTable(); });
     c.isLoading.subscribe(this, [this] { showTable(); });
     showRange();
     showChooser();
@@ -403,6 +414,7 @@ void PivotTablesScreen::showChooser() {
 }
 
 void PivotTablesScreen::showTable(bool keepHeight) {
+    m_cutNotice->setVisible(!m_controller->isLoading.get() && m_controller->recordsCut.get());
     if (m_controller->isLoading.get()) {
         m_tableStates->setCurrentWidget(m_loader);
         return;
@@ -455,6 +467,14 @@ QString PivotTablesScreen::formatValue(const PivotNumber& value) {
         return QString::number(number, 'f', 0);
     }
     return QString::number(number, 'f', 2);
+}
+
+QString PivotTablesScreen::cutNoticeText() {
+    const PivotFetches::Paging& paging = PivotFetches::paging();
+    const QString most =
+        TurkishFormat::number(static_cast<double>(paging.pageSize * paging.maxPages), 0);
+    return u"Bu aralıkta " + most + u" kayıttan fazlası var; tablo yalnızca en yeni " + most +
+           u" kaydı içeriyor. Daha kısa bir tarih aralığı seçin.";
 }
 
 QString PivotTablesScreen::exportFileName(const QString& categoryKey, const DateTime& start,

@@ -85,6 +85,8 @@ public:
 
     // Integral values without decimals, others with two; no thousands separator.
     static QString formatValue(const PivotNumber& value);
+    // The line over the table when a source held more records than a fetch reads.
+    static QString cutNoticeText();
     // "pivot-<key>-<start day>_<end day>.xlsx", lower case.
     static QString exportFileName(const QString& categoryKey, const DateTime& start,
                                   const DateTime& end);
@@ -107,6 +109,7 @@ private:
     QStackedWidget* m_tableStates = nullptr;
     QWidget* m_loader = nullptr;
     QWidget* m_empty = nullptr;
+    QWidget* m_cutNotice = nullptr;
     QTableView* m_table = nullptr;
     PivotGridModel* m_model = nullptr;
 };

@@ -92,7 +92,7 @@ QCoro::Task<bool> PostService::rebuildWebSite(QString siteId) {
     try {
         HClient client(Registry::global().find<SessionContext>());
         const HResponse answer = co_await client.put(builderPath("generate-site", siteId));
-        co_return answer.statusCode == 200;
+        co_return answer.isSuccess();
     } catch (const std::exception&) {
         co_return false;
     }

@@ -23,7 +23,8 @@ public:
     // image/jpeg with no time limit. The stored images' addresses on 200, []
     // for another status; a failed connection or a 200 that is no list raises.
     QCoro::Task<QStringList> uploadImages(QStringList filePaths, QString siteId);
-    // Whether the server took the rebuild (200 only); never raises.
+    // Whether the server took the rebuild (any 2xx, as the generator screen
+    // counts it); never raises.
     QCoro::Task<bool> rebuildWebSite(QString siteId);
 
 private:

@@ -38,7 +38,7 @@ QCoro::Task<bool> siteBuilderPut(QString path) {
         std::optional<Json> noBody;
         QCoro::Task<HResponse> request = client.put(std::move(path), std::move(noBody));
         const HResponse answer = co_await std::move(request);
-        co_return answer.statusCode == 200 || answer.statusCode == 204;
+        co_return answer.isSuccess();
     } catch (const std::exception&) {
         co_return false;
     }

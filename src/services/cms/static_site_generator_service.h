@@ -24,7 +24,7 @@ class StaticSiteGeneratorService {
 public:
     // The site's image addresses as received; [] for any failure.
     QCoro::Task<QStringList> listImages(QString siteId);
-    // Whether the server took the rebuild (200 or 204); never raises.
+    // Whether the server took the rebuild (any 2xx); never raises.
     QCoro::Task<bool> generateSite(QString siteId);
     QCoro::Task<bool> generateAllSites();
     // Posts each picked file that has a local path as a "file" part under its

@@ -299,7 +299,7 @@ QCoro::Task<EntityServiceBase::WriteAttempt> EntityServiceBase::attemptWrite(
     }
     if (attempt.answer) {
         const int status = attempt.answer->statusCode;
-        const bool success = anySuccess ? status >= 200 && status < 300
+        const bool success = anySuccess ? attempt.answer->isSuccess()
                                         : status == 200 || (acceptsCreated && status == 201);
         if (!success) {
             throw apiExceptionFromResponse(*attempt.answer);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "util/number_text.h"
+#include "util/turkish_text.h"
 
 namespace {
 
@@ -38,8 +39,11 @@ bool receiptVendorLine(const QString& text) {
     static const QRegularExpression separators(uR"([.,\s])"_qs);
     static const QRegularExpression digitsOnly(uR"(^\d+$)"_qs);
     const QString line = text.trimmed();
+    // The pattern's own case folding leaves İ and i apart: the Turkish upper
+    // case of the line meets its dotted capitals ("fiş no" as "FİŞ NO").
     if (line.size() < 3 || receiptDatePatternRegex().match(line).hasMatch() ||
-        receiptBoilerplatePrefixRegex().match(line).hasMatch()) {
+        receiptBoilerplatePrefixRegex().match(line).hasMatch() ||
+        receiptBoilerplatePrefixRegex().match(turkishUpper(line)).hasMatch()) {
         return false;
     }
     return !digitsOnly.match(QString(line).remove(separators)).hasMatch();

@@ -24,8 +24,7 @@ public:
         std::optional<ApiException> refusal;
     };
 
-    // The requests; a status other than 200 gives none (callers that count
-    // on an empty list, such as the pivot tables).
+    // The requests; a status other than 200 gives none.
     QCoro::Task<std::vector<InventoryRequest>> grid(RequestGrid grid);
     // The same, telling a refusal apart from an empty list.
     QCoro::Task<GridResult> gridResult(RequestGrid grid);

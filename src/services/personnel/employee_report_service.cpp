@@ -77,7 +77,7 @@ QString EmployeeReportService::cacheBoxName() const {
         QString::fromLatin1(kCacheBoxName));
 }
 
-QCoro::Task<std::vector<DailyAttendanceSummary>> EmployeeReportService::summaryGrid(
+QCoro::Task<GridAnswer<DailyAttendanceSummary>> EmployeeReportService::summaryGrid(
     RequestGrid grid) {
     const RecordBox box = recordBox();
     box.open();  // a box that is not open fails before any request
@@ -112,15 +112,15 @@ QCoro::Task<std::vector<DailyAttendanceSummary>> EmployeeReportService::summaryG
         };
         HResponse taken = std::move(*answer);
         co_await takeListAnswer(taken, reader, box);
-        std::vector<DailyAttendanceSummary> answered = std::move(*rows);
+        GridAnswer<DailyAttendanceSummary> answered{std::move(*rows), true};
         co_return answered;
     }
     if (box.all().empty()) {
         std::rethrow_exception(failure);
     }
-    std::vector<DailyAttendanceSummary> local;
+    GridAnswer<DailyAttendanceSummary> local;
     for (const Json& record : localRecords(box, std::move(grid))) {
-        local.push_back(DailyAttendanceSummary::fromJson(record));
+        local.records.push_back(DailyAttendanceSummary::fromJson(record));
     }
     co_return local;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "models/personnel/attendance_report.h"
+#include "services/core/entity_descriptor.h"
 #include "services/core/entity_service_base.h"
 #include "util/date_time.h"
 #include "util/grid/request_grid.h"
@@ -35,8 +36,9 @@ public:
     // The server's summaries, boxed under their server ids (a summary the
     // server sent without an id is answered but never boxed). Another status
     // raises ApiException; only a request without an answer falls back to the
-    // box, and an empty box raises that failure again.
-    QCoro::Task<std::vector<DailyAttendanceSummary>> summaryGrid(RequestGrid grid);
+    // box, and an empty box raises that failure again. The answer says which
+    // of the two it is, so that a read of several pages can tell a mix.
+    QCoro::Task<GridAnswer<DailyAttendanceSummary>> summaryGrid(RequestGrid grid);
     // The daily work table of the days from `start` to `end`; the answer is
     // kept per range, and only a request without an answer reads the kept
     // answer of exactly that range (none raises the failure again).

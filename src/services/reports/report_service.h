@@ -20,7 +20,10 @@
 template <EntityRecord T>
 class ReportService : public EntityService<T> {
 public:
-    using EntityService<T>::EntityService;
+    // Deletes take any 2xx as done: the server answers some with an empty 200
+    // or a 204.
+    explicit ReportService(EntityDescriptor descriptor)
+        : EntityService<T>(withDeletesOnAny2xx(std::move(descriptor))) {}
 
     // The saved record: the server's (boxed), or the one sent when the answer
     // can't be read. POST succeeds on 200 or 201, PUT on 200; another status
@@ -35,20 +38,28 @@ public:
         std::optional<T> saved = co_await writeOnline(std::move(record), LocalCommand::kUpdate);
         co_return saved;
     }
-    // The deleted record as the answer holds it; its box entry goes on 200.
-    // None when the answer holds no record or for a failure that is no server
-    // answer; ApiException for another status.
+    // The deleted record as the answer holds it; its box entry goes on any
+    // 2xx. An answer without a record (an empty 200, a 204) gives the record
+    // as the box held it, else one holding only the id: deleted all the same.
+    // None only for a failure that is no server answer; ApiException for
+    // another status.
     QCoro::Task<std::optional<T>> deleteById(QString id) {
         const RecordForms forms = this->forms();
         const QString path = this->descriptor().path;
         typename EntityServiceBase::DeletePlan plan;
         plan.onAnswer = [forms, path](const QString& deleted, const HResponse& answer,
                                       const RecordBox& box) -> std::optional<Json> {
+            std::optional<Json> boxed;
+            try {
+                boxed = box.get(deleted);
+            } catch (const std::exception&) {
+                // No box to ask: the id stands for the record.
+            }
             forget(box, deleted, path);
             try {
                 return forms.record(answer.json());
             } catch (const std::exception&) {
-                return std::nullopt;
+                return boxed ? *boxed : Json{{"id", deleted.toStdString()}};
             }
         };
         try {
@@ -64,6 +75,11 @@ public:
     }
 
 protected:
+    static EntityDescriptor withDeletesOnAny2xx(EntityDescriptor descriptor) {
+        descriptor.deletesOnAny2xx = true;
+        return descriptor;
+    }
+
     // Takes a deleted record's box entry; the server already deleted it, so a
     // box that can't be written is only told on the console.
     static void forget(const RecordBox& box, const QString& id, const QString& path) {

@@ -19,4 +19,7 @@ struct HResponse {
     Json json() const;
     // The first header of that name, in any letter case.
     QByteArray header(const QByteArray& name) const;
+    // Any 2xx: the one rule for calls that need only the server's yes (a
+    // delete, a rebuild), whether it answers 200 with or without a body or 204.
+    bool isSuccess() const { return statusCode >= 200 && statusCode < 300; }
 };

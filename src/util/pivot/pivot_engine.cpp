@@ -56,53 +56,47 @@ PivotResult computePivot(const std::vector<PivotRecord>& records,
         return result;
     }
 
+    // Every record joins its cell, its row, its column and the whole table;
+    // the totals are measured over those groups, never added up from cells.
     QHash<QString, QHash<QString, PivotRecordRefs>> groups;
-    QHash<QString, bool> columnKeys;
+    QHash<QString, PivotRecordRefs> rowRecords;
+    QHash<QString, PivotRecordRefs> columnRecords;
+    PivotRecordRefs allRecords;
+    allRecords.reserve(records.size());
     for (const PivotRecord& record : records) {
         const QString rowKey = pivotCompositeKey(rowFields, record);
         const QString columnKey = pivotCompositeKey(columnFields, record);
         groups[rowKey][columnKey].push_back(&record);
-        columnKeys.insert(columnKey, true);
+        rowRecords[rowKey].push_back(&record);
+        columnRecords[columnKey].push_back(&record);
+        allRecords.push_back(&record);
     }
-    result.rowKeys = groups.keys();
-    result.columnKeys = columnKeys.keys();
+    result.rowKeys = rowRecords.keys();
+    result.columnKeys = columnRecords.keys();
     std::sort(result.rowKeys.begin(), result.rowKeys.end(), pivotKeyLess);
     std::sort(result.columnKeys.begin(), result.columnKeys.end(), pivotKeyLess);
     result.measures = measures;
 
-    PivotFigures zeros;
-    for (const PivotMeasureDef& measure : measures) {
-        zeros.insert(measure.key, PivotNumber());
-    }
-    for (const QString& columnKey : std::as_const(result.columnKeys)) {
-        result.columnTotals.insert(columnKey, zeros);
-    }
-    result.grandTotals = zeros;
-
+    const auto measured = [&measures](const PivotRecordRefs& group) {
+        PivotFigures figures;
+        for (const PivotMeasureDef& measure : measures) {
+            figures.insert(measure.key, group.empty() ? PivotNumber() : measure.aggregate(group));
+        }
+        return figures;
+    };
     const PivotRecordRefs none;
     for (const QString& rowKey : std::as_const(result.rowKeys)) {
         const QHash<QString, PivotRecordRefs>& row = groups[rowKey];
-        PivotFigures rowTotal = zeros;
         QHash<QString, PivotFigures>& rowCells = result.cells[rowKey];
         for (const QString& columnKey : std::as_const(result.columnKeys)) {
             const auto found = row.constFind(columnKey);
-            const PivotRecordRefs& cellRecords = found == row.constEnd() ? none : *found;
-            PivotFigures& cell = rowCells[columnKey];
-            PivotFigures& columnTotal = result.columnTotals[columnKey];
-            for (const PivotMeasureDef& measure : measures) {
-                const PivotNumber value =
-                    cellRecords.empty() ? PivotNumber() : measure.aggregate(cellRecords);
-                cell.insert(measure.key, value);
-                PivotNumber contribution = value;
-                if (measure.total) {
-                    contribution = cellRecords.empty() ? PivotNumber() : measure.total(cellRecords);
-                }
-                rowTotal[measure.key] += contribution;
-                columnTotal[measure.key] += contribution;
-                result.grandTotals[measure.key] += contribution;
-            }
+            rowCells.insert(columnKey, measured(found == row.constEnd() ? none : *found));
         }
-        result.rowTotals.insert(rowKey, rowTotal);
+        result.rowTotals.insert(rowKey, measured(rowRecords[rowKey]));
     }
+    for (const QString& columnKey : std::as_const(result.columnKeys)) {
+        result.columnTotals.insert(columnKey, measured(columnRecords[columnKey]));
+    }
+    result.grandTotals = measured(allRecords);
     return result;
 }

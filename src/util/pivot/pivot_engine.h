@@ -1,6 +1,7 @@
-// The pivot engine: groups records by the texts of the row and column fields,
-// aggregates each measure over every cell and adds up the totals. Pure: it
-// reads the records through the given functions and keeps nothing.
+// The pivot engine: groups records by the texts of the row and column fields
+// and aggregates each measure over every cell, every row, every column and the
+// whole table. Pure: it reads the records through the given functions and
+// keeps nothing.
 #pragma once
 
 #include <QHash>
@@ -26,14 +27,14 @@ struct PivotFieldDef {
     std::function<QString(const PivotRecord&)> value;
 };
 
-// A figure over the records of a cell. `aggregate` is only called with
-// records; `total`, when set, is what a cell adds to the totals in place of
-// its value.
+// A figure over a group of records: a cell, or a row, a column or the whole
+// table for the totals, so a total follows the measure's own rule (an
+// average of the row's records, not a sum of cell averages). Only called
+// with records.
 struct PivotMeasureDef {
     QString key;
     QString label;
     std::function<PivotNumber(const PivotRecordRefs&)> aggregate;
-    std::function<PivotNumber(const PivotRecordRefs&)> total;
 };
 
 // measure key -> figure

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/date_time.h"
+#include "util/text_cut.h"
 #include "util/zip/zip_writer.h"
 
 namespace {
@@ -253,7 +254,7 @@ QString sheetName(const QString& title) {
     if (name.isEmpty()) {
         return QStringLiteral("Pivot");
     }
-    return name.left(31);
+    return leftWhole(name, 31);
 }
 
 QString ref(int column, int row) {

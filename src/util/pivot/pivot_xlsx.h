@@ -21,7 +21,7 @@ namespace PivotXlsx {
 // become entity references; apostrophes stay.
 QString esc(const QString& text);
 // The title without [ ] : * ? / \, trimmed, "Pivot" when nothing is left, at
-// most 31 UTF-16 code units.
+// most 31 UTF-16 code units (an emoji at the cut left out whole).
 QString sheetName(const QString& title);
 // The A1 reference of a zero-based column and row: ref(26, 0) is "AA1".
 QString ref(int column, int row);

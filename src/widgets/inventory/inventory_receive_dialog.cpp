@@ -2,6 +2,7 @@
 
 #include "config/app_colors.h"
 #include "config/app_text_styles.h"
+#include "util/decimal.h"
 #include "widgets/app_button.h"
 #include "widgets/app_form_field.h"
 #include "widgets/dialog_host.h"
@@ -78,11 +79,21 @@ void InventoryReceiveDialog::refreshBackOrder() {
     const std::optional<double> amount = entered();
     const bool short_ = amount && *amount < sent();
     if (short_) {
-        m_backOrder->setText(QStringLiteral("Eksik ") + InventoryNumbers::upToTwo(sent() - *amount) +
+        // The amount the back order will ask for, exactly: whole for counted
+        // items, the fraction only where one was sent or typed (kilograms).
+        m_backOrder->setText(QStringLiteral("Eksik ") + InventoryNumbers::exact(missing(*amount)) +
                              QStringLiteral(" adet için otomatik yeni talep oluştur"));
     }
     m_backOrder->setVisible(short_);
     relayout();
+}
+
+double InventoryReceiveDialog::missing(double received) const {
+    try {
+        return (Decimal::fromDouble(sent()) - Decimal::fromDouble(received)).toDouble();
+    } catch (const DecimalRangeError&) {
+        return sent() - received;
+    }
 }
 
 void InventoryReceiveDialog::complete() {

@@ -43,6 +43,8 @@ public:
 private:
     std::optional<double> entered() const;
     double sent() const { return m_request.approvedQuantity.value_or(0); }
+    // What was sent less `received`, as decimals (10 - 2.4 is 7.6).
+    double missing(double received) const;
     void refreshBackOrder();
 
     InventoryRequest m_request;

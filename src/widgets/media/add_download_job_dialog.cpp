@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStringDecoder>
 #include <QTimer>
@@ -27,6 +28,23 @@
 #include <algorithm>
 
 namespace {
+
+// A "%" that starts no escape of two hex digits.
+const QRegularExpression& downloadStrayPercent() {
+    static const QRegularExpression stray(uR"(%(?![0-9A-Fa-f]{2}))"_qs);
+    return stray;
+}
+
+// The segment percent-decoded, or unchanged when that fails: every "%" must
+// start an escape of two hex digits, and the bytes must be UTF-8.
+QString downloadSegmentDecoded(const QString& segment) {
+    if (downloadStrayPercent().match(segment).hasMatch()) {
+        return segment;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(QByteArray::fromPercentEncoding(segment.toUtf8()));
+    return utf8.hasError() ? segment : decoded;
+}
 
 const QString kVideoDomain = QStringLiteral("youtube.com");
 const QString kVideoShortDomain = QStringLiteral("youtu.be");
@@ -178,29 +196,33 @@ bool AddDownloadJobDialog::isValidAddress(const QString& trimmed) {
     if (trimmed.isEmpty()) {
         return false;
     }
-    const QUrl url(trimmed, QUrl::StrictMode);
+    // A stray "%" ("%zz.zip") is a character of the address, not a fault in it.
+    const QUrl url(QString(trimmed).replace(downloadStrayPercent(), u"%25"_qs), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http" || scheme == u"https") &&
            url.host().contains(u'.');
 }
 
 std::optional<QString> AddDownloadJobDialog::guessFileName(const QString& text) {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
-    // A half-typed address ("htt") is no address to name a file after.
-    if (!url.isValid() || url.host().isEmpty()) {
+    const QString trimmed = text.trimmed();
+    // Tolerant, so that a bad escape ("%zz") still parses; a half-typed
+    // address ("htt") is no address to name a file after.
+    const QUrl url(trimmed, QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty() || url.path().isEmpty()) {
         return std::nullopt;
     }
-    const QString path = url.path(QUrl::FullyEncoded);
-    if (path.isEmpty()) {
+    // The last segment as typed: the parser would have rewritten a bad escape.
+    QString address = trimmed.section(u'#', 0, 0).section(u'?', 0, 0);
+    const qsizetype authority = address.indexOf(QStringLiteral("//"));
+    const qsizetype pathStart = address.indexOf(u'/', authority < 0 ? 0 : authority + 2);
+    if (pathStart < 0) {
         return std::nullopt;
     }
-    const QString segment = path.section(u'/', -1);
+    const QString segment = address.mid(pathStart).section(u'/', -1);
     if (segment.isEmpty()) {
         return std::nullopt;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(QByteArray::fromPercentEncoding(segment.toUtf8()));
-    return utf8.hasError() ? segment : decoded;
+    return downloadSegmentDecoded(segment);
 }
 
 bool AddDownloadJobDialog::isVideoSiteAddress(const QString& text) {

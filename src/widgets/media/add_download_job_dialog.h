@@ -58,9 +58,11 @@ public:
     // Closes with the request when the address is valid, else shows why.
     void submit();
 
-    // An http or https address whose host has a dot, read strictly.
+    // An http or https address whose host has a dot, read strictly but for a
+    // "%" that starts no escape (kept as typed).
     static bool isValidAddress(const QString& trimmed);
-    // The address's last path segment, percent-decoded; none when it ends in "/".
+    // The address's last path segment, percent-decoded (as typed when that
+    // fails); none when it ends in "/".
     static std::optional<QString> guessFileName(const QString& text);
     // The video service's main domain, its subdomains and its short-link domain.
     static bool isVideoSiteAddress(const QString& text);

@@ -54,6 +54,24 @@ QHBoxLayout* weeklyRow(int spacing = 8) {
     return row;
 }
 
+// "Ciro", the week's turnover and its change.
+QHBoxLayout* weeklyRevenueRow(const WeeklyDigestResponse& digest, bool dark) {
+    auto* revenue = weeklyRow();
+    revenue->addWidget(new GlyphView(
+        kWeeklyTrendingUp, 20, AppTokens::readable(QColor::fromRgba(AppColors::kSuccess), dark)));
+    revenue->addWidget(
+        weeklyLabel(QStringLiteral("Ciro"), AppTextStyles::bodyMd(), "weeklyRevenueLabel"), 1);
+    revenue->addWidget(weeklyLabel(TurkishFormat::liraPrefixed(digest.revenue.amount, 0),
+                                   AppTextStyles::bodyMd().withWeight(700), "weeklyRevenueAmount"));
+    if (const std::optional<double> change = digest.revenue.percentChange) {
+        auto* tag = new AppTagBadge(WeeklyDigestPanel::revenueTagText(*change),
+                                    WeeklyDigestPanel::revenueTagColor(*change));
+        tag->setObjectName(QStringLiteral("weeklyRevenueTag"));
+        revenue->addWidget(tag);
+    }
+    return revenue;
+}
+
 }  // namespace
 
 WeeklyDigestPanel::WeeklyDigestPanel(QWidget* parent)
@@ -168,21 +186,13 @@ QWidget* WeeklyDigestPanel::buildCard(const WeeklyDigestResponse& digest) {
     column->addLayout(header);
     column->addWidget(new AppDivider);
 
-    auto* revenue = weeklyRow();
-    revenue->addWidget(new GlyphView(
-        kWeeklyTrendingUp, 20, AppTokens::readable(QColor::fromRgba(AppColors::kSuccess), dark)));
-    revenue->addWidget(
-        weeklyLabel(QStringLiteral("Ciro"), AppTextStyles::bodyMd(), "weeklyRevenueLabel"), 1);
-    revenue->addWidget(weeklyLabel(
-        TurkishFormat::liraPrefixed(digest.revenue.amount, 0),
-        AppTextStyles::bodyMd().withWeight(700), "weeklyRevenueAmount"));
-    if (const std::optional<double> change = digest.revenue.percentChange) {
-        auto* tag = new AppTagBadge(revenueTagText(*change), revenueTagColor(*change));
-        tag->setObjectName(QStringLiteral("weeklyRevenueTag"));
-        revenue->addWidget(tag);
+    // Turnover, and the commentary that is written from it, only with a
+    // finance right, as on the daily card.
+    const bool finance = m_controller.canViewFinance();
+    if (finance) {
+        column->addLayout(weeklyRevenueRow(digest, dark));
+        column->addSpacing(8);
     }
-    column->addLayout(revenue);
-    column->addSpacing(8);
 
     const std::pair<const char*, const CountComparison*> counts[] = {
         {"Personel Devam Sorunları", &digest.attendanceIssues},
@@ -193,7 +203,7 @@ QWidget* WeeklyDigestPanel::buildCard(const WeeklyDigestResponse& digest) {
         column->addWidget(buildCountRow(QString::fromUtf8(label), *comparison));
     }
 
-    const QString commentary = digest.aiCommentary.value_or(QString());
+    const QString commentary = finance ? digest.aiCommentary.value_or(QString()) : QString();
     if (!commentary.trimmed().isEmpty()) {
         column->addSpacing(12);
         auto* box = new QFrame;

@@ -275,6 +275,17 @@ TEST_F(ReportControllersTest, DeletingTheCurrentFolderReturnsToTheRootAndAnother
     EXPECT_EQ(bars.messages(), (QStringList{"Klasör silindi.", "Klasör silindi."}));
 }
 
+// The server may answer a delete with an empty 200 or a 204: still a delete.
+TEST_F(ReportControllersTest, ADeleteAnsweredWithoutARecordIsToldAsDone) {
+    folders.folders.set({reportFolder("F1", "Finans"), reportFolder("F2", "Satış")});
+    server.script("DELETE", "/report-folder/F1", ScriptedResponse::text(200, "", ""));
+    server.script("DELETE", "/report-folder/F2", ScriptedResponse::text(204, ""));
+    EXPECT_TRUE(runCoroutine(folders.deleteRecord(&window, "F1")));
+    EXPECT_TRUE(runCoroutine(folders.deleteRecord(&window, "F2")));
+    EXPECT_TRUE(folders.folders.isEmpty());
+    EXPECT_EQ(bars.messages(), (QStringList{"Klasör silindi.", "Klasör silindi."}));
+}
+
 // A refused delete shows the server's message; one without an answer the
 // controller's own text.
 TEST_F(ReportControllersTest, RefusedAndUnreachableDeletesSayWhyAndKeepTheList) {

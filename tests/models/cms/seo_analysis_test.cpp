@@ -151,4 +151,13 @@ TEST(SeoTruncate, CutsAtTheLastBlankWhenThereIsOne) {
     EXPECT_EQ(seo::truncate(QString(60, u'a'), 60), QString(60, u'a'));
 }
 
+TEST(SeoTruncate, NeverLeavesHalfAnEmoji) {
+    const QString smile = u"\U0001F600"_qs;
+    // The cut at 60 falls between the emoji's two halves: it goes whole.
+    EXPECT_EQ(seo::truncate(QString(59, u'a') + smile + u"bc", 60), QString(59, u'a') + u"...");
+    EXPECT_EQ(seo::truncate(QString(58, u'a') + smile + u"bc", 60),
+              QString(58, u'a') + smile + u"...");
+    EXPECT_EQ(seo::truncate(u"ab "_qs + smile + smile, 4), u"ab..."_qs);
+}
+
 }  // namespace

@@ -362,6 +362,9 @@ TEST_F(PostPageTest, AnAdministratorPublishesEverySiteOneAfterAnother) {
 }
 
 TEST_F(PostPageTest, AFailedRebuildIsNamedInsteadOfTheDoneMessage) {
+    // S1 answers 204: published as the generator screen counts it.
+    server.script("PUT", "/cms-client-static-site-generator/generate-site/S1",
+                  ScriptedResponse::text(204, ""));
     server.script("PUT", "/cms-client-static-site-generator/generate-site/S2",
                   ScriptedResponse::json(500, {{"message", "boom"}}));
     open(true);

@@ -194,16 +194,60 @@ struct PriceCase {
 
 class Prices : public SiteParameterPageTest, public ::testing::WithParamInterface<PriceCase> {};
 
-TEST_P(Prices, AreReadWithACommaAsThePoint) {
-    EXPECT_EQ(SiteParameterCrudPage::readPrice(GetParam().typed), GetParam().price);
+// Typed into the form and saved: what the record sent to the server holds.
+TEST_P(Prices, AreReadTheTurkishWay) {
+    open();
+    const Json sent = saveNew(u"Ürün / Hizmet (Vitrin)"_qs, GetParam().typed, u"TRY"_qs);
+    if (GetParam().price) {
+        EXPECT_EQ(sent["price"], *GetParam().price);
+    } else {
+        EXPECT_FALSE(sent.contains("price"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Prices,
-    ::testing::Values(PriceCase{"ThousandsPoint", u"1.234,56"_qs, std::nullopt},
+    ::testing::Values(PriceCase{"ThousandsPointAndDecimalComma", u"1.234,56"_qs, 1234.56},
+                      PriceCase{"ThousandsPoint", u"1.500"_qs, 1500.0},
                       PriceCase{"DecimalComma", u"12,5"_qs, 12.5},
+                      PriceCase{"DecimalPoint", u"12.5"_qs, 12.5},
+                      PriceCase{"MisplacedGrouping", u"1.23,4"_qs, std::nullopt},
+                      PriceCase{"NoNumber", u"on iki"_qs, std::nullopt},
                       PriceCase{"Empty", u""_qs, std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
+
+struct StoredPriceCase {
+    const char* name;
+    double price;
+    QString shown;
+};
+
+class StoredPrices : public SiteParameterPageTest,
+                     public ::testing::WithParamInterface<StoredPriceCase> {};
+
+// A product saved without touching its price keeps it exactly, also one whose
+// decimals could pass for a thousands group.
+TEST_P(StoredPrices, OpenTheTurkishWayAndAreSavedBackUnchanged) {
+    server.seed(
+        kParameters,
+        {parameterRow(
+            "R0", 0,
+            {{"type", "URUN_HIZMET"}, {"price", GetParam().price}, {"priceCurrency", "TRY"}})});
+    open();
+    ASSERT_TRUE(waitForCards(1));
+    editCard(0);
+    EXPECT_EQ(field(u"Fiyat"_qs)->text(), GetParam().shown);
+    press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitForList());
+    ASSERT_EQ(writes("PUT").size(), 1u);
+    EXPECT_EQ(writes("PUT")[0].json()["price"], GetParam().price);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredPrices,
+                         ::testing::Values(StoredPriceCase{"Whole", 1500.0, u"1.500"_qs},
+                                           StoredPriceCase{"ThreeDecimals", 1.234, u"1,234"_qs},
+                                           StoredPriceCase{"Cents", 1234.56, u"1.234,56"_qs}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SiteParameterPageTest, AProductIsSavedWithItsPriceAndTryForABlankCurrency) {
     open();
@@ -222,7 +266,7 @@ TEST_F(SiteParameterPageTest, AProductTurnedIntoABannerLosesItsProductFields) {
     open();
     ASSERT_TRUE(waitForCards(1));
     editCard(0);
-    EXPECT_EQ(field(u"Fiyat"_qs)->text(), u"1500.0"_qs);
+    EXPECT_EQ(field(u"Fiyat"_qs)->text(), u"1.500"_qs);
     EXPECT_EQ(field(u"Para Birimi"_qs)->text(), u"EUR"_qs);
     choose(find<QComboBox>(u"parameterFormType"_qs), u"Afiş (Banner) Resmi"_qs);
     QApplication::processEvents();

@@ -146,8 +146,10 @@ TEST_P(BuildAnswers, TellWhetherTheRebuildWasTaken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, BuildAnswers,
+    // Any 2xx is a rebuild the server took.
     ::testing::Values(BuildCase{"NoContent", 204, u"Site A sitesi derleniyor..."_qs, false},
-                      BuildCase{"Accepted", 202, u"Derleme isteği gönderilemedi."_qs, true}),
+                      BuildCase{"Accepted", 202, u"Site A sitesi derleniyor..."_qs, false},
+                      BuildCase{"ServerError", 500, u"Derleme isteği gönderilemedi."_qs, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(GeneratorScreenTest, AnUploadSendsTheLocalFilesUnderTheirNames) {

@@ -96,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AddJobAddressRow{"Ftp", u"ftp://ornek.com/a.zip"_qs, std::nullopt},
                       AddJobAddressRow{"NoScheme", u"ornek.com/a.zip"_qs, std::nullopt},
                       AddJobAddressRow{"DotlessHost", u"http://localhost/a.zip"_qs, std::nullopt},
-                      AddJobAddressRow{"Malformed", u"https://ornek .com/a"_qs, std::nullopt}),
+                      AddJobAddressRow{"Malformed", u"https://ornek .com/a"_qs, std::nullopt},
+                      // A "%" that starts no escape is sent as typed.
+                      AddJobAddressRow{"StrayPercent", u"https://x.com/%zz.zip"_qs, u"https://x.com/%zz.zip"_qs},
+                      AddJobAddressRow{"StrayPercentInTheHost", u"https://x%zz.com/a"_qs, std::nullopt}),
     [](const auto& row) { return row.param.name; });
 
 TEST_F(DownloadDialogTest, TheNameIsGuessedFromTheAddressUntilTheUserTypesOne) {
@@ -111,6 +114,34 @@ TEST_F(DownloadDialogTest, TheNameIsGuessedFromTheAddressUntilTheUserTypesOne) {
     dialog->addressField()->setText(u"https://ornek.com/baska.zip"_qs);
     EXPECT_EQ(dialog->nameField()->text(), u"Mart Faturası.pdf!"_qs);
 }
+
+struct NameGuessRow {
+    std::string name;
+    QString address;
+    std::optional<QString> guess;
+};
+
+class NameGuess : public ::testing::TestWithParam<NameGuessRow> {};
+
+TEST_P(NameGuess, IsTheLastSegmentDecodedOrAsTypedWhenItDoesNotDecode) {
+    EXPECT_EQ(AddDownloadJobDialog::guessFileName(GetParam().address), GetParam().guess);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , NameGuess,
+    ::testing::Values(
+        NameGuessRow{"Decoded", u"https://x.com/a/Mart%20Faturas%C4%B1.pdf"_qs,
+                     u"Mart Faturası.pdf"_qs},
+        NameGuessRow{"BadEscapeKeptAsTyped", u"https://x.com/%zz.zip"_qs, u"%zz.zip"_qs},
+        NameGuessRow{"OneBadEscapeKeepsTheOthers", u"https://x.com/a%20b%zz.zip"_qs,
+                     u"a%20b%zz.zip"_qs},
+        NameGuessRow{"ATrailingPercent", u"https://x.com/yuzde%"_qs, u"yuzde%"_qs},
+        NameGuessRow{"NotUtf8", u"https://x.com/%FF.zip"_qs, u"%FF.zip"_qs},
+        NameGuessRow{"QueryAndFragmentLeftOut", u" https://x.com/d/a.zip?v=%zz#p "_qs, u"a.zip"_qs},
+        NameGuessRow{"EndsInASlash", u"https://x.com/klasor/"_qs, std::nullopt},
+        NameGuessRow{"NoPath", u"https://x.com"_qs, std::nullopt},
+        NameGuessRow{"HalfTyped", u"htt"_qs, std::nullopt}),
+    [](const auto& row) { return row.param.name; });
 
 TEST_F(DownloadDialogTest, AVideoAddressSwapsTheSliderForTheQuality) {
     AddDownloadJobDialog* dialog = addDialog(settingsInfo(40, 2, 0, true));

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "config/pivot_fetches.h"
 #include "controllers/reports/pivot_tables_controller.h"
 #include "models/core/business.h"
 #include "models/personnel/attendance_report.h"
@@ -40,6 +41,7 @@
 #include "widgets/app_segmented_control.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/date_range_picker_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/reports/pivot_field_chooser.h"
 
 namespace {
@@ -225,9 +227,7 @@ TEST_F(PivotTablesScreenTest, EachDropTargetTakesOnlyChipsOfItsOwnPool) {
     EXPECT_EQ(shelves(c), u"type | month | totalAmount,count"_qs);
 }
 
-TEST_F(PivotTablesScreenTest, TheFinanceExampleFillsTheGridWithItsTotals) {
-    PivotTablesScreen* screen = openFinance();
-    PivotGridModel* grid = screen->gridModel();
+QStringList pivotGridRows(const PivotGridModel* grid) {
     QStringList rows;
     for (int r = 0; r < grid->rowCount(); ++r) {
         QStringList cells;
@@ -236,11 +236,87 @@ TEST_F(PivotTablesScreenTest, TheFinanceExampleFillsTheGridWithItsTotals) {
         }
         rows << cells.join(u'|');
     }
+    return rows;
+}
+
+TEST_F(PivotTablesScreenTest, TheFinanceExampleFillsTheGridWithItsTotals) {
+    PivotTablesScreen* screen = openFinance();
+    const QStringList rows = pivotGridRows(screen->gridModel());
     EXPECT_EQ(rows, (QStringList{u"|2024-03|2024-04|Toplam"_qs, u"Gelir|100|50|150"_qs,
-                                 u"Gider|30|0|-30"_qs, u"Toplam|70|50|120"_qs}));
-    EXPECT_TRUE(grid->cellAt(3, 3).accent);
+                                 u"Gider|-30|0|-30"_qs, u"Toplam|70|50|120"_qs}));
+    EXPECT_TRUE(screen->gridModel()->cellAt(3, 3).accent);
     EXPECT_EQ(screen->table()->columnWidth(0), PivotTablesScreen::kKeyColumnWidth);
     EXPECT_EQ(screen->table()->columnWidth(3), PivotTablesScreen::kValueColumnWidth);
+}
+
+// The grid and the workbook show one set of figures: an average's totals are
+// the averages of their records.
+TEST_F(PivotTablesScreenTest, AveragesTotalAsAveragesInTheGridAndTheWorkbook) {
+    PivotTablesScreen* screen = openFinance();
+    screen->controller().valueShelf.set({u"averageAmount"_qs});
+    EXPECT_EQ(pivotGridRows(screen->gridModel()),
+              (QStringList{u"|2024-03|2024-04|Toplam"_qs, u"Gelir|100|50|75"_qs,
+                           u"Gider|-30|0|-30"_qs, u"Toplam|35|50|40"_qs}));
+
+    QTemporaryDir target;
+    const QString path = target.filePath(u"out.xlsx"_qs);
+    fileDialogs.saveChoices = {path};
+    runCoroutine(screen->exportWorkbook());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray sheet = readZip(file.readAll()).at(5).data;
+    for (const char* cell :
+         {R"(<c r="D2" s="2"><v>75.0</v></c>)", R"(<c r="B3" s="3"><v>-30.0</v></c>)",
+          R"(<c r="B4" s="2"><v>35.0</v></c>)", R"(<c r="D4" s="2"><v>40.0</v></c>)"}) {
+        EXPECT_TRUE(sheet.contains(cell)) << cell;
+    }
+}
+
+// ---- sources ----
+
+TEST_F(PivotTablesScreenTest, ARefusedSourceReadIsShownAsAnErrorNotAnEmptyTable) {
+    allow({u"/BUSINESS_b1/StockManager/Viewer"_qs});
+    server.script("POST", "/inventory-request/grid",
+                  ScriptedResponse::json(403, Json{{"message", "Talepleri görme yetkiniz yok."}}));
+    auto* screen = show(new PivotTablesScreen);
+    ASSERT_TRUE(waitUntil([this] { return !snackBarLog(&window).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->controller().isLoading(); }));
+    EXPECT_EQ(screen->controller().selectedCategory().key, u"malzemeIstek"_qs);
+    EXPECT_EQ(snackBarLog(&window), QStringList{u"!Talepleri görme yetkiniz yok."_qs});
+}
+
+TEST_F(PivotTablesScreenTest, TheLoaderStaysWhileLaterPagesComeAndACutSourceIsTold) {
+    const PivotFetches::ScopedPaging small({.pageSize = 2, .maxPages = 2});
+    allow({u"/BUSINESS_b1/AssetManager/Viewer"_qs});
+    std::vector<Json> faults;
+    for (const char* id : {"f1", "f2", "f3", "f4", "f5"}) {
+        faults.push_back(pivotInB1(
+            {{"id", id}, {"department", "Mutfak"}, {"reportedDate", "2024-04-10T08:00:00.000"}}));
+    }
+    server.seed("/asset-fault", faults);
+    // The second page waits until let go.
+    server.script("POST", "/asset-fault/grid",
+                  ScriptedResponse::json(200, Json::array({faults[0], faults[1]})));
+    server.script(
+        "POST", "/asset-fault/grid",
+        ScriptedResponse::held(ScriptedResponse::json(200, Json::array({faults[2], faults[3]}))));
+    auto* screen = show(new PivotTablesScreen);
+    ASSERT_TRUE(
+        waitUntil([this] { return server.requestsTo("POST", "/asset-fault/grid").size() == 2; }));
+    auto* states = find<QStackedWidget>(screen, u"pivotTableStates"_qs);
+    EXPECT_EQ(states->currentWidget()->objectName(), u"pivotLoading"_qs);
+    auto* notice = find<ElidedLabel>(screen, u"pivotCutNotice"_qs);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([screen] { return !screen->controller().isLoading(); }));
+    EXPECT_EQ(states->currentWidget()->objectName(), u"pivotGrid"_qs);
+    EXPECT_EQ(screen->controller().records().size(), 4u);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(),
+              u"Bu aralıkta 4 kayıttan fazlası var; tablo yalnızca en yeni 4 kaydı içeriyor. "
+              u"Daha kısa bir tarih aralığı seçin."_qs);
 }
 
 TEST_F(PivotTablesScreenTest, TwoMeasuresOverThreeColumnKeysGiveFourBandCellsOf240) {

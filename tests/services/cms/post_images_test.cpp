@@ -181,12 +181,15 @@ TEST_F(PostImagesTest, ImagesAreListedInDescendingOrderAndFailuresGiveNone) {
     EXPECT_TRUE(runCoroutine(posts.fetchImages(u"S1"_qs)).isEmpty());
 }
 
-TEST_F(PostImagesTest, ARebuildIsAcceptedOnlyWith200) {
+// The generator screen's rule: any 2xx is a rebuild the server took.
+TEST_F(PostImagesTest, ARebuildIsAcceptedWithAny2xx) {
     const std::string path = "/cms-client-static-site-generator/generate-site/S1";
     EXPECT_TRUE(runCoroutine(posts.rebuildWebSite(u"S1"_qs)));
     EXPECT_EQ(server.lastRequest().method, "PUT");
-    for (const ScriptedResponse& answer :
-         {ScriptedResponse::text(204, ""), ScriptedResponse::json(500, Json::object())}) {
+    server.script("PUT", path, ScriptedResponse::text(204, ""));
+    EXPECT_TRUE(runCoroutine(posts.rebuildWebSite(u"S1"_qs)));
+    for (const ScriptedResponse& answer : {ScriptedResponse::json(400, Json::object()),
+                                           ScriptedResponse::json(500, Json::object())}) {
         server.script("PUT", path, answer);
         EXPECT_FALSE(runCoroutine(posts.rebuildWebSite(u"S1"_qs)));
     }

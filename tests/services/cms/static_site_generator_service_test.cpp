@@ -40,7 +40,7 @@ struct RebuildCase {
 class RebuildAnswers : public GeneratorServiceTest,
                        public ::testing::WithParamInterface<RebuildCase> {};
 
-TEST_P(RebuildAnswers, CountOnlyOkAndNoContent) {
+TEST_P(RebuildAnswers, CountEvery2xx) {
     server.script("PUT", "/cms-client-static-site-generator/generate-site/S 1",
                   ScriptedResponse::text(GetParam().status, ""));
     server.script("PUT", "/cms-client-static-site-generator/generate-all-sites",
@@ -57,7 +57,8 @@ TEST_P(RebuildAnswers, CountOnlyOkAndNoContent) {
 INSTANTIATE_TEST_SUITE_P(Statuses, RebuildAnswers,
                          ::testing::Values(RebuildCase{"Ok", 200, true},
                                            RebuildCase{"NoContent", 204, true},
-                                           RebuildCase{"Accepted", 202, false},
+                                           RebuildCase{"Accepted", 202, true},
+                                           RebuildCase{"BadRequest", 400, false},
                                            RebuildCase{"ServerError", 500, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 

@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "Saat 10:00\nBAKKAL",
                           u"BAKKAL"_qs},
         ReceiptVendorCase{"a date with points", "7.3.24 KASA\nBÜFE", u"BÜFE"_qs},
+        // Turkish case folding: a small i is the capital İ's, not I's.
+        ReceiptVendorCase{"dotted capitals typed in lower case",
+                          "fiş no: 0042\nFiş No 7\ntarih: 01.01.2024\nfis no 8\nKAFE", u"KAFE"_qs},
         ReceiptVendorCase{"a line of only dots and commas counts", "1.234,56\n...\nBÜFE",
                           u"..."_qs},
         ReceiptVendorCase{"nothing meaningful", "\n  \n12\n1.000,00\n", std::nullopt}));

@@ -73,10 +73,11 @@ TEST_F(EmployeeReportServiceTest, OfflineGridFiltersTheStoredSummaries) {
     putStored(summaryBox(), {reportSummaryJson("s1", "LATE")});
     server.stop();
     ScopedConsoleCapture console;
-    EXPECT_TRUE(runCoroutine(reports.summaryGrid(reportByStatus("ABSENT"))).empty());
+    EXPECT_TRUE(runCoroutine(reports.summaryGrid(reportByStatus("ABSENT"))).records.empty());
     const auto late = runCoroutine(reports.summaryGrid(reportByStatus("LATE")));
-    ASSERT_EQ(late.size(), 1u);
-    EXPECT_EQ(late.front().id, QStringLiteral("s1"));
+    EXPECT_FALSE(late.fromServer);
+    ASSERT_EQ(late.records.size(), 1u);
+    EXPECT_EQ(late.records.front().id, QStringLiteral("s1"));
 }
 
 TEST_F(EmployeeReportServiceTest, ARefusedGridRaisesEvenWithAFullBox) {
@@ -90,8 +91,11 @@ TEST_F(EmployeeReportServiceTest, SummariesWithoutAServerIdAreAnsweredButNeverBo
                                      reportSummaryJson(nullptr, "ABSENT")});
     server.script("POST", "/daily-attendance-summary/grid", ScriptedResponse::json(200, answer),
                   2);
-    EXPECT_EQ(runCoroutine(reports.summaryGrid(reportByStatus("LATE"))).size(), 3u);
-    EXPECT_EQ(runCoroutine(reports.summaryGrid(reportByStatus("LATE"))).size(), 3u);
+    for (int read = 0; read < 2; ++read) {
+        const auto served = runCoroutine(reports.summaryGrid(reportByStatus("LATE")));
+        EXPECT_TRUE(served.fromServer);
+        EXPECT_EQ(served.records.size(), 3u);
+    }
     EXPECT_EQ(storedIds(summaryBox()), std::vector<std::string>{"s1"});
 }
 

@@ -236,17 +236,27 @@ TEST_F(ReportServicesTest, AnAcceptedWriteWithAnUnreadableAnswerGivesWhatWasSent
 
 TEST_F(ReportServicesTest, ADeleteTakesTheBoxEntryOnTheServersWordOnly) {
     putStored(businessBox("report_definitions"),
-              {Json{{"id", "D1"}}, Json{{"id", "D2"}}, Json{{"id", "D3"}}});
+              {Json{{"id", "D1"}}, Json{{"id", "D2"}, {"title", "Kutudaki"}}, Json{{"id", "D3"}},
+               Json{{"id", "D4"}}});
     server.script("DELETE", "/report-definition/D1",
                   ScriptedResponse::json(200, Json{{"id", "D1"}, {"title", "Gider"}}));
     EXPECT_EQ(runCoroutine(definitions.deleteById("D1"))->title, "Gider");
+    // Deleted without a record in the answer: the box's copy stands for it.
     server.script("DELETE", "/report-definition/D2", ScriptedResponse::text(200, "", ""));
-    EXPECT_EQ(runCoroutine(definitions.deleteById("D2")), std::nullopt)
-        << "deleted, but no record to give";
+    EXPECT_EQ(runCoroutine(definitions.deleteById("D2"))->title, "Kutudaki");
+    server.script("DELETE", "/report-definition/D4", ScriptedResponse::text(204, ""));
+    EXPECT_EQ(runCoroutine(definitions.deleteById("D4"))->id, "D4");
     server.script("DELETE", "/report-definition/D3",
                   ScriptedResponse::json(404, Json{{"message", "Yok."}}));
     EXPECT_THROW(runCoroutine(definitions.deleteById("D3")), ApiException);
     EXPECT_EQ(storedIds(businessBox("report_definitions")), std::vector<std::string>{"D3"});
+}
+
+TEST_F(ReportServicesTest, AnEmptyAnswerToADeleteOfAnUnboxedRecordGivesItsId) {
+    server.script("DELETE", "/report-schedule/S9", ScriptedResponse::text(204, ""));
+    EXPECT_EQ(runCoroutine(schedules.deleteById("S9"))->id, "S9");
+    server.script("DELETE", "/report-execution-log/L9", ScriptedResponse::text(204, ""));
+    EXPECT_TRUE(runCoroutine(logs.deleteById("L9")));
 }
 
 TEST_F(ReportServicesTest, AnAcceptedDeleteStandsWhenTheBoxCannotBeWritten) {

@@ -1,9 +1,12 @@
 // The pivot engine over small records: grouping, key order, empty cells,
-// totals and how often it asks the fields and measures.
+// totals measured over their records and how often it asks the fields and
+// measures.
 
 #include "util/pivot/pivot_engine.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "support/gtest_printers.h"
 
@@ -34,25 +37,19 @@ PivotFieldDef fieldB() {
 }
 
 PivotMeasureDef countMeasure() {
-    return {u"count"_qs,
-            u"Adet"_qs,
-            [](const PivotRecordRefs& cell) {
+    return {u"count"_qs, u"Adet"_qs, [](const PivotRecordRefs& cell) {
                 return PivotNumber::integer(static_cast<int64_t>(cell.size()));
-            },
-            {}};
+            }};
 }
 
 PivotMeasureDef sumMeasure() {
-    return {u"sum"_qs,
-            u"Toplam"_qs,
-            [](const PivotRecordRefs& cell) {
+    return {u"sum"_qs, u"Toplam"_qs, [](const PivotRecordRefs& cell) {
                 PivotNumber sum;
                 for (const PivotRecord* r : cell) {
                     sum += PivotNumber::real(rowOf(*r).figure);
                 }
                 return sum;
-            },
-            {}};
+            }};
 }
 
 void expectEmpty(const PivotResult& result) {
@@ -130,7 +127,7 @@ TEST(PivotEngine, EveryCellIsFilledAndAnEmptyOneHoldsIntegerZero) {
     EXPECT_EQ(result.cells[u"r1"_qs][u"c2"_qs][u"count"_qs], PivotNumber());
     EXPECT_EQ(result.cells[u"r1"_qs][u"c2"_qs][u"sum"_qs], PivotNumber());
     EXPECT_EQ(result.cells[u"r1"_qs][u"c1"_qs][u"sum"_qs], PivotNumber::real(1.5));
-    // Totals start as the integer 0 and turn real once a real is added.
+    // A total is the measure over its records: a sum of reals is a real.
     EXPECT_EQ(result.columnTotal(u"c2"_qs, u"sum"_qs), PivotNumber::real(2.5));
     EXPECT_EQ(result.grandTotal(u"sum"_qs), PivotNumber::real(4.0));
     EXPECT_EQ(result.grandTotal(u"count"_qs), PivotNumber::integer(2));
@@ -139,59 +136,100 @@ TEST(PivotEngine, EveryCellIsFilledAndAnEmptyOneHoldsIntegerZero) {
     EXPECT_EQ(result.measures[1].key, u"sum"_qs);
 }
 
-TEST(PivotEngine, AsksEachFieldOncePerRecordAndEachFunctionOncePerFilledCell) {
+TEST(PivotEngine, AsksEachFieldOncePerRecordAndTheMeasureOncePerFilledCellAndTotal) {
     const std::vector<PivotRecord> records = rows({{u"r1"_qs, u"c1"_qs, 1},
                                                    {u"r1"_qs, u"c1"_qs, 1},
                                                    {u"r1"_qs, u"c2"_qs, 1},
                                                    {u"r2"_qs, u"c2"_qs, 1}});
     int valueCalls = 0;
     int aggregateCalls = 0;
-    int totalCalls = 0;
-    std::vector<size_t> cellSizes;
     PivotFieldDef counted = fieldA();
     counted.value = [&valueCalls](const PivotRecord& r) {
         ++valueCalls;
         return rowOf(r).a;
     };
     const PivotMeasureDef measure{
-        u"m"_qs, u"M"_qs,
-        [&](const PivotRecordRefs& cell) {
+        u"m"_qs, u"M"_qs, [&](const PivotRecordRefs& group) {
             ++aggregateCalls;
-            cellSizes.push_back(cell.size());
-            return PivotNumber::integer(100);
-        },
-        [&](const PivotRecordRefs& cell) {
-            ++totalCalls;
-            return PivotNumber::integer(static_cast<int64_t>(cell.size()));
+            return PivotNumber::integer(static_cast<int64_t>(group.size()));
         }};
     const PivotResult result = computePivot(records, {counted}, {fieldB()}, {measure});
     EXPECT_EQ(valueCalls, 4);
-    EXPECT_EQ(aggregateCalls, 3);  // r2/c1 is empty
-    EXPECT_EQ(totalCalls, 3);
-    EXPECT_EQ(cellSizes, (std::vector<size_t>{2, 1, 1}));
-    // Cells show the aggregate, totals add the total function's results.
-    EXPECT_EQ(result.cell(u"r1"_qs, u"c1"_qs, u"m"_qs), PivotNumber::integer(100));
+    // Three filled cells (r2/c1 is empty), two rows, two columns, the table.
+    EXPECT_EQ(aggregateCalls, 8);
+    EXPECT_EQ(result.cell(u"r1"_qs, u"c1"_qs, u"m"_qs), PivotNumber::integer(2));
     EXPECT_EQ(result.cell(u"r2"_qs, u"c1"_qs, u"m"_qs), PivotNumber());
     EXPECT_EQ(result.rowTotal(u"r1"_qs, u"m"_qs), PivotNumber::integer(3));
     EXPECT_EQ(result.columnTotal(u"c2"_qs, u"m"_qs), PivotNumber::integer(2));
     EXPECT_EQ(result.grandTotal(u"m"_qs), PivotNumber::integer(4));
 }
 
+// Measures whose totals are no sums of their cells: an average, a minimum and
+// a maximum of the figures.
+PivotMeasureDef figureMeasure(const char* key) {
+    const QString name = QString::fromUtf8(key);
+    return {name, name, [name](const PivotRecordRefs& group) {
+                double sum = 0;
+                double least = rowOf(*group.front()).figure;
+                double most = least;
+                for (const PivotRecord* r : group) {
+                    sum += rowOf(*r).figure;
+                    least = std::min(least, rowOf(*r).figure);
+                    most = std::max(most, rowOf(*r).figure);
+                }
+                if (name == u"average") {
+                    return PivotNumber::real(sum / static_cast<double>(group.size()));
+                }
+                return PivotNumber::real(name == u"least" ? least : most);
+            }};
+}
+
+struct TotalCase {
+    const char* measure;
+    double cellR1C1;
+    double rowR1;     // r1's records: 1, 3, 8
+    double columnC1;  // c1's records: 1, 3, 4
+    double grand;     // 1, 3, 8, 4
+};
+
+class PivotTotals : public ::testing::TestWithParam<TotalCase> {};
+
+TEST_P(PivotTotals, AreTheMeasureOverTheRecordsOfTheRowColumnOrTable) {
+    const TotalCase& c = GetParam();
+    const std::vector<PivotRecord> records = rows({{u"r1"_qs, u"c1"_qs, 1},
+                                                   {u"r1"_qs, u"c1"_qs, 3},
+                                                   {u"r1"_qs, u"c2"_qs, 8},
+                                                   {u"r2"_qs, u"c1"_qs, 4}});
+    const PivotResult result =
+        computePivot(records, {fieldA()}, {fieldB()}, {figureMeasure(c.measure)});
+    const QString key = QString::fromUtf8(c.measure);
+    EXPECT_EQ(result.cell(u"r1"_qs, u"c1"_qs, key), PivotNumber::real(c.cellR1C1));
+    EXPECT_EQ(result.rowTotal(u"r1"_qs, key), PivotNumber::real(c.rowR1));
+    EXPECT_EQ(result.columnTotal(u"c1"_qs, key), PivotNumber::real(c.columnC1));
+    EXPECT_EQ(result.grandTotal(key), PivotNumber::real(c.grand));
+}
+
+INSTANTIATE_TEST_SUITE_P(, PivotTotals,
+                         // Added up cell by cell they would be 10, 6, 16 (average),
+                         // 9, 5, 13 (least) and 11, 7, 15 (most).
+                         ::testing::Values(TotalCase{"average", 2, 4, 8.0 / 3, 4},
+                                           TotalCase{"least", 1, 1, 1, 1},
+                                           TotalCase{"most", 3, 8, 4, 8}),
+                         [](const auto& row) { return std::string(row.param.measure); });
+
 TEST(PivotEngine, TheCellsOfARecordSeeItInInputOrder) {
     const std::vector<PivotRecord> records =
         rows({{u"r"_qs, u"c"_qs, 3}, {u"r"_qs, u"c"_qs, 1}, {u"r"_qs, u"c"_qs, 2}});
     std::vector<double> seen;
-    const PivotMeasureDef measure{u"m"_qs,
-                                  u"M"_qs,
-                                  [&seen](const PivotRecordRefs& cell) {
+    const PivotMeasureDef measure{u"m"_qs, u"M"_qs, [&seen](const PivotRecordRefs& cell) {
                                       for (const PivotRecord* r : cell) {
                                           seen.push_back(rowOf(*r).figure);
                                       }
                                       return PivotNumber();
-                                  },
-                                  {}};
+                                  }};
     computePivot(records, {fieldA()}, {fieldB()}, {measure});
-    EXPECT_EQ(seen, (std::vector<double>{3, 1, 2}));
+    // The cell, then the row, the column and the table: each in input order.
+    EXPECT_EQ(seen, (std::vector<double>{3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2}));
 }
 
 TEST(PivotNumbers, KeepTheirKindAndAddRealsAsDecimals) {

@@ -24,11 +24,11 @@ namespace {
 
 PivotMeasureDef xlsxMeasure(const char* key, const char* label) {
     return {QString::fromUtf8(key), QString::fromUtf8(label),
-            [](const PivotRecordRefs&) { return PivotNumber(); }, {}};
+            [](const PivotRecordRefs&) { return PivotNumber(); }};
 }
 
-// Income and expense by month as the engine gives them: one measure, the
-// signed totals in the margins.
+// Income and expense by month as the engine gives them: one measure, expenses
+// below zero in the cells and the totals alike.
 PivotResult financeExample() {
     PivotResult result;
     result.rowKeys = {u"Gelir"_qs, u"Gider"_qs};
@@ -37,7 +37,7 @@ PivotResult financeExample() {
     const QString m = u"totalAmount"_qs;
     result.cells[u"Gelir"_qs][u"2024-03"_qs][m] = PivotNumber::real(100.0);
     result.cells[u"Gelir"_qs][u"2024-04"_qs][m] = PivotNumber::real(50.0);
-    result.cells[u"Gider"_qs][u"2024-03"_qs][m] = PivotNumber::real(30.0);
+    result.cells[u"Gider"_qs][u"2024-03"_qs][m] = PivotNumber::real(-30.0);
     result.cells[u"Gider"_qs][u"2024-04"_qs][m] = PivotNumber::integer(0);
     result.rowTotals[u"Gelir"_qs][m] = PivotNumber::real(150.0);
     result.rowTotals[u"Gider"_qs][m] = PivotNumber::real(-30.0);
@@ -147,14 +147,14 @@ TEST(PivotXlsxSheet, TheFinanceExampleGivesItsCellsAndTotals) {
     const SheetCells sheet = parseSheet(xml);
     ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
     const std::map<QString, QString> expected{
-        {u"A1"_qs, u"s=1 \"\""_qs},      {u"B1"_qs, u"s=1 \"2024-03\""_qs},
+        {u"A1"_qs, u"s=1 \"\""_qs},        {u"B1"_qs, u"s=1 \"2024-03\""_qs},
         {u"C1"_qs, u"s=1 \"2024-04\""_qs}, {u"D1"_qs, u"s=1 \"Toplam\""_qs},
-        {u"A2"_qs, u"s=1 \"Gelir\""_qs},  {u"B2"_qs, u"s=3 100.0"_qs},
-        {u"C2"_qs, u"s=3 50.0"_qs},       {u"D2"_qs, u"s=2 150.0"_qs},
-        {u"A3"_qs, u"s=1 \"Gider\""_qs},  {u"B3"_qs, u"s=3 30.0"_qs},
-        {u"C3"_qs, u"s=3 0"_qs},          {u"D3"_qs, u"s=2 -30.0"_qs},
-        {u"A4"_qs, u"s=2 \"Toplam\""_qs}, {u"B4"_qs, u"s=2 70.0"_qs},
-        {u"C4"_qs, u"s=2 50.0"_qs},       {u"D4"_qs, u"s=2 120.0"_qs}};
+        {u"A2"_qs, u"s=1 \"Gelir\""_qs},   {u"B2"_qs, u"s=3 100.0"_qs},
+        {u"C2"_qs, u"s=3 50.0"_qs},        {u"D2"_qs, u"s=2 150.0"_qs},
+        {u"A3"_qs, u"s=1 \"Gider\""_qs},   {u"B3"_qs, u"s=3 -30.0"_qs},
+        {u"C3"_qs, u"s=3 0"_qs},           {u"D3"_qs, u"s=2 -30.0"_qs},
+        {u"A4"_qs, u"s=2 \"Toplam\""_qs},  {u"B4"_qs, u"s=2 70.0"_qs},
+        {u"C4"_qs, u"s=2 50.0"_qs},        {u"D4"_qs, u"s=2 120.0"_qs}};
     EXPECT_EQ(sheet.cells, expected);
     EXPECT_EQ(sheet.lastColumnMax, u"4"_qs);
     EXPECT_TRUE(sheet.merges.isEmpty());
@@ -246,12 +246,16 @@ TEST_P(PivotXlsxSheetName, DropsWhatSheetNamesCannotHoldAndCutsTo31) {
 
 INSTANTIATE_TEST_SUITE_P(
     , PivotXlsxSheetName,
-    ::testing::Values(TextCase{"OnlyBannedCharacters", u"[]:*?/\\ "_qs, u"Pivot"_qs},
-                      TextCase{"Empty", u""_qs, u"Pivot"_qs},
-                      TextCase{"CategoryLabelUnchanged", u"Demirbaş Arıza"_qs,
-                               u"Demirbaş Arıza"_qs},
-                      TextCase{"BannedInside", u" a/b "_qs, u"a b"_qs},
-                      TextCase{"FortyCharacters", QString(40, u'x'), QString(31, u'x')}),
+    ::testing::Values(
+        TextCase{"OnlyBannedCharacters", u"[]:*?/\\ "_qs, u"Pivot"_qs},
+        TextCase{"Empty", u""_qs, u"Pivot"_qs},
+        TextCase{"CategoryLabelUnchanged", u"Demirbaş Arıza"_qs, u"Demirbaş Arıza"_qs},
+        TextCase{"BannedInside", u" a/b "_qs, u"a b"_qs},
+        TextCase{"FortyCharacters", QString(40, u'x'), QString(31, u'x')},
+        // The emoji's two halves would straddle the cut: it goes whole.
+        TextCase{"AnEmojiAtTheCut", QString(30, u'x') + u"\U0001F600y"_qs, QString(30, u'x')},
+        TextCase{"AnEmojiBeforeTheCut", QString(29, u'x') + u"\U0001F600y"_qs,
+                 QString(29, u'x') + u"\U0001F600"_qs}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PivotXlsxRef, NamesColumnsAsSpreadsheetsDo) {
@@ -334,9 +338,9 @@ TEST(PivotXlsxLibreOffice, ReadsTheFinanceExampleWithTheMoneyFormat) {
     const QStringList lines =
         pivotCsvByLibreOffice(buildPivotXlsx(financeExample(), u"Finans"_qs), &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_EQ(lines, (QStringList{u",2024-03,2024-04,Toplam"_qs, u"Gelir,100.00,50.00,150.00"_qs,
-                                  u"Gider,30.00,0.00,-30.00"_qs,
-                                  u"Toplam,70.00,50.00,120.00"_qs}));
+    EXPECT_EQ(lines,
+              (QStringList{u",2024-03,2024-04,Toplam"_qs, u"Gelir,100.00,50.00,150.00"_qs,
+                           u"Gider,-30.00,0.00,-30.00"_qs, u"Toplam,70.00,50.00,120.00"_qs}));
 }
 
 TEST(PivotXlsxLibreOffice, ReadsAWorkbookWhoseKeysHeldForbiddenCharacters) {

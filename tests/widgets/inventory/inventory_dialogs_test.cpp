@@ -228,7 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"ShortOfAFraction", 2.5, u"1"_qs, false, u""_qs, u"2.5"_qs,
                     u"Eksik 1.5 adet için otomatik yeni talep oluştur"_qs, {}, 1, true},
         ReceiveCase{"CommaDecimal", 10, u"7,5"_qs, false, u""_qs, u"10"_qs,
-                    u"Eksik 2.5 adet için otomatik yeni talep oluştur"_qs, {}, 7.5, true}),
+                    u"Eksik 2.5 adet için otomatik yeni talep oluştur"_qs, {}, 7.5, true},
+        // The missing amount is the one the back order asks for: exact, never
+        // rounded (a whole number stays whole, a kilogram keeps its grams).
+        ReceiveCase{"FractionTyped", 10, u"2,4"_qs, false, u""_qs, u"10"_qs,
+                    u"Eksik 7.6 adet için otomatik yeni talep oluştur"_qs, {}, 2.4, true},
+        ReceiveCase{"Grams", 0.5, u"0,125"_qs, false, u""_qs, u"0.5"_qs,
+                    u"Eksik 0.375 adet için otomatik yeni talep oluştur"_qs, {}, 0.125, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

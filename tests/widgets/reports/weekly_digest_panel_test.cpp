@@ -80,7 +80,11 @@ std::vector<WeeklyCountRow> weeklyCountRows(QWidget* panel) {
 class WeeklyPanelTest : public OfflineFixture, public ScreenTestWindow {
 protected:
     WeeklyPanelTest() : ScreenTestWindow(900, 700) {}
-    void SetUp() override { signIn(); }
+    void SetUp() override {
+        signIn();
+        session.currentPermissions =
+            UserPermissions::fromClaims({u"/BUSINESS_b1/FinanceManager/Viewer"_qs}, {});
+    }
     void TearDown() override {
         server.releaseHeld();
         waitForBackgroundWork();
@@ -217,6 +221,46 @@ TEST_F(WeeklyPanelTest, AFailedReloadAfterASuccessShowsTheFailureRowAndRetries) 
     QCoreApplication::processEvents();
     EXPECT_EQ(weeklyTexts(panel, "weeklyRevenueAmount"), QStringList{u"₺2.500"_qs});
 }
+
+struct WeeklyRightCase {
+    const char* name;
+    QStringList groups;
+    QStringList roles;
+    bool turnover;
+};
+
+class WeeklyPanelRights : public WeeklyPanelTest,
+                          public ::testing::WithParamInterface<WeeklyRightCase> {};
+
+// Turnover and the commentary written from it only with a finance right in
+// the digest's business, as on the daily card; the counts for everybody.
+TEST_P(WeeklyPanelRights, ShowTheTurnoverOnlyWithAFinanceRight) {
+    session.currentPermissions = UserPermissions::fromClaims(GetParam().groups, GetParam().roles);
+    WeeklyDigestPanel* panel =
+        openWith({{"revenue", {{"amount", 184250.75}, {"percentChange", -3.5}}},
+                  {"assetFaults", {{"count", 2}, {"previousCount", 2}}},
+                  {"aiCommentary", "Ciro geçen haftaya göre geriledi."},
+                  {"improvementSuggestions", Json::array({"Stokları sayın"})}});
+    const bool turnover = GetParam().turnover;
+    EXPECT_EQ(weeklyTexts(panel, "weeklyRevenueLabel").size(), turnover ? 1 : 0);
+    EXPECT_EQ(weeklyTexts(panel, "weeklyRevenueAmount"),
+              turnover ? QStringList{u"₺184.251"_qs} : QStringList());
+    EXPECT_EQ(weeklyShown<AppTagBadge>(panel, "weeklyRevenueTag") != nullptr, turnover);
+    EXPECT_EQ(weeklyTexts(panel, "weeklyCommentary").size(), turnover ? 1 : 0);
+    EXPECT_EQ(weeklyCountRows(panel).size(), 3u);
+    EXPECT_EQ(weeklyTexts(panel, "weeklySuggestion"), QStringList{u"• Stokları sayın"_qs});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , WeeklyPanelRights,
+    ::testing::Values(
+        WeeklyRightCase{"FinanceViewer", {u"/BUSINESS_b1/FinanceManager/Viewer"_qs}, {}, true},
+        WeeklyRightCase{"Administrator", {}, {u"admin"_qs}, true},
+        WeeklyRightCase{"StockOnly", {u"/BUSINESS_b1/StockManager/Admin"_qs}, {}, false},
+        WeeklyRightCase{
+            "FinanceOfAnotherBusiness", {u"/BUSINESS_b2/FinanceManager/Admin"_qs}, {}, false},
+        WeeklyRightCase{"NoRoles", {}, {}, false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WeeklyPanelTest, WithoutABusinessTheFailureRowShows) {
     session.businessId.reset();
