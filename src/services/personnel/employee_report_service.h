@@ -33,9 +33,10 @@ public:
     EmployeeReportService();
 
     // The server's summaries, boxed under their server ids (a summary the
-    // server sent without an id is answered but never boxed). Another status
-    // raises ApiException; only a request without an answer falls back to the
-    // box, and an empty box raises that failure again.
+    // server sent without an id is answered but never boxed). A summary that
+    // does not read fails the call (JsonError) and nothing is boxed. Another
+    // status raises ApiException; only a request without an answer falls back
+    // to the box, and an empty box raises that failure again.
     QCoro::Task<std::vector<DailyAttendanceSummary>> summaryGrid(RequestGrid grid);
     // The daily work table of the days from `start` to `end`; the answer is
     // kept per range, and only a request without an answer reads the kept

@@ -279,11 +279,14 @@ QWidget* RecordPage::buildListFace() {
     rows->setSpacing(0);
 
     const bool searches = m_options.searchHint.has_value();
-    if (searches) {
-        // The header and the search box lead; the add button follows them.
+    const bool headerFirst = searches || m_options.headerLeads;
+    if (headerFirst) {
+        // The header (and the search box) lead; the add button follows them.
         if (QWidget* header = buildListHeader()) {
             rows->addWidget(header);
         }
+    }
+    if (searches) {
         rows->addWidget(buildSearchBox());
     }
     if (offersCreate()) {
@@ -296,7 +299,7 @@ QWidget* RecordPage::buildListFace() {
         rows->addWidget(add);
     }
 
-    if (!searches) {
+    if (!headerFirst) {
         if (QWidget* header = buildListHeader()) {
             rows->addWidget(header);
         }
@@ -534,8 +537,12 @@ QCoro::Task<> RecordPage::submit() {
         if (error) {
             showApiError(this, error, m_texts.failureMessage);
         } else if (success) {
-            if (m_texts.successMessage) {
-                showCustomSnackBar(this, *m_texts.successMessage);
+            const std::optional<QString>& told =
+                mode == PageMode::Delete && m_texts.deleteSuccessMessage
+                    ? m_texts.deleteSuccessMessage
+                    : m_texts.successMessage;
+            if (told) {
+                showCustomSnackBar(this, *told);
             }
             co_await closeForm(true);
         } else if (m_texts.noRecordMessage) {

@@ -44,6 +44,8 @@ struct RecordPageTexts {
     // without one), the fallback of an error, and the error bar when no
     // record came back (none: the form stays without a word).
     std::optional<QString> successMessage = QStringLiteral("İşlem başarılı.");
+    // The success bar of a delete, when it differs from a save's.
+    std::optional<QString> deleteSuccessMessage{};
     QString failureMessage = QStringLiteral("İşlem başarısız.");
     std::optional<QString> noRecordMessage = QStringLiteral("İşlem başarısız.");
 
@@ -77,4 +79,6 @@ struct RecordPageOptions {
     // With a hint, the list shows a search box above the add button (under the
     // list header, which then moves above it too); its text survives the form.
     std::optional<QString> searchHint{};
+    // The list header (a filter bar) above the add button, without a search box too.
+    bool headerLeads = false;
 };
