@@ -71,6 +71,26 @@ bool AiInfoPanel::isPresent(const std::optional<QString>& text) {
     return text && !text->trimmed().isEmpty();
 }
 
+AiInfoPanel* AiInfoPanel::redrawn(AiInfoPanelOptions values) {
+    QLayout* holder = parentWidget() ? parentWidget()->layout() : nullptr;
+    if (!holder) {
+        return nullptr;
+    }
+    values.editable = m_options.editable;
+    values.descriptionController = m_options.descriptionController;
+    auto* panel = new AiInfoPanel(std::move(values));
+    panel->setObjectName(objectName());
+    QLayoutItem* replaced = holder->replaceWidget(this, panel);
+    if (!replaced) {
+        delete panel;
+        return nullptr;
+    }
+    delete replaced;
+    hide();
+    deleteLater();
+    return panel;
+}
+
 QString AiInfoPanel::title() const {
     return isProcessed() ? QStringLiteral("AI Analizi Tamamlandı")
                          : QStringLiteral("AI Entegrasyonu");

@@ -56,6 +56,12 @@ public:
     // Present: given and not blank.
     static bool isPresent(const std::optional<QString>& text);
 
+    // This panel again with `values`' texts, state and callbacks but its own
+    // editing (the owner's context text stays as typed): the new panel takes
+    // this one's place in its layout and this one goes. Null, nothing
+    // changed, when this panel sits in no layout.
+    AiInfoPanel* redrawn(AiInfoPanelOptions values);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

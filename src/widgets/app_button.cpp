@@ -6,10 +6,12 @@
 #include "config/app_metrics.h"
 #include "config/app_style_sheet.h"
 #include "config/app_tokens.h"
+#include "widgets/animations/animation_controller.h"
 #include "widgets/animations/depth_effect.h"
 #include "widgets/animations/implicit_tween.h"
 #include "widgets/busy_guard.h"
 #include "widgets/icon_glyph_painter.h"
+#include "widgets/orbit_loader.h"
 #include "widgets/theme_events.h"
 
 #include <QEvent>
@@ -70,6 +72,16 @@ QPixmap glyphPixmap(char32_t glyph, int size, const QColor& color, qreal dpr) {
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     IconGlyphPainter::paint(painter, QRectF(0, 0, size, size), glyph, color);
+    return pixmap;
+}
+
+// One frame of the progress circle at `progress`.
+QPixmap progressPixmap(double progress, int size, const QColor& color, qreal dpr) {
+    QPixmap pixmap(QSize(size, size) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    OrbitLoader::paint(painter, QSizeF(size, size), progress, color);
     return pixmap;
 }
 
@@ -160,7 +172,35 @@ void AppButton::changeEvent(QEvent* event) {
     }
 }
 
+void AppButton::setWorking(bool working) {
+    if (working == isWorking()) {
+        return;
+    }
+    if (working) {
+        m_spin = new AnimationController(OrbitLoader::kCycleMs, this);
+        connect(m_spin, &AnimationController::valueChanged, this, &AppButton::refreshIcon);
+        m_spin->repeatWhileShown(this);
+    } else {
+        delete m_spin;
+        m_spin = nullptr;
+    }
+    refreshIcon();
+}
+
 void AppButton::refreshIcon() {
+    if (m_spin) {
+        QIcon icon;
+        for (const qreal dpr : {1.0, 2.0}) {
+            icon.addPixmap(progressPixmap(m_spin->value(), m_glyphSize, foreground(m_variant), dpr),
+                           QIcon::Normal);
+            icon.addPixmap(progressPixmap(m_spin->value(), m_glyphSize,
+                                          AppColors::withOpacity(AppTokens::textPrimary(), 0.38),
+                                          dpr),
+                           QIcon::Disabled);
+        }
+        setIcon(icon);
+        return;
+    }
     if (!m_glyph) {
         setIcon(QIcon());
         return;

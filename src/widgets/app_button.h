@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class AnimationController;
 class BusyGuard;
 class ImplicitTween;
 
@@ -32,6 +33,9 @@ public:
     void setOnPressed(ButtonAction onPressed);
     // The icon's size (14 unless set).
     void setGlyphSize(int size);
+    // A small progress circle in place of the icon while the owner's work runs.
+    void setWorking(bool working);
+    bool isWorking() const { return m_spin != nullptr; }
 
     // The elevation the button's state asks for (0 for the outlined one).
     int elevation() const;
@@ -53,6 +57,7 @@ private:
     int m_glyphSize = kIconSize;
     BusyGuard* m_guard;
     ImplicitTween* m_mix = nullptr;
+    AnimationController* m_spin = nullptr;  // while working
     bool m_hovered = false;
     int m_fromElevation = 0;
     int m_toElevation = 0;

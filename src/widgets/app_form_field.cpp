@@ -6,6 +6,7 @@
 #include "config/app_tokens.h"
 #include "widgets/animations/implicit_tween.h"
 #include "widgets/elided_label.h"
+#include "widgets/icon_glyph_painter.h"
 #include "widgets/max_length_filter.h"
 #include "widgets/text_controller.h"
 #include "widgets/theme_events.h"
@@ -196,6 +197,10 @@ QRectF AppFormField::boxRect() const {
     return QRectF(0, kLabelRoom, width(), 2 * kPaddingV + editorHeight());
 }
 
+int AppFormField::prefixRoom() const {
+    return m_options.prefixIcon ? kPrefixIconSize + kPrefixGap : 0;
+}
+
 QSize AppFormField::sizeHint() const {
     int h = kLabelRoom + 2 * kPaddingV + editorHeight() + kBelow;
     if (m_errorText) {
@@ -215,7 +220,8 @@ void AppFormField::resizeEvent(QResizeEvent* event) {
 
 void AppFormField::placeChildren() {
     const QRectF box = boxRect();
-    editor()->setGeometry(box.adjusted(kPaddingH, kPaddingV, -kPaddingH, -kPaddingV).toRect());
+    editor()->setGeometry(
+        box.adjusted(kPaddingH + prefixRoom(), kPaddingV, -kPaddingH, -kPaddingV).toRect());
     if (m_errorText) {
         const int w = std::max(1, width() - 2 * kPaddingH);
         m_error->setGeometry(kPaddingH, int(box.bottom()) + kErrorGap, w,
@@ -259,7 +265,8 @@ void AppFormField::paintEvent(QPaintEvent*) {
     const qreal restY = box.top() + kPaddingV + metrics.height() / 2;
     const qreal floatY = box.top();
     const qreal centerY = restY + (floatY - restY) * t;
-    const qreal left = box.left() + kPaddingH;
+    // Resting after the prefix icon, floating on the edge where the outline starts.
+    const qreal left = box.left() + kPaddingH + prefixRoom() * (1.0 - t);
 
     const QRectF edge =
         box.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
@@ -277,6 +284,15 @@ void AppFormField::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
     painter.restore();
+
+    if (m_options.prefixIcon) {
+        const QColor iconColor = !isEnabled() ? AppTokens::textDisabled()
+                                 : focused    ? AppTokens::accentReadable()
+                                              : AppTokens::textSecondary();
+        const QRectF iconBox(box.left() + kPaddingH, restY - kPrefixIconSize / 2.0,
+                             kPrefixIconSize, kPrefixIconSize);
+        IconGlyphPainter::paint(painter, iconBox, *m_options.prefixIcon, iconColor);
+    }
 
     if (!m_label.isEmpty()) {
         QColor labelColor = AppTokens::textSecondary();

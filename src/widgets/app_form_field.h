@@ -21,12 +21,14 @@ struct AppFormFieldOptions {
     int maxLines = 1;
     Qt::InputMethodHints keyboardType = Qt::ImhNone;
     // Used instead of the required check when given.
-    FieldValidator validator;
+    FieldValidator validator{};
     // Input stops at this many characters (no counter is shown).
-    std::optional<int> maxLength;
+    std::optional<int> maxLength{};
     // An example shown in the empty field once its label has floated away (while
     // focused), so it never lies under the resting label.
-    QString hint;
+    QString hint{};
+    // An icon before the text, inside the outline; the resting label follows it.
+    std::optional<char32_t> prefixIcon{};
 };
 
 // A labelled text input of a record form: filled and outlined by the
@@ -42,6 +44,8 @@ public:
     static constexpr int kPaddingH = 14;
     static constexpr int kPaddingV = 13;
     static constexpr int kBelow = 12;
+    static constexpr int kPrefixIconSize = 20;
+    static constexpr int kPrefixGap = 10;
 
     // Without a controller the field keeps its own text.
     AppFormField(TextController* controller, const QString& label, AppFormFieldOptions options = {},
@@ -83,6 +87,8 @@ private:
     void refreshFloat();
     void placeChildren();
     QRectF boxRect() const;
+    // The room the prefix icon takes before the text (0 without one).
+    int prefixRoom() const;
     int editorHeight() const;
     bool hasEditorFocus() const;
 

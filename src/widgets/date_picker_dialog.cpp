@@ -8,6 +8,7 @@
 #include "config/theme_resolver.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/dialog_host.h"
+#include "widgets/elided_label.h"
 #include "widgets/theme_events.h"
 
 #include <QCalendarWidget>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -120,7 +122,15 @@ void DatePickerDialog::markDays() {
 
 QCoro::Task<std::optional<QDate>> DatePickerDialog::pick(QWidget* context, QDate initial,
                                                          QDate firstDate, QDate lastDate) {
+    QString title = QStringLiteral("Tarih Seçin");
+    return pick(context, initial, firstDate, lastDate, std::move(title));
+}
+
+QCoro::Task<std::optional<QDate>> DatePickerDialog::pick(QWidget* context, QDate initial,
+                                                         QDate firstDate, QDate lastDate,
+                                                         QString helpText) {
     auto* dialog = new DatePickerDialog(initial, firstDate, lastDate);
+    dialog->titleLabel()->setText(helpText);
     const QVariant result = co_await DialogHost::open(context, dialog);
     if (result.metaType() != QMetaType::fromType<QDate>()) {
         co_return std::nullopt;

@@ -24,6 +24,9 @@ public:
     // cancelled or dismissed.
     static QCoro::Task<std::optional<QDate>> pick(QWidget* context, QDate initial, QDate firstDate,
                                                   QDate lastDate);
+    // The same with a help text in place of the title (what the day stands for).
+    static QCoro::Task<std::optional<QDate>> pick(QWidget* context, QDate initial, QDate firstDate,
+                                                  QDate lastDate, QString helpText);
 
 protected:
     // For pickers on the same calendar: `content` holds a QCalendarWidget,

@@ -229,7 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    ScriptedResponse::json(200, optionsRow("c1", "Sunucunun")), true,
                                    std::nullopt},
                       DeleteAnswer{"IdOnlyWithAnEmptyBody", DeletePlanName::IdOnly,
-                                   ScriptedResponse::text(200, ""), true, std::nullopt}),
+                                   ScriptedResponse::text(200, ""), true, std::nullopt},
+                      DeleteAnswer{"KnownRecordReadsTheAnswer", DeletePlanName::KnownRecord,
+                                   ScriptedResponse::json(200, optionsRow("c1", "Sunucunun")), true,
+                                   QStringLiteral("Sunucunun")},
+                      DeleteAnswer{"KnownRecordWithAnEmptyBodyAnswersTheBoxedCopy",
+                                   DeletePlanName::KnownRecord, ScriptedResponse::text(200, ""),
+                                   true, QStringLiteral("Alfa")}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // A member with an offline branch of its own journals through the family's step.

@@ -49,7 +49,7 @@ std::vector<MediaFile> MediaController::narrowed(std::vector<MediaFile> page) co
     return page;
 }
 
-QCoro::Task<> MediaController::load(QPointer<QWidget> context, bool refresh) {
+QCoro::Task<bool> MediaController::load(QPointer<QWidget> context, bool refresh) {
     // What a failed refresh puts back: the rows stay, so paging goes on after them.
     const int pageBefore = m_page;
     const bool hasMoreBefore = hasMore.get();
@@ -60,7 +60,7 @@ QCoro::Task<> MediaController::load(QPointer<QWidget> context, bool refresh) {
         // A further page still on its way belongs to the list being replaced.
         isLoadingMore.set(false);
     } else if (!hasMore.get() || isLoadingMore.get() || isLoading.get()) {
-        co_return;
+        co_return false;
     }
     const uint64_t generation = m_generation;
     Rx<bool>& busy = refresh ? isLoading : isLoadingMore;
@@ -74,9 +74,10 @@ QCoro::Task<> MediaController::load(QPointer<QWidget> context, bool refresh) {
         failure = std::current_exception();
     }
     if (generation != m_generation) {
-        co_return;  // a newer refresh owns the list and the busy flags
+        co_return false;  // a newer refresh owns the list and the busy flags
     }
-    if (failure || listing->failed()) {
+    const bool taken = !failure && !listing->failed();
+    if (!taken) {
         // A listing that fails is not an empty library: the rows stay.
         m_page = pageBefore;
         hasMore.set(hasMoreBefore);
@@ -105,21 +106,28 @@ QCoro::Task<> MediaController::load(QPointer<QWidget> context, bool refresh) {
     }
     isLoading.set(false);
     isLoadingMore.set(false);
+    co_return taken;
 }
 
-QCoro::Task<> MediaController::setScope(MediaScope chosen, QPointer<QWidget> context) {
+QCoro::Task<bool> MediaController::setScope(MediaScope chosen, QPointer<QWidget> context) {
     scope.set(chosen);
-    co_await load(std::move(context));
+    QCoro::Task<bool> loading = load(std::move(context));
+    const bool taken = co_await std::move(loading);
+    co_return taken;
 }
 
-QCoro::Task<> MediaController::setFilter(QString group, QPointer<QWidget> context) {
+QCoro::Task<bool> MediaController::setFilter(QString group, QPointer<QWidget> context) {
     typeFilter.set(std::move(group));
-    co_await load(std::move(context));
+    QCoro::Task<bool> loading = load(std::move(context));
+    const bool taken = co_await std::move(loading);
+    co_return taken;
 }
 
-QCoro::Task<> MediaController::search(QString text, QPointer<QWidget> context) {
+QCoro::Task<bool> MediaController::search(QString text, QPointer<QWidget> context) {
     query.set(std::move(text));
-    co_await load(std::move(context));
+    QCoro::Task<bool> loading = load(std::move(context));
+    const bool taken = co_await std::move(loading);
+    co_return taken;
 }
 
 QCoro::Task<> MediaController::changeVisibility(MediaFile file, QString visibility,

@@ -40,12 +40,14 @@ public:
     // The next page to fetch, counted from 0.
     int page() const { return m_page; }
 
-    // The first page again (refresh) or the next one. A refresh started while
-    // another load runs wins: the older answer is dropped.
-    QCoro::Task<> load(QPointer<QWidget> context, bool refresh = true);
-    QCoro::Task<> setScope(MediaScope scope, QPointer<QWidget> context);
-    QCoro::Task<> setFilter(QString group, QPointer<QWidget> context);
-    QCoro::Task<> search(QString text, QPointer<QWidget> context);
+    // The first page again (refresh) or the next one; true when its page was
+    // taken (false: it failed, was not due, or a newer refresh dropped it). A
+    // refresh started while another load runs wins: the older answer is dropped.
+    QCoro::Task<bool> load(QPointer<QWidget> context, bool refresh = true);
+    // Each stores its choice and refreshes; the refresh's answer.
+    QCoro::Task<bool> setScope(MediaScope scope, QPointer<QWidget> context);
+    QCoro::Task<bool> setFilter(QString group, QPointer<QWidget> context);
+    QCoro::Task<bool> search(QString text, QPointer<QWidget> context);
 
     QCoro::Task<> changeVisibility(MediaFile file, QString visibility, QPointer<QWidget> context);
     QCoro::Task<> deleteFile(MediaFile file, QPointer<QWidget> context);

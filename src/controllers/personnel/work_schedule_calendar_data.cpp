@@ -150,15 +150,19 @@ QCoro::Task<> WorkScheduleCalendarData::fetchRangeIfNeeded(DateTime from, DateTi
     if (!self || !m_page || generation != m_generation) {
         co_return;
     }
-    if (m_loadedRangeKeys.contains(key)) {
-        if (key == m_latestKey && key != m_shownKey && m_windowRecords.contains(key)) {
+    const auto known = m_loadedRanges.constFind(key);
+    if (known != m_loadedRanges.constEnd() && known->covers(from, to)) {
+        if (key == m_latestKey && key != m_shownKey && known->records) {
             showWindow(key);
         } else if (newHolidays) {
             syncCalendar();
         }
         co_return;
     }
-    m_loadedRangeKeys.insert(key);
+    // Taken before the request: the same window is never asked twice at once,
+    // and an answer for a narrower window of this key no longer lands.
+    const uint64_t ticket = ++m_lastTicket;
+    m_loadedRanges.insert(key, FetchedWindow{from, to, ticket, std::nullopt});
 
     std::vector<FilterParam> filters{FilterParam::notPassive()};
     const auto* session = Registry::global().tryFind<SessionContext>();
@@ -179,10 +183,18 @@ QCoro::Task<> WorkScheduleCalendarData::fetchRangeIfNeeded(DateTime from, DateTi
     QWidget* page = m_page;
     std::optional<std::vector<EmployeeWorkSchedule>> rows =
         co_await m_schedules.grid(page, std::move(request));
-    if (!self || generation != m_generation || !rows || !m_loadedRangeKeys.contains(key)) {
+    if (!self || generation != m_generation) {
         co_return;
     }
-    m_windowRecords.insert(key, std::move(*rows));
+    const auto asked = m_loadedRanges.find(key);
+    if (asked == m_loadedRanges.end() || asked->ticket != ticket) {
+        co_return;  // forgotten, or asked again for a wider window
+    }
+    if (!rows) {
+        m_loadedRanges.erase(asked);  // the next visit asks again
+        co_return;
+    }
+    asked->records = std::move(*rows);
     if (key == m_latestKey) {
         showWindow(key);
     }
@@ -190,32 +202,32 @@ QCoro::Task<> WorkScheduleCalendarData::fetchRangeIfNeeded(DateTime from, DateTi
 
 void WorkScheduleCalendarData::showWindow(const QString& key) {
     m_shownKey = key;
-    m_schedules.schedules.replaceAll(m_windowRecords.value(key));
+    m_schedules.schedules.replaceAll(m_loadedRanges.value(key).records.value_or(
+        std::vector<EmployeeWorkSchedule>{}));
     syncCalendar();
 }
 
-QCoro::Task<> WorkScheduleCalendarData::refetch() {
-    m_loadedRangeKeys.clear();
-    m_windowRecords.clear();
+void WorkScheduleCalendarData::forgetWindows() {
+    m_loadedRanges.clear();
     m_shownKey.clear();
+}
+
+QCoro::Task<> WorkScheduleCalendarData::refetch() {
+    forgetWindows();
     const DateTime from = m_rangeStart;
     const DateTime to = m_rangeEnd;
     co_await fetchRangeIfNeeded(from, to);
 }
 
 QCoro::Task<> WorkScheduleCalendarData::refresh() {
-    m_loadedRangeKeys.clear();
-    m_windowRecords.clear();
-    m_shownKey.clear();
+    forgetWindows();
     co_await loadInitialData();
 }
 
 QCoro::Task<> WorkScheduleCalendarData::businessChanged() {
     ++m_generation;
     m_schedules.selectedEmployeeId.set(std::nullopt);
-    m_loadedRangeKeys.clear();
-    m_windowRecords.clear();
-    m_shownKey.clear();
+    forgetWindows();
     m_holidayDays.clear();
     m_holidaysByDay.clear();
     m_loadedHolidayYears.clear();

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -25,9 +24,11 @@ class QWidget;
 
 // The data side of the shift calendar, one per open page: the date windows
 // fetched (by key, each window's records kept), the holidays of the years
-// shown, and the events the planner draws from both. Spans of days are
-// calendar days at the same clock time, so a clock change never moves a
-// window off midnight.
+// shown, and the events the planner draws from both. A key names two months,
+// so a window is asked again when the one fetched under its key does not
+// cover it: a shift on its new days would stay hidden otherwise. Spans of
+// days are calendar days at the same clock time, so a clock change never
+// moves a window off midnight.
 class WorkScheduleCalendarData : public QObject {
     Q_OBJECT
 
@@ -91,8 +92,21 @@ private:
     HolidayService m_holidayService;
     DateTime m_rangeStart;
     DateTime m_rangeEnd;
-    QSet<QString> m_loadedRangeKeys;
-    QHash<QString, std::vector<EmployeeWorkSchedule>> m_windowRecords;
+    // A window asked for under its key: its span and, once answered, its records.
+    struct FetchedWindow {
+        DateTime from;
+        DateTime to;
+        uint64_t ticket = 0;
+        std::optional<std::vector<EmployeeWorkSchedule>> records;
+
+        bool covers(const DateTime& start, const DateTime& end) const {
+            return !(start < from) && !(to < end);
+        }
+    };
+    void forgetWindows();
+
+    QHash<QString, FetchedWindow> m_loadedRanges;
+    uint64_t m_lastTicket = 0;
     QString m_latestKey;
     QString m_shownKey;
     QList<QDate> m_holidayDays;  // insertion order

@@ -14,7 +14,6 @@
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/admin/pull_to_refresh.h"
-#include "widgets/animated_desktop_icon.h"
 #include "widgets/animations/staggered_list_item.h"
 #include "widgets/app_button.h"
 #include "widgets/app_choice_chip.h"
@@ -34,6 +33,8 @@
 #include "widgets/media/media_visibility_dialog.h"
 #include "widgets/media/upload_dialog.h"
 #include "widgets/orbit_loader.h"
+#include "widgets/screen_loader.h"
+#include "widgets/scroll_paging.h"
 #include "widgets/snack_bars.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/suitable_width_column.h"
@@ -43,7 +44,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
@@ -96,10 +96,7 @@ MediaLibraryScreen::MediaLibraryScreen(QWidget* parent)
     setObjectName(QStringLiteral("mediaLibraryScreen"));
 
     m_pages = new QStackedWidget;
-    m_loader = new QWidget;
-    new QVBoxLayout(m_loader);
-    m_loader->layout()->setContentsMargins(0, 0, 0, 0);
-    m_pages->addWidget(m_loader);
+    m_pages->addWidget(new ScreenLoader(this));
 
     auto* empty = new QWidget;
     empty->setObjectName(QStringLiteral("mediaEmptyState"));
@@ -127,8 +124,11 @@ MediaLibraryScreen::MediaLibraryScreen(QWidget* parent)
     m_scroll = makeTransparentScroll(centredColumn(m_listColumn));
     m_scroll->setObjectName(QStringLiteral("mediaList"));
     m_pages->addWidget(m_scroll);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { loadMoreWhenNearEnd(); });
+    // Further pages come on scrolling, and by themselves while the rows do not
+    // fill the view: a narrowed page may leave nothing to scroll.
+    m_paging = new ScrollPaging(m_scroll, kLoadMoreDistance, [this] {
+        return m_controller.load(QPointer<QWidget>(this), false);
+    });
     connect(PullToRefresh::attach(m_scroll, [this] { return m_controller.isLoading.get(); }),
             &PullToRefresh::refreshRequested, this, [this] { reload(); });
 
@@ -186,6 +186,7 @@ MediaLibraryScreen::MediaLibraryScreen(QWidget* parent)
         }
     });
     m_controller.isLoading.subscribe(this, [this] { showState(); });
+    m_controller.isLoadingMore.subscribe(this, [this] { showState(); });
     m_controller.scope.subscribe(this, [this] { rebuildScopeChips(); });
     m_controller.typeFilter.subscribe(this, [this] { rebuildTypeChips(); });
     rebuildList();
@@ -204,7 +205,7 @@ QWidget* MediaLibraryScreen::buildFilters() {
     // A narrowing that still applies stays visible after reopening.
     m_search->setText(m_controller.query.get());
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_controller.search(text, QPointer<QWidget>(this));
+        pageOnAfter(m_controller.search(text, QPointer<QWidget>(this)));
     });
     column->addWidget(new AppFilterBar(m_search, QMargins(0, 8, 0, 4)));
     m_scopeRow = new FlowRow(8);
@@ -243,7 +244,7 @@ void MediaLibraryScreen::rebuildScopeChips() {
         const MediaScope chosen = scope.scope;
         connect(chip, &QAbstractButton::clicked, this, [this, chip, chosen] {
             chip->setChecked(true);  // the chosen chip stays highlighted
-            m_controller.setScope(chosen, QPointer<QWidget>(this));
+            pageOnAfter(m_controller.setScope(chosen, QPointer<QWidget>(this)));
         });
         fresh->addWidget(chip);
         m_scopeChips.append(chip);
@@ -265,7 +266,7 @@ void MediaLibraryScreen::rebuildTypeChips() {
         chip->setObjectName(u"mediaType_"_qs + (group.isEmpty() ? u"all"_qs : group));
         connect(chip, &QAbstractButton::clicked, this, [this, chip, group] {
             chip->setChecked(true);
-            m_controller.setFilter(group, QPointer<QWidget>(this));
+            pageOnAfter(m_controller.setFilter(group, QPointer<QWidget>(this)));
         });
         fresh->addWidget(chip);
         m_typeChips.append(chip);
@@ -281,7 +282,9 @@ MediaLibraryScreen::View MediaLibraryScreen::view() const {
 }
 
 void MediaLibraryScreen::showState() {
-    if (m_controller.isLoading.get()) {
+    // An empty list whose next page is on its way is not empty yet.
+    if (m_controller.isLoading.get() ||
+        (m_controller.isLoadingMore.get() && m_controller.files.isEmpty())) {
         m_pages->setCurrentIndex(int(View::Loading));
     } else {
         m_pages->setCurrentIndex(int(m_controller.files.isEmpty() ? View::Empty : View::List));
@@ -318,18 +321,23 @@ QList<MediaFileCard*> MediaLibraryScreen::cards() const {
     return shown;
 }
 
-void MediaLibraryScreen::loadMoreWhenNearEnd() {
-    QScrollBar* bar = m_scroll->verticalScrollBar();
-    if (bar->maximum() > 0 && bar->value() >= bar->maximum() - kLoadMoreDistance) {
-        m_controller.load(QPointer<QWidget>(this), false);
+QCoro::Task<> MediaLibraryScreen::pageOnAfter(QCoro::Task<bool> refreshing) {
+    MountGuard guard(this);
+    const bool taken = co_await std::move(refreshing);
+    if (guard && taken) {
+        m_paging->restart();
     }
 }
 
 QCoro::Task<> MediaLibraryScreen::reload() {
     MountGuard guard(this);
-    co_await m_controller.load(QPointer<QWidget>(this));
+    QCoro::Task<bool> loading = m_controller.load(QPointer<QWidget>(this));
+    const bool taken = co_await std::move(loading);
     if (guard) {
         rebuildList();  // the entrance plays again
+        if (taken) {
+            m_paging->restart();
+        }
     }
 }
 
@@ -400,10 +408,4 @@ QCoro::Task<> MediaLibraryScreen::openDownloads() {
 void MediaLibraryScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_listColumn->setMaximumWidth(int(getSuitableWidth(width())));
-    const int iconSize = int(getResponsiveLoaderSize(QSizeF(size())) / 1.18);
-    if (iconSize != m_loaderSize && iconSize > 0) {
-        m_loaderSize = iconSize;
-        clearLayout(m_loader->layout());
-        m_loader->layout()->addWidget(new CentredView(new AnimatedDesktopIcon(iconSize)));
-    }
 }

@@ -17,11 +17,13 @@ class QLineEdit;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class ScrollPaging;
 class SessionContext;
 
 // "Dosya Kütüphanesi": the stored files of the chosen scope, narrowed by
-// type and name, paged as the list scrolls. The state lives in the
-// registry's MediaController, so a reopened screen keeps scope and filters.
+// type and name, paged as the list scrolls and until its rows fill the view.
+// The state lives in the registry's MediaController, so a reopened screen
+// keeps scope and filters.
 class MediaLibraryScreen : public QWidget {
     Q_OBJECT
 
@@ -64,7 +66,9 @@ private:
     void rebuildTypeChips();
     void rebuildList();
     void showState();
-    void loadMoreWhenNearEnd();
+    // A refresh the screen started: once its page is in, further pages come
+    // while the view is not full.
+    QCoro::Task<> pageOnAfter(QCoro::Task<bool> refreshing);
 
     MediaController& m_controller;
     SessionContext& m_session;
@@ -74,13 +78,12 @@ private:
     QList<AppChoiceChip*> m_scopeChips;
     QList<AppChoiceChip*> m_typeChips;
     QStackedWidget* m_pages = nullptr;
-    QWidget* m_loader = nullptr;
     QWidget* m_listColumn = nullptr;
     QVBoxLayout* m_list = nullptr;
     QWidget* m_more = nullptr;
     QScrollArea* m_scroll = nullptr;
+    ScrollPaging* m_paging = nullptr;
     AppIconAction* m_refresh = nullptr;
     AppButton* m_upload = nullptr;
     AppButton* m_downloads = nullptr;
-    int m_loaderSize = 0;
 };

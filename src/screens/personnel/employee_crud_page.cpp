@@ -74,9 +74,11 @@ RecordPageTexts employeePageTexts() {
                                 "bulunur."),
                  std::nullopt},
             },
-        // A save returns to the list without a bar; an offline delete of an
-        // uncached employee gives nothing back and stays without a word.
+        // A save returns to the list without a bar, a delete with one; an
+        // offline delete of an uncached employee gives nothing back and stays
+        // without a word.
         .successMessage = std::nullopt,
+        .deleteSuccessMessage = QStringLiteral("İşlem başarılı."),
         .failureMessage = QStringLiteral("Personel kaydedilemedi."),
         .noRecordMessage = std::nullopt,
     };
@@ -111,7 +113,8 @@ EmployeeCrudPage::EmployeeCrudPage(EmployeeController& controller, SessionCorpor
     , m_pdksId(formText())
     , m_hireDate(formText())
     , m_aiContext(formText())
-    , m_mobileUser(formText()) {
+    , m_mobileUser(formText())
+    , m_formAnalysis([this](QString id) { requeueAi(std::move(id)); }) {
     setObjectName(QStringLiteral("employeeCrudPage"));
 }
 
@@ -204,46 +207,7 @@ QCoro::Task<> EmployeeCrudPage::requeueAi(QString id) {
 }
 
 void EmployeeCrudPage::applyAnalysis(const Employee& analysed) {
-    const std::vector<Employee>& listed = m_controller.employees().items();
-    for (size_t i = 0; i < listed.size(); ++i) {
-        if (listed[i].id == analysed.id) {
-            m_controller.records.replaceAt(i, analysed);
-            break;
-        }
-    }
-    if (!current() || current()->id != analysed.id || m_controller.pageMode() == PageMode::List) {
-        return;
-    }
-    m_analysedComment = analysed.aiComment.value_or(QString());
-    if (m_formAi) {
-        // The form's panel again, with the new comment; the typed context stays.
-        AiInfoPanelOptions options = formAiOptions(m_controller.pageMode(), *current());
-        options.editable = m_controller.pageMode() != PageMode::Delete;
-        options.descriptionController = options.editable ? m_aiContext : nullptr;
-        auto* panel = new AiInfoPanel(options);
-        panel->setObjectName(QStringLiteral("formAiPanel"));
-        QWidget* old = m_formAi;
-        if (QLayout* layout = old->parentWidget() ? old->parentWidget()->layout() : nullptr) {
-            delete layout->replaceWidget(old, panel);
-            old->hide();
-            old->deleteLater();
-            m_formAi = panel;
-        } else {
-            delete panel;
-        }
-    }
-}
-
-AiInfoPanelOptions EmployeeCrudPage::formAiOptions(PageMode mode, const Employee& shown) {
-    AiInfoPanelOptions ai;
-    ai.aiDescription = shown.aiDescription;
-    ai.aiComment = m_analysedComment ? m_analysedComment : shown.aiComment;
-    ai.aiProcessed = m_analysedComment ? std::optional<bool>(true) : shown.aiProcessed;
-    if (mode == PageMode::Update && shown.id) {
-        const QString id = *shown.id;
-        ai.onRequeue = [this, id] { requeueAi(id); };
-    }
-    return ai;
+    m_formAnalysis.arrived(m_controller.records, m_controller.pageMode(), current(), analysed);
 }
 
 void EmployeeCrudPage::buildForm(RecordFormBuilder& form) {
@@ -264,12 +228,13 @@ void EmployeeCrudPage::buildForm(RecordFormBuilder& form) {
 
     const Employee shown = current().value_or(Employee());
     const std::optional<QString> id = mode == PageMode::Create ? std::nullopt : shown.id;
-    const AiInfoPanelOptions ai = formAiOptions(mode, shown);
-    m_formAi = nullptr;
+    const AiInfoPanelOptions ai = m_formAnalysis.options(mode, shown);
+    AiInfoPanel* panel = nullptr;
     if (!form.isDeleting() || AiInfoPanel::isPresent(ai.aiComment) ||
         AiInfoPanel::isPresent(ai.aiDescription)) {
-        m_formAi = form.aiPanel(m_aiContext, ai);
+        panel = form.aiPanel(m_aiContext, ai);
     }
+    m_formAnalysis.setPanel(panel);
 
     m_mobileAccount = nullptr;
     if (mode == PageMode::Update && id) {
@@ -423,7 +388,7 @@ void EmployeeCrudPage::fillForm(const Employee& employee) {
                     : std::nullopt;
     m_hireDate->setText(m_hireDay ? DateField::dayText(*m_hireDay) : QString());
     m_linkedAccount = employee.keycloakUserId;
-    m_analysedComment.reset();
+    m_formAnalysis.reset();
     m_mobileUser->clear();
 }
 
@@ -440,10 +405,7 @@ void EmployeeCrudPage::applyForm(Employee& employee) {
     employee.corporationId = session ? session->selectedCorporationId() : std::nullopt;
     employee.businessId = session ? session->selectedBusinessId() : std::nullopt;
     employee.keycloakUserId = m_linkedAccount;
-    if (m_analysedComment) {
-        employee.aiComment = m_analysedComment;
-        employee.aiProcessed = true;
-    }
+    m_formAnalysis.applyTo(employee);
     const QString context = m_aiContext->text().trimmed();
     employee.aiDescription = context.isEmpty() ? std::nullopt : std::optional<QString>(context);
     if (employee.aiDescription) {
@@ -456,7 +418,7 @@ void EmployeeCrudPage::dropCurrent() {
     RecordCrudPage::dropCurrent();
     m_hireDay.reset();
     m_linkedAccount.reset();
-    m_analysedComment.reset();
+    m_formAnalysis.reset();
 }
 
 QCoro::Task<std::optional<Employee>> EmployeeCrudPage::send(PageMode mode, Employee employee) {

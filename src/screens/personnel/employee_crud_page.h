@@ -1,13 +1,12 @@
 #pragma once
 
 #include "controllers/personnel/employee_controller.h"
+#include "widgets/records/form_ai_analysis.h"
 #include "widgets/records/record_crud_page.h"
 
 #include <QDate>
 #include <QPointer>
 
-class AiInfoPanel;
-struct AiInfoPanelOptions;
 class QVBoxLayout;
 class SessionCorporations;
 class TextController;
@@ -49,9 +48,6 @@ private:
     QCoro::Task<> runTermination(QString id, DateTime day);
     QCoro::Task<> linkMobileAccount();
     QCoro::Task<> unlinkMobileAccount();
-    // The form's AI panel for `shown` in `mode`, with an analysis that came
-    // back while the form was open.
-    AiInfoPanelOptions formAiOptions(PageMode mode, const Employee& shown);
     // A processed analysis into the list and the open form.
     void applyAnalysis(const Employee& analysed);
 
@@ -67,8 +63,6 @@ private:
     std::optional<QDate> m_hireDay;
     // The form's record's account link, changed at once by linking and unlinking.
     std::optional<QString> m_linkedAccount;
-    // An analysis that came back while the form was open on its record.
-    std::optional<QString> m_analysedComment;
     QPointer<QVBoxLayout> m_mobileAccount;
-    QPointer<AiInfoPanel> m_formAi;
+    FormAiAnalysis<Employee> m_formAnalysis;
 };

@@ -4,7 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <exception>
 #include <memory>
 
 #include "config/app_colors.h"
@@ -195,8 +195,9 @@ HolidayScreen::HolidayScreen(QWidget* parent)
 
 void HolidayScreen::rebuild() {
     m_yearLabel->setText(QString::number(m_year));
-    m_loader->setVisible(m_busy);
-    m_empty->setVisible(!m_busy && m_holidays.empty());
+    const bool busy = m_loads.isRunning();
+    m_loader->setVisible(busy);
+    m_empty->setVisible(!busy && m_holidays.empty());
     while (QLayoutItem* item = m_cards->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -247,22 +248,29 @@ QWidget* HolidayScreen::cardFor(const Json& holiday) {
 
 QCoro::Task<> HolidayScreen::load() {
     MountGuard guard(this);
-    m_busy = true;
+    // Only the year asked for last fills the list: two quick year changes
+    // would otherwise show the first year's holidays under the second.
+    const uint64_t ticket = m_loads.begin();
     rebuild();
     const int year = m_year;
+    std::optional<std::vector<Json>> holidays;
+    std::exception_ptr failure;
     try {
-        std::vector<Json> holidays = co_await m_service.list(year);
-        if (!guard) {
-            co_return;
-        }
-        m_holidays = std::move(holidays);
+        holidays = co_await m_service.list(year);
     } catch (...) {
-        if (!guard) {
-            co_return;
-        }
-        showApiError(this, std::current_exception(), QStringLiteral("Tatiller alınamadı."));
+        failure = std::current_exception();
     }
-    m_busy = false;
+    if (!guard) {
+        co_return;
+    }
+    m_loads.end();
+    if (m_loads.isLatest(ticket)) {
+        if (holidays) {
+            m_holidays = std::move(*holidays);
+        } else {
+            showApiError(this, failure, QStringLiteral("Tatiller alınamadı."));
+        }
+    }
     rebuild();
 }
 
@@ -281,8 +289,8 @@ QCoro::Task<> HolidayScreen::edit(std::optional<Json> holiday) {
     } else {
         draft->day = QDate(m_year, 1, 1);
     }
-    // The picker opens inside its span whatever year is shown.
-    draft->day = std::clamp(draft->day, firstHolidayDay(), lastHolidayDay());
+    // The day stays as it is, inside the picker's span or not: only a pick
+    // changes it (the picker opens on the nearest day of its span).
     AdminDialog* dialog = holidayDialog(!holiday, draft);
     const QVariant answer = co_await DialogHost::open(this, dialog);
     if (!guard || answer.typeId() != QMetaType::Bool || !answer.toBool()) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "controllers/core/list_loads.h"
 #include "services/personnel/holiday_service.h"
 #include "util/json.h"
 
@@ -44,7 +45,7 @@ private:
     HolidayService m_service;
     int m_year;
     std::vector<Json> m_holidays;
-    bool m_busy = false;
+    ListLoads m_loads;
     ElidedLabel* m_yearLabel;
     AppLoader* m_loader;
     ElidedLabel* m_empty;

@@ -8,6 +8,7 @@
 #include "util/registry.h"
 #include "util/session_context.h"
 #include "widgets/admin/confirm_dialog.h"
+#include "widgets/ai_info_panel.h"
 #include "widgets/app_button.h"
 #include "widgets/app_divider.h"
 #include "widgets/app_dropdown_field.h"
@@ -77,9 +78,10 @@ RecordPageTexts devicePageTexts() {
                                     "teyit istenir."),
                  std::nullopt},
             },
-        // A save returns to the list without a bar; a delete that gives
-        // nothing back stays without a word.
+        // A save returns to the list without a bar, a delete with one; a
+        // delete that gives nothing back stays without a word.
         .successMessage = std::nullopt,
+        .deleteSuccessMessage = QStringLiteral("İşlem başarılı."),
         .failureMessage = QStringLiteral("Cihaz kaydedilemedi."),
         .noRecordMessage = std::nullopt,
     };
@@ -143,7 +145,9 @@ PdksDeviceScreen::PdksDeviceScreen(QWidget* parent)
 PdksDeviceScreen::PdksDeviceScreen(PdksDeviceController& controller, SessionCorporations& session,
                                    QWidget* parent)
     : RecordCrudPage(controller, devicePageTexts(),
-                     RecordPageOptions{.messages = RecordMessageStyle::Messages}, parent)
+                     RecordPageOptions{.messages = RecordMessageStyle::Messages,
+                                       .addButtonAfterHeader = true},
+                     parent)
     , m_controller(controller)
     , m_session(session)
     , m_name(formText())
@@ -152,7 +156,8 @@ PdksDeviceScreen::PdksDeviceScreen(PdksDeviceController& controller, SessionCorp
     , m_port(formText())
     , m_brand(formText())
     , m_model(formText())
-    , m_aiContext(formText()) {
+    , m_aiContext(formText())
+    , m_formAnalysis([this](QString id) { requeueAi(std::move(id)); }) {
     setObjectName(QStringLiteral("pdksDeviceScreen"));
 }
 
@@ -281,21 +286,16 @@ void PdksDeviceScreen::buildForm(RecordFormBuilder& form) {
     form.text(m_model, QStringLiteral("Model"))->setObjectName(QStringLiteral("modelField"));
 
     const PdksDevice shown = current().value_or(PdksDevice());
-    AiInfoPanelOptions ai;
-    ai.aiDescription = shown.aiDescription;
-    ai.aiComment = shown.aiComment;
-    ai.aiProcessed = shown.aiProcessed;
-    if (mode == PageMode::Update && shown.id) {
-        const QString id = *shown.id;
-        ai.onRequeue = [this, id] { requeueAi(id); };
+    const AiInfoPanelOptions ai = m_formAnalysis.options(mode, shown);
+    AiInfoPanel* panel = nullptr;
+    if (!form.isDeleting() || ai.aiComment) {
+        panel = form.aiPanel(m_aiContext, ai);
     }
-    if (!form.isDeleting() || shown.aiComment) {
-        form.aiPanel(m_aiContext, ai);
-    }
+    m_formAnalysis.setPanel(panel);
 }
 
 void PdksDeviceScreen::fillForm(const PdksDevice& device) {
-    m_analysedComment.reset();
+    m_formAnalysis.reset();
     m_name->setText(device.deviceName.value_or(QString()));
     m_serial->setText(device.serialNo.value_or(QString()));
     m_address->setText(device.ipAddress.value_or(QString()));
@@ -306,10 +306,7 @@ void PdksDeviceScreen::fillForm(const PdksDevice& device) {
 }
 
 void PdksDeviceScreen::applyForm(PdksDevice& device) {
-    if (m_analysedComment) {
-        device.aiComment = m_analysedComment;
-        device.aiProcessed = true;
-    }
+    m_formAnalysis.applyTo(device);
     device.deviceName = m_name->text();
     device.serialNo = m_serial->text();
     device.ipAddress = m_address->text();
@@ -425,15 +422,6 @@ QCoro::Task<> PdksDeviceScreen::requeueAi(QString id) {
 }
 
 void PdksDeviceScreen::applyAnalysis(const PdksDevice& analysed) {
-    const std::vector<PdksDevice>& listed = m_controller.devices();
-    for (size_t i = 0; i < listed.size(); ++i) {
-        if (listed[i].id == analysed.id) {
-            m_controller.records.replaceAt(i, analysed);
-            break;
-        }
-    }
-    if (current() && current()->id == analysed.id && m_controller.pageMode() != PageMode::List) {
-        // Carried into the record the open form sends.
-        m_analysedComment = analysed.aiComment.value_or(QString());
-    }
+    // Shown in the open form's panel and carried into the record it sends.
+    m_formAnalysis.arrived(m_controller.records, m_controller.pageMode(), current(), analysed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/personnel/pdks_device_controller.h"
+#include "widgets/records/form_ai_analysis.h"
 #include "widgets/records/record_crud_page.h"
 
 #include <QPointer>
@@ -58,6 +59,5 @@ private:
     TextController* m_aiContext;
     QPointer<QLineEdit> m_search;
     bool m_detailedFilters = false;
-    // An analysis that came back while the form was open on its terminal.
-    std::optional<QString> m_analysedComment;
+    FormAiAnalysis<PdksDevice> m_formAnalysis;
 };

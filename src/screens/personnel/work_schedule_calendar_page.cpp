@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
@@ -25,7 +26,6 @@
 #include "widgets/app_dropdown_field.h"
 #include "widgets/app_help_button.h"
 #include "widgets/app_icon_action.h"
-#include "widgets/app_loader.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_secondary_button.h"
@@ -38,6 +38,7 @@
 #include "widgets/personnel/employee_card.h"
 #include "widgets/personnel/work_schedule_entry_dialog.h"
 #include "widgets/planner/calendar_planner_view.h"
+#include "widgets/screen_loader.h"
 #include "widgets/snack_bars.h"
 #include "widgets/text_controller.h"
 #include "widgets/theme_toggle_button.h"
@@ -136,8 +137,10 @@ DateField* weekRow(AdminDialog* dialog, const QString& label, std::shared_ptr<Co
             const QDate initial = week;
             const QDate first(2020, 1, 1);
             const QDate last(2100, 1, 1);
-            const std::optional<QDate> picked =
-                co_await DatePickerDialog::pick(over, initial, first, last);
+            QString help = QStringLiteral("Haftanın herhangi bir gününü seçin");
+            QCoro::Task<std::optional<QDate>> picking =
+                DatePickerDialog::pick(over, initial, first, last, std::move(help));
+            const std::optional<QDate> picked = co_await std::move(picking);
             if (over && shown && picked) {
                 week = mondayOf(*picked);
                 shown->setText(mondayText(week));
@@ -197,7 +200,7 @@ WorkScheduleCalendarPage::WorkScheduleCalendarPage(WorkScheduleController& sched
     column->addWidget(m_summary);
 
     m_stack = new QStackedWidget;
-    m_loader = new AppLoader;
+    m_loader = new ScreenLoader(this);
     m_view = new CalendarPlannerView;
     auto* calendarCard = new AppCard(m_view);
     m_stack->addWidget(calendarCard);

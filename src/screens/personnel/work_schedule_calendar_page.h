@@ -10,12 +10,12 @@
 #include "util/date_time.h"
 
 class AppDropdownField;
-class AppLoader;
 class CalendarPlannerView;
 class ClockTimer;
 class ElidedLabel;
 class EmployeeController;
 class QStackedWidget;
+class ScreenLoader;
 class WorkScheduleCalendarData;
 class WorkScheduleController;
 
@@ -58,7 +58,7 @@ private:
     ElidedLabel* m_summaryWeek;
     ElidedLabel* m_summaryMonth;
     QStackedWidget* m_stack;
-    AppLoader* m_loader;
+    ScreenLoader* m_loader;
     CalendarPlannerView* m_view;
     ClockTimer* m_draftRefetch;
 };

@@ -9,33 +9,8 @@
 AssetService::AssetService()
     : EntityService({.path = QStringLiteral("/asset"),
                      .boxName = QStringLiteral("assets"),
-                     .entityType = QStringLiteral("Asset")}) {}
-
-QCoro::Task<std::optional<Asset>> AssetService::deleteById(QString id) {
-    DeletePlan plan = standardDelete();
-    plan.onAnswer = [](const QString& deleted, const HResponse& answer,
-                       const RecordBox& box) -> std::optional<Json> {
-        std::optional<Json> boxed;
-        try {
-            boxed = box.get(deleted);
-        } catch (const std::exception&) {
-            // An unreadable copy: the id alone stands for it.
-        }
-        box.remove(deleted);
-        try {
-            const Json body = answer.json();
-            if (body.is_object()) {
-                return Asset::fromJson(body).toJson();
-            }
-        } catch (const std::exception&) {
-            // An empty or unreadable body: the record as it was known here.
-        }
-        return boxed ? std::move(boxed) : std::optional<Json>(Json{{"id", deleted.toStdString()}});
-    };
-    const std::optional<Json> result = co_await sendDelete(std::move(id), std::move(plan));
-    std::optional<Asset> deletedAsset = decodeOptional(result);
-    co_return deletedAsset;
-}
+                     .entityType = QStringLiteral("Asset"),
+                     .deletePlan = DeletePlanName::KnownRecord}) {}
 
 QCoro::Task<AssetImportResult> AssetService::importFromExcel(QString filePath, QString fileName) {
     MultipartForm form;

@@ -11,18 +11,13 @@
 #include "util/http/downloaded_file.h"
 
 // The business's equipment, kept in its "assets" box and journaled as "Asset"
-// while the server cannot be reached. There is no single-record read. Besides
+// while the server cannot be reached; a delete the server took answers the
+// asset even when the answer's body holds none. There is no single-record read. Besides
 // the family's calls it imports a filled workbook, fetches the empty one and
 // finds an asset by its code; none of these is journaled.
 class AssetService : public EntityService<Asset> {
 public:
     AssetService();
-
-    // The deleted asset: the answer's record, or for a 200 whose body holds
-    // none (the server deleted it all the same) the record the box held, else
-    // one holding only the id; the boxed record when the delete was journaled;
-    // nothing when it was not known here. ApiException for another status.
-    QCoro::Task<std::optional<Asset>> deleteById(QString id);
 
     // The workbook streamed from disk as the part "file" under `fileName`. No
     // total limit (a large workbook takes its time): the file store's

@@ -27,9 +27,12 @@ enum class MissingRecord { Forget, FromBox };
 enum class WritePlanName { Standard, KeepSent };
 
 // What a 200 to a delete gives: the answer read as the record, nothing when it
-// can't be read (Standard), or a record that holds only the id, the answer not
-// read (IdOnly). Either way the boxed copy goes.
-enum class DeletePlanName { Standard, IdOnly };
+// can't be read (Standard); a record that holds only the id, the answer not
+// read (IdOnly); or the answer's record, else the copy the box held, else the
+// id alone (KnownRecord: a delete the server took always answers a record, so
+// a page never takes an empty body for "nothing deleted"). Either way the
+// boxed copy goes.
+enum class DeletePlanName { Standard, IdOnly, KnownRecord };
 
 // What fixes one member of the entity-service family. Declared with designated
 // initializers:

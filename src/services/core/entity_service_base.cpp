@@ -18,6 +18,7 @@
 #include "util/http/api_path.h"
 #include "util/http/decode_list_json.h"
 #include "util/http/h_client.h"
+#include "util/json_error.h"
 #include "util/registry.h"
 #include "util/session_context.h"
 #include "util/timeouts.h"
@@ -127,6 +128,17 @@ std::vector<Json> EntityServiceBase::decodeRecords(const HResponse& answer) cons
 
 QCoro::Task<> EntityServiceBase::takeListAnswer(HResponse answer, ListAnswer::RowReader reader,
                                                 RecordBox box) const {
+    return takeRows(std::move(answer), std::move(reader), std::move(box), false);
+}
+
+QCoro::Task<> EntityServiceBase::takeWholeListAnswer(HResponse answer,
+                                                     ListAnswer::RowReader reader,
+                                                     RecordBox box) const {
+    return takeRows(std::move(answer), std::move(reader), std::move(box), true);
+}
+
+QCoro::Task<> EntityServiceBase::takeRows(HResponse answer, ListAnswer::RowReader reader,
+                                          RecordBox box, bool whole) const {
     std::optional<RecordBoxWrites::Ticket> ticket;
     if (!m_descriptor.onlineOnly) {
         // The answer's place in the box's order is taken as it arrives.
@@ -137,6 +149,13 @@ QCoro::Task<> EntityServiceBase::takeListAnswer(HResponse answer, ListAnswer::Ro
         readOnWorker(std::move(answer.body), std::move(reader), boxed);
     ListAnswer::Read read = co_await std::move(reading);
     tellSkippedRows(read.notes);
+    if (whole && read.readRows < read.rows) {
+        // The ticket goes unwritten: the box keeps what it held.
+        throw JsonError(QString(m_descriptor.path + u" listesi: " +
+                                QString::number(read.rows - read.readRows) +
+                                u" satır okunamadı.")
+                            .toStdString());
+    }
     if (ticket) {
         RecordBoxWrites::Ticket place = std::move(*ticket);
         std::vector<ListAnswer::BoxEntry> entries = std::move(read.boxEntries);
@@ -374,7 +393,15 @@ EntityServiceBase::WritePlan EntityServiceBase::writePlan(const QString& action)
 }
 
 EntityServiceBase::DeletePlan EntityServiceBase::deletePlan() const {
-    return m_descriptor.deletePlan == DeletePlanName::IdOnly ? idOnlyDelete() : standardDelete();
+    switch (m_descriptor.deletePlan) {
+        case DeletePlanName::IdOnly:
+            return idOnlyDelete();
+        case DeletePlanName::KnownRecord:
+            return knownRecordDelete();
+        case DeletePlanName::Standard:
+            break;
+    }
+    return standardDelete();
 }
 
 EntityServiceBase::WritePlan EntityServiceBase::standardWrite(const QString& action) const {
@@ -447,6 +474,31 @@ EntityServiceBase::WritePlan EntityServiceBase::keepSentWrite(const QString& act
     };
     // The box already holds what was sent.
     plan.onLateAnswer = [](const Json&, const HResponse&, const RecordBox&) {};
+    return plan;
+}
+
+EntityServiceBase::DeletePlan EntityServiceBase::knownRecordDelete() const {
+    DeletePlan plan = standardDelete();
+    const RecordForms forms = m_forms;
+    plan.onAnswer = [forms](const QString& id, const HResponse& answer,
+                            const RecordBox& box) -> std::optional<Json> {
+        std::optional<Json> boxed;
+        try {
+            boxed = box.get(id);
+        } catch (const std::exception&) {
+            // An unreadable copy: the id alone stands for it.
+        }
+        box.remove(id);
+        try {
+            const Json body = answer.json();
+            if (body.is_object()) {
+                return forms.record(body);
+            }
+        } catch (const std::exception&) {
+            // An empty or unreadable body: the record as it was known here.
+        }
+        return boxed ? std::move(boxed) : std::optional<Json>(Json{{"id", id.toStdString()}});
+    };
     return plan;
 }
 

@@ -113,6 +113,9 @@ protected:
     WritePlan keepSentWrite(const QString& action) const;
     // The answer is not read; the result holds only the id.
     DeletePlan idOnlyDelete() const;
+    // The answer's record; a body that holds none answers the copy the box
+    // held before the delete, else a record holding only the id.
+    DeletePlan knownRecordDelete() const;
 
     // Appends the write to the journal named (take the name before any await:
     // the selected business may change meanwhile); the command's id is the
@@ -139,6 +142,11 @@ protected:
     // not the family's grid request.
     QCoro::Task<> takeListAnswer(HResponse answer, ListAnswer::RowReader reader,
                                  RecordBox box) const;
+    // The same for a list whose rows add up to a figure (a report's total): a
+    // row that does not read fails the call with JsonError and nothing is
+    // boxed, so a list short of a row never passes for the whole one.
+    QCoro::Task<> takeWholeListAnswer(HResponse answer, ListAnswer::RowReader reader,
+                                      RecordBox box) const;
 
     // Told the error text of a grid request that failed (not one answered
     // with another status) before the answer comes from the box.
@@ -163,6 +171,8 @@ private:
     // No journal for writes: onlineOnly or onlineOnlyWrites.
     bool writesOnlineOnly() const;
     void tellSkippedRows(const QStringList& notes) const;
+    QCoro::Task<> takeRows(HResponse answer, ListAnswer::RowReader reader, RecordBox box,
+                           bool whole) const;
 
     QString scoped(const QString& base) const;
 

@@ -110,8 +110,11 @@ QCoro::Task<GridAnswer<DailyAttendanceSummary>> EmployeeReportService::summaryGr
             rows->push_back(std::move(summary));
             return checked;
         };
+        // The summaries feed totals: a row that does not read fails the call
+        // rather than leave a figure short without a word.
         HResponse taken = std::move(*answer);
-        co_await takeListAnswer(taken, reader, box);
+        QCoro::Task<> taking = takeWholeListAnswer(std::move(taken), reader, box);
+        co_await std::move(taking);
         GridAnswer<DailyAttendanceSummary> answered{std::move(*rows), true};
         co_return answered;
     }

@@ -34,10 +34,11 @@ public:
     EmployeeReportService();
 
     // The server's summaries, boxed under their server ids (a summary the
-    // server sent without an id is answered but never boxed). Another status
-    // raises ApiException; only a request without an answer falls back to the
-    // box, and an empty box raises that failure again. The answer says which
-    // of the two it is, so that a read of several pages can tell a mix.
+    // server sent without an id is answered but never boxed). A summary that
+    // does not read fails the call (JsonError) and nothing is boxed. Another
+    // status raises ApiException; only a request without an answer falls back
+    // to the box, and an empty box raises that failure again. The answer says
+    // which of the two it is, so that a read of several pages can tell a mix.
     QCoro::Task<GridAnswer<DailyAttendanceSummary>> summaryGrid(RequestGrid grid);
     // The daily work table of the days from `start` to `end`; the answer is
     // kept per range, and only a request without an answer reads the kept

@@ -9,7 +9,8 @@ EmployeeService::EmployeeService()
                      .boxName = QStringLiteral("employees"),
                      .scope = BoxScope::Business,
                      .entityType = QStringLiteral("Employee"),
-                     .stampsCreates = true}) {}
+                     .stampsCreates = true,
+                     .deletePlan = DeletePlanName::KnownRecord}) {}
 
 QString EmployeeService::terminationDay(const DateTime& date) {
     return date.toLocal().dayText();

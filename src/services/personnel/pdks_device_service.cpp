@@ -16,7 +16,8 @@ PdksDeviceService::PdksDeviceService()
     : EntityService({.path = QStringLiteral("/pdks-device"),
                      .boxName = QStringLiteral("pdks_devices"),
                      .scope = BoxScope::Business,
-                     .entityType = QStringLiteral("PdksDevice")},
+                     .entityType = QStringLiteral("PdksDevice"),
+                     .deletePlan = DeletePlanName::KnownRecord},
                     deviceForms()) {}
 
 QString PdksDeviceService::actionPath(const QString& id, const char* action) const {

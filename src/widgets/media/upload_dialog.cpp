@@ -1,6 +1,7 @@
 #include "widgets/media/upload_dialog.h"
 
 #include "config/app_colors.h"
+#include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "controllers/media/media_controller.h"
@@ -10,7 +11,10 @@
 #include "widgets/admin/clear_layout.h"
 #include "widgets/app_button.h"
 #include "widgets/app_form_field.h"
+#include "widgets/core/glyph_icon.h"
+#include "widgets/core/themed_glyph.h"
 #include "widgets/glyph_view.h"
+#include "widgets/orbit_loader.h"
 #include "widgets/sheet_panel.h"
 #include "widgets/snack_bars.h"
 #include "widgets/theme_events.h"
@@ -34,9 +38,11 @@
 namespace {
 
 constexpr char32_t kWaiting = 0xE836;   // empty circle
-constexpr char32_t kBusy = 0xE863;      // autorenew
 constexpr char32_t kDone = 0xE86C;      // check circle
 constexpr char32_t kFailed = 0xE000;    // error
+constexpr char32_t kLink = 0xE157;
+constexpr char32_t kRename = 0xE9A2;    // drive file rename outline
+constexpr int kPickIconSize = 28;
 constexpr int kSheetWidth = 560;
 constexpr int kPickedHeight = 420;
 constexpr int kPlainHeight = 320;
@@ -68,7 +74,8 @@ QComboBox* visibilityChoice(QWidget* owner) {
     return box;
 }
 
-QWidget* labelled(const QString& label, QWidget* field) {
+// A drop-down under its caption, with an icon before it when given.
+QWidget* labelled(const QString& label, QWidget* field, std::optional<char32_t> icon = {}) {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +83,15 @@ QWidget* labelled(const QString& label, QWidget* field) {
     auto* caption = new QLabel(label);
     caption->setObjectName(QStringLiteral("uploadFieldLabel"));
     column->addWidget(caption);
-    column->addWidget(field);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    if (icon) {
+        auto* glyph = new ThemedGlyph(*icon, 20, [] { return AppTokens::textSecondary(); });
+        glyph->setObjectName(QStringLiteral("uploadFieldIcon"));
+        row->addWidget(glyph);
+    }
+    row->addWidget(field, 1);
+    column->addLayout(row);
     return holder;
 }
 
@@ -131,6 +146,7 @@ QWidget* UploadDialog::buildFileTab() {
     m_pick->setObjectName(QStringLiteral("uploadPickArea"));
     m_pick->setCursor(Qt::PointingHandCursor);
     m_pick->setMinimumHeight(64);
+    m_pick->setIconSize(QSize(kPickIconSize, kPickIconSize));
     connect(m_pick, &QPushButton::clicked, this, [this] { pickFiles(); });
     column->addWidget(m_pick);
     m_fileList = new QWidget;
@@ -143,7 +159,7 @@ QWidget* UploadDialog::buildFileTab() {
     column->addWidget(m_fileScroll);
     m_fileVisibility = visibilityChoice(tab);
     m_fileVisibility->setObjectName(QStringLiteral("uploadFileVisibility"));
-    column->addWidget(labelled(QStringLiteral("Görünürlük"), m_fileVisibility));
+    column->addWidget(labelled(QStringLiteral("Görünürlük"), m_fileVisibility, AppIcons::kVisibility));
     m_uploadButton = new AppButton(AppButton::Variant::Primary, QStringLiteral("Yükle"), MediaGlyphs::kUpload,
                                    [this] { uploadAll(); });
     m_uploadButton->setObjectName(QStringLiteral("uploadStart"));
@@ -157,7 +173,8 @@ QWidget* UploadDialog::buildAddressTab() {
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(6);
-    m_address = new AppFormField(nullptr, QStringLiteral("URL (YouTube veya doğrudan dosya linki)"));
+    m_address = new AppFormField(nullptr, QStringLiteral("URL (YouTube veya doğrudan dosya linki)"),
+                                 AppFormFieldOptions{.prefixIcon = kLink});
     m_address->setObjectName(QStringLiteral("uploadAddress"));
     column->addWidget(m_address);
     m_quality = new QComboBox(tab);
@@ -167,7 +184,8 @@ QWidget* UploadDialog::buildAddressTab() {
     }
     m_quality->setCurrentIndex(int(MediaController::qualityKeys().indexOf(u"HIGH"_qs)));
     column->addWidget(labelled(QStringLiteral("YouTube Kalitesi"), m_quality));
-    m_name = new AppFormField(nullptr, QStringLiteral("Dosya Adı (opsiyonel)"));
+    m_name = new AppFormField(nullptr, QStringLiteral("Dosya Adı (opsiyonel)"),
+                              AppFormFieldOptions{.prefixIcon = kRename});
     m_name->setObjectName(QStringLiteral("uploadName"));
     column->addWidget(m_name);
     // Under the field: the field's own label rests where a placeholder would show.
@@ -177,7 +195,8 @@ QWidget* UploadDialog::buildAddressTab() {
     column->addWidget(nameHint);
     m_downloadVisibility = visibilityChoice(tab);
     m_downloadVisibility->setObjectName(QStringLiteral("uploadDownloadVisibility"));
-    column->addWidget(labelled(QStringLiteral("Görünürlük"), m_downloadVisibility));
+    column->addWidget(
+        labelled(QStringLiteral("Görünürlük"), m_downloadVisibility, AppIcons::kVisibility));
     m_queueButton = new AppButton(AppButton::Variant::Primary, QStringLiteral("Kuyruğa Ekle"),
                                   MediaGlyphs::kCloudDownload, [this] { queueDownload(); });
     m_queueButton->setObjectName(QStringLiteral("uploadQueue"));
@@ -195,6 +214,7 @@ void UploadDialog::refreshFiles() {
     m_pick->setText(count == 0 ? QStringLiteral("Dosya seçmek için dokunun (çoklu seçim)")
                                : QString::number(count) +
                                      u" dosya seçildi — değiştirmek için tekrar dokun");
+    m_pick->setIcon(glyphIcon(MediaGlyphs::kUpload, kPickIconSize, AppTokens::accentReadable()));
     static_cast<PickArea*>(m_pick)->picked = count > 0;
     m_pick->update();
     clearLayout(m_fileRows);
@@ -205,14 +225,19 @@ void UploadDialog::refreshFiles() {
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         const QColor red = QColor::fromRgba(AppColors::kDanger);
-        const char32_t glyph = state == FileState::Uploading  ? kBusy
-                               : state == FileState::Uploaded ? kDone
-                               : state == FileState::Failed   ? kFailed
-                                                              : kWaiting;
-        const QColor color = state == FileState::Uploaded ? QColor::fromRgba(AppColors::kSuccess)
-                             : state == FileState::Failed ? red
-                                                          : AppTokens::textSecondary();
-        line->addWidget(new GlyphView(glyph, 18, color));
+        if (state == FileState::Uploading) {
+            auto* progress = new OrbitLoader(18);
+            progress->setObjectName(QStringLiteral("uploadFileProgress"));
+            line->addWidget(progress);
+        } else {
+            const char32_t glyph = state == FileState::Uploaded ? kDone
+                                   : state == FileState::Failed ? kFailed
+                                                                : kWaiting;
+            const QColor color = state == FileState::Uploaded ? QColor::fromRgba(AppColors::kSuccess)
+                                 : state == FileState::Failed ? red
+                                                              : AppTokens::textSecondary();
+            line->addWidget(new GlyphView(glyph, 18, color));
+        }
         auto* name = new QLabel(QFileInfo(m_picked.at(i)).fileName());
         name->setObjectName(QStringLiteral("uploadFileName"));
         name->setProperty("state", int(state));
@@ -241,6 +266,7 @@ void UploadDialog::refreshUploadButton() {
                                            : QString::number(count) + u" Dosyayı Yükle");
     }
     m_uploadButton->setEnabled(count > 0 && !m_uploading);
+    m_uploadButton->setWorking(m_uploading);
 }
 
 void UploadDialog::refreshQueueButton() {
@@ -248,6 +274,7 @@ void UploadDialog::refreshQueueButton() {
     m_queueButton->setText(adding ? QStringLiteral("Ekleniyor...")
                                   : QStringLiteral("Kuyruğa Ekle"));
     m_queueButton->setEnabled(!adding);
+    m_queueButton->setWorking(adding);
 }
 
 QCoro::Task<> UploadDialog::pickFiles() {

@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
@@ -271,7 +273,10 @@ QCoro::Task<> AiWeekDraftDialog::pickWeek() {
     const QDate initial = pickerStart(m_weekStart, today);
     // Calendar days: a clock change inside the span moves no end.
     const QDate last = today.addDays(kPickDays);
-    const std::optional<QDate> day = co_await DatePickerDialog::pick(this, initial, today, last);
+    QString help = QStringLiteral("Hazırlanacak haftanın herhangi bir günü");
+    QCoro::Task<std::optional<QDate>> picking =
+        DatePickerDialog::pick(this, initial, today, last, std::move(help));
+    const std::optional<QDate> day = co_await std::move(picking);
     if (!guard || !day) {
         co_return;
     }

@@ -538,8 +538,12 @@ QCoro::Task<> RecordPage::submit() {
         if (error) {
             showApiError(this, error, m_texts.failureMessage);
         } else if (success) {
-            if (m_texts.successMessage) {
-                showCustomSnackBar(this, *m_texts.successMessage);
+            const std::optional<QString>& told =
+                mode == PageMode::Delete && m_texts.deleteSuccessMessage
+                    ? m_texts.deleteSuccessMessage
+                    : m_texts.successMessage;
+            if (told) {
+                showCustomSnackBar(this, *told);
             }
             co_await closeForm(true);
         } else if (m_texts.noRecordMessage) {

@@ -45,6 +45,8 @@ struct RecordPageTexts {
     // without one), the fallback of an error, and the error bar when no
     // record came back (none: the form stays without a word).
     std::optional<QString> successMessage = QStringLiteral("İşlem başarılı.");
+    // The success bar of a delete, when it differs from a save's.
+    std::optional<QString> deleteSuccessMessage{};
     QString failureMessage = QStringLiteral("İşlem başarısız.");
     std::optional<QString> noRecordMessage = QStringLiteral("İşlem başarısız.");
 

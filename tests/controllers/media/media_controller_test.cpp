@@ -165,7 +165,7 @@ TEST_F(MediaControllerTest, ARefreshStartedDuringALoadWinsOverTheOlderAnswer) {
     server.script("GET", kMine,
                   ScriptedResponse::held(ScriptedResponse::json(200, page(30, u"old"_qs))));
     server.script("GET", kMine, ScriptedResponse::json(200, page(2, u"new"_qs)));
-    QCoro::Task<> older = controller.load(context());
+    QCoro::Task<bool> older = controller.load(context());
     ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
     load();
     EXPECT_EQ(names(controller), (QStringList{u"new0.pdf"_qs, u"new1.pdf"_qs}));
@@ -183,7 +183,7 @@ TEST_F(MediaControllerTest, ARefreshDuringAFurtherPageDropsThatPage) {
     server.script("GET", kMine,
                   ScriptedResponse::held(ScriptedResponse::json(200, page(30, u"more"_qs))));
     server.script("GET", kMine, ScriptedResponse::json(200, page(1, u"fresh"_qs)));
-    QCoro::Task<> further = controller.load(context(), false);
+    QCoro::Task<bool> further = controller.load(context(), false);
     ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
     load();
     server.releaseHeld();

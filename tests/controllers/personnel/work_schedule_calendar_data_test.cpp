@@ -36,6 +36,13 @@ EmployeeWorkSchedule wsdShift(const char* id, DateTime start, DateTime end,
     return record;
 }
 
+// A shift from 08:00 to 17:00 of `day`, as the server holds it.
+Json wsdDayShift(const char* id, const QDate& day) {
+    return wsdShift(id, DateTime::local(day.year(), day.month(), day.day(), 8),
+                    DateTime::local(day.year(), day.month(), day.day(), 17))
+        .toJson();
+}
+
 // The grid filter's value of a property, as last sent.
 std::string wsdFilter(const Json& request, const std::string& property) {
     for (const Json& filter : request["filters"]) {
@@ -155,9 +162,9 @@ TEST_F(CalendarDataTest, ADayChangeBeforeTheFirstFetchSendsNothing) {
     EXPECT_EQ(gridRequests(), 0u);
 }
 
-TEST_F(CalendarDataTest, TheSameMonthPairAsksNothingUntilAChangeFetchesAgain) {
-    start(DateTime::local(2026, 6, 10, 9));
-    data->onDayChange(DateTime::local(2026, 6, 5));  // 2026-05_2026-06 like the first window
+TEST_F(CalendarDataTest, AWindowInsideTheOneFetchedAsksNothingUntilAChangeFetchesAgain) {
+    start(DateTime::local(2026, 6, 10, 9));  // 26 May 09:00 to 25 June 09:00
+    data->onDayChange(DateTime::local(2026, 6, 3));  // 27 May to 24 June: inside it
     settle(1);
     EXPECT_EQ(gridRequests(), 1u);
 
@@ -165,7 +172,22 @@ TEST_F(CalendarDataTest, TheSameMonthPairAsksNothingUntilAChangeFetchesAgain) {
     runCoroutine(data->refetch());
     EXPECT_EQ(gridRequests(), 2u);
     EXPECT_EQ(wsdFilter(lastGrid(), "employeeId"), R"("e1")");
-    EXPECT_EQ(wsdFilter(lastGrid(), "startDateTime"), R"("2026-05-29T00:00:00.000")");
+    EXPECT_EQ(wsdFilter(lastGrid(), "startDateTime"), R"("2026-05-27T00:00:00.000")");
+}
+
+TEST_F(CalendarDataTest, ALaterWindowOfTheSameMonthsShowsTheShiftsOnItsNewDays) {
+    server.seed("/employee-work-schedule",
+                {wsdDayShift("july", QDate(2026, 7, 20)), wsdDayShift("aug5", QDate(2026, 8, 5))});
+    start(DateTime::local(2026, 7, 19, 12));  // 4 July to 3 August: 2026-07_2026-08
+    EXPECT_EQ(shownIds(), std::vector<QString>{u"july"_qs});
+
+    data->onDayChange(DateTime::local(2026, 8, 1));  // 25 July to 22 August: the same key
+    settle(2);
+    EXPECT_EQ(gridRequests(), 2u);
+    EXPECT_EQ(wsdFilter(lastGrid(), "startDateTime"), R"("2026-07-25T00:00:00.000")");
+    EXPECT_EQ(shownIds(), std::vector<QString>{u"aug5"_qs});
+    ASSERT_EQ(data->events().size(), 1u);
+    EXPECT_EQ(data->events()[0].start, DateTime::local(2026, 8, 5, 8));
 }
 
 TEST_F(CalendarDataTest, AFailedHolidayYearIsAskedAgainWhileTheOtherShows) {
@@ -182,8 +204,8 @@ TEST_F(CalendarDataTest, AFailedHolidayYearIsAskedAgainWhileTheOtherShows) {
     EXPECT_EQ(titles, std::vector<QString>{u"Yılbaşı"_qs});
     EXPECT_EQ(data->dayMarks().value(QDate(2027, 1, 1)).color, QColor::fromRgba(0xFFD32F2F));
 
-    // The same month pair: no grid request, but the failed year is asked again.
-    data->onDayChange(DateTime::local(2026, 12, 20));
+    // A window inside the first: no grid request, but the failed year is asked again.
+    data->onDayChange(DateTime::local(2026, 12, 21));
     ASSERT_TRUE(waitUntil([&] { return data->events().size() == 2; }));
     EXPECT_EQ(gridRequests(), 1u);
     std::vector<std::string> years;
@@ -220,16 +242,11 @@ TEST_F(CalendarDataTest, EventsNameTheEmployeeOrTheIdOrNobody) {
 
 TEST_F(CalendarDataTest, AnOlderWindowAnsweredLastLeavesTheShownOneAlone) {
     server.seed("/employee-work-schedule",
-                {wsdShift("july", DateTime::local(2026, 7, 20, 8), DateTime::local(2026, 7, 20, 17))
-                     .toJson(),
-                 wsdShift("sept", DateTime::local(2026, 9, 14, 8), DateTime::local(2026, 9, 14, 17))
-                     .toJson()});
+                {wsdDayShift("july", QDate(2026, 7, 20)), wsdDayShift("sept", QDate(2026, 9, 14))});
     start(DateTime::local(2026, 6, 10, 9));
-    server.script("POST", kScheduleGrid, OfflineFixture::late(ScriptedResponse::json(
-                                             200, Json::array({wsdShift("july",
-                                                                        DateTime::local(2026, 7, 20, 8),
-                                                                        DateTime::local(2026, 7, 20, 17))
-                                                                   .toJson()}))));
+    server.script("POST", kScheduleGrid,
+                  OfflineFixture::late(ScriptedResponse::json(
+                      200, Json::array({wsdDayShift("july", QDate(2026, 7, 20))}))));
     data->onDayChange(DateTime::local(2026, 7, 15));  // held
     // The held answer goes to the first request the server reads, so July must be there first.
     ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));

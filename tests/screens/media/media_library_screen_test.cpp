@@ -1,5 +1,6 @@
 // The file library screen: its first load, scope and type chips, paging on
-// scrolling, failed listings, the row actions and the kept search text.
+// scrolling and until the rows fill the view, failed listings, the row
+// actions and the kept search text.
 
 #include "screens/media/media_library_screen.h"
 
@@ -102,14 +103,71 @@ TEST_F(MediaLibraryScreenTest, ChipsReloadTheFirstPageOfTheirChoice) {
     EXPECT_EQ(server.requestsTo("GET", "/media/files/corporation/c1").size(), 2u);
 }
 
-TEST_F(MediaLibraryScreenTest, NothingLeftAfterTheFiltersShowsTheEmptyStateAndAsksNoMore) {
-    server.script("GET", kMine, ScriptedResponse::json(200, files(30, u"a"_qs)));
+// A page of `total` files of which the first `videos` are videos.
+Json libraryPage(int total, int videos, const QString& prefix) {
+    Json rows = files(total, prefix);
+    for (int i = 0; i < videos; ++i) {
+        const QString name = prefix + QString::number(i) + u".mp4"_qs;
+        rows[i] = mediaFileJson(prefix + QString::number(i), name);
+    }
+    return rows;
+}
+
+struct FillRow {
+    std::string name;
+    std::vector<ScriptedResponse> pages;  // in the order asked
+    int cards;
+    MediaLibraryScreen::View view;
+    bool moreRow;
+    QStringList bars;
+};
+
+class LibraryFill : public MediaLibraryScreenTest, public ::testing::WithParamInterface<FillRow> {};
+
+TEST_P(LibraryFill, AFilteredListPagesOnUntilItFillsTheViewOrEnds) {
+    const FillRow& row = GetParam();
+    for (const ScriptedResponse& page : row.pages) {
+        server.script("GET", kMine, page);
+    }
     controller.typeFilter.set(u"video"_qs);
     MediaLibraryScreen* screen = open();
-    EXPECT_EQ(screen->view(), MediaLibraryScreen::View::Empty);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(server.requestsTo("GET", kMine).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] {
+        return server.requestsTo("GET", kMine).size() == row.pages.size() &&
+               !controller.isLoading.get() && !controller.isLoadingMore.get();
+    }));
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));  // nothing more comes
+    const auto asked = server.requestsTo("GET", kMine);
+    ASSERT_EQ(asked.size(), row.pages.size());
+    for (size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i].target, "/media/files/my?page=" + std::to_string(i) + "&size=30");
+    }
+    EXPECT_EQ(screen->cards().size(), row.cards);
+    EXPECT_EQ(screen->view(), row.view);
+    EXPECT_EQ(screen->moreRow()->isVisibleTo(screen), row.moreRow);
+    EXPECT_EQ(bars(), row.bars);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , LibraryFill,
+    ::testing::Values(
+        FillRow{"PagesUntilTheListEnds",
+                {ScriptedResponse::json(200, libraryPage(30, 2, u"a"_qs)),
+                 ScriptedResponse::json(200, libraryPage(30, 2, u"b"_qs)),
+                 ScriptedResponse::json(200, libraryPage(5, 1, u"c"_qs))},
+                5, MediaLibraryScreen::View::List, false, {}},
+        FillRow{"StopsOnceTheRowsFillTheView",
+                {ScriptedResponse::json(200, libraryPage(30, 2, u"a"_qs)),
+                 ScriptedResponse::json(200, libraryPage(30, 30, u"b"_qs))},
+                32, MediaLibraryScreen::View::List, true, {}},
+        FillRow{"NothingLeftPagesToTheEndThenShowsTheEmptyState",
+                {ScriptedResponse::json(200, libraryPage(30, 0, u"a"_qs)),
+                 ScriptedResponse::json(200, libraryPage(3, 0, u"b"_qs))},
+                0, MediaLibraryScreen::View::Empty, false, {}},
+        FillRow{"AFailedPageIsNotAskedAgainByItself",
+                {ScriptedResponse::json(200, libraryPage(30, 2, u"a"_qs)),
+                 ScriptedResponse::json(500, {})},
+                2, MediaLibraryScreen::View::List, true, {u"!Dosyalar yüklenemedi."_qs}}),
+    [](const auto& row) { return row.param.name; });
 
 TEST_F(MediaLibraryScreenTest, ScrollingNearTheEndFetchesTheNextPage) {
     window.resize(900, 500);

@@ -1,5 +1,6 @@
 // The upload sheet: files uploaded one after another with a mark each, the
-// run's message, and the address tab's checks and request.
+// run's message, its icons and progress circles, and the address tab's checks
+// and request.
 
 #include "widgets/media/upload_dialog.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include "media_screen_fixture.h"
@@ -17,6 +19,8 @@
 #include "support/recording_file_dialogs.h"
 #include "widgets/app_button.h"
 #include "widgets/app_form_field.h"
+#include "widgets/core/themed_glyph.h"
+#include "widgets/orbit_loader.h"
 
 namespace {
 
@@ -101,6 +105,45 @@ TEST_F(UploadDialogTest, ARunInWhichEveryFileFailsStaysOpenAndCanRunAgain) {
     EXPECT_TRUE(dialog->fileStates().isEmpty());
     runCoroutine(dialog->pickFiles());
     EXPECT_EQ(dialog->pickedFiles().size(), 1);
+}
+
+TEST_F(UploadDialogTest, IconsMarkTheFieldsAndProgressCirclesTheWorkUnderWay) {
+    dialogs.openChoices = {{file(u"a.pdf"_qs), file(u"b.pdf"_qs)}};
+    server.script("POST", "/media/upload/single",
+                  ScriptedResponse::held(
+                      ScriptedResponse::json(201, mediaFileJson(u"1"_qs, u"a.pdf"_qs))));
+    server.script("POST", "/media/upload/single",
+                  ScriptedResponse::json(201, mediaFileJson(u"2"_qs, u"b.pdf"_qs)));
+    QPointer<UploadDialog> dialog = open();
+    EXPECT_FALSE(dialog->pickArea()->icon().isNull());
+    EXPECT_EQ(dialog->findChildren<ThemedGlyph*>(u"uploadFieldIcon"_qs).size(), 2);
+    // The address and name fields' texts start after their icons.
+    dialog->tabs()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    for (AppFormField* field : {dialog->addressField(), dialog->nameField()}) {
+        EXPECT_GE(field->lineEdit()->x(),
+                  AppFormField::kPaddingH + AppFormField::kPrefixIconSize);
+    }
+    dialog->tabs()->setCurrentIndex(0);
+
+    runCoroutine(dialog->pickFiles());
+    EXPECT_FALSE(dialog->uploadButton()->isWorking());
+    QCoro::Task<> uploading = dialog->uploadAll();
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    EXPECT_TRUE(dialog->uploadButton()->isWorking());
+    EXPECT_EQ(dialog->uploadButton()->text(), u"Yükleniyor... (0/2)"_qs);
+    EXPECT_EQ(dialog->findChildren<OrbitLoader*>(u"uploadFileProgress"_qs).size(), 1);
+    server.releaseHeld();
+    runCoroutine(std::move(uploading));
+    EXPECT_TRUE(dialog.isNull() || dialog->isDismissed());
+
+    UploadDialog* again = open();
+    EXPECT_FALSE(again->queueButton()->isWorking());
+    controller.isAddingDownload.set(true);
+    EXPECT_TRUE(again->queueButton()->isWorking());
+    EXPECT_EQ(again->queueButton()->text(), u"Ekleniyor..."_qs);
+    controller.isAddingDownload.set(false);
+    EXPECT_FALSE(again->queueButton()->isWorking());
 }
 
 struct UploadAddressRow {

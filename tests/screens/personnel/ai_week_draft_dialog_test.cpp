@@ -111,6 +111,7 @@ TEST_P(AiDraftPickerRange, TheWeekPickerEndsOnTheHundredAndTwentiethCalendarDay)
     EXPECT_EQ(calendar->minimumDate(), QDate(2026, 9, 2));
     EXPECT_EQ(calendar->maximumDate(), QDate(2026, 12, 31));
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 9, 7));
+    EXPECT_EQ(picker->titleLabel()->text(), u"Hazırlanacak haftanın herhangi bir günü"_qs);
     picker->dismiss(false);
     dialog->dismiss(false);
 }

@@ -254,6 +254,19 @@ TEST_F(EmployeePageTest, AnOfflineDeleteOfAnUncachedEmployeeStaysOnTheFormWithou
     EXPECT_TRUE(commands(businessBox("sync_journal")).empty());
 }
 
+TEST_F(EmployeePageTest, ADeleteAnsweredWithAnEmptyBodyReturnsToTheListAndSaysSo) {
+    server.seed("/employee", {employeeRow("e1", "Ali"), employeeRow("e2", "Veli")});
+    open();
+    ASSERT_TRUE(openForm(0, QStringLiteral("deleteButton"), PageMode::Delete));
+    server.script("DELETE", "/employee/e1", ScriptedResponse::text(200, "", "application/json"));
+    press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitForList());
+    EXPECT_EQ(bars(), QStringList{u"İşlem başarılı."_qs});
+    EXPECT_EQ(requestsTo("DELETE", "/employee/e1").size(), 1u);
+    EXPECT_FALSE(stored(businessBox("employees"), "e1"));
+    EXPECT_TRUE(commands(businessBox("sync_journal")).empty());
+}
+
 TEST_F(EmployeePageTest, TheTerminationSendsThePickedDayAndReloadsTheList) {
     server.seed("/employee", {employeeRow("e1", "Ali"), employeeRow("e2", "Veli")});
     open();

@@ -18,6 +18,7 @@
 #include "widgets/admin/admin_dialog.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/app_form_field.h"
+#include "widgets/app_loader.h"
 #include "widgets/app_switch.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/date_field.h"
@@ -100,6 +101,50 @@ TEST_F(HolidayScreenTest, ANewHolidayInAnotherYearIsSavedWithANullIdAndThatYearS
                                   {"name", "Arefe"},
                                   {"closed", false}}));
     EXPECT_EQ(askedYears(), (std::vector<std::string>{"2026", "2027"}));
+}
+
+TEST_F(HolidayScreenTest, AHolidayBeforeThePickersSpanIsSavedWithItsOwnDate) {
+    server.seed("/employee-holiday",
+                {{{"id", "h1"}, {"date", "2019-05-19"}, {"name", "Gençlik"}, {"closed", true}}});
+    HolidayScreen* screen = open();
+    ASSERT_TRUE(loaded(screen, 2026));
+    screen->moveYear(-7);
+    ASSERT_TRUE(waitUntil([&] { return screen->year() == 2019 && screen->holidays().size() == 1; }));
+    settle();
+    screen->findChild<GlyphButton*>(u"holidayEdit"_qs)->click();
+    auto* dialog = waitForDialog<AdminDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->findChild<DateField*>(u"holidayDate"_qs)->field()->text(),
+              u"19.05.2019 Pazar"_qs);
+    dialog->findChild<QPushButton*>(u"holidaySave"_qs)->click();
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("POST", "/employee-holiday").empty(); }));
+    EXPECT_EQ(server.requestsTo("POST", "/employee-holiday").front().json(),
+              (Json{{"id", "h1"}, {"date", "2019-05-19"}, {"name", "Gençlik"}, {"closed", true}}));
+    ASSERT_TRUE(waitUntil([&] { return askedYears().size() == 3; }));
+    EXPECT_EQ(askedYears().back(), "2019");
+}
+
+TEST_F(HolidayScreenTest, TwoQuickYearChangesShowTheLastYearsHolidays) {
+    server.seed("/employee-holiday",
+                {{{"id", "h28"}, {"date", "2028-04-23"}, {"name", "23 Nisan"}, {"closed", true}}});
+    HolidayScreen* screen = open();
+    ASSERT_TRUE(loaded(screen, 2026));
+    // 2027's answer comes only after 2028's.
+    server.script("GET", "/employee-holiday",
+                  ScriptedResponse::held(ScriptedResponse::json(
+                      200, Json::array({{{"id", "h27"}, {"date", "2027-04-23"}, {"name", "Eski"}}}))));
+    auto* next = screen->findChild<GlyphButton*>(u"holidayNextYear"_qs);
+    next->click();
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    next->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->holidays().size() == 1; }));
+    server.releaseHeld();
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return askedYears().size() == 3; }));
+    EXPECT_EQ(screen->year(), 2028);
+    ASSERT_EQ(screen->holidays().size(), 1u);
+    EXPECT_EQ(screen->holidays().front()["id"], "h28");
+    EXPECT_TRUE(screen->findChild<AppLoader*>()->isHidden());
 }
 
 TEST_F(HolidayScreenTest, ARecordWithoutClosedShowsOpenButEditsAsClosed) {

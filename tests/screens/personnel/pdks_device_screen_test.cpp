@@ -5,6 +5,7 @@
 #include "screens/personnel/pdks_device_screen.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -14,6 +15,8 @@
 #include "support/snack_bar_log.h"
 #include "util/clock.h"
 #include "widgets/admin/confirm_dialog.h"
+#include "widgets/ai_info_panel.h"
+#include "widgets/counted_text_area.h"
 #include "widgets/app_status_badge.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/elided_label.h"
@@ -143,6 +146,26 @@ TEST_F(PdksDeviceScreenTest, AnInactiveTerminalSavedFromTheFormIsSentActive) {
     const Json sent = server.requestsTo("PUT", "/pdks-device").at(0).json();
     EXPECT_EQ(sent["active"], true);
     EXPECT_EQ(sent["deviceName"], "Yeni Ad");
+}
+
+TEST_F(PdksDeviceScreenTest, ADeleteAnsweredWithAnEmptyBodyReturnsToTheListAndSaysSo) {
+    server.seed("/pdks-device", {pdksDeviceRow("d1")});
+    open();
+    ASSERT_TRUE(openForm(QStringLiteral("deleteButton")));
+    server.script("DELETE", "/pdks-device/d1", ScriptedResponse::text(200, "", "application/json"));
+    press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitForList());
+    EXPECT_EQ(bars(), QStringList{u"İşlem başarılı."_qs});
+    EXPECT_EQ(server.requestsTo("DELETE", "/pdks-device/d1").size(), 1u);
+    EXPECT_FALSE(stored(businessBox("pdks_devices"), "d1"));
+}
+
+TEST_F(PdksDeviceScreenTest, TheFilterBarLeadsTheAddButton) {
+    open();
+    auto* search = find<QLineEdit>(QStringLiteral("deviceSearchField"));
+    auto* add = find<QWidget>(QStringLiteral("newRecordButton"));
+    ASSERT_TRUE(search && add);
+    EXPECT_LT(search->mapTo(&window, QPoint()).y(), add->mapTo(&window, QPoint()).y());
 }
 
 struct PdksCardCase {
@@ -337,6 +360,36 @@ protected:
     ManualClock clock{1'700'000'000 * kPdksSecond};
     ScopedClock scopedClock{clock};
 };
+
+TEST_F(PdksDeviceReanalysis, AnAnswerWhileTheFormIsOpenRedrawsItsPanelAndIsSaved) {
+    server.seed("/pdks-device",
+                {pdksDeviceRow("d1", {{"aiComment", "Eski"}, {"aiProcessed", false}})});
+    open();
+    ASSERT_TRUE(openForm(QStringLiteral("editButton")));
+    auto* panel = find<AiInfoPanel>(QStringLiteral("formAiPanel"));
+    ASSERT_TRUE(panel && panel->descriptionEditor());
+    panel->descriptionEditor()->editor()->setPlainText(u"Arka kapı"_qs);
+    press(panel, QStringLiteral("aiRequeue"));
+    ASSERT_TRUE(waitUntil([this] { return bars().contains("AI yorumu yenileniyor…"); }));
+    server.script("GET", "/pdks-device/d1",
+                  ScriptedResponse::json(200, pdksDeviceRow("d1", {{"aiComment", "Yeni yorum"},
+                                                                   {"aiProcessed", true}})));
+    clock.advance(5 * kPdksSecond);
+    ASSERT_TRUE(waitUntil([this] {
+        auto* shown = find<AiInfoPanel>(QStringLiteral("formAiPanel"));
+        return shown && shown->isVisible() && shown->commentLabel() &&
+               shown->commentLabel()->text() == "Yeni yorum";
+    }));
+    auto* redrawn = find<AiInfoPanel>(QStringLiteral("formAiPanel"));
+    EXPECT_TRUE(redrawn->isProcessed());
+    ASSERT_TRUE(redrawn->descriptionEditor());
+    EXPECT_EQ(redrawn->descriptionEditor()->editor()->toPlainText(), u"Arka kapı"_qs);
+    press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitForList());
+    const Json sent = server.requestsTo("PUT", "/pdks-device").at(0).json();
+    EXPECT_EQ(sent["aiComment"], "Yeni yorum");
+    EXPECT_EQ(sent["aiDescription"], "Arka kapı");
+}
 
 TEST_F(PdksDeviceReanalysis, EightChecksWithoutAnAnswerEndWithAMessage) {
     server.seed("/pdks-device",

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -23,10 +24,14 @@
 #include "widgets/app_dropdown_field.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_switch.h"
+#include "widgets/animated_desktop_icon.h"
+#include "widgets/date_field.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/personnel/ai_week_draft_dialog.h"
 #include "widgets/personnel/work_schedule_entry_dialog.h"
 #include "widgets/planner/calendar_planner_view.h"
+#include "widgets/screen_loader.h"
 #include "widgets/text_controller.h"
 
 namespace {
@@ -279,6 +284,42 @@ TEST_F(CalendarPageTest, AnAppliedDraftFetchesTwoSecondsLaterAndAClosedOneNot) {
     EXPECT_EQ(gridRequests(), before);
     clock.advance(100'000);
     ASSERT_TRUE(waitUntil([&] { return gridRequests() == before + 1; }));
+}
+
+TEST_F(CalendarPageTest, WhileLoadingTheDesignSystemsAnimationStandsInForTheCalendar) {
+    server.script("POST", kPageGrid,
+                  ScriptedResponse::held(ScriptedResponse::json(200, Json::array())));
+    page = show(new WorkScheduleCalendarPage(controller, employees));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    QCoreApplication::processEvents();
+    auto* loader = page->findChild<ScreenLoader*>();
+    ASSERT_TRUE(loader);
+    EXPECT_TRUE(loader->isVisible());
+    ASSERT_TRUE(loader->icon());
+    EXPECT_TRUE(loader->icon()->isVisibleTo(page));
+    EXPECT_FALSE(page->planner()->isVisible());
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return page->data().initialLoadDone(); }));
+    EXPECT_FALSE(loader->isVisible());
+    EXPECT_TRUE(page->planner()->isVisible());
+}
+
+TEST_F(CalendarPageTest, AWeekIsPickedThroughAnyOfItsDays) {
+    open();
+    page->showCopyWeekDialog();
+    auto* dialog = waitForDialog<AdminDialog>();
+    ASSERT_TRUE(dialog);
+    Q_EMIT dialog->findChild<DateField*>(u"copySourceWeek"_qs)->pickRequested();
+    auto* picker = waitForDialog<DatePickerDialog>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->titleLabel()->text(), u"Haftanın herhangi bir gününü seçin"_qs);
+    picker->calendar()->setSelectedDate(QDate(2026, 6, 25));  // a Thursday
+    picker->findChild<QPushButton*>(u"datePickerOk"_qs)->click();
+    ASSERT_TRUE(waitUntil([&] { return topDialog<AdminDialog>() == dialog; }));
+    dialog->findChild<QPushButton*>(u"copyAccept"_qs)->click();
+    ASSERT_TRUE(waitUntil([&] { return snackBarLog(&window).contains(u"0 kayıt kopyalandı."_qs); }));
+    EXPECT_EQ(server.requestsTo("POST", "/employee-work-schedule/copy-week").back().json(),
+              (Json{{"sourceWeekStart", "2026-06-22"}, {"targetWeekStart", "2026-06-15"}}));
 }
 
 TEST_F(CalendarPageTest, CopyingAWeekSendsBothMondaysAndFetchesAgain) {

@@ -99,6 +99,19 @@ TEST_F(EmployeeReportServiceTest, SummariesWithoutAServerIdAreAnsweredButNeverBo
     EXPECT_EQ(storedIds(summaryBox()), std::vector<std::string>{"s1"});
 }
 
+TEST_F(EmployeeReportServiceTest, ASummaryThatDoesNotReadFailsTheGridAndBoxesNothing) {
+    Json unreadable = reportSummaryJson("s2");
+    unreadable["passive"] = "hayır";
+    server.script("POST", "/daily-attendance-summary/grid",
+                  ScriptedResponse::json(200, Json::array({reportSummaryJson("s1"), unreadable,
+                                                           reportSummaryJson("s3")})));
+    ScopedConsoleCapture console;
+    EXPECT_THROW(runCoroutine(reports.summaryGrid(reportByStatus("LATE"))), JsonError);
+    EXPECT_TRUE(storedIds(summaryBox()).empty());
+    ASSERT_EQ(console.lines().size(), 1);
+    EXPECT_TRUE(console.lines().front().contains(u"2. satır"_qs));
+}
+
 TEST_F(EmployeeReportServiceTest, TheDailyReportIsKeptUnderItsRange) {
     EXPECT_EQ(EmployeeReportService::cacheKey(DateTime::local(2024, 1, 5, 13),
                                               DateTime::local(2024, 2, 9, 23, 59)),

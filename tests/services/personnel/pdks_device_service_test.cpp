@@ -163,10 +163,13 @@ TEST_F(PdksDeviceServiceTest, ATextPortCostsItsTerminalOnly) {
     EXPECT_EQ(storedIds(devicesBox()), std::vector<std::string>{"d1"});
 }
 
-TEST_F(PdksDeviceServiceTest, ADeleteAnswerThatIsNoTerminalStillRemovesTheCopy) {
+TEST_F(PdksDeviceServiceTest, ADeleteAnswerThatIsNoTerminalRemovesTheCopyAndAnswersIt) {
     putStored(devicesBox(), {pdksDeviceJson("d1")});
     server.script("DELETE", "/pdks-device/d1", ScriptedResponse::json(200, Json{{"port", "x"}}));
-    EXPECT_EQ(runCoroutine(devices.deleteById("d1")), std::nullopt);
+    const std::optional<PdksDevice> deleted = runCoroutine(devices.deleteById("d1"));
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->id, u"d1"_qs);
+    EXPECT_EQ(deleted->deviceName, u"Giriş"_qs);
     EXPECT_TRUE(storedIds(devicesBox()).empty());
 }
 
