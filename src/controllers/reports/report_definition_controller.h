@@ -11,11 +11,12 @@
 #include "controllers/core/page_mode.h"
 #include "models/report/report_definition.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class ReportDefinitionService;
 
 // The definitions of the folder shown, the open one, and report generation.
-class ReportDefinitionController {
+class ReportDefinitionController : public ScopedState {
 public:
     ReportDefinitionController();
     explicit ReportDefinitionController(ReportDefinitionService& service);
@@ -43,6 +44,9 @@ public:
                                                           ReportDefinition definition,
                                                           QString format,
                                                           std::optional<QString> filterJson);
+
+protected:
+    void dropScopedState() override;
 
 private:
     ReportDefinitionService& m_service;

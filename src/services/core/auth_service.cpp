@@ -65,6 +65,11 @@ AuthService::AuthService(SecureStore& secureStore, Preferences& preferences, Aut
     , m_identity(*this, m_settings)
     , m_loader(*this, preferences, m_settings.defaultServerUrl) {
     connect(&m_authTimer, &ClockTimer::timeout, this, [this] { checkTokenAndRefresh(); });
+    // Subscribed before any reader of these fields, so what belonged to the
+    // scope left is gone before a screen is built for the new one.
+    user.subscribe(this, [this] { followScope(); });
+    selectedCorporationId.subscribe(this, [this] { followScope(); });
+    selectedBusiness.subscribe(this, [this] { followScope(); });
 }
 
 AuthService::~AuthService() = default;
@@ -469,6 +474,13 @@ QCoro::Task<> AuthService::openSession(QString idToken, QString accessToken) {
 }
 
 // ---- Selection and checks ----
+
+void AuthService::followScope() {
+    const std::optional<User>& signedIn = user();
+    const std::optional<Business>& business = selectedBusiness();
+    m_scopes.follow({signedIn ? signedIn->id : std::nullopt, selectedCorporationId(),
+                     business ? business->id : std::nullopt});
+}
 
 void AuthService::selectCorporation(const Corporation& corporation) {
     selectedCorporationId.set(corporation.id);

@@ -36,6 +36,7 @@
 #include "util/json.h"
 #include "util/observable.h"
 #include "util/registry.h"
+#include "util/scoped_state.h"
 #include "util/session_scope.h"
 #include "util/user_permissions.h"
 
@@ -151,6 +152,8 @@ private:
     void initializeAuthTimer();
     void cancelAuthTimer();
     void resetSession();
+    // Ends the scopes the user or selection left (ScopedState).
+    void followScope();
 
     AuthSettings m_settings;
     TokenStore m_tokens;
@@ -158,4 +161,5 @@ private:
     SessionLoader m_loader;
     ClockTimer m_authTimer;
     bool m_refreshFailedTransiently = false;
+    ScopeTracker m_scopes;
 };
