@@ -268,6 +268,12 @@ Json scopeCustomer(const char* id, const char* name, const char* business) {
     return {{"id", id}, {"name", name}, {"businessId", business}, {"passive", false}};
 }
 
+// A terminal of each business; the server lists the asking business's.
+void scopeSeedTerminals(ScopeCaseFixture& f) {
+    f.server.seed("/pdks-device", {scopeDevice("d1", "ZQX Ana Giriş", "b1"),
+                                   scopeDevice("d2", "Depo Kapısı", "b2")});
+}
+
 void scopeOpenRoleDialog(ScopeCaseFixture& f) {
     if (DialogHost* host = DialogHost::of(&f.window)) {
         for (OverlayDialog* dialog : host->dialogs()) {
@@ -417,8 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutlivedCase{
             "TerminalRolePickerAfterTheTerminalPageOfAnotherBusiness",
             [](ScopeCaseFixture& f) {
-                f.server.seed("/pdks-device", {scopeDevice("d1", "ZQX Ana Giriş", "b1"),
-                                               scopeDevice("d2", "Depo Kapısı", "b2")});
+                scopeSeedTerminals(f);
                 runCoroutine(f.devices.grid(&f.window));
                 scopeOpenRoleDialog(f);
             },
@@ -429,8 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutlivedCase{
             "TerminalRolePickerWhenTheTerminalPageWasNeverOpened",
             [](ScopeCaseFixture& f) {
-                f.server.seed("/pdks-device", {scopeDevice("d1", "ZQX Ana Giriş", "b1"),
-                                               scopeDevice("d2", "Depo Kapısı", "b2")});
+                scopeSeedTerminals(f);
                 scopeOpenRoleDialog(f);
             },
             kScopeOtherBusiness,
