@@ -1,0 +1,203 @@
+// The demo world walked as its people walk it: the program started in this
+// process against the seeded application server (dates moved to today) and
+// the identity server, signed in from a stored session of a demo account.
+// Every screen the menu offers opens and shows the seed's records in its
+// default range, with no empty-state text and no error bar.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+
+#include "app/app_start_fixture.h"
+#include "app/my_app.h"
+#include "config/screen_keys.h"
+#include "peers/dev_seed.h"
+#include "peers/test_app_server.h"
+#include "peers/test_identity_server.h"
+#include "screens/core/main_layout.h"
+#include "screens/core/side_menu.h"
+#include "services/core/auth_service.h"
+#include "support/run_coroutine.h"
+#include "support/snack_bar_recorder.h"
+#include "widgets/app_empty_state.h"
+#include "widgets/app_loader.h"
+#include "widgets/core/menu_tile.h"
+#include "widgets/orbit_loader.h"
+
+namespace {
+
+// Safety nets only: each step ends on an event, these just stop a hang.
+constexpr std::chrono::seconds kWalkSignInDeadline{60};
+constexpr std::chrono::seconds kWalkScreenDeadline{60};
+
+std::chrono::sys_days walkToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::sys_days{std::chrono::year(local.tm_year + 1900) /
+                                 unsigned(local.tm_mon + 1) / unsigned(local.tm_mday)};
+}
+
+Json walkAccount(const std::string& username) {
+    for (const Json& account : DevSeed::loadAccounts(DevSeed::folder())) {
+        if (account["claims"].value("preferred_username", "") == username) {
+            return account;
+        }
+    }
+    throw std::runtime_error("no demo account " + username);
+}
+
+void walkLeaves(const QList<MenuItem>& items, QStringList& keys) {
+    for (const MenuItem& item : items) {
+        if (item.screen) {
+            keys.append(*item.screen);
+        }
+        walkLeaves(item.children, keys);
+    }
+}
+
+// Texts screens show when a list or a range holds nothing.
+bool walkSaysEmpty(const QString& text) {
+    return text.contains(u"bulunamadı"_qs) || text.contains(u"Henüz"_qs) ||
+           text.contains(u"kayıt yok"_qs, Qt::CaseInsensitive);
+}
+
+class DemoWalk : public AppStartTest {
+protected:
+    void SetUp() override {
+        AppStartTest::SetUp();
+        server.seedAll(DevSeed::withDatesNear(DevSeed::loadCollections(DevSeed::folder()),
+                                              DevSeed::writtenFor(DevSeed::folder()), walkToday()));
+    }
+
+    // Starts the program with `username`'s session stored, and waits for its menu.
+    MainLayout* startSignedInAs(const std::string& username) {
+        Json claims = walkAccount(username)["claims"];
+        claims["baseUrl"] = server.baseUrl();
+        identity.setUser(claims);
+        const TestIdentityServer::TokenSet tokens = identity.issueTokens();
+        runCoroutine(secureStore.write(u"access_token"_qs, QString::fromStdString(tokens.accessToken)));
+        runCoroutine(secureStore.write(u"refresh_token"_qs, QString::fromStdString(tokens.refreshToken)));
+        runCoroutine(secureStore.write(u"id_token"_qs, QString::fromStdString(tokens.idToken)));
+        options.authSettings = AuthSettings{QString::fromStdString(identity.baseUrl()),
+                                            QString::fromStdString(identity.options().realm),
+                                            QString::fromStdString(identity.options().clientId),
+                                            QString::fromStdString(server.baseUrl())};
+        root.resize(1400, 900);
+        root.show();
+        if (AppStart::start(&host, options) != AppStart::kStarted) {
+            ADD_FAILURE() << "the program did not start";
+            return nullptr;
+        }
+        MainLayout* layout = nullptr;
+        const bool shown = waitUntil(
+            [&] {
+                layout = root.findChild<MainLayout*>();
+                return layout && layout->isVisible() && !layout->menuItems().isEmpty() &&
+                       Registry::global().find<AuthService>().selectedBusinessId();
+            },
+            kWalkSignInDeadline);
+        EXPECT_TRUE(shown) << "the signed-in home with its menu did not come up";
+        recorder = std::make_unique<SnackBarRecorder>(root.window());
+        return shown ? layout : nullptr;
+    }
+
+    QStringList menuScreens(MainLayout* layout) const {
+        QStringList keys;
+        walkLeaves(layout->menuItems(), keys);
+        return keys;
+    }
+
+    // What keeps the current screen from counting as shown; empty once it shows content.
+    static QString notYetShown(MainLayout* layout, const QString& key) {
+        QWidget* screen = layout->currentScreen();
+        if (layout->currentScreenKey() != key || !screen) {
+            return u"not opened"_qs;
+        }
+        for (QWidget* loader : screen->findChildren<QWidget*>()) {
+            if ((qobject_cast<AppLoader*>(loader) || qobject_cast<OrbitLoader*>(loader)) &&
+                loader->isVisible()) {
+                return u"still loading"_qs;
+            }
+        }
+        for (AppEmptyState* empty : screen->findChildren<AppEmptyState*>()) {
+            if (empty->isVisible()) {
+                return u"an empty state"_qs;
+            }
+        }
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+            if (label->isVisible() && walkSaysEmpty(label->text())) {
+                return u"\""_qs + label->text() + u"\""_qs;
+            }
+        }
+        return {};
+    }
+
+    // Opens every menu screen through its menu entry; each must show content
+    // and raise no error bar.
+    void walkEveryScreen(MainLayout* layout) {
+        for (const QString& key : menuScreens(layout)) {
+            MenuTile* entry = nullptr;
+            for (MenuTile* tile : layout->sideMenu()->findChildren<MenuTile*>()) {
+                if (tile->item().screen == key) {
+                    entry = tile;
+                }
+            }
+            if (!entry) {
+                ADD_FAILURE() << key.toStdString() << ": no menu entry";
+                continue;
+            }
+            const qsizetype barsBefore = recorder->entries().size();
+            QTest::keyClick(entry, Qt::Key_Return);
+            QString reason;
+            const bool shown = waitUntil(
+                [&] {
+                    reason = notYetShown(layout, key);
+                    return reason.isEmpty();
+                },
+                kWalkScreenDeadline);
+            EXPECT_TRUE(shown) << key.toStdString() << ": " << reason.toStdString();
+            const QList<SnackBarRecorder::Entry> bars = recorder->entries();
+            for (qsizetype i = barsBefore; i < bars.size(); ++i) {
+                EXPECT_FALSE(bars[i].isError)
+                    << key.toStdString() << ": " << bars[i].message.toStdString();
+            }
+            walked.append(key);
+        }
+    }
+
+    TestAppServer server;
+    TestIdentityServer identity;
+    std::unique_ptr<SnackBarRecorder> recorder;
+    QStringList walked;
+};
+
+TEST_F(DemoWalk, TheAdministratorSeesEveryScreenWithItsRecords) {
+    MainLayout* layout = startSignedInAs("elif.aydin");
+    ASSERT_NE(layout, nullptr);
+    const QStringList screens = menuScreens(layout);
+    EXPECT_GE(screens.size(), 50) << screens.join(u", ").toStdString();
+    walkEveryScreen(layout);
+    EXPECT_EQ(walked, screens);
+}
+
+TEST_F(DemoWalk, TheViewOnlyUserSeesOnlyHerScreensWithTheirRecords) {
+    MainLayout* layout = startSignedInAs("zeynep.kara");
+    ASSERT_NE(layout, nullptr);
+    const QStringList screens = menuScreens(layout);
+    for (const QString& key : {ScreenKeys::kCorporationCrudPage, ScreenKeys::kUserCrudPage,
+                               ScreenKeys::kInvoiceScreen, ScreenKeys::kSalePage,
+                               ScreenKeys::kInsurancePolicyPage}) {
+        EXPECT_FALSE(screens.contains(key)) << key.toStdString();
+    }
+    EXPECT_TRUE(screens.contains(ScreenKeys::kAttendanceLogScreen)) << screens.join(u", ").toStdString();
+    walkEveryScreen(layout);
+    EXPECT_EQ(walked, screens);
+}
+
+}  // namespace
