@@ -22,6 +22,7 @@
 #include "screens/core/main_layout.h"
 #include "screens/core/side_menu.h"
 #include "services/core/auth_service.h"
+#include "support/background_work.h"
 #include "support/run_coroutine.h"
 #include "support/snack_bar_recorder.h"
 #include "widgets/app_empty_state.h"
@@ -75,6 +76,13 @@ protected:
                                               DevSeed::writtenFor(DevSeed::folder()), walkToday()));
     }
 
+    void TearDown() override {
+        // What the screens still ask must land before the program goes.
+        EXPECT_TRUE(waitForBackgroundWork(kWalkScreenDeadline));
+        recorder.reset();
+        AppStartTest::TearDown();
+    }
+
     // Starts the program with `username`'s session stored, and waits for its menu.
     MainLayout* startSignedInAs(const std::string& username) {
         Json claims = walkAccount(username)["claims"];
@@ -103,8 +111,29 @@ protected:
             },
             kWalkSignInDeadline);
         EXPECT_TRUE(shown) << "the signed-in home with its menu did not come up";
+        if (!shown) {
+            return nullptr;
+        }
+        // The seed's busiest business, picked as the business selector picks it.
+        AuthService& session = Registry::global().find<AuthService>();
+        std::optional<Business> kadikoy;
+        const bool listed = waitUntil(
+            [&] {
+                for (const Business& business : session.businesses.items()) {
+                    if (business.id == u"b-kadikoy"_qs) {
+                        kadikoy = business;
+                    }
+                }
+                return kadikoy.has_value();
+            },
+            kWalkSignInDeadline);
+        EXPECT_TRUE(listed) << "the demo business is not among the user's";
+        if (!listed) {
+            return nullptr;
+        }
+        session.selectBusiness(kadikoy);
         recorder = std::make_unique<SnackBarRecorder>(root.window());
-        return shown ? layout : nullptr;
+        return layout;
     }
 
     QStringList menuScreens(MainLayout* layout) const {
@@ -114,6 +143,8 @@ protected:
     }
 
     // What keeps the current screen from counting as shown; empty once it shows content.
+    // The unsent writes of this machine are none on a first start: that screen
+    // shows its empty state by right.
     static QString notYetShown(MainLayout* layout, const QString& key) {
         QWidget* screen = layout->currentScreen();
         if (layout->currentScreenKey() != key || !screen) {
@@ -124,6 +155,9 @@ protected:
                 loader->isVisible()) {
                 return u"still loading"_qs;
             }
+        }
+        if (key == ScreenKeys::kPendingSyncScreen) {
+            return {};
         }
         for (AppEmptyState* empty : screen->findChildren<AppEmptyState*>()) {
             if (empty->isVisible()) {
@@ -153,6 +187,7 @@ protected:
                 continue;
             }
             const qsizetype barsBefore = recorder->entries().size();
+            const size_t requestsBefore = server.requestCount();
             QTest::keyClick(entry, Qt::Key_Return);
             QString reason;
             const bool shown = waitUntil(
@@ -161,7 +196,16 @@ protected:
                     return reason.isEmpty();
                 },
                 kWalkScreenDeadline);
-            EXPECT_TRUE(shown) << key.toStdString() << ": " << reason.toStdString();
+            if (!shown) {
+                std::string asked;
+                const std::vector<RecordedRequest> requests = server.requests();
+                for (size_t i = requestsBefore; i < requests.size(); ++i) {
+                    asked += "\n  " + requests[i].method + " " + requests[i].target + " " +
+                             requests[i].body.substr(0, 400);
+                }
+                ADD_FAILURE() << key.toStdString() << ": " << reason.toStdString()
+                              << "; asked the server:" << asked;
+            }
             const QList<SnackBarRecorder::Entry> bars = recorder->entries();
             for (qsizetype i = barsBefore; i < bars.size(); ++i) {
                 EXPECT_FALSE(bars[i].isError)
