@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -17,11 +18,17 @@
 #include "app/my_app.h"
 #include "config/screen_keys.h"
 #include "peers/dev_seed.h"
+#include "peers/peer_xlsx.h"
 #include "peers/test_app_server.h"
 #include "peers/test_identity_server.h"
 #include "screens/core/main_layout.h"
 #include "screens/core/side_menu.h"
+#include "services/assets/asset_service.h"
 #include "services/core/auth_service.h"
+#include "services/insurance/insurance_report_service.h"
+#include "services/sales/customer_service.h"
+#include "services/sales/order_service.h"
+#include "services/sales/sale_service.h"
 #include "support/background_work.h"
 #include "support/run_coroutine.h"
 #include "support/snack_bar_recorder.h"
@@ -228,6 +235,75 @@ TEST_F(DemoWalk, TheAdministratorSeesEveryScreenWithItsRecords) {
     EXPECT_GE(screens.size(), 50) << screens.join(u", ").toStdString();
     walkEveryScreen(layout);
     EXPECT_EQ(walked, screens);
+}
+
+// One write of each kind, by the services the screens write through, in the
+// signed-in program against the seeded server: a record created, a status
+// changed, a file read by the server, a sale completed and a workbook imported.
+TEST_F(DemoWalk, TheAdministratorsWritesOfEveryKindReachTheServer) {
+    ASSERT_NE(startSignedInAs("elif.aydin"), nullptr);
+    ASSERT_TRUE(waitUntil([] {
+        return Registry::global().find<AuthService>().selectedBusinessId() == u"b-kadikoy"_qs;
+    }));
+    const auto stored = [this](const std::string& path, const std::string& id) {
+        for (const Json& record : server.records(path)) {
+            if (record.value("id", "") == id) {
+                return record;
+            }
+        }
+        return Json();
+    };
+
+    CustomerService customers;
+    const std::optional<Customer> created =
+        runCoroutine(customers.post(Customer::create({.name = u"Yeni Müşteri Ltd."_qs})));
+    ASSERT_TRUE(created && created->id);
+    EXPECT_EQ(stored("/customer", created->id->toStdString()).value("name", ""), "Yeni Müşteri Ltd.");
+
+    OrderService orders;
+    EXPECT_EQ(runCoroutine(orders.cancel(u"or-ayse-0309"_qs)).status, u"CANCELLED"_qs);
+    EXPECT_EQ(stored("/order", "or-ayse-0309")["status"], "CANCELLED");
+
+    SaleService sales;
+    const Sale sale = runCoroutine(sales.complete(u"sa-20240305-02"_qs));
+    EXPECT_EQ(sale.status, u"COMPLETED"_qs);
+    EXPECT_EQ(stored("/sale", "sa-20240305-02")["status"], "COMPLETED");
+
+    const QString policy = folder.filePath(u"police.pdf"_qs);
+    {
+        QFile file(policy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n1 0 obj << /Length 60 >>\nstream\nBT (Poli\347e No: DMO-1) Tj 0 -14 Td "
+                   "(Prim: 1.250,00) Tj ET\nendstream\nendobj\n%%EOF\n");
+    }
+    InsuranceReportService reports;
+    const std::optional<Json> read = runCoroutine(reports.parsePolicyPdf(policy, u"police.pdf"_qs));
+    ASSERT_TRUE(read) << reports.lastError().value_or(QString()).toStdString();
+    EXPECT_EQ((*read)["policyNo"], "DMO-1");
+    EXPECT_EQ((*read)["premium"], 1250.0);
+
+    AssetService assets;
+    const QByteArray emptyTemplate = runCoroutine(assets.downloadTemplate());
+    const auto header = PeerXlsx::readFirstSheet(emptyTemplate.toStdString());
+    ASSERT_TRUE(header && !header->empty());
+    std::vector<std::string> row(header->front().size());
+    row[0] = "Demo Terazisi";
+    const QString workbook = folder.filePath(u"demirbas.xlsx"_qs);
+    {
+        QFile file(workbook);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(PeerXlsx::write("Demirbaşlar", {header->front(), row})));
+    }
+    const AssetImportResult imported =
+        runCoroutine(assets.importFromExcel(workbook, u"demirbas.xlsx"_qs));
+    EXPECT_EQ(imported.accepted, 1);
+    EXPECT_EQ(imported.skipped, 0);
+    bool found = false;
+    for (const Json& asset : server.records("/asset")) {
+        found = found || (asset.value("name", "") == "Demo Terazisi" &&
+                          asset.value("businessId", "") == "b-kadikoy");
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(DemoWalk, TheViewOnlyUserSeesOnlyHerScreensWithTheirRecords) {
