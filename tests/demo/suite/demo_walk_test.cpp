@@ -309,13 +309,15 @@ TEST_F(DemoWalk, TheAdministratorsWritesOfEveryKindReachTheServer) {
 TEST_F(DemoWalk, TheViewOnlyUserSeesOnlyHerScreensWithTheirRecords) {
     MainLayout* layout = startSignedInAs("zeynep.kara");
     ASSERT_NE(layout, nullptr);
+    // A viewer of one business's attendance: its screens, the pivot tables
+    // that read them, the home and this machine's unsent writes; nothing else.
     const QStringList screens = menuScreens(layout);
-    for (const QString& key : {ScreenKeys::kCorporationCrudPage, ScreenKeys::kUserCrudPage,
-                               ScreenKeys::kInvoiceScreen, ScreenKeys::kSalePage,
-                               ScreenKeys::kInsurancePolicyPage}) {
-        EXPECT_FALSE(screens.contains(key)) << key.toStdString();
-    }
-    EXPECT_TRUE(screens.contains(ScreenKeys::kAttendanceLogScreen)) << screens.join(u", ").toStdString();
+    EXPECT_EQ(screens, (QStringList{ScreenKeys::kMainPanel, ScreenKeys::kAttendanceQrScreen,
+                                    ScreenKeys::kPivotTablesScreen,
+                                    ScreenKeys::kAttendanceLogScreen,
+                                    ScreenKeys::kAttendanceReportScreen,
+                                    ScreenKeys::kPdksDeviceScreen, ScreenKeys::kPdksSettingScreen,
+                                    ScreenKeys::kPendingSyncScreen}));
     walkEveryScreen(layout);
     EXPECT_EQ(walked, screens);
 }
