@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -32,6 +31,7 @@
 #include "support/background_work.h"
 #include "support/run_coroutine.h"
 #include "support/snack_bar_recorder.h"
+#include "support/test_fixtures.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/app_loader.h"
 #include "widgets/core/menu_tile.h"
@@ -269,13 +269,9 @@ TEST_F(DemoWalk, TheAdministratorsWritesOfEveryKindReachTheServer) {
     EXPECT_EQ(sale.status, u"COMPLETED"_qs);
     EXPECT_EQ(stored("/sale", "sa-20240305-02")["status"], "COMPLETED");
 
-    const QString policy = folder.filePath(u"police.pdf"_qs);
-    {
-        QFile file(policy);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%PDF-1.4\n1 0 obj << /Length 60 >>\nstream\nBT (Poli\347e No: DMO-1) Tj 0 -14 Td "
-                   "(Prim: 1.250,00) Tj ET\nendstream\nendobj\n%%EOF\n");
-    }
+    const QString policy = writeTestFile(folder, u"police.pdf"_qs,
+        QByteArray("%PDF-1.4\n1 0 obj << /Length 60 >>\nstream\nBT (Poli\347e No: DMO-1) Tj 0 -14 Td "
+                   "(Prim: 1.250,00) Tj ET\nendstream\nendobj\n%%EOF\n"));
     InsuranceReportService reports;
     const std::optional<Json> read = runCoroutine(reports.parsePolicyPdf(policy, u"police.pdf"_qs));
     ASSERT_TRUE(read) << reports.lastError().value_or(QString()).toStdString();
@@ -288,12 +284,9 @@ TEST_F(DemoWalk, TheAdministratorsWritesOfEveryKindReachTheServer) {
     ASSERT_TRUE(header && !header->empty());
     std::vector<std::string> row(header->front().size());
     row[0] = "Demo Terazisi";
-    const QString workbook = folder.filePath(u"demirbas.xlsx"_qs);
-    {
-        QFile file(workbook);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(PeerXlsx::write("Demirbaşlar", {header->front(), row})));
-    }
+    const QString workbook = writeTestFile(
+        folder, u"demirbas.xlsx"_qs,
+        QByteArray::fromStdString(PeerXlsx::write("Demirbaşlar", {header->front(), row})));
     const AssetImportResult imported =
         runCoroutine(assets.importFromExcel(workbook, u"demirbas.xlsx"_qs));
     EXPECT_EQ(imported.accepted, 1);

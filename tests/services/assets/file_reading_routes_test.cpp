@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "peers/file_reading_routes.h"
@@ -15,10 +14,18 @@
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
+#include "support/test_fixtures.h"
 #include "util/http/api_exception.h"
 #include "util/zip/zip_writer.h"
 
 namespace {
+
+// An upload the server refuses, and the message it gives.
+struct ReadingRefusal {
+    const char* name;
+    QByteArray bytes;
+    QString refusal;
+};
 
 class FileReadingRoutesTest : public OfflineFixture {
 protected:
@@ -37,11 +44,7 @@ protected:
     }
 
     QString fileWith(const QString& name, const QByteArray& bytes) {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return writeTestFile(folder, name, bytes);
     }
 
     // The import's refusal message; empty when it was accepted.
@@ -148,11 +151,7 @@ TEST_F(FileReadingRoutesTest, ImportStoresGoodRowsAndNamesEverySkippedOne) {
 }
 
 TEST_F(FileReadingRoutesTest, ImportRefusesWhatIsNoTemplateWorkbook) {
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        QString refusal;
-    } cases[] = {
+    const ReadingRefusal cases[] = {
         {"empty", QByteArray(), u"Yüklenecek bir Excel dosyası seçilmedi."_qs},
         {"text", QByteArray("Ad;Seri No\nMasa;1\n"), u"Excel dosyası okunamadı."_qs},
         {"cut", readingSpreadsheetWorkbook().left(200), u"Excel dosyası okunamadı."_qs},
@@ -216,11 +215,7 @@ TEST_F(FileReadingRoutesTest, PolicyPdfFieldsAreReadAndAccountsFound) {
 }
 
 TEST_F(FileReadingRoutesTest, PolicyPdfRefusalsReachTheCaller) {
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        QString refusal;
-    } cases[] = {
+    const ReadingRefusal cases[] = {
         {"empty", QByteArray(), u"Okunacak bir PDF dosyası seçilmedi."_qs},
         {"not a pdf", QByteArray("Poliçe No: 1"), u"Dosya bir PDF değil."_qs},
         {"no text", readingPolicyPdf({}, true), u"PDF'te okunabilir metin bulunamadı."_qs},
