@@ -152,6 +152,9 @@ RestAnswer assetWorkbookImport(RecordCollections& collections, const RecordedReq
     }
     const std::string businessId = request.header("businessId").value_or("");
     const std::string corporationId = request.header("corporationId").value_or("");
+    if (businessId.empty()) {
+        return fileReadingMessage(400, "Demirbaşların ekleneceği işletme seçilmedi.");
+    }
     std::vector<std::string> serials;
     for (const Json& asset : collections.all("/asset")) {
         if (asset.value("businessId", "") == businessId && asset.contains("serialNumber") &&
@@ -396,7 +399,10 @@ std::optional<std::string> pdfLabelled(const std::vector<std::string>& lines,
         const std::string wanted = label;
         for (const std::string& line : lines) {
             const std::string folded = pdfFolded(line);
-            if (folded.rfind(wanted, 0) != 0) {
+            // The whole label: "SIGORTALI" is not the start of "SIGORTALININ ADRESI".
+            if (folded.rfind(wanted, 0) != 0 ||
+                (folded.size() > wanted.size() &&
+                 std::isalnum(static_cast<unsigned char>(folded[wanted.size()])))) {
                 continue;
             }
             // The folded text has one byte per letter; the original may have two.

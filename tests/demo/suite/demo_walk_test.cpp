@@ -118,10 +118,12 @@ protected:
             },
             kWalkSignInDeadline);
         EXPECT_TRUE(shown) << "the signed-in home with its menu did not come up";
-        if (!shown) {
-            return nullptr;
-        }
-        // The seed's busiest business, picked as the business selector picks it.
+        recorder = std::make_unique<SnackBarRecorder>(root.window());
+        return shown ? layout : nullptr;
+    }
+
+    // Selects the seed's busiest business as the business selector does.
+    void selectKadikoy() {
         AuthService& session = Registry::global().find<AuthService>();
         std::optional<Business> kadikoy;
         const bool listed = waitUntil(
@@ -134,13 +136,8 @@ protected:
                 return kadikoy.has_value();
             },
             kWalkSignInDeadline);
-        EXPECT_TRUE(listed) << "the demo business is not among the user's";
-        if (!listed) {
-            return nullptr;
-        }
+        ASSERT_TRUE(listed) << "the demo business is not among the user's";
         session.selectBusiness(kadikoy);
-        recorder = std::make_unique<SnackBarRecorder>(root.window());
-        return layout;
     }
 
     QStringList menuScreens(MainLayout* layout) const {
@@ -228,6 +225,7 @@ protected:
     QStringList walked;
 };
 
+// In the business sign-in selects: what a new user of the demo sees first.
 TEST_F(DemoWalk, TheAdministratorSeesEveryScreenWithItsRecords) {
     MainLayout* layout = startSignedInAs("elif.aydin");
     ASSERT_NE(layout, nullptr);
@@ -242,6 +240,7 @@ TEST_F(DemoWalk, TheAdministratorSeesEveryScreenWithItsRecords) {
 // changed, a file read by the server, a sale completed and a workbook imported.
 TEST_F(DemoWalk, TheAdministratorsWritesOfEveryKindReachTheServer) {
     ASSERT_NE(startSignedInAs("elif.aydin"), nullptr);
+    selectKadikoy();
     ASSERT_TRUE(waitUntil([] {
         return Registry::global().find<AuthService>().selectedBusinessId() == u"b-kadikoy"_qs;
     }));

@@ -194,6 +194,7 @@ TEST_F(FileReadingRoutesTest, PolicyPdfFieldsAreReadAndAccountsFound) {
                             u"Poliçe No: KSK-2026-0999"_qs,
                             u"Poliçe Türü: Kasko"_qs,
                             u"Sigorta Şirketi: BOĞAZİÇİ SİGORTA A.Ş."_qs,
+                            u"Sigortalının Adresi: Moda Cad. 12"_qs,
                             u"Sigortalı: Ayse Yilmaz"_qs,
                             u"TC Kimlik No: 12345678901"_qs,
                             u"Başlangıç Tarihi: 14.12.2026"_qs,
@@ -208,6 +209,7 @@ TEST_F(FileReadingRoutesTest, PolicyPdfFieldsAreReadAndAccountsFound) {
         EXPECT_EQ((*read)["startDate"], "2026-12-14");
         EXPECT_EQ((*read)["dueDate"], "2027-12-14");
         EXPECT_EQ((*read)["premium"], 4400.0);
+        EXPECT_EQ((*read)["insuredName"], "Ayse Yilmaz");
         EXPECT_EQ((*read)["taxNumber"], "12345678901");
         EXPECT_EQ((*read)["accountId"], "ia-ayse");
         EXPECT_EQ((*read)["insurerAccountId"], "ia-bogazici");
