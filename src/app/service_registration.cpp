@@ -140,7 +140,8 @@ const std::vector<ServiceRegistration::Row>& ServiceRegistration::rows() {
              // starts after the whole table is registered.
              AuthService::registerIn(appRegistry(),
                                      std::make_unique<AuthService>(platform.secureStore(),
-                                                                   platform.preferences()));
+                                                                   platform.preferences(),
+                                                                   platform.authSettings()));
          }},
         {"GlobalSyncService",
          [](AppPlatform&) {
