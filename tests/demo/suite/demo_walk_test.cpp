@@ -278,7 +278,7 @@ TEST_F(DemoWalk, TheAdministratorsWritesOfEveryKindReachTheServer) {
     EXPECT_EQ((*read)["premium"], 1250.0);
 
     AssetService assets;
-    const QByteArray emptyTemplate = runCoroutine(assets.downloadTemplate());
+    const QByteArray emptyTemplate = runCoroutine(assets.downloadTemplate()).readAll();
     const auto header = PeerXlsx::readFirstSheet(emptyTemplate.toStdString());
     ASSERT_TRUE(header && !header->empty());
     std::vector<std::string> row(header->front().size());

@@ -105,7 +105,7 @@ QByteArray readingSpreadsheetWorkbook() {
 }
 
 TEST_F(FileReadingRoutesTest, TemplateIsAWorkbookWhoseHeaderTheImportReads) {
-    const QByteArray bytes = runCoroutine(assets.downloadTemplate());
+    const QByteArray bytes = runCoroutine(assets.downloadTemplate()).readAll();
     const auto rows = PeerXlsx::readFirstSheet(bytes.toStdString());
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1u);
