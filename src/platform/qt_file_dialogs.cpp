@@ -3,6 +3,22 @@
 #include <QCoroSignal>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+QString QtFileDialogs::startFolder(const FileDialogOptions& options) const {
+    if (!options.directory.isEmpty()) {
+        return options.directory;
+    }
+    if (!m_lastFolder->isEmpty() && QFileInfo(*m_lastFolder).isDir()) {
+        return *m_lastFolder;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
+        return documents;
+    }
+    return QDir::homePath();
+}
 
 QFileDialog* QtFileDialogs::makeDialog(const FileDialogOptions& options) const {
     auto* dialog = new QFileDialog(m_window, options.title);
@@ -11,18 +27,20 @@ QFileDialog* QtFileDialogs::makeDialog(const FileDialogOptions& options) const {
     if (!options.nameFilters.isEmpty()) {
         dialog->setNameFilters(options.nameFilters);
     }
-    if (!options.directory.isEmpty()) {
-        dialog->setDirectory(options.directory);
-    }
+    dialog->setDirectory(startFolder(options));
     return dialog;
 }
 
-QCoro::Task<QStringList> QtFileDialogs::run(QPointer<QFileDialog> dialog) {
+QCoro::Task<QStringList> QtFileDialogs::run(QPointer<QFileDialog> dialog,
+                                            std::shared_ptr<QString> lastFolder) {
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     QStringList chosen;
     if (dialog && result == QDialog::Accepted) {
         chosen = dialog->selectedFiles();
+    }
+    if (!chosen.isEmpty()) {
+        *lastFolder = QFileInfo(chosen.first()).absolutePath();
     }
     if (dialog) {
         dialog->deleteLater();
@@ -34,7 +52,7 @@ QCoro::Task<QStringList> QtFileDialogs::openFiles(FileDialogOptions options) {
     QFileDialog* dialog = makeDialog(options);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(options.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    co_return co_await run(dialog);
+    co_return co_await run(dialog, m_lastFolder);
 }
 
 QCoro::Task<std::optional<QString>> QtFileDialogs::saveFile(FileDialogOptions options) {
@@ -44,7 +62,7 @@ QCoro::Task<std::optional<QString>> QtFileDialogs::saveFile(FileDialogOptions op
     if (!options.suggestedName.isEmpty()) {
         dialog->selectFile(options.suggestedName);
     }
-    const QStringList chosen = co_await run(dialog);
+    const QStringList chosen = co_await run(dialog, m_lastFolder);
     if (chosen.isEmpty()) {
         co_return std::nullopt;
     }

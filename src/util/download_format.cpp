@@ -1,5 +1,6 @@
 #include "util/download_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -36,7 +37,8 @@ QString formatEta(int64_t remainingBytes, double bytesPerSecond) {
 }
 
 QString formatDuration(std::chrono::microseconds duration) {
-    const int64_t s = std::chrono::duration_cast<std::chrono::seconds>(duration).count();
+    const int64_t s =
+        std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(duration).count());
     if (s < 60) {
         return QString::number(s) + QStringLiteral("sn");
     }
@@ -46,4 +48,16 @@ QString formatDuration(std::chrono::microseconds duration) {
     }
     return QString::number(s / 3600) + QStringLiteral("sa ") + QString::number((s % 3600) / 60) +
            QStringLiteral("dk");
+}
+
+QString formatCompleted(const std::optional<DateTime>& startedAt,
+                        const std::optional<DateTime>& completedAt, double totalBytes) {
+    const QString total = formatBytes(totalBytes);
+    if (startedAt && completedAt && *completedAt >= *startedAt) {
+        const int64_t micros =
+            completedAt->microsecondsSinceEpoch() - startedAt->microsecondsSinceEpoch();
+        return formatDuration(std::chrono::microseconds(micros)) +
+               QStringLiteral(" içinde tamamlandı • ") + total;
+    }
+    return QStringLiteral("Tamamlandı • ") + total;
 }

@@ -88,7 +88,40 @@ INSTANTIATE_TEST_SUITE_P(
                       DurationRow{"justUnderAnHour", seconds(3599), u"59dk 59sn"_qs},
                       DurationRow{"oneHour", seconds(3600), u"1sa 0dk"_qs},
                       DurationRow{"hoursAndMinutes", seconds(7500), u"2sa 5dk"_qs},
-                      DurationRow{"negativeStaysInSeconds", seconds(-5), u"-5sn"_qs}),
+                      DurationRow{"negativeReadsZero", seconds(-5), u"0sn"_qs}),
+    [](const auto& row) { return row.param.name; });
+
+struct CompletedRow {
+    std::string name;
+    std::optional<DateTime> startedAt;
+    std::optional<DateTime> completedAt;
+    QString text;
+};
+
+class FormatCompleted : public ::testing::TestWithParam<CompletedRow> {};
+
+TEST_P(FormatCompleted, ShowsOnlyASpanThatCanBeTrue) {
+    EXPECT_EQ(formatCompleted(GetParam().startedAt, GetParam().completedAt, 1048576),
+              GetParam().text);
+}
+
+const DateTime kDownloadStart = DateTime::utc(2024, 3, 5, 9, 30);
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, FormatCompleted,
+    ::testing::Values(
+        CompletedRow{"minutesAndSeconds", kDownloadStart, kDownloadStart.addMicroseconds(150'000'000),
+                     u"2dk 30sn içinde tamamlandı • 1.0 MB"_qs},
+        CompletedRow{"sameInstant", kDownloadStart, kDownloadStart,
+                     u"0sn içinde tamamlandı • 1.0 MB"_qs},
+        // The same instant written as UTC and as local time is one span.
+        CompletedRow{"zonesMixed", kDownloadStart.toLocal(),
+                     kDownloadStart.addMicroseconds(45'000'000).toUtc(),
+                     u"45sn içinde tamamlandı • 1.0 MB"_qs},
+        CompletedRow{"endBeforeStart", kDownloadStart,
+                     kDownloadStart.addMicroseconds(-3'450'000'000LL), u"Tamamlandı • 1.0 MB"_qs},
+        CompletedRow{"noStart", std::nullopt, kDownloadStart, u"Tamamlandı • 1.0 MB"_qs},
+        CompletedRow{"noEnd", kDownloadStart, std::nullopt, u"Tamamlandı • 1.0 MB"_qs}),
     [](const auto& row) { return row.param.name; });
 
 }  // namespace

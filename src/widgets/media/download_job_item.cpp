@@ -86,14 +86,7 @@ QString pausedText(const DownloadJob& job) {
 }
 
 QString completedText(const DownloadJob& job) {
-    const QString total = formatBytes(double(job.totalBytes));
-    if (job.startedAt && job.completedAt) {
-        const int64_t micros =
-            job.completedAt->microsecondsSinceEpoch() - job.startedAt->microsecondsSinceEpoch();
-        return formatDuration(std::chrono::microseconds(micros)) +
-               QStringLiteral(" içinde tamamlandı • ") + total;
-    }
-    return QStringLiteral("Tamamlandı • ") + total;
+    return formatCompleted(job.startedAt, job.completedAt, double(job.totalBytes));
 }
 
 struct MenuRow {

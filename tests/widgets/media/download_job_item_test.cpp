@@ -434,10 +434,10 @@ TEST_F(DownloadJobItemTest, APollUpdatesTheSameRowAndItsElapsedTime) {
     EXPECT_EQ(subtitle->text(), u"Kütüphaneye yükleniyor • 2.0 KB"_qs);
 }
 
-TEST_F(DownloadJobItemTest, AStartAheadOfTheClockPrintsNegativeSeconds) {
+TEST_F(DownloadJobItemTest, AStartAheadOfTheClockPrintsNoNegativeSeconds) {
     DownloadJob j = job(S::Paused, 100, 10);
     j.startedAt = kNow.addMicroseconds(5'000'000);
-    EXPECT_EQ(DownloadJobItem::subtitle(j), u"Duraklatıldı • 10 B / 100 B • Geçen süre -5sn"_qs);
+    EXPECT_EQ(DownloadJobItem::subtitle(j), u"Duraklatıldı • 10 B / 100 B • Geçen süre 0sn"_qs);
 }
 
 TEST_F(DownloadJobItemTest, ARunningBarHeldStillStillShowsItsSegment) {
