@@ -1,7 +1,8 @@
 // The journal and errors boxes hold what the server cannot give back. Whatever
 // happens to the key or to the file, opening them never destroys a command: a
 // file that does not read is moved aside whole, damage costs only the damaged
-// command, and a page that is not the server's answer delivers nothing.
+// command, a newer build's command is kept aside whole, and a page that is not
+// the server's answer delivers nothing.
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -20,9 +20,10 @@
 // is an interrupted carry-over and is finished first, so no step loses entries.
 //
 // Nothing the server cannot give back is ever cut away: journal, errors and
-// "settings" boxes open with Recovery::Salvage, and one that cannot be read at
-// all (no frame checks with the key at hand, or a value of a newer build) is
-// moved aside whole under a name that says why, and opens empty.
+// "settings" boxes open with Recovery::Salvage (frames of a newer build are
+// kept aside whole, the others stay), and one that cannot be read at all (no
+// frame checks with the key at hand) is moved aside whole under a name that
+// says why, and opens empty.
 class BoxOpener {
 public:
     // What opening a durable box found.

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <functional>
 #include <string_view>
@@ -245,7 +246,8 @@ void QuorvRegistry::openScope(const auto& plainBases, const auto& encryptedBases
 
 QCoro::Task<> QuorvRegistry::readAheadDurable(std::function<QString(const char*)> scoped,
                                               std::vector<uint8_t> key) {
-    for (const char* base : {BoxCatalog::kJournal, BoxCatalog::kErrors}) {
+    const std::array<const char*, 2> durableBases{BoxCatalog::kJournal, BoxCatalog::kErrors};
+    for (const char* base : durableBases) {
         QCoro::Task<> reading = m_opener.readAheadIfLarge(scoped(base), key);
         co_await std::move(reading);
     }
@@ -322,7 +324,12 @@ bool registryFilesMayHoldEntries(const std::filesystem::path& folder, const QStr
 }  // namespace
 
 QCoro::Task<> QuorvRegistry::openJournalsHoldingCommands(QStringList businessIds) {
+    if (!m_store->homeFolder()) {
+        co_return;  // nothing on disk to hold commands
+    }
     const quint64 generation = m_keyGeneration;
+    const QStringList recordBases = registryNamesOf(BoxCatalog::kBusinessPlainBoxes) +
+                                    registryNamesOf(BoxCatalog::kBusinessEncryptedBoxes);
     std::optional<std::vector<uint8_t>> key;
     std::exception_ptr failure;
     for (const QString& id : businessIds) {
@@ -334,8 +341,7 @@ QCoro::Task<> QuorvRegistry::openJournalsHoldingCommands(QStringList businessIds
             continue;  // in use: its scope settled what it lost
         }
         QStringList recordBoxes;
-        for (const QString& base : registryNamesOf(BoxCatalog::kBusinessPlainBoxes) +
-                                       registryNamesOf(BoxCatalog::kBusinessEncryptedBoxes)) {
+        for (const QString& base : recordBases) {
             recordBoxes.append(BoxNames::businessScoped(base, id));
         }
         if (m_journalsLost.remove(journal)) {
