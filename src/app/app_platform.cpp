@@ -47,7 +47,8 @@ std::unique_ptr<Preferences> platformPreferences(const QString& file) {
 
 }  // namespace
 
-AppPlatform::AppPlatform(const AppHost& host, const QString& preferencesFile)
+AppPlatform::AppPlatform(const AppHost& host, const QString& preferencesFile,
+                         AuthSettings authSettings)
     : m_preferences(platformPreferences(preferencesFile))
     , m_secureStore(host.plugins.secureStore)
     , m_deepLinks(host.plugins.deepLinks)
@@ -55,7 +56,8 @@ AppPlatform::AppPlatform(const AppHost& host, const QString& preferencesFile)
     , m_hostConnectivity(host.plugins.connectivity)
     , m_hostFileDialogs(host.plugins.fileDialogs)
     , m_root(host.root)
-    , m_bringToFront(host.plugins.bringToFront) {
+    , m_bringToFront(host.plugins.bringToFront)
+    , m_authSettings(std::move(authSettings)) {
     if (!m_secureStore) {
         m_ownSecureStore = std::make_unique<KeychainSecureStore>(QLatin1String(kKeyringService));
         m_secureStore = m_ownSecureStore.get();

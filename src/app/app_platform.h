@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "services/core/auth_settings.h"
+
 class DeepLinkSource;
 class ExternalUrlOpener;
 class FileDialogs;
@@ -23,7 +25,8 @@ struct AppHost;
 class AppPlatform {
 public:
     // `preferencesFile` empty: the platform's settings store.
-    AppPlatform(const AppHost& host, const QString& preferencesFile = {});
+    AppPlatform(const AppHost& host, const QString& preferencesFile = {},
+                AuthSettings authSettings = AuthSettings::fromBuild());
     ~AppPlatform();
     AppPlatform(const AppPlatform&) = delete;
     AppPlatform& operator=(const AppPlatform&) = delete;
@@ -39,6 +42,8 @@ public:
     // File dialogs for the registry to own, using the program's when it gave them.
     std::unique_ptr<FileDialogs> makeFileDialogs() const;
     const std::function<void()>& bringToFront() const { return m_bringToFront; }
+    // Where the session signs in.
+    const AuthSettings& authSettings() const { return m_authSettings; }
 
 private:
     std::unique_ptr<SecureStore> m_ownSecureStore;
@@ -51,4 +56,5 @@ private:
     FileDialogs* m_hostFileDialogs;
     QPointer<QWidget> m_root;
     std::function<void()> m_bringToFront;
+    AuthSettings m_authSettings;
 };

@@ -129,7 +129,8 @@ int AppStart::start(AppHost* host, AppStartOptions options) {
         progress->present(QStringLiteral("Uygulama penceresi verilmedi."), false);
         return kBadHost;
     }
-    startRegistry().put<AppPlatform>(std::make_unique<AppPlatform>(*host, options.preferencesFile));
+    startRegistry().put<AppPlatform>(std::make_unique<AppPlatform>(
+        *host, options.preferencesFile, options.authSettings.value_or(AuthSettings::fromBuild())));
     // Everything the library made lives as long as its window: the program's
     // plug-ins and its application object are still there then, and the
     // boxes are closed before the program ends.

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/session_home.h"
 #include "app/session_sync.h"
 #include "app/start_failure.h"
+#include "services/core/auth_settings.h"
 
 class UrlSchemeRegistrar;
 struct AppHost;
@@ -26,6 +28,8 @@ struct AppStartOptions {
     // Tells the user why the start failed; none: StartFailure::present.
     StartFailure::Presenter presentFailure;
     std::chrono::milliseconds syncInterval = SessionSync::kReplayInterval;
+    // Where the session signs in; none: the build's settings.
+    std::optional<AuthSettings> authSettings;
 };
 
 // The library's start-up: the box store through the box registry, then every

@@ -12,6 +12,12 @@ bool ScreenFactories::has(const QString& key) const {
     return m_factories.contains(key);
 }
 
+QStringList ScreenFactories::keys() const {
+    QStringList all = m_factories.keys();
+    all.sort();
+    return all;
+}
+
 QWidget* ScreenFactories::createIfRegistered(const QString& key) const {
     const auto it = m_factories.constFind(key);
     return it != m_factories.constEnd() && *it ? (*it)() : nullptr;

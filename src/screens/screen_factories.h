@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +22,8 @@ public:
     // Registers `factory` under `key`, replacing one registered before.
     void add(const QString& key, Factory factory);
     bool has(const QString& key) const;
+    // Every registered key, in code-unit order.
+    QStringList keys() const;
 
     // A new screen for `key` (owned by the caller): the factory's, or the
     // placeholder page titled `title` when none is registered.

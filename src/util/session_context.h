@@ -26,6 +26,27 @@ public:
     virtual const UserPermissions& permissions() const = 0;
 };
 
+// A session that asks about one business, that may not be the selected one:
+// everything the session's, but that business as the selected one, so a
+// request's businessId header names the business whose data it asks for.
+class SessionForBusiness : public SessionContext {
+public:
+    SessionForBusiness(SessionContext& session, QString businessId)
+        : m_session(session), m_businessId(std::move(businessId)) {}
+
+    QCoro::Task<QString> accessToken() override { return m_session.accessToken(); }
+    std::optional<QString> selectedCorporationId() const override {
+        return m_session.selectedCorporationId();
+    }
+    std::optional<QString> selectedBusinessId() const override { return m_businessId; }
+    std::optional<QString> currentUsername() const override { return m_session.currentUsername(); }
+    const UserPermissions& permissions() const override { return m_session.permissions(); }
+
+private:
+    SessionContext& m_session;
+    QString m_businessId;
+};
+
 // The registered session's selected business and corporation; nothing without
 // a session or a selection.
 std::optional<QString> sessionBusinessId();

@@ -10,6 +10,7 @@ struct RestAnswer {
     int status;
     std::string body;  // JSON
     std::string location{};  // a redirect's target
+    std::string contentType{};  // of a body that is not JSON
 };
 
 // The application server's REST conventions over in-memory collections:

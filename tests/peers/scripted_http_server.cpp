@@ -137,7 +137,7 @@ std::optional<ScriptedResponse> ScriptedHttpServer::takeScript(const std::string
                                                                const std::string& path) {
     std::lock_guard lock(m_mutex);
     for (auto it = m_scripts.begin(); it != m_scripts.end(); ++it) {
-        if ((it->method == "*" || it->method == method) && it->path == path) {
+        if ((it->method == "*" || it->method == method) && (it->path == "*" || it->path == path)) {
             ScriptedResponse response = it->response;
             if (it->remaining > 0 && --it->remaining == 0) {
                 m_scripts.erase(it);

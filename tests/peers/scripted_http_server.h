@@ -37,7 +37,8 @@ public:
     std::string baseUrl() const;
 
     // The next `times` requests with this method ("*" for any) and decoded path
-    // get `response` instead of the usual answer; `times` < 0 means every one.
+    // ("*" for any) get `response` instead of the usual answer; `times` < 0
+    // means every one. The script given first that matches answers.
     void script(const std::string& method, const std::string& path, ScriptedResponse response,
                 int times = 1);
 

@@ -12,6 +12,7 @@
 #include "peers/cms_routes.h"
 #include "peers/corporation_screens_route.h"
 #include "peers/daily_digest_routes.h"
+#include "peers/file_reading_routes.h"
 #include "peers/finance_routes.h"
 #include "peers/insight_routes.h"
 #include "peers/insurance_money_routes.h"
@@ -118,11 +119,15 @@ void TestAppServer::answer(const RecordedRequest& request, const std::vector<std
         special = answerSales(m_collections, request, segments);
     }
     if (!special) {
+        special = answerFileReading(m_collections, request, segments);
+    }
+    if (!special) {
         special = answerRest(m_collections, request.method, segments, request.body);
     }
     response.status = special->status;
     if (!special->location.empty()) {
         response.set_header("Location", special->location);
     }
-    response.set_content(special->body, "application/json");
+    response.set_content(special->body, special->contentType.empty() ? std::string("application/json")
+                                                                     : special->contentType);
 }

@@ -17,7 +17,8 @@ BusinessController::BusinessController()
 
 BusinessController::BusinessController(BusinessService& businesses,
                                        BusinessRevenueHourService& hours)
-    : RecordController(businesses, QStringLiteral("İşletmeler yüklenirken bir sorun oluştu."))
+    : RecordController(businesses, QStringLiteral("İşletmeler yüklenirken bir sorun oluştu."),
+                       StateScope::Corporation)
     , m_businesses(businesses)
     , m_hours(hours) {}
 
@@ -41,8 +42,16 @@ RequestGrid BusinessController::hoursRequest(const Business& business) {
         .sortOrder = 1};
 }
 
+void BusinessController::dropOwnState() {
+    clearRevenueHours();
+}
+
 QCoro::Task<> BusinessController::loadRevenueHours(Business business) {
+    const uint64_t epoch = scopeEpoch();
     const std::vector<BusinessRevenueHour> loaded = co_await m_hours.grid(hoursRequest(business));
+    if (epoch != scopeEpoch()) {
+        co_return;
+    }
     std::vector<HourRef> hours;
     QStringList stored;
     for (const BusinessRevenueHour& hour : loaded) {

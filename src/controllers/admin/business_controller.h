@@ -13,7 +13,8 @@
 #include "services/finance/business_revenue_hour_service.h"
 
 // The state of the business page: the active businesses of the selected
-// corporation by name, and the revenue hours of the business in the form.
+// corporation by name, and the revenue hours of the business in the form;
+// all of it the corporation's.
 //
 // The form edits the hours in place (the hour cards write their labels into
 // them), so the list holds shared hours. The controller remembers which of
@@ -50,6 +51,7 @@ public:
 
 protected:
     RequestGrid listRequest() const override;
+    void dropOwnState() override;
 
 private:
     static RequestGrid hoursRequest(const Business& business);

@@ -6,7 +6,8 @@ CorporationController::CorporationController()
     : CorporationController(Registry::global().find<CorporationService>()) {}
 
 CorporationController::CorporationController(CorporationService& service)
-    : RecordController(service, QStringLiteral("Şirketler yüklenirken bir sorun oluştu."))
+    : RecordController(service, QStringLiteral("Şirketler yüklenirken bir sorun oluştu."),
+                       StateScope::User)
     , m_corporations(service) {}
 
 RequestGrid CorporationController::listRequest() const {

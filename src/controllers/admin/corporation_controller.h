@@ -4,7 +4,8 @@
 #include "models/core/corporation.h"
 #include "services/core/corporation_service.h"
 
-// The state of the corporation page: the active corporations by name.
+// The state of the corporation page: the active corporations by name, the
+// signed-in user's.
 class CorporationController : public RecordController<Corporation> {
 public:
     // Looks the service up in the registry.

@@ -16,7 +16,13 @@ KeycloakBackfillController::KeycloakBackfillController()
     : KeycloakBackfillController(Registry::global().find<KeycloakBackfillService>()) {}
 
 KeycloakBackfillController::KeycloakBackfillController(KeycloakBackfillService& service)
-    : m_service(service) {}
+    : ScopedState(StateScope::User), m_service(service) {}
+
+void KeycloakBackfillController::dropScopedState() {
+    // A run still on the server keeps its flag: one of a kind at a time.
+    lastBusinessResult.set(std::nullopt);
+    lastCorporationResult.set(std::nullopt);
+}
 
 QString KeycloakBackfillController::summary(const QString& lead,
                                             const KeycloakBackfillResult& result) {
@@ -47,9 +53,12 @@ QCoro::Task<bool> KeycloakBackfillController::run(Kind kind, QPointer<QWidget> c
     }
     // Set before the first wait, so two starts in the same turn can't both pass.
     kind.running.set(true);
+    const uint64_t epoch = scopeEpoch();
     try {
         const KeycloakBackfillResult result = co_await (m_service.*kind.call)();
-        kind.last.set(result);
+        if (epoch == scopeEpoch()) {
+            kind.last.set(result);
+        }
         // A screen closed meanwhile gets neither the message nor its sound.
         if (context) {
             showCustomSnackBar(context.data(), summary(QString::fromUtf16(kind.done), result),

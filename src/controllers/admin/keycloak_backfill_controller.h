@@ -8,12 +8,13 @@
 
 #include "models/admin/keycloak_backfill_result.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class KeycloakBackfillService;
 
 // Runs the two identity repairs, one run of each kind at a time, and keeps
-// the last result of each for as long as the program runs.
-class KeycloakBackfillController {
+// the last result of each while the user who ran it is signed in.
+class KeycloakBackfillController : public ScopedState {
 public:
     // Looks the service up in the registry.
     KeycloakBackfillController();
@@ -31,6 +32,9 @@ public:
 
     // "<lead>2 oluşturuldu, 14 zaten vardı, 0 hata."
     static QString summary(const QString& lead, const KeycloakBackfillResult& result);
+
+protected:
+    void dropScopedState() override;
 
 private:
     struct Kind;

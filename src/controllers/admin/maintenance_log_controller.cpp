@@ -10,7 +10,14 @@ MaintenanceLogController::MaintenanceLogController()
     : MaintenanceLogController(Registry::global().find<MaintenanceLogService>()) {}
 
 MaintenanceLogController::MaintenanceLogController(MaintenanceLogService& service)
-    : m_service(service) {}
+    : ScopedState(StateScope::User), m_service(service) {}
+
+void MaintenanceLogController::dropScopedState() {
+    ++m_generation;
+    logs.clear();
+    taskId.set(std::nullopt);
+    loading.set(false);
+}
 
 void MaintenanceLogController::sortNewestFirst(std::vector<MaintenanceLog>& list) {
     std::stable_sort(list.begin(), list.end(),

@@ -10,14 +10,15 @@
 
 #include "models/admin/maintenance_log.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class MaintenanceLogService;
 
 // The run logs of the job whose logs were asked for last. One instance
 // serves every job: a new load empties the list at once, and the answer of
 // an older load is dropped, so the logs of one job are never shown as
-// another's.
-class MaintenanceLogController {
+// another's. The logs are the signed-in user's.
+class MaintenanceLogController : public ScopedState {
 public:
     // Looks the service up in the registry.
     MaintenanceLogController();
@@ -35,6 +36,9 @@ public:
     // Newest first, then the logs without a start time, each part keeping
     // the server's order.
     static void sortNewestFirst(std::vector<MaintenanceLog>& list);
+
+protected:
+    void dropScopedState() override;
 
 private:
     MaintenanceLogService& m_service;

@@ -20,12 +20,19 @@ MaintenanceTaskController::MaintenanceTaskController()
     : MaintenanceTaskController(Registry::global().find<MaintenanceTaskService>()) {}
 
 MaintenanceTaskController::MaintenanceTaskController(MaintenanceTaskService& service)
-    : m_service(service) {}
+    : ScopedState(StateScope::User), m_service(service) {}
+
+void MaintenanceTaskController::dropScopedState() {
+    tasks.clear();
+}
 
 QCoro::Task<> MaintenanceTaskController::grid(QPointer<QWidget> context) {
+    const uint64_t epoch = scopeEpoch();
     try {
         std::vector<MaintenanceTask> jobs = co_await m_service.grid(maintenanceListQuery());
-        tasks.set(std::move(jobs));
+        if (epoch == scopeEpoch()) {
+            tasks.set(std::move(jobs));
+        }
     } catch (const std::exception&) {
         maintenanceFailed(context, QStringLiteral("Bakım görevleri yüklenemedi."));
     }

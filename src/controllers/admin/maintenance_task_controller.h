@@ -7,13 +7,15 @@
 
 #include "models/admin/maintenance_task.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class MaintenanceTaskService;
 
 // The maintenance jobs as the screen shows them, and the operations on them.
 // Each operation reports to the screen given as its context (only while that
-// screen is still open) and leaves the list as it was when it fails.
-class MaintenanceTaskController {
+// screen is still open) and leaves the list as it was when it fails. The
+// list is the signed-in user's.
+class MaintenanceTaskController : public ScopedState {
 public:
     // Looks the service up in the registry.
     MaintenanceTaskController();
@@ -34,6 +36,9 @@ public:
     QCoro::Task<bool> deleteRecord(QString id, QPointer<QWidget> context);
     // Starts the job now; the flag stays set until the server has answered.
     QCoro::Task<bool> trigger(MaintenanceTask job, QPointer<QWidget> context);
+
+protected:
+    void dropScopedState() override;
 
 private:
     MaintenanceTaskService& m_service;

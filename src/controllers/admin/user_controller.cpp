@@ -25,7 +25,13 @@ UserController::UserController()
           std::make_unique<AuthUserAdminSession>(Registry::global().find<AuthService>())) {}
 
 UserController::UserController(UserService& service, std::unique_ptr<UserAdminSession> session)
-    : m_service(service), m_session(std::move(session)) {}
+    : RecordControllerBase(StateScope::User), m_service(service), m_session(std::move(session)) {}
+
+void UserController::dropScopedState() {
+    users.clear();
+    isLoading.set(false);
+    pageMode.set(PageMode::List);
+}
 
 UserController::~UserController() = default;
 
@@ -44,9 +50,13 @@ QString UserController::normalizeServer(const std::optional<QString>& url) {
 
 QCoro::Task<> UserController::grid(QWidget* context) {
     QPointer<QWidget> shownOver(context);
+    const uint64_t epoch = scopeEpoch();
     isLoading.set(true);
     try {
         const std::vector<User> listed = co_await m_service.grid();
+        if (epoch != scopeEpoch()) {
+            co_return;  // the list of a user who signed out
+        }
         const std::optional<User> self = m_session->signedInUser();
         // Nobody signed in counts as the default server, as a user without one does.
         const QString server = normalizeServer(self ? self->baseUrl : std::nullopt);
@@ -58,7 +68,7 @@ QCoro::Task<> UserController::grid(QWidget* context) {
         }
         users.replaceAll(std::move(shown));
     } catch (...) {
-        if (shownOver) {
+        if (shownOver && epoch == scopeEpoch()) {
             showApiError(shownOver.data(), std::current_exception(),
                          QStringLiteral("Kullanıcılar yüklenirken bir sorun oluştu."));
         }

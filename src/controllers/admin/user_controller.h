@@ -20,7 +20,7 @@ class UserService;
 
 // The state of the user screen and the changes of rights its dialogs make:
 // each update reads what the server holds, then sends the removals and then
-// the additions, one at a time.
+// the additions, one at a time. The list is the signed-in user's.
 class UserController : public RecordControllerBase {
 public:
     // Looks up UserService and the session service in the registry.
@@ -64,6 +64,9 @@ public:
     size_t recordCount() const override { return users.size(); }
     QMetaObject::Connection subscribeRecords(QObject* receiver,
                                              std::function<void()> onChange) const override;
+
+protected:
+    void dropScopedState() override;
 
 private:
     QCoro::Task<> refreshWhenSelf(QString userId);

@@ -22,6 +22,10 @@ AssetController::AssetController(AssetService& service)
     : RecordController(service, QStringLiteral("Demirbaş listesi yüklenemedi."))
     , m_service(service) {}
 
+void AssetController::dropOwnState() {
+    statusFilter.set(kAllStatuses);
+}
+
 RequestGrid AssetController::listRequest() const {
     std::vector<FilterParam> filters{{"passive", "equal", {false}}};
     const SessionContext* session = assetSession();

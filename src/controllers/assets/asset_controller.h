@@ -51,6 +51,9 @@ public:
 
     RequestGrid listRequest() const override;
 
+protected:
+    void dropOwnState() override;
+
 private:
     AssetService& m_service;
 };

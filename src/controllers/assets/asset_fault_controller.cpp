@@ -15,6 +15,15 @@ AssetFaultController::AssetFaultController(AssetFaultService& service)
     : RecordController(service, QStringLiteral("Arıza listesi yüklenemedi."))
     , m_service(service) {}
 
+void AssetFaultController::dropOwnState() {
+    statusFilter.set(kActive);
+    assetFilter.set(std::nullopt);
+    editingFault.set(std::nullopt);
+    departmentSuggestions.set({});
+    sourceSuggestions.set({});
+    typeSuggestions.set({});
+}
+
 RequestGrid AssetFaultController::listRequest() const {
     std::vector<FilterParam> filters{{"passive", "equal", {false}}};
     const auto* session = Registry::global().tryFind<SessionContext>();

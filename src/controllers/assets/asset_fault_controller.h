@@ -56,6 +56,9 @@ public:
 
     RequestGrid listRequest() const override;
 
+protected:
+    void dropOwnState() override;
+
 private:
     AssetFaultService& m_service;
 };

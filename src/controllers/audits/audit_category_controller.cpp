@@ -35,7 +35,19 @@ AuditCategoryController::AuditCategoryController()
 
 AuditCategoryController::AuditCategoryController(AuditCategoryService& categoryService,
                                                  AuditCheckItemService& itemService)
-    : m_categories(categoryService), m_items(itemService) {}
+    : ScopedState(StateScope::Business), m_categories(categoryService), m_items(itemService) {}
+
+void AuditCategoryController::dropScopedState() {
+    ++m_loadGeneration;
+    ++m_countGeneration;
+    categories.clear();
+    isLoading.set(false);
+    pageMode.set(AuditCategoryPageMode::List);
+    checkItemCounts.set({});
+    scope.set(AuditCategoryScope::Business);
+    selectedEmployeeId.set(std::nullopt);
+    dueCategoryIds.set({});
+}
 
 RequestGrid AuditCategoryController::listRequest() const {
     std::vector<FilterParam> filters{FilterParam::notPassive()};

@@ -11,7 +11,16 @@ AuditCheckEntryController::AuditCheckEntryController()
     : AuditCheckEntryController(Registry::global().find<AuditCheckEntryService>()) {}
 
 AuditCheckEntryController::AuditCheckEntryController(AuditCheckEntryService& entryService)
-    : m_entries(entryService) {}
+    : ScopedState(StateScope::Business), m_entries(entryService) {}
+
+void AuditCheckEntryController::dropScopedState() {
+    ++m_historyGeneration;
+    ++m_mineGeneration;
+    entries.clear();
+    isHistoryLoading.set(false);
+    mineEntries.clear();
+    isMineLoading.set(false);
+}
 
 QCoro::Task<bool> AuditCheckEntryController::submitEntry(QPointer<QWidget> context,
                                                          QString checkItemId, QString note,
@@ -72,11 +81,20 @@ QCoro::Task<> AuditCheckEntryController::loadHistory(QPointer<QWidget> context,
 }
 
 QCoro::Task<> AuditCheckEntryController::loadMine() {
+    const uint64_t generation = ++m_mineGeneration;
     isMineLoading.set(true);
+    std::optional<std::vector<AuditCheckEntryMine>> rows;
     try {
-        std::vector<AuditCheckEntryMine> rows = co_await m_entries.mine();
-        mineEntries.replaceAll(std::move(rows));
+        rows = co_await m_entries.mine();
     } catch (...) {
+        rows.reset();
+    }
+    if (generation != m_mineGeneration) {
+        co_return;
+    }
+    if (rows) {
+        mineEntries.replaceAll(std::move(*rows));
+    } else {
         mineEntries.clear();
     }
     isMineLoading.set(false);

@@ -9,7 +9,18 @@ AuditCheckItemController::AuditCheckItemController()
     : AuditCheckItemController(Registry::global().find<AuditCheckItemService>()) {}
 
 AuditCheckItemController::AuditCheckItemController(AuditCheckItemService& itemService)
-    : m_items(itemService) {}
+    : ScopedState(StateScope::Business), m_items(itemService) {}
+
+void AuditCheckItemController::dropScopedState() {
+    ++m_itemsGeneration;
+    ++m_dueGeneration;
+    items.clear();
+    currentCategoryId.set(std::nullopt);
+    isLoading.set(false);
+    pageMode.set(AuditCheckItemPageMode::List);
+    dueItems.clear();
+    isDueLoading.set(false);
+}
 
 QCoro::Task<> AuditCheckItemController::loadForCategory(QPointer<QWidget> context,
                                                         QString categoryId) {

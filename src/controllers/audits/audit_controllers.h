@@ -16,13 +16,14 @@
 #include "services/audits/audit_services.h"
 #include "util/grid/request_grid.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 enum class AuditCheckItemPageMode { List };
 
 // The headings the audit page lists, with their item counts and overdue marks.
-// Lives for the process, so scope and employee survive leaving the page.
-// Messages go to `context` while it lives.
-class AuditCategoryController {
+// Lives for the process, so scope and employee survive leaving the page, as
+// long as the business stays selected. Messages go to `context` while it lives.
+class AuditCategoryController : public ScopedState {
 public:
     // Finds the heading and item services in the registry.
     AuditCategoryController();
@@ -54,6 +55,9 @@ public:
     QCoro::Task<std::optional<AuditCategoryCopyResult>> copyCategory(
         QPointer<QWidget> context, AuditCategoryCopyRequest request);
 
+protected:
+    void dropScopedState() override;
+
 private:
     AuditCategoryService& m_categories;
     AuditCheckItemService& m_items;
@@ -61,9 +65,9 @@ private:
     uint64_t m_countGeneration = 0;
 };
 
-// The items of the heading opened last and today's due list, shared by every
-// audit screen.
-class AuditCheckItemController {
+// The items of the heading opened last and today's due list of the selected
+// business, shared by every audit screen.
+class AuditCheckItemController : public ScopedState {
 public:
     AuditCheckItemController();
     explicit AuditCheckItemController(AuditCheckItemService& itemService);
@@ -91,14 +95,18 @@ public:
     QCoro::Task<bool> updateRecord(QPointer<QWidget> context, AuditCheckItem item);
     QCoro::Task<bool> deleteRecord(QPointer<QWidget> context, QString id);
 
+protected:
+    void dropScopedState() override;
+
 private:
     AuditCheckItemService& m_items;
     uint64_t m_itemsGeneration = 0;
     uint64_t m_dueGeneration = 0;
 };
 
-// Recording results, one item's history and the user's own recent results.
-class AuditCheckEntryController {
+// Recording results, one item's history and the user's own recent results in
+// the selected business.
+class AuditCheckEntryController : public ScopedState {
 public:
     AuditCheckEntryController();
     explicit AuditCheckEntryController(AuditCheckEntryService& entryService);
@@ -119,7 +127,11 @@ public:
     // Any failure empties the list, silently.
     QCoro::Task<> loadMine();
 
+protected:
+    void dropScopedState() override;
+
 private:
     AuditCheckEntryService& m_entries;
     uint64_t m_historyGeneration = 0;
+    uint64_t m_mineGeneration = 0;
 };

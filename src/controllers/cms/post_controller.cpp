@@ -58,6 +58,17 @@ void PostController::sortNewestFirst(std::vector<Post>& posts) {
     });
 }
 
+void PostController::dropOwnState() {
+    ++m_reloads;  // pages still on their way fill nothing
+    m_currentPage = 0;
+    hasMore.set(true);
+    isLoadingMore.set(false);
+    selectedSiteId.set(std::nullopt);
+    selectedCategoryId.set(std::nullopt);
+    searchTitle.set(QString());
+    dateRange.set(std::nullopt);
+}
+
 QCoro::Task<> PostController::grid(QWidget* context, bool isRefresh) {
     if (isRefresh) {
         m_currentPage = 0;

@@ -58,6 +58,7 @@ public:
 
 protected:
     RequestGrid listRequest() const override;
+    void dropOwnState() override;
 
 private:
     using RecordController<Post>::getById;  // posts are worked on from the list

@@ -22,3 +22,9 @@ RequestGrid SiteCategoryController::listRequest() const {
     grid.sortOrder = 1;
     return grid;
 }
+
+void SiteCategoryController::dropOwnState() {
+    selectedSiteId.set(QString());
+    searchText.set(QString());
+    m_sites.drop();
+}

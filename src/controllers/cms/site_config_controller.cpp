@@ -31,6 +31,11 @@ QString SiteConfigController::loadFailedText() {
 
 SiteChoices::SiteChoices(Rx<bool>& isLoading) : m_sites(registeredSites()), m_loads(isLoading) {}
 
+void SiteChoices::drop() {
+    m_loads.supersede();
+    siteConfigs.clear();
+}
+
 QCoro::Task<> SiteChoices::load(QWidget* context) {
     const uint64_t ticket = m_loads.begin();
     QPointer<QWidget> shownOver(context);

@@ -30,6 +30,9 @@ public:
 
     // Never raises; a failure is shown over `context` while it is there.
     QCoro::Task<> load(QWidget* context);
+    // Empties the list; a load still on its way fills nothing (the owner's
+    // scope ended).
+    void drop();
 
 private:
     SiteConfigService& m_sites;

@@ -39,3 +39,8 @@ RequestGrid SiteParameterController::listRequest() const {
     grid.sortOrder = 1;
     return grid;
 }
+
+void SiteParameterController::dropOwnState() {
+    selectedSiteId.set(QString());
+    m_sites.drop();
+}

@@ -25,6 +25,7 @@ public:
 
 protected:
     RequestGrid listRequest() const override;
+    void dropOwnState() override;
 
 private:
     SiteChoices m_sites{isLoading};

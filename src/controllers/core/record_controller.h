@@ -22,16 +22,21 @@ enum class LoadedFrom { Server, Box, Nothing };
 // The controller of a record page over one member of the entity-service
 // family: the list (`records`) loaded with the page's own request, and the
 // writes the form makes, passed to the service with their results and
-// exceptions unchanged. A subclass says which rows the list holds:
+// exceptions unchanged. A subclass says which rows the list holds, and its
+// scope when the list is not the selected business's:
 //
 //     class CorporationController : public RecordController<Corporation> {
+//         CorporationController() : RecordController(service, text, StateScope::User) {}
 //         RequestGrid listRequest() const override;   // filters, sort, page size
 //     };
 template <EntityRecord T>
 class RecordController : public RecordControllerBase {
 public:
-    RecordController(EntityService<T>& service, QString loadFailedText)
-        : m_service(service), m_loadFailedText(std::move(loadFailedText)) {}
+    RecordController(EntityService<T>& service, QString loadFailedText,
+                     StateScope scope = StateScope::Business)
+        : RecordControllerBase(scope)
+        , m_service(service)
+        , m_loadFailedText(std::move(loadFailedText)) {}
 
     RxList<T> records;
 
@@ -39,6 +44,17 @@ public:
 
     QCoro::Task<> grid(QWidget* context) override {
         co_await load(context, listRequest());
+    }
+
+    // The list of this scope, loaded first when it is empty or no load filled
+    // it since the scope began (pickers and forms that read the list of
+    // another page).
+    QCoro::Task<std::vector<T>> ensureLoaded(QWidget* context = nullptr) {
+        if (!m_loadedInScope || records.isEmpty()) {
+            co_await grid(context);
+        }
+        std::vector<T> listed = records.items();
+        co_return listed;
     }
 
     // Writes, passed to the service; a controller that keeps its list in step
@@ -74,6 +90,19 @@ protected:
     // The answer's rows in the order the list shows them (the service's by default).
     virtual void arrangeRows(std::vector<T>& rows) const { (void)rows; }
 
+    // What a subclass keeps beside the list (filters, search texts, side
+    // lists) goes here when the scope ends; the list itself is dropped here.
+    virtual void dropOwnState() {}
+
+    void dropScopedState() final {
+        ++m_loadGeneration;  // an answer still on its way fills nothing
+        m_loadedInScope = false;
+        records.clear();
+        isLoading.set(false);
+        pageMode.set(PageMode::List);
+        dropOwnState();
+    }
+
     // Loads the list with `request`. Overlapping loads may finish in any order:
     // only the one started last sets the list, shows its error and ends the
     // loading state, so a list never shows the answer to an older request.
@@ -89,6 +118,7 @@ protected:
                 arrangeRows(answer.records);
                 records.replaceAll(std::move(answer.records));
                 from = answer.fromServer ? LoadedFrom::Server : LoadedFrom::Box;
+                m_loadedInScope = true;
             }
         } catch (...) {
             if (generation == m_loadGeneration && shownOver) {
@@ -105,4 +135,5 @@ private:
     EntityService<T>& m_service;
     QString m_loadFailedText;
     uint64_t m_loadGeneration = 0;
+    bool m_loadedInScope = false;
 };

@@ -8,16 +8,18 @@
 
 #include "controllers/core/page_mode.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class QWidget;
 
 // The state every record page follows, whatever its record type: whether a
 // list load runs, which face the page shows, and the list itself (through
 // `subscribeRecords`). Controllers live for the whole process, so a page
-// opened again finds the mode it was left in.
-class RecordControllerBase {
+// opened again finds the mode it was left in, within its scope: when the
+// scope ends the list is emptied and the mode is the list again.
+class RecordControllerBase : public ScopedState {
 public:
-    virtual ~RecordControllerBase() = default;
+    explicit RecordControllerBase(StateScope scope) : ScopedState(scope) {}
 
     Rx<bool> isLoading{false};
     Rx<PageMode> pageMode{PageMode::List};

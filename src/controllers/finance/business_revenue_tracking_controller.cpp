@@ -83,6 +83,16 @@ void BusinessRevenueTrackingController::arrangeRows(
                      });
 }
 
+void BusinessRevenueTrackingController::dropOwnState() {
+    ++m_duplicateChecks;
+    duplicateGroups.clear();
+    // A category of another corporation would narrow the next list unseen.
+    typeFilter.set(std::nullopt);
+    categoryFilter.set(std::nullopt);
+    descriptionFilter.set(QString());
+    dateRange.set(std::nullopt);
+}
+
 void BusinessRevenueTrackingController::resetFilters(QWidget* context) {
     typeFilter.set(std::nullopt);
     categoryFilter.set(std::nullopt);
@@ -124,7 +134,10 @@ QCoro::Task<std::optional<DownloadedFile>> BusinessRevenueTrackingController::ex
 
 QCoro::Task<bool> BusinessRevenueTrackingController::fetchPotentialDuplicates(DateTime start,
                                                                               DateTime end) {
+    const uint64_t check = ++m_duplicateChecks;
     PotentialDuplicates answer = co_await m_ledger.getPotentialDuplicates(start, end);
-    duplicateGroups.replaceAll(std::move(answer.groups));
+    if (check == m_duplicateChecks) {
+        duplicateGroups.replaceAll(std::move(answer.groups));
+    }
     co_return !answer.failed;
 }

@@ -30,7 +30,8 @@ struct LedgerDateRange {
 };
 
 // The state of the ledger page: the first page of the selected business's
-// records under the filters, newest first, and the duplicate check's groups.
+// records under the filters, newest first, and the duplicate check's groups;
+// all of it, filters too, the selected business's.
 class BusinessRevenueTrackingController : public RecordController<BusinessRevenueTracking> {
 public:
     // Looks the service up in the registry.
@@ -70,7 +71,9 @@ protected:
     RequestGrid listRequest() const override;
     // By date, then by update time, newest first; records without them last.
     void arrangeRows(std::vector<BusinessRevenueTracking>& rows) const override;
+    void dropOwnState() override;
 
 private:
     BusinessRevenueTrackingService& m_ledger;
+    uint64_t m_duplicateChecks = 0;
 };

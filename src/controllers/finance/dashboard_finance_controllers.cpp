@@ -5,6 +5,11 @@
 ExchangeRateController::ExchangeRateController()
     : ExchangeRateController(Registry::global().find<ExchangeRateService>()) {}
 
+void ExchangeRateController::dropScopedState() {
+    ++m_generation;
+    rates.clear();
+}
+
 QCoro::Task<> ExchangeRateController::load() {
     const uint64_t generation = ++m_generation;
     std::vector<ExchangeRateItem> latest;
@@ -20,6 +25,11 @@ QCoro::Task<> ExchangeRateController::load() {
 
 FinanceReminderController::FinanceReminderController()
     : FinanceReminderController(Registry::global().find<FinanceReminderService>()) {}
+
+void FinanceReminderController::dropScopedState() {
+    ++m_generation;
+    reminders.clear();
+}
 
 QCoro::Task<> FinanceReminderController::load() {
     const uint64_t generation = ++m_generation;

@@ -47,15 +47,6 @@ public:
         co_await this->load(context, listRequest(std::move(extraFilters)));
     }
 
-    // Loads the list when it is empty; the list as it is then.
-    QCoro::Task<std::vector<T>> ensureLoaded(QWidget* context = nullptr) {
-        if (this->records.isEmpty()) {
-            co_await grid(context);
-        }
-        std::vector<T> listed = this->records.items();
-        co_return listed;
-    }
-
     // Creates the record in the selected corporation and business; the saved
     // record heads the list until the next load orders it. A create the
     // server took without naming the record (UnconfirmedCreate, raised on)

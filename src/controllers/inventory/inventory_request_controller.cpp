@@ -68,7 +68,18 @@ InventoryRequestController::InventoryRequestController()
 
 InventoryRequestController::InventoryRequestController(InventoryRequestService& service,
                                                        InventoryItemService& items)
-    : m_service(service), m_items(items) {}
+    : ScopedState(StateScope::Business), m_service(service), m_items(items) {}
+
+void InventoryRequestController::dropScopedState() {
+    ++m_ownGeneration;
+    ++m_incomingGeneration;
+    ++m_shippingGeneration;
+    requests.clear();
+    incomingGroups.clear();
+    shippingGroups.clear();
+    isLoading.set(false);
+    pageMode.set(PageMode::List);
+}
 
 QCoro::Task<std::vector<InventoryRequest>> InventoryRequestController::withItemNames(
     std::vector<InventoryRequest> rows) {

@@ -14,6 +14,7 @@
 #include "services/inventory/inventory_item_service.h"
 #include "services/inventory/inventory_request_service.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 // Pending requests to the selected business for one stock item.
 struct IncomingItemGroup {
@@ -40,7 +41,7 @@ struct BulkCreateResult {
 // The material request page's state: the selected business's own requests,
 // the pending requests to it by item, the approved ones by requester, and the
 // calls of the request form, dialogs and transitions.
-class InventoryRequestController {
+class InventoryRequestController : public ScopedState {
 public:
     // Looks the services up in the registry.
     InventoryRequestController();
@@ -82,6 +83,9 @@ public:
     QCoro::Task<bool> receiveRequest(InventoryRequest request, bool createBackOrder,
                                      std::optional<QString> note, double receivedQuantity);
     QCoro::Task<bool> editRequest(InventoryRequest request);
+
+protected:
+    void dropScopedState() override;
 
 private:
     // Item names of one load, each id asked once.

@@ -10,7 +10,19 @@
 MediaController::MediaController() : MediaController(Registry::global().find<SessionContext>()) {}
 
 MediaController::MediaController(SessionContext& session)
-    : m_session(session), m_media(session), m_downloads(session) {}
+    : ScopedState(StateScope::Business), m_session(session), m_media(session), m_downloads(session) {}
+
+void MediaController::dropScopedState() {
+    ++m_generation;  // pages still on their way fill nothing
+    m_page = 0;
+    files.clear();
+    isLoading.set(false);
+    isLoadingMore.set(false);
+    hasMore.set(true);
+    scope.set(MediaScope::My);
+    query.set(QString());
+    typeFilter.set(QString());
+}
 
 QCoro::Task<MediaFileListing> MediaController::fetch(int page) {
     const MediaScope chosen = scope.get();

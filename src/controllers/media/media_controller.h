@@ -14,14 +14,17 @@
 #include "services/media/download_job_service.h"
 #include "services/media/media_service.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class SessionContext;
 
 // The file library's state: pages of the chosen scope, narrowed here by
 // visibility, type group and name (the server filters nothing). One instance
-// lives in the registry for the whole run. Every operation that reports is
-// given the calling widget and reports only while it is still open.
-class MediaController {
+// lives in the registry for the whole run; what it holds (files, the chosen
+// scope, filter and search) is the selected business's and goes with it.
+// Every operation that reports is given the calling widget and reports only
+// while it is still open.
+class MediaController : public ScopedState {
 public:
     // The session registered as SessionContext.
     MediaController();
@@ -69,6 +72,9 @@ public:
     static QStringList qualityKeys();
     static QString qualityLabel(const QString& key);
     static QString qualityValue(const QString& key);
+
+protected:
+    void dropScopedState() override;
 
 private:
     std::vector<MediaFile> narrowed(std::vector<MediaFile> page) const;

@@ -29,15 +29,22 @@ RequestGrid AttendanceLogController::listRequest() const {
             .sortOrder = -1};
 }
 
+void AttendanceLogController::dropOwnState() {
+    employees.clear();
+}
+
 QCoro::Task<> AttendanceLogController::loadEmployees() {
     RequestGrid request{.filters = activeOfSelectedBusiness(),
                         .page = 0,
                         .pageSize = 500,
                         .sortField = "firstName",
                         .sortOrder = 1};
+    const uint64_t epoch = scopeEpoch();
     try {
         std::vector<Employee> rows = co_await m_employees.grid(std::move(request));
-        employees.replaceAll(std::move(rows));
+        if (epoch == scopeEpoch()) {
+            employees.replaceAll(std::move(rows));
+        }
     } catch (...) {
         // The cards and the form do without names.
     }

@@ -29,6 +29,9 @@ public:
 
     RequestGrid listRequest() const override;
 
+protected:
+    void dropOwnState() override;
+
 private:
     EmployeeService& m_employees;
 };

@@ -32,7 +32,12 @@ EmployeeDeviceRoleController::EmployeeDeviceRoleController()
     : EmployeeDeviceRoleController(Registry::global().find<EmployeeDeviceRoleService>()) {}
 
 EmployeeDeviceRoleController::EmployeeDeviceRoleController(EmployeeDeviceRoleService& service)
-    : m_service(service) {}
+    : ScopedState(StateScope::Business), m_service(service) {}
+
+void EmployeeDeviceRoleController::dropScopedState() {
+    ++m_loadGeneration;
+    roles.clear();
+}
 
 QCoro::Task<> EmployeeDeviceRoleController::loadByEmployee(QWidget* context, QString employeeId) {
     QPointer<QWidget> shown(context);

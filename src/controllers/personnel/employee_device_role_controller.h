@@ -8,12 +8,13 @@
 #include "models/personnel/employee_device_role.h"
 #include "services/personnel/employee_device_role_service.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class QWidget;
 
 // The roles of the employee whose section loaded last, and whether one of the
 // operations runs. Messages show over the calling section while it is there.
-class EmployeeDeviceRoleController {
+class EmployeeDeviceRoleController : public ScopedState {
 public:
     // Finds the service in the registry.
     EmployeeDeviceRoleController();
@@ -31,6 +32,9 @@ public:
     QCoro::Task<bool> assign(QWidget* context, EmployeeDeviceRole role);
     // False, without a message, when there was nothing to remove.
     QCoro::Task<bool> revoke(QWidget* context, QString id);
+
+protected:
+    void dropScopedState() override;
 
 private:
     // Sets the loading flag while at least one operation runs.

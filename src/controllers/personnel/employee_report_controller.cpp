@@ -16,7 +16,19 @@ EmployeeReportController::EmployeeReportController()
     : EmployeeReportController(Registry::global().find<EmployeeReportService>()) {}
 
 EmployeeReportController::EmployeeReportController(EmployeeReportService& service)
-    : m_service(service) {}
+    : ScopedState(StateScope::Business), m_service(service) {}
+
+void EmployeeReportController::dropScopedState() {
+    ++m_dailyGeneration;
+    ++m_legalGeneration;
+    ++m_weeklyGeneration;
+    dailyReports.clear();
+    dashboard.set(std::nullopt);
+    legalWarnings.clear();
+    weeklyWorkloads.clear();
+    isLoading.set(false);
+    isWeeklyLoading.set(false);
+}
 
 EmployeeDashboardMetrics EmployeeReportController::countersOf(
     const std::vector<EmployeeDailyWorkReport>& rows) {

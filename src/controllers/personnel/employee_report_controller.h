@@ -9,15 +9,17 @@
 #include "models/personnel/attendance_report.h"
 #include "util/date_time.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class EmployeeReportService;
 class QWidget;
 
 // The state of the attendance report: the daily rows of a range with their
 // counters, the labour-law warnings and the weekly workloads. Lives for the
-// whole process, so the lists keep their last contents between visits. Every
-// failure is shown over the asking view while it is on screen, never raised.
-class EmployeeReportController {
+// whole process, so the lists keep their last contents between visits of the
+// same business. Every failure is shown over the asking view while it is on
+// screen, never raised.
+class EmployeeReportController : public ScopedState {
 public:
     // Finds the service in the registry.
     EmployeeReportController();
@@ -43,6 +45,9 @@ public:
 
     // The counters of the rows, one count per employee-day.
     static EmployeeDashboardMetrics countersOf(const std::vector<EmployeeDailyWorkReport>& rows);
+
+protected:
+    void dropScopedState() override;
 
 private:
     EmployeeReportService& m_service;

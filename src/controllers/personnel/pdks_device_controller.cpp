@@ -13,21 +13,41 @@ PdksDeviceController::PdksDeviceController(PdksDeviceService& service)
     : RecordController(service, QStringLiteral("Cihaz listesi yüklenemedi."))
     , m_service(service) {}
 
-RequestGrid PdksDeviceController::listRequest() const {
+namespace {
+
+RequestGrid pdksTerminalsRequest(std::optional<bool> active) {
     std::vector<FilterParam> filters{FilterParam::notPassive()};
     const auto* session = Registry::global().tryFind<SessionContext>();
     if (const std::optional<QString> business = session ? session->selectedBusinessId()
                                                         : std::nullopt) {
         filters.push_back({"businessId", "equal", {Json(business->toStdString())}});
     }
-    if (const std::optional<bool> active = activeFilter()) {
+    if (active) {
         filters.push_back({"active", "equal", {Json(*active)}});
     }
     return {.filters = std::move(filters),
             .page = 0,
-            .pageSize = kPageSize,
+            .pageSize = PdksDeviceController::kPageSize,
             .sortField = "deviceName",
             .sortOrder = 1};
+}
+
+}  // namespace
+
+RequestGrid PdksDeviceController::listRequest() const {
+    return pdksTerminalsRequest(activeFilter());
+}
+
+QCoro::Task<std::vector<PdksDevice>> PdksDeviceController::businessTerminals() {
+    RequestGrid request = pdksTerminalsRequest(std::nullopt);
+    std::vector<PdksDevice> terminals;
+    try {
+        QCoro::Task<std::vector<PdksDevice>> reading = m_service.grid(std::move(request));
+        terminals = co_await std::move(reading);
+    } catch (...) {
+        terminals.clear();
+    }
+    co_return terminals;
 }
 
 void PdksDeviceController::arrangeRows(std::vector<PdksDevice>& rows) const {
@@ -78,12 +98,25 @@ QCoro::Task<bool> PdksDeviceController::reported(QPointer<QWidget> context,
     co_return done;
 }
 
+void PdksDeviceController::dropOwnState() {
+    searchText.set(QString());
+    activeFilter.set(std::nullopt);
+    deviceUsers.clear();
+    deviceStatus.set(std::nullopt);
+    isUserListLoading.set(false);
+    isStatusLoading.set(false);
+}
+
 QCoro::Task<> PdksDeviceController::loadStatus(QWidget* context, QString id) {
     QPointer<QWidget> shown(context);
+    const uint64_t epoch = scopeEpoch();
     isStatusLoading.set(true);
     try {
         QCoro::Task<std::optional<PdksDeviceStatus>> reading = m_service.getStatus(std::move(id));
         std::optional<PdksDeviceStatus> status = co_await std::move(reading);
+        if (epoch != scopeEpoch()) {
+            co_return;
+        }
         deviceStatus.replace(std::move(status));
     } catch (...) {
         if (shown) {
@@ -153,10 +186,14 @@ QCoro::Task<> PdksDeviceController::openUserManagement(QWidget* context, PdksDev
 
 QCoro::Task<> PdksDeviceController::loadUserList(QWidget* context, QString id) {
     QPointer<QWidget> shown(context);
+    const uint64_t epoch = scopeEpoch();
     isUserListLoading.set(true);
     try {
         QCoro::Task<PdksDeviceService::UserList> reading = m_service.userList(std::move(id));
         PdksDeviceService::UserList list = co_await std::move(reading);
+        if (epoch != scopeEpoch()) {
+            co_return;
+        }
         deviceUsers.replaceAll(std::move(list.users));
         if (!list.received && shown) {
             showCustomSnackBar(shown, QStringLiteral("Kullanıcı listesi alınamadı."), true);

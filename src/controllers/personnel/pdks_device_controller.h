@@ -27,6 +27,9 @@ public:
     PdksDeviceService& deviceService() const { return m_service; }
     // The terminals the terminal page loaded last, narrowed by its search.
     const std::vector<PdksDevice>& devices() const { return records.items(); }
+    // The selected business's terminals read now, whatever the terminal page
+    // shows (for pickers); empty when they can't be read.
+    QCoro::Task<std::vector<PdksDevice>> businessTerminals();
 
     // Applied to the list by the next load only.
     Rx<QString> searchText{};
@@ -68,6 +71,7 @@ public:
 protected:
     // Keeps the terminals whose name or serial number holds the search text.
     void arrangeRows(std::vector<PdksDevice>& rows) const override;
+    void dropOwnState() override;
 
 private:
     struct ActionTexts {

@@ -11,7 +11,12 @@ WorkScheduleController::WorkScheduleController()
     : WorkScheduleController(Registry::global().find<WorkScheduleService>()) {}
 
 WorkScheduleController::WorkScheduleController(WorkScheduleService& service)
-    : m_service(service) {}
+    : ScopedState(StateScope::Business), m_service(service) {}
+
+void WorkScheduleController::dropScopedState() {
+    schedules.clear();
+    selectedEmployeeId.set(std::nullopt);
+}
 
 QCoro::Task<std::optional<std::vector<EmployeeWorkSchedule>>> WorkScheduleController::grid(
     QWidget* context, RequestGrid request) {

@@ -12,14 +12,15 @@
 #include "services/personnel/work_schedule_service.h"
 #include "util/grid/request_grid.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class QWidget;
 
 // The state of the shift screens: the records the calendar shows, whether a
 // read runs, and the calendar's employee filter, which lives as long as the
-// process (a change of business clears it). Writes and the AI draft calls pass
-// the service's errors on.
-class WorkScheduleController {
+// business stays selected. Writes and the AI draft calls pass the service's
+// errors on.
+class WorkScheduleController : public ScopedState {
 public:
     // Finds the service in the registry.
     WorkScheduleController();
@@ -45,6 +46,9 @@ public:
                                                  QDate targetWeekStart);
     QCoro::Task<QString> startAiDraft(QDate weekStart);
     QCoro::Task<int64_t> applyAiDraft(std::vector<Json> items);
+
+protected:
+    void dropScopedState() override;
 
 private:
     WorkScheduleService& m_service;

@@ -27,7 +27,16 @@ DailyDigestController::DailyDigestController()
                             Registry::global().find<AuthService>()) {}
 
 DailyDigestController::DailyDigestController(DailyDigestService& service, AuthService& session)
-    : m_service(service), m_session(session) {}
+    : ScopedState(StateScope::Corporation), m_service(service), m_session(session) {}
+
+void DailyDigestController::dropScopedState() {
+    ++m_generation;
+    businesses.clear();
+    digests.clear();
+    currentIndex.set(0);
+    isLoading.set(false);
+    hasError.set(false);
+}
 
 bool DailyDigestController::canViewFinance(const QString& businessId) const {
     return m_session.hasModuleAccess(businessId, AppModules::kFinanceManager);

@@ -1,6 +1,7 @@
 // The dashboard's daily digests: which businesses of the selected corporation
 // the user may see a digest of, their digests fetched at once, the page shown
-// and the AI commentary's re-queue. Loads only when asked.
+// and the AI commentary's re-queue. Loads only when asked; what it holds is
+// the selected corporation's.
 #pragma once
 
 #include <QCoroTask>
@@ -12,11 +13,12 @@
 #include "models/core/business.h"
 #include "models/report/daily_digest.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class AuthService;
 class DailyDigestService;
 
-class DailyDigestController {
+class DailyDigestController : public ScopedState {
 public:
     // Looks the service and the session up in the registry.
     DailyDigestController();
@@ -49,6 +51,9 @@ public:
     // that digest's day. False without a request when there is no such page;
     // false on any failure.
     QCoro::Task<bool> requeueAi(int index);
+
+protected:
+    void dropScopedState() override;
 
 private:
     DailyDigestService& m_service;

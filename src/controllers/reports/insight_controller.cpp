@@ -6,6 +6,11 @@
 InsightController::InsightController()
     : InsightController(Registry::global().find<InsightService>()) {}
 
+void InsightController::dropScopedState() {
+    ++m_generation;
+    insights.clear();
+}
+
 QCoro::Task<> InsightController::load() {
     const uint64_t generation = ++m_generation;
     const std::optional<QString> businessId = sessionBusinessId();

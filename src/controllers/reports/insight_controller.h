@@ -9,17 +9,22 @@
 #include "models/report/business_insight.h"
 #include "services/reports/insight_service.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
-class InsightController {
+class InsightController : public ScopedState {
 public:
     // Looks the service up in the registry.
     InsightController();
-    explicit InsightController(InsightService& service) : m_service(service) {}
+    explicit InsightController(InsightService& service)
+        : ScopedState(StateScope::Business), m_service(service) {}
 
     RxList<BusinessInsight> insights;
 
     // Never throws.
     QCoro::Task<> load();
+
+protected:
+    void dropScopedState() override;
 
 private:
     InsightService& m_service;

@@ -12,7 +12,15 @@ ReportDefinitionController::ReportDefinitionController()
     : ReportDefinitionController(Registry::global().find<ReportDefinitionService>()) {}
 
 ReportDefinitionController::ReportDefinitionController(ReportDefinitionService& service)
-    : m_service(service) {}
+    : ScopedState(StateScope::Business), m_service(service) {}
+
+void ReportDefinitionController::dropScopedState() {
+    m_loads.supersede();
+    definitions.clear();
+    isLoading.set(false);
+    pageMode.set(PageMode::List);
+    selectedDefinition.set(std::nullopt);
+}
 
 QCoro::Task<> ReportDefinitionController::loadForFolder(QWidget* context,
                                                         std::optional<QString> folderId) {

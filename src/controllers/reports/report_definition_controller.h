@@ -12,11 +12,12 @@
 #include "models/report/report_definition.h"
 #include "util/http/downloaded_file.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class ReportDefinitionService;
 
 // The definitions of the folder shown, the open one, and report generation.
-class ReportDefinitionController {
+class ReportDefinitionController : public ScopedState {
 public:
     ReportDefinitionController();
     explicit ReportDefinitionController(ReportDefinitionService& service);
@@ -44,6 +45,9 @@ public:
                                                               ReportDefinition definition,
                                                               QString format,
                                                               std::optional<QString> filterJson);
+
+protected:
+    void dropScopedState() override;
 
 private:
     ReportDefinitionService& m_service;

@@ -10,7 +10,13 @@ ReportExecutionLogController::ReportExecutionLogController()
     : ReportExecutionLogController(Registry::global().find<ReportExecutionLogService>()) {}
 
 ReportExecutionLogController::ReportExecutionLogController(ReportExecutionLogService& service)
-    : m_service(service) {}
+    : ScopedState(StateScope::Business), m_service(service) {}
+
+void ReportExecutionLogController::dropScopedState() {
+    m_loads.supersede();
+    logs.clear();
+    isLoading.set(false);
+}
 
 QCoro::Task<> ReportExecutionLogController::loadRecent(QWidget* context) {
     QPointer<QWidget> shownOver(context);

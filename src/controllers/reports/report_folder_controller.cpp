@@ -22,7 +22,15 @@ ReportFolderController::ReportFolderController()
     : ReportFolderController(Registry::global().find<ReportFolderService>()) {}
 
 ReportFolderController::ReportFolderController(ReportFolderService& service)
-    : m_service(service) {}
+    : ScopedState(StateScope::Business), m_service(service) {}
+
+void ReportFolderController::dropScopedState() {
+    m_loads.supersede();
+    folders.clear();
+    isLoading.set(false);
+    pageMode.set(PageMode::List);
+    currentFolder.set(std::nullopt);
+}
 
 QCoro::Task<> ReportFolderController::loadAll(QWidget* context) {
     QPointer<QWidget> shownOver(context);

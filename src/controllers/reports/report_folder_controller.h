@@ -11,13 +11,14 @@
 #include "controllers/core/page_mode.h"
 #include "models/report/report_folder.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class ReportFolderService;
 
 // The folder tree of the report library as one flat list, the folder shown
 // (none: the root) and the way up to it. Every operation tells its outcome
 // over the screen given as its context while that is still shown.
-class ReportFolderController {
+class ReportFolderController : public ScopedState {
 public:
     // Looks the service up in the registry.
     ReportFolderController();
@@ -50,6 +51,9 @@ public:
     QCoro::Task<bool> updateRecord(QWidget* context, ReportFolder folder);
     // Drops the folder; the browser goes to the root when it was shown.
     QCoro::Task<bool> deleteRecord(QWidget* context, QString id);
+
+protected:
+    void dropScopedState() override;
 
 private:
     ReportFolderService& m_service;

@@ -11,7 +11,14 @@ ReportScheduleController::ReportScheduleController()
     : ReportScheduleController(Registry::global().find<ReportScheduleService>()) {}
 
 ReportScheduleController::ReportScheduleController(ReportScheduleService& service)
-    : m_service(service) {}
+    : ScopedState(StateScope::Business), m_service(service) {}
+
+void ReportScheduleController::dropScopedState() {
+    m_loads.supersede();
+    schedules.clear();
+    isLoading.set(false);
+    pageMode.set(PageMode::List);
+}
 
 QCoro::Task<> ReportScheduleController::loadForDefinition(QWidget* context,
                                                           std::optional<QString> definitionId) {

@@ -10,11 +10,12 @@
 #include "controllers/core/page_mode.h"
 #include "models/report/report_schedule.h"
 #include "util/observable.h"
+#include "util/scoped_state.h"
 
 class ReportScheduleService;
 
 // The schedules of the open definition.
-class ReportScheduleController {
+class ReportScheduleController : public ScopedState {
 public:
     ReportScheduleController();
     explicit ReportScheduleController(ReportScheduleService& service);
@@ -31,6 +32,9 @@ public:
     QCoro::Task<bool> saveRecord(QWidget* context, ReportSchedule schedule);
     QCoro::Task<bool> updateRecord(QWidget* context, ReportSchedule schedule);
     QCoro::Task<bool> deleteRecord(QWidget* context, QString id);
+
+protected:
+    void dropScopedState() override;
 
 private:
     ReportScheduleService& m_service;

@@ -7,9 +7,17 @@
 WeeklyDigestController::WeeklyDigestController()
     : WeeklyDigestController(Registry::global().find<WeeklyDigestService>()) {}
 
+void WeeklyDigestController::dropScopedState() {
+    ++m_generation;
+    digest.set(std::nullopt);
+    isLoading.set(false);
+    hasError.set(false);
+}
+
 QCoro::Task<> WeeklyDigestController::load() {
     const std::optional<QString> businessId = sessionBusinessId();
     if (!businessId) {
+        dropScopedState();
         co_return;
     }
     const uint64_t generation = ++m_generation;

@@ -14,14 +14,6 @@ RequestGrid CustomerController::listRequest() const {
     return salesListRequest("name", 1);
 }
 
-QCoro::Task<std::vector<Customer>> CustomerController::ensureLoaded(QWidget* context) {
-    if (records.isEmpty()) {
-        co_await grid(context);
-    }
-    std::vector<Customer> listed = records.items();
-    co_return listed;
-}
-
 QCoro::Task<std::optional<Customer>> CustomerController::saveRecord(Customer customer) {
     const SessionContext* session = salesSession();
     customer.passive = false;

@@ -23,9 +23,6 @@ public:
 
     const RxList<Customer>& customers() const { return records; }
 
-    // The list, loaded first only when it is empty.
-    QCoro::Task<std::vector<Customer>> ensureLoaded(QWidget* context);
-
     // Saved as an active customer of the session's corporation and business
     // (none when none is selected), whatever it held; appended to the list.
     QCoro::Task<std::optional<Customer>> saveRecord(Customer customer) override;

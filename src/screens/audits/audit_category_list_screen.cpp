@@ -108,9 +108,7 @@ AuditCategoryListScreen::AuditCategoryListScreen(AuditRegisterRefresh onRegister
         });
     }
     QTimer::singleShot(0, this, [this] {
-        if (m_employees.employees().isEmpty()) {
-            m_employees.grid(this);
-        }
+        m_employees.ensureLoaded(this);
         m_items.loadDue(this, std::nullopt);
         reload();
     });

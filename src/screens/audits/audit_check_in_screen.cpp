@@ -133,9 +133,7 @@ AuditCheckInScreen::AuditCheckInScreen(AuditRegisterRefresh onRegisterRefresh, Q
     m_entries.isSubmitting.subscribe(this, [this] { refreshButtons(); });
     rebuild();
 
-    if (m_employees.employees().isEmpty()) {
-        m_employees.grid(this);
-    }
+    m_employees.ensureLoaded(this);
     reload();
     if (onRegisterRefresh) {
         onRegisterRefresh([guard = QPointer<AuditCheckInScreen>(this)]() -> QCoro::Task<> {

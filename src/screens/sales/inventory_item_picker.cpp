@@ -209,9 +209,8 @@ void InventoryItemPickerSheet::rebuild() {
 QCoro::Task<std::optional<InventoryItem>> showInventoryItemPicker(QWidget* context) {
     QPointer<QWidget> caller(context);
     auto& controller = Registry::global().find<InventoryItemController>();
-    if (controller.records.isEmpty()) {
-        co_await controller.grid(context);
-    }
+    QCoro::Task<std::vector<InventoryItem>> loading = controller.ensureLoaded(context);
+    co_await std::move(loading);
     if (!caller || !caller->isVisible()) {
         co_return std::nullopt;
     }

@@ -68,6 +68,11 @@ AuthService::AuthService(SecureStore& secureStore, Preferences& preferences, Aut
     // Subscribed first, so the boxes are open before any other reader of
     // the selection runs (sign-in opens them before it selects).
     selectedBusiness.subscribe(this, [this] { openSelectedBusinessBoxes(); });
+    // Subscribed before any reader of these fields, so what belonged to the
+    // scope left is gone before a screen is built for the new one.
+    user.subscribe(this, [this] { followScope(); });
+    selectedCorporationId.subscribe(this, [this] { followScope(); });
+    selectedBusiness.subscribe(this, [this] { followScope(); });
 }
 
 AuthService::~AuthService() = default;
@@ -472,6 +477,13 @@ QCoro::Task<> AuthService::openSession(QString idToken, QString accessToken) {
 }
 
 // ---- Selection and checks ----
+
+void AuthService::followScope() {
+    const std::optional<User>& signedIn = user();
+    const std::optional<Business>& business = selectedBusiness();
+    m_scopes.follow({signedIn ? signedIn->id : std::nullopt, selectedCorporationId(),
+                     business ? business->id : std::nullopt});
+}
 
 void AuthService::selectCorporation(const Corporation& corporation) {
     selectedCorporationId.set(corporation.id);

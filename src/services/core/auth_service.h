@@ -36,6 +36,7 @@
 #include "util/json.h"
 #include "util/observable.h"
 #include "util/registry.h"
+#include "util/scoped_state.h"
 #include "util/session_scope.h"
 #include "util/user_permissions.h"
 
@@ -153,6 +154,8 @@ private:
     void cancelAuthTimer();
     void resetSession();
     void openSelectedBusinessBoxes();
+    // Ends the scopes the user or selection left (ScopedState).
+    void followScope();
 
     AuthSettings m_settings;
     TokenStore m_tokens;
@@ -160,4 +163,5 @@ private:
     SessionLoader m_loader;
     ClockTimer m_authTimer;
     bool m_refreshFailedTransiently = false;
+    ScopeTracker m_scopes;
 };

@@ -12,17 +12,22 @@
 #include "util/registry.h"
 #include "util/session_context.h"
 
-// GETs `path` of the application server for the registered session and reads
-// its answer as JSON. A status other than 200 is raised; a body that is not
-// JSON is a JsonError.
-inline QCoro::Task<Json> fetchJson(QString path) {
-    HClient client(Registry::global().find<SessionContext>());
+// GETs `path` of the application server for `session` and reads its answer
+// as JSON. A status other than 200 is raised; a body that is not JSON is a
+// JsonError.
+inline QCoro::Task<Json> fetchJson(SessionContext& session, QString path) {
+    HClient client(session);
     const HResponse answer = co_await client.get(std::move(path));
     if (answer.statusCode != 200) {
         throw apiExceptionFromResponse(answer);
     }
     Json body = JsonQt::parse(answer.body);
     co_return body;
+}
+
+// The same for the registered session.
+inline QCoro::Task<Json> fetchJson(QString path) {
+    return fetchJson(Registry::global().find<SessionContext>(), std::move(path));
 }
 
 // GETs `path` of the application server for `session` and reads its list

@@ -19,21 +19,31 @@ QString DailyDigestService::pathFor(const QString& fixedPath, const QString& bus
 }
 
 QCoro::Task<DailyDigestResponse> DailyDigestService::fetch(QString businessId) {
-    const Json body = co_await fetchJson(pathFor(u"/daily-digest"_qs, businessId, {}));
+    // The header names the business asked about, not the selected one.
+    SessionForBusiness session(Registry::global().find<SessionContext>(), businessId);
+    QString path = pathFor(u"/daily-digest"_qs, businessId, {});
+    QCoro::Task<Json> asking = fetchJson(session, std::move(path));
+    const Json body = co_await std::move(asking);
     co_return DailyDigestResponse::fromJson(body);
 }
 
 QCoro::Task<RevenueDetails> DailyDigestService::fetchRevenueDetails(
     QString businessId, std::optional<DateTime> date) {
-    const Json body =
-        co_await fetchJson(pathFor(u"/daily-digest/revenue-details"_qs, businessId, date));
+    SessionForBusiness session(Registry::global().find<SessionContext>(), businessId);
+    QString path = pathFor(u"/daily-digest/revenue-details"_qs, businessId, date);
+    QCoro::Task<Json> asking = fetchJson(session, std::move(path));
+    const Json body = co_await std::move(asking);
     co_return RevenueDetails::fromJson(body);
 }
 
 QCoro::Task<> DailyDigestService::requeueAi(QString businessId, std::optional<DateTime> date) {
-    HClient client(Registry::global().find<SessionContext>());
-    const HResponse answer =
-        co_await client.post(pathFor(u"/daily-digest/ai-requeue"_qs, businessId, date));
+    SessionForBusiness session(Registry::global().find<SessionContext>(), businessId);
+    HClient client(session);
+    QString path = pathFor(u"/daily-digest/ai-requeue"_qs, businessId, date);
+    std::optional<Json> noBody;
+    std::optional<HTimeLimit> limit;
+    QCoro::Task<HResponse> posting = client.post(std::move(path), std::move(noBody), limit);
+    const HResponse answer = co_await std::move(posting);
     if (answer.statusCode != 200 && answer.statusCode != 202) {
         throw apiExceptionFromResponse(answer);
     }

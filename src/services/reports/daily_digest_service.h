@@ -1,7 +1,7 @@
 // The server's daily digests: one business's digest, the month behind its
 // revenue figure and a new AI commentary. No state; each call asks the
 // registered session's client, and the business asked about travels in the
-// query (it need not be the selected one). Any other status than the ones
+// query and in the businessId header (it need not be the selected one). Any other status than the ones
 // named is an ApiException; a failed or timed-out request, or an answer that
 // does not read, reaches the caller as its error.
 #pragma once

@@ -54,9 +54,7 @@ QComboBox* auditEmployeeBox(const QString& objectName) {
 }
 
 void auditLoadEmployeesOnce(EmployeeController& employees, QWidget* context) {
-    if (employees.employees().isEmpty()) {
-        employees.grid(context);  // not awaited: the choice fills in when it comes
-    }
+    employees.ensureLoaded(context);  // not awaited: the choice fills in when it comes
 }
 
 }  // namespace

@@ -90,13 +90,26 @@ DeviceRoleAssignmentWidget::DeviceRoleAssignmentWidget(QString employeeId,
     m_roles.isLoading.subscribe(this, [this] { rebuild(); });
     rebuild();
     m_roles.loadByEmployee(this, m_employeeId);
+    loadTerminals();
+}
+
+QCoro::Task<> DeviceRoleAssignmentWidget::loadTerminals() {
+    MountGuard guard(this);
+    QCoro::Task<std::vector<PdksDevice>> reading = m_devices.businessTerminals();
+    std::vector<PdksDevice> terminals = co_await std::move(reading);
+    if (!guard) {
+        co_return;
+    }
+    m_terminals = std::move(terminals);
+    m_terminalsLoaded = true;
+    rebuild();
 }
 
 QString DeviceRoleAssignmentWidget::deviceName(const std::optional<QString>& deviceId) const {
     if (!deviceId) {
         return QStringLiteral("?");
     }
-    for (const PdksDevice& device : m_devices.devices()) {
+    for (const PdksDevice& device : m_terminals) {
         if (device.id == deviceId) {
             return device.deviceName.value_or(*deviceId);
         }
@@ -175,12 +188,19 @@ QCoro::Task<> DeviceRoleAssignmentWidget::confirmRemove(EmployeeDeviceRole role)
 
 QCoro::Task<> DeviceRoleAssignmentWidget::showAddDialog() {
     MountGuard guard(this);
+    if (!m_terminalsLoaded) {
+        QCoro::Task<> reading = loadTerminals();
+        co_await std::move(reading);
+        if (!guard) {
+            co_return;
+        }
+    }
     auto* dialog = new AdminDialog(QStringLiteral("Cihaz Rolü Ekle"), 420);
     dialog->setObjectName(QStringLiteral("addDeviceRoleDialog"));
     auto* deviceField = new AppDropdownField(QStringLiteral("Cihaz"));
     deviceField->setObjectName(QStringLiteral("roleDeviceField"));
     QComboBox* devices = deviceField->comboBox();
-    for (const PdksDevice& device : m_devices.devices()) {
+    for (const PdksDevice& device : m_terminals) {
         const QString id = device.id.value_or(QString());
         devices->addItem(device.deviceName.value_or(id), id);
     }

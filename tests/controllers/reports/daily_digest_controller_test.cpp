@@ -97,8 +97,11 @@ TEST_F(DailyDigestLoad, AFailedBusinessKeepsItsPlaceWithNoneAndTheOthersStillSho
     EXPECT_FALSE(controller.isLoading());
     EXPECT_EQ(controller.currentIndex(), 0);
     EXPECT_EQ(askedBusinesses(), (QStringList{u"b1"_qs, u"b2"_qs, u"b3"_qs}));
-    // The selected business's headers go with every request.
-    EXPECT_EQ(server.lastRequest().header("businessId"), "b1");
+    // Each request carries the business it asks about, whichever is selected.
+    for (const RecordedRequest& request : server.requestsTo("GET", "/daily-digest")) {
+        EXPECT_EQ(request.header("businessId"), request.queryParameter("businessId"));
+        EXPECT_EQ(request.header("corporationId"), "c1");
+    }
 }
 
 TEST_F(DailyDigestLoad, AnUnreadableDigestIsNoneLikeARefusedOne) {
@@ -205,6 +208,7 @@ TEST_F(DailyDigestLoad, RequeueSendsThePagesDayOrNoDayAndNothingForAMissingPage)
     EXPECT_TRUE(server.lastRequest().body.empty());
     EXPECT_TRUE(runCoroutine(controller.requeueAi(1)));
     EXPECT_EQ(server.lastRequest().target, "/daily-digest/ai-requeue?businessId=b2");
+    EXPECT_EQ(server.lastRequest().header("businessId"), "b2") << "not the selected b1";
     // b3's digest failed: its page is asked without a day, and the server refuses.
     EXPECT_FALSE(runCoroutine(controller.requeueAi(2)));
     EXPECT_EQ(server.lastRequest().target, "/daily-digest/ai-requeue?businessId=b3");
@@ -267,6 +271,7 @@ TEST_F(DailyDigestLoad, RevenueDetailsAskForTheDayAndRaiseARefusal) {
         EXPECT_EQ(error.statusCode(), 404);
     }
     EXPECT_EQ(server.lastRequest().target, "/daily-digest/revenue-details?businessId=b2");
+    EXPECT_EQ(server.lastRequest().header("businessId"), "b2") << "not the selected b1";
 }
 
 }  // namespace

@@ -75,7 +75,10 @@ TEST_F(WeeklyAndInsights, AWeeklyLoadHoldsTheDigestAndAFailureKeepsIt) {
     EXPECT_FALSE(weekly.hasError.get()) << "a new load starts without the old failure";
 }
 
-TEST_F(WeeklyAndInsights, WithoutABusinessNothingIsAskedAndNothingChanges) {
+TEST_F(WeeklyAndInsights, WithoutABusinessNothingIsAskedAndNeitherCardHoldsAnything) {
+    server.seed("/weekly-digest", {{{"id", "b1"}, {"attendanceIssues", {{"count", 4}}}}});
+    runCoroutine(weekly.load());
+    ASSERT_TRUE(weekly.digest.get().has_value());
     server.script("GET", "/weekly-digest", ScriptedResponse::json(500, {}));
     runCoroutine(weekly.load());
     ASSERT_TRUE(weekly.hasError.get());
@@ -88,7 +91,8 @@ TEST_F(WeeklyAndInsights, WithoutABusinessNothingIsAskedAndNothingChanges) {
     runCoroutine(weekly.load());
     runCoroutine(insights.load());
     EXPECT_EQ(server.requestCount(), 0u);
-    EXPECT_TRUE(weekly.hasError.get()) << "the weekly card keeps what it showed";
+    EXPECT_FALSE(weekly.digest.get().has_value()) << "the business's figures went with it";
+    EXPECT_FALSE(weekly.hasError.get());
     EXPECT_TRUE(insights.insights.isEmpty()) << "the insights card goes";
 }
 

@@ -34,6 +34,7 @@ TEST(DemoSeed, RecordsAndAccountsReferToEachOther) {
     const std::set<std::string> insuranceAccounts = idsOf(collections, "/insurance-account");
     const std::set<std::string> insurancePolicies = idsOf(collections, "/insurance-policy");
     const std::set<std::string> insuranceBanks = idsOf(collections, "/insurance-bank-account");
+    const std::set<std::string> items = idsOf(collections, "/inventory-item");
     const std::map<std::string, const std::set<std::string>*> references{
         {"corporationId", &corporations},     {"businessId", &businesses},
         {"taskId", &tasks},                   {"folderId", &reportFolders},
@@ -42,7 +43,7 @@ TEST(DemoSeed, RecordsAndAccountsReferToEachOther) {
         {"supplierBusinessId", &businesses},  {"employeeId", &employees},
         {"customerId", &customers},           {"accountId", &insuranceAccounts},
         {"insurerAccountId", &insuranceAccounts}, {"policyId", &insurancePolicies},
-        {"bankAccountId", &insuranceBanks}};
+        {"bankAccountId", &insuranceBanks},   {"itemId", &items}};
 
     for (const auto& [path, records] : collections.items()) {
         std::set<std::string> seen;
@@ -160,7 +161,7 @@ TEST(DemoSeed, DatedRecordsLieAroundTheDayTheSeedWasWrittenFor) {
         {"/sale", "saleDate"},             {"/order", "orderDate"},
         {"/audit-check-entry", "checkDate"}, {"/report-execution-log", "executionTime"},
         {"/media/downloads", "startedAt"}, {"/maintenance-log", "startTime"},
-        {"/insurance-transaction", "transactionDate"}};
+        {"/insurance-transaction", "transactionDate"}, {"/inventory-item/it-un/movements", "createTime"}};
     for (const auto& [path, key] : recent) {
         int within30Days = 0;
         for (const Json& record : collections.at(path)) {

@@ -135,7 +135,11 @@ TEST_P(LibraryFill, AFilteredListPagesOnUntilItFillsTheViewOrEnds) {
         return server.requestsTo("GET", kMine).size() == row.pages.size() &&
                !controller.isLoading.get() && !controller.isLoadingMore.get();
     }));
-    waitUntil([] { return false; }, std::chrono::milliseconds(50));  // nothing more comes
+    // The checks the last page queued have run: a further page would be on its way now.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_FALSE(controller.isLoadingMore.get());
     const auto asked = server.requestsTo("GET", kMine);
     ASSERT_EQ(asked.size(), row.pages.size());
     for (size_t i = 0; i < asked.size(); ++i) {

@@ -60,7 +60,8 @@ protected:
     DeviceRoleAssignmentWidget* open() {
         section = new DeviceRoleAssignmentWidget(u"e1"_qs, roles, devices);
         window.layout()->addWidget(section);
-        EXPECT_TRUE(waitUntil([this] { return !roles.isLoading(); }));
+        EXPECT_TRUE(
+            waitUntil([this] { return !roles.isLoading() && section->terminalsLoaded(); }));
         QApplication::processEvents();
         return section;
     }

@@ -55,6 +55,16 @@ protected:
         opening.emplace(pick(window, picked));
         return waitForDialogOn<InventoryItemPickerSheet>(window);
     }
+    // The controller's list holds the shelf, loaded as a page would load it.
+    void shelve() {
+        Json answer = Json::array();
+        for (const InventoryItem& item : shelf()) {
+            answer.push_back(item.toJson());
+        }
+        server.script("POST", kItemGrid, ScriptedResponse::json(200, answer));
+        runCoroutine(controller.grid(&window));
+        server.clearLog();
+    }
     static QCoro::Task<> pick(QWidget& over, std::optional<std::optional<InventoryItem>>& into) {
         into = co_await showInventoryItemPicker(&over);
     }
@@ -110,7 +120,7 @@ struct SearchCase {
 class PickerSearch : public PickerTest, public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(PickerSearch, ShowsTheActiveItemsHoldingTheText) {
-    controller.records.replaceAll(shelf());
+    shelve();
     InventoryItemPickerSheet* sheet = open();
     ASSERT_NE(sheet, nullptr);
     QTest::keyClicks(sheet->searchField()->lineEdit(), GetParam().search);
@@ -174,7 +184,7 @@ TEST_F(PickerTest, LoadsAnEmptyListOnceAndGivesTheTappedItem) {
 }
 
 TEST_F(PickerTest, ClosingOrDismissingGivesNone) {
-    controller.records.replaceAll(shelf());
+    shelve();
     for (const char* way : {"close", "escape", "barrier"}) {
         SCOPED_TRACE(way);
         InventoryItemPickerSheet* sheet = open();
