@@ -425,9 +425,12 @@ QWidget* RichTextEditor::buildToolbar() {
 void RichTextEditor::mergeFormat(const QTextCharFormat& format) {
     QTextCursor cursor = m_edit->textCursor();
     if (cursor.hasSelection()) {
+        // One step to undo: merging into the area's format as well would add a
+        // second, empty one, and the first undo would seem to do nothing.
         cursor.mergeCharFormat(format);
+    } else {
+        m_edit->mergeCurrentCharFormat(format);
     }
-    m_edit->mergeCurrentCharFormat(format);
 }
 
 void RichTextEditor::toggleList(QTextListFormat::Style style,
