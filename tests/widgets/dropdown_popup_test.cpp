@@ -47,9 +47,7 @@ protected:
     AppDropdownField* m_field = nullptr;
 };
 
-// Off until the popup is mended: it opens with no whole row (measured offscreen
-// with the program's theme), so even two entries scroll.
-TEST_P(DropdownPopupTest, DISABLED_ShowsUpToTenEntriesAtOnce) {
+TEST_P(DropdownPopupTest, ShowsUpToTenEntriesAtOnce) {
     const DropdownPopupRow& row = GetParam();
     m_field = new AppDropdownField(QStringLiteral("Personel"), {}, &window);
     m_field->setGeometry(20, 20, 400, 90);
