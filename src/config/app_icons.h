@@ -60,6 +60,7 @@ public:
     static constexpr char32_t kDns = 0xE875;
     static constexpr char32_t kMonitorHeart = 0xEAA2;
     static constexpr char32_t kSend = 0xE163;
+    static constexpr char32_t kRemove = 0xE15B;  // a minus
     static constexpr char32_t kRemoveCircle = 0xE15C;
     static constexpr char32_t kPlayArrow = 0xE037;
     static constexpr char32_t kListAlt = 0xE0EE;

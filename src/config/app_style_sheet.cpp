@@ -36,6 +36,9 @@ QLineEdit[formField="true"]:read-only, QPlainTextEdit[formField="true"]:read-onl
 }
 QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QAbstractSpinBox:disabled,
 QComboBox:disabled { border-color: ${disabledOutline}; color: ${textDisabled}; }
+/* A list popup of up to ten rows: the menu kind took the field's padding as its margins and
+   left about one row and a half. */
+QComboBox { combobox-popup: 0; }
 QComboBox::drop-down { border: none; width: 28px; }
 QComboBox::down-arrow { image: url(:/widgets/images/expand_more.svg); width: 16px; height: 16px; }
 QComboBox QAbstractItemView {

@@ -26,6 +26,12 @@ AppDropdownField::AppDropdownField(const QString& label, Check check, QWidget* p
     m_error->setObjectName(QStringLiteral("fieldError"));
     m_error->hide();
     column->addWidget(m_error);
+    // A shown message goes as soon as a choice mends it, not at the next submit.
+    connect(m_choices, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_errorText) {
+            validate();
+        }
+    });
 }
 
 bool AppDropdownField::validate() {

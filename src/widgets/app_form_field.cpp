@@ -75,6 +75,7 @@ void AppFormField::buildEditor() {
             if (m_controller) {
                 m_controller->setText(text);
             }
+            revalidateShownError();
             refreshFloat();
         });
     } else {
@@ -93,6 +94,7 @@ void AppFormField::buildEditor() {
             if (m_controller) {
                 m_controller->setText(m_area->toPlainText());
             }
+            revalidateShownError();
             refreshFloat();
         });
     }
@@ -137,6 +139,13 @@ bool AppFormField::validate() {
     const std::optional<QString> message = validator ? validator(text()) : std::nullopt;
     showError(message);
     return !message;
+}
+
+void AppFormField::revalidateShownError() {
+    // A shown message goes as soon as the value mends it, not at the next submit.
+    if (m_errorText) {
+        validate();
+    }
 }
 
 void AppFormField::clearValidation() {

@@ -84,6 +84,7 @@ protected:
 private:
     void buildEditor();
     void showError(const std::optional<QString>& message);
+    void revalidateShownError();
     void refreshFloat();
     void placeChildren();
     QRectF boxRect() const;

@@ -1,10 +1,14 @@
 #include "widgets/busy_guard.h"
 
 #include "widgets/animations/press_scale.h"
+#include "widgets/dialog_host.h"
+#include "widgets/overlay_dialog.h"
+#include "widgets/snack_bar_host.h"
 #include "widgets/snack_bars.h"
 #include "widgets/with_click.h"
 
 #include <QAbstractButton>
+#include <QTimer>
 
 BusyGuard* BusyGuard::attach(QAbstractButton* button, ButtonAction action) {
     return new BusyGuard(button, std::move(action));
@@ -47,9 +51,61 @@ void BusyGuard::runAction() {
         return;
     }
     setBusy(true);
-    showCustomSnackBar(m_button, startedNotice());
+    m_spoke = false;
+    disconnect(m_barWatch);
+    if (SnackBarHost* bars = SnackBarHost::of(m_button)) {
+        m_barWatch = connect(bars, &SnackBarHost::currentChanged, this, [this](SnackBar* bar) {
+            if (bar) {
+                m_spoke = true;
+            }
+        });
+    }
+    const QList<OverlayDialog*> before = openDialogs();
+    const QPointer<BusyGuard> guard(this);
     // The action is copied into the task, so it outlives this guard.
-    runGuarded(QPointer<BusyGuard>(this), m_action.running());
+    runGuarded(guard, m_action.running());
+    if (guard) {
+        guard->announceOnceAnswered(before);
+    }
+}
+
+QList<OverlayDialog*> BusyGuard::openDialogs() const {
+    QList<OverlayDialog*> open;
+    if (DialogHost* host = m_button ? DialogHost::of(m_button) : nullptr) {
+        for (OverlayDialog* dialog : host->dialogs()) {
+            if (dialog && !dialog->isDismissed()) {
+                open.append(dialog);
+            }
+        }
+    }
+    return open;
+}
+
+void BusyGuard::announceOnceAnswered(const QList<OverlayDialog*>& before) {
+    if (!m_busy || m_spoke || !m_button) {
+        // Done already, or the action said what happens itself.
+        disconnect(m_barWatch);
+        return;
+    }
+    for (OverlayDialog* dialog : openDialogs()) {
+        if (!before.contains(dialog)) {
+            // The action asks first: the work starts with the answer. The
+            // answer reaches the action through queued hops: look again once
+            // they are through.
+            connect(
+                dialog, &OverlayDialog::dismissed, this,
+                [this, before] {
+                    QTimer::singleShot(0, this, [this, before] {
+                        QTimer::singleShot(0, this,
+                                           [this, before] { announceOnceAnswered(before); });
+                    });
+                },
+                Qt::SingleShotConnection);
+            return;
+        }
+    }
+    disconnect(m_barWatch);
+    showCustomSnackBar(m_button, startedNotice());
 }
 
 QCoro::Task<> BusyGuard::runGuarded(QPointer<BusyGuard> guard, ButtonAction::Running action) {
@@ -68,6 +124,9 @@ void BusyGuard::setBusy(bool busy) {
         return;
     }
     m_busy = busy;
+    if (!busy) {
+        disconnect(m_barWatch);
+    }
     refresh();
     Q_EMIT busyChanged(busy);
 }
@@ -76,6 +135,18 @@ void BusyGuard::refresh() {
     if (!m_button) {
         return;
     }
+    if (!hasHandler() && m_button->hasFocus()) {
+        // Disabling the focused button would hand the focus to the next
+        // widget, and a scroll area would scroll to show it.
+        m_button->clearFocus();
+        m_lostFocus = true;
+    }
     m_button->setEnabled(hasHandler());
+    if (hasHandler() && m_lostFocus) {
+        m_lostFocus = false;
+        if (m_button->isVisible() && !m_button->window()->focusWidget()) {
+            m_button->setFocus(Qt::OtherFocusReason);
+        }
+    }
     m_press->setActive(hasHandler());
 }

@@ -2,9 +2,11 @@
 
 #include "widgets/button_action.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
+class OverlayDialog;
 class PressScale;
 class QAbstractButton;
 
@@ -12,9 +14,11 @@ class QAbstractButton;
 // owns the button's action and whether the button can be pressed: without
 // an action, or while work it started is still running, the button is
 // disabled. A tap plays the click sound and runs the action; a running
-// action first shows the "started" notice (so that any message the action
-// itself shows replaces it) and keeps the button busy until it ends, with a
-// value or with an error, which the action reports itself. A button that is
+// action keeps the button busy until it ends, with a value or with an error,
+// which the action reports itself; it shows the "started" notice once the
+// action runs on, after the answer to a question the action asked first, and
+// not when the action showed a message of its own meanwhile. The focus leaves
+// the busy button without moving to another widget. A button that is
 // gone by then is left alone. The button shrinks while pressed, only when it
 // can be pressed.
 class BusyGuard : public QObject {
@@ -48,6 +52,8 @@ private:
     BusyGuard(QAbstractButton* button, ButtonAction action);
 
     void runAction();
+    QList<OverlayDialog*> openDialogs() const;
+    void announceOnceAnswered(const QList<OverlayDialog*>& before);
     void setBusy(bool busy);
     void refresh();
     static QCoro::Task<> runGuarded(QPointer<BusyGuard> guard, ButtonAction::Running action);
@@ -56,4 +62,7 @@ private:
     PressScale* m_press;
     ButtonAction m_action;
     bool m_busy = false;
+    bool m_spoke = false;      // a message was shown since the action started
+    bool m_lostFocus = false;  // the focus was taken from the button as it got busy
+    QMetaObject::Connection m_barWatch;
 };

@@ -3,6 +3,8 @@
 #include "widgets/animations/animation_controller.h"
 #include "widgets/animations/depth_effect.h"
 #include "widgets/animations/reveal_in.h"
+#include "widgets/dialog_host.h"
+#include "widgets/overlay_dialog.h"
 
 #include <QEvent>
 #include <QVariantAnimation>
@@ -130,6 +132,7 @@ void SnackBarHost::retire(SnackBar* bar) {
 
 void SnackBarHost::raiseBar() {
     if (m_current) {
+        place();  // clear of the dialog just shown
         m_current->raise();
     }
 }
@@ -148,9 +151,40 @@ QRect SnackBarHost::barGeometry(const SnackBar& bar, const QSize& window) {
     return QRect(x, window.height() - margins.bottom() - height, width, height);
 }
 
+QRect SnackBarHost::barGeometry(const SnackBar& bar, const QSize& window,
+                                const std::optional<QRect>& keepClear) {
+    QRect placed = barGeometry(bar, window);
+    if (!keepClear || !placed.intersects(*keepClear)) {
+        return placed;
+    }
+    // The top of the window when the bar fits there clear of the area.
+    const int top = bar.outerMargins().bottom();
+    if (keepClear->top() - top >= placed.height()) {
+        placed.moveTop(top);
+    }
+    return placed;
+}
+
+std::optional<QRect> SnackBarHost::workArea() const {
+    // The dialog on top, else the field or button being worked with.
+    if (DialogHost* dialogs = DialogHost::of(m_window)) {
+        if (OverlayDialog* dialog = dialogs->top(); dialog && !dialog->isDismissed()) {
+            if (QWidget* panel = dialog->panel()) {
+                return QRect(panel->mapTo(m_window, QPoint(0, 0)), panel->size());
+            }
+        }
+    }
+    QWidget* focus = m_window->focusWidget();
+    if (focus && focus != m_current && focus->isVisible() && m_window->isAncestorOf(focus) &&
+        !(m_current && m_current->isAncestorOf(focus))) {
+        return QRect(focus->mapTo(m_window, QPoint(0, 0)), focus->size());
+    }
+    return std::nullopt;
+}
+
 void SnackBarHost::place() {
     if (m_current && m_window) {
-        m_current->setGeometry(barGeometry(*m_current, m_window->size()));
+        m_current->setGeometry(barGeometry(*m_current, m_window->size(), workArea()));
     }
 }
 

@@ -5,14 +5,18 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include <deque>
+#include <optional>
 
 class QVariantAnimation;
 class QWidget;
 
 // The message bars of one window: one bar at a time, floating at the bottom
-// above everything else in the window (dialogs included). A bar stays for
+// above everything else in the window (dialogs included); at the top instead
+// when the bottom would cover the dialog shown or the field being worked
+// with, and the top is clear of it. A bar stays for
 // its display time or until it is closed; bars asked for meanwhile wait in
 // order behind it, unless one replaces the bar shown.
 //
@@ -49,6 +53,9 @@ public:
     void raiseBar();
     // Where the bar sits in a window of this size.
     static QRect barGeometry(const SnackBar& bar, const QSize& window);
+    // The same, moved clear of `keepClear` when the window has room for that.
+    static QRect barGeometry(const SnackBar& bar, const QSize& window,
+                             const std::optional<QRect>& keepClear);
 
 Q_SIGNALS:
     void currentChanged(SnackBar* bar);
@@ -63,6 +70,7 @@ private:
     void showNext();
     void retire(SnackBar* bar);
     void place();
+    std::optional<QRect> workArea() const;
 
     QPointer<QWidget> m_window;
     QPointer<SnackBar> m_current;

@@ -4,8 +4,12 @@
 
 #include "screens/admin/business_crud_page.h"
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QComboBox>
 #include <QTest>
+#include <QWheelEvent>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QTimeEdit>
 
 #include "record_page_fixture.h"
@@ -335,6 +339,34 @@ TEST_F(BusinessPageTest, WithoutCorporationsNoFormOpens) {
     press(cardNamed(QStringLiteral("Kadıköy")), QStringLiteral("editButton"));
     ASSERT_TRUE(waitForDialogs(2));
     EXPECT_EQ(controller.pageMode(), PageMode::List);
+}
+
+TEST_F(BusinessPageTest, NewHoursGrowTheFormWhichTheWheelScrolls) {
+    open();
+    press(QStringLiteral("newRecordButton"));
+    for (int i = 0; i < 8; ++i) {
+        press(QStringLiteral("addRevenueHour"));
+    }
+    ASSERT_TRUE(waitUntil([this] { return hourCards().size() == 8; }));
+    QApplication::processEvents();
+    auto* form = find<QScrollArea>(QStringLiteral("recordFormScroller"));
+    ASSERT_NE(form, nullptr);
+    for (BusinessRevenueHourCard* card : hourCards()) {
+        QWidget* up = card->parentWidget();
+        while (up && !qobject_cast<QScrollArea*>(up)) {
+            up = up->parentWidget();
+        }
+        EXPECT_EQ(up, form) << "an hour sits in a list of its own";
+    }
+    BusinessRevenueHourCard* last = hourCards().back();
+    const QPoint at = last->rect().center();
+    const int before = form->verticalScrollBar()->value();
+    QWheelEvent wheel(at, last->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As the window system delivers it, so that Qt hands it on to the parents.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(last, &wheel);
+    EXPECT_GT(form->verticalScrollBar()->value(), before);
 }
 
 TEST_F(BusinessPageTest, TappingAnHourPicksItsTime) {

@@ -61,6 +61,47 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"NotAnObject", R"([1,2])", "ID: rec-7"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct RouteSummaryCase {
+    const char* name;
+    const char* data;
+    bool withNames;
+    const char* summary;
+};
+
+class PendingRouteSummaries : public ::testing::TestWithParam<RouteSummaryCase> {};
+
+TEST_P(PendingRouteSummaries, NameTheBusinessesARouteJoins) {
+    LocalCommand::Fields fields;
+    fields.id = u"4c1ffe20-9d1b-4f7e-a3c2-5b8e6f0d1a27"_qs;
+    fields.data = Json::parse(GetParam().data);
+    const PendingCommandText::BusinessName names = [](const QString& id) -> std::optional<QString> {
+        if (id == u"b1") {
+            return u"Merkez Depo"_qs;
+        }
+        if (id == u"b2") {
+            return u"Kadıköy Şube"_qs;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(PendingCommandText::summaryFor(LocalCommand(fields),
+                                             GetParam().withNames ? names : nullptr),
+              QString::fromUtf8(GetParam().summary));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PendingCommandText, PendingRouteSummaries,
+    ::testing::Values(
+        RouteSummaryCase{"BothKnown", R"({"requesterBusinessId":"b2","supplierBusinessId":"b1"})",
+                         true, "Kadıköy Şube · Şuradan isteyebilir: Merkez Depo"},
+        RouteSummaryCase{"OneUnknown", R"({"requesterBusinessId":"b9","supplierBusinessId":"b1"})",
+                         true, "Bilinmeyen İşletme · Şuradan isteyebilir: Merkez Depo"},
+        RouteSummaryCase{"NoNamesAtHand",
+                         R"({"requesterBusinessId":"b2","supplierBusinessId":"b1"})", false,
+                         "Bilinmeyen İşletme · Şuradan isteyebilir: Bilinmeyen İşletme"},
+        RouteSummaryCase{"OnlyOneSide", R"({"requesterBusinessId":"b2"})", true,
+                         "ID: 4c1ffe20-9d1b-4f7e-a3c2-5b8e6f0d1a27"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(PendingCommandText, LabelsKnownTypesAndNamesOthersByThemselves) {
     EXPECT_EQ(PendingCommandText::entityLabel(u"AttendanceLog"_qs), u"Giriş/Çıkış Kaydı"_qs);
     EXPECT_EQ(PendingCommandText::entityLabel(u"PdksDevice"_qs), u"PDKS Cihazı"_qs);

@@ -19,7 +19,12 @@
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -156,6 +161,36 @@ TEST_F(SideMenuTest, ALeafPlaysTheNavigateSoundAndNamesItsScreen) {
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_EQ(chosen, QStringList({u"ReportScreen"_qs}));
     EXPECT_EQ(plays(AppSound::Navigate), 1);
+}
+
+TEST_F(SideMenuTest, AfterTheListScrollsTheHoverIsOnTheRowUnderThePointer) {
+    SideMenu* menu = showMenu();
+    QList<MenuItem> items;
+    for (int i = 0; i < 30; ++i) {
+        items.append(MenuItem{u"Ekran %1"_qs.arg(i), 0xE26B, u"Screen%1"_qs.arg(i), {}});
+    }
+    menu->setItems(items);
+    settle();
+    const QList<MenuTile*> tiles = menu->findChildren<MenuTile*>();
+    ASSERT_EQ(tiles.size(), 30);
+    auto* scroll = menu->findChild<QScrollArea*>(u"sideMenuScroll"_qs);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 3 * MenuTile::kHeight);
+    const QPoint pointer = tiles[2]->mapToGlobal(QPoint(40, MenuTile::kHeight / 2));
+    QCursor::setPos(pointer);
+    QTest::mouseMove(tiles[2], QPoint(40, MenuTile::kHeight / 2));
+    QEnterEvent enter(QPointF(40, MenuTile::kHeight / 2), QPointF(pointer), QPointF(pointer));
+    QApplication::sendEvent(tiles[2], &enter);
+    ASSERT_TRUE(tiles[2]->isHovered());
+
+    scroll->verticalScrollBar()->setValue(3 * MenuTile::kHeight);
+    std::vector<int> hovered;
+    for (int i = 0; i < tiles.size(); ++i) {
+        if (tiles[i]->isHovered()) {
+            hovered.push_back(i);
+        }
+    }
+    EXPECT_EQ(hovered, std::vector<int>{5});
 }
 
 struct PanelTitleCase {

@@ -10,9 +10,13 @@
 #include "widgets/app_icon_action.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/app_secondary_button.h"
+#include "widgets/dialog_host.h"
+#include "widgets/overlay_dialog.h"
 #include "widgets/snack_bars.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -149,6 +153,94 @@ INSTANTIATE_TEST_SUITE_P(Timing, ActionMessageTest,
                          ::testing::Values(ActionMessageRow{"validation_before_any_wait", true},
                                            ActionMessageRow{"server_error_after_the_wait", false}),
                          RowName());
+
+// An action that asks first: the notice waits for the answer, and only a
+// yes that leaves the work running shows it.
+struct AskingActionRow {
+    std::string name;
+    bool yes;
+    bool messageOnYes;  // the action says what happened at once
+    bool notice;
+};
+
+class AskingActionTest : public BusyGuardTest,
+                         public ::testing::WithParamInterface<AskingActionRow> {};
+
+TEST_P(AskingActionTest, TheNoticeShowsOnlyAfterTheAnswer) {
+    const AskingActionRow& row = GetParam();
+    OverlayDialog* question = nullptr;
+    AppPrimaryButton* button =
+        place([&question, gate = &gate, row, window = &window]() -> QCoro::Task<> {
+            question = new OverlayDialog;
+            question->setPanel(new QWidget);
+            const QVariant answer = co_await DialogHost::open(window, question);
+            if (!answer.toBool()) {
+                co_return;
+            }
+            if (row.messageOnYes) {
+                showCustomSnackBar(window, QStringLiteral("Personel çıkış işlemi yapıldı."));
+            }
+            co_await gate->wait();
+        });
+    activate();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(currentBar(), nullptr) << "nothing runs while the question is open";
+    EXPECT_TRUE(button->isBusy());
+    question->dismiss(row.yes);
+    settle();
+    if (row.notice) {
+        ASSERT_NE(currentBar(), nullptr);
+        EXPECT_EQ(currentBar()->message(), BusyGuard::startedNotice());
+    } else if (row.messageOnYes) {
+        ASSERT_NE(currentBar(), nullptr);
+        EXPECT_EQ(currentBar()->message(), QStringLiteral("Personel çıkış işlemi yapıldı."));
+    } else {
+        EXPECT_EQ(currentBar(), nullptr);
+    }
+    EXPECT_EQ(button->isBusy(), row.yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AskingActionTest,
+    ::testing::Values(AskingActionRow{"yes_and_the_work_runs", true, false, true},
+                      AskingActionRow{"yes_with_its_own_message", true, true, false},
+                      AskingActionRow{"no", false, false, false}),
+    RowName());
+
+TEST_F(BusyGuardTest, AButtonInAScrolledListKeepsTheListWhereItIs) {
+    auto* scroll = new QScrollArea;
+    auto* rows = new QWidget;
+    auto* rowColumn = new QVBoxLayout(rows);
+    int runs = 0;
+    AppPrimaryButton* pressed = nullptr;
+    for (int i = 0; i < 30; ++i) {
+        auto* button = new AppPrimaryButton(QStringLiteral("İşten Çıkar %1").arg(i), std::nullopt,
+                                            gated(&runs));
+        rowColumn->addWidget(button);
+        if (i == 10) {
+            pressed = button;
+        }
+    }
+    scroll->setWidget(rows);
+    scroll->setWidgetResizable(true);
+    column->addWidget(scroll);
+    window.resize(400, 300);
+    activate();
+    settle();
+    scroll->ensureWidgetVisible(pressed, 0, 0);
+    const int before = scroll->verticalScrollBar()->value();
+    ASSERT_GT(before, 0);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(pressed->isEnabled());
+    settle();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), before);
+    gate.open(1);
+    settle();
+    EXPECT_TRUE(pressed->isEnabled());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), before);
+}
 
 TEST_F(BusyGuardTest, ButtonDestroyedWhileItsActionRunsIsLeftAlone) {
     auto finished = std::make_shared<int>(0);

@@ -12,11 +12,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -219,4 +221,43 @@ TEST_F(PullToRefreshTest, ShortOfTwoNotchesAsksNothing) {
     clock.advance((PullToRefresh::kGestureGapMs + 1) * 1000);
     pull(1);
     EXPECT_EQ(requests, 0);
+}
+
+TEST_F(PullToRefreshTest, AListBuiltAnewByItsRefreshTakesNoPullFromTheSameTurn) {
+    // The list's window; each refresh replaces its scroll area, as a reload does.
+    QWidget window;
+    window.resize(300, 300);
+    int reloads = 0;
+    std::function<void()> build;
+    QPointer<QScrollArea> list;
+    build = [&] {
+        delete list;
+        list = new QScrollArea(&window);
+        auto* rows = new QWidget;
+        rows->setMinimumHeight(3000);
+        list->setWidget(rows);
+        list->resize(300, 300);
+        list->show();
+        QObject::connect(PullToRefresh::attach(list), &PullToRefresh::refreshRequested, [&] {
+            ++reloads;
+            QTimer::singleShot(0, [&] { build(); });
+        });
+    };
+    build();
+    window.show();
+    const auto turn = [&](int notches) {
+        for (int i = 0; i < notches; ++i) {
+            QWheelEvent wheel(QPointF(10, 10), list->viewport()->mapToGlobal(QPointF(10, 10)),
+                              QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->viewport(), &wheel);
+            QCoreApplication::processEvents();
+            clock.advance(80 * 1000);
+        }
+    };
+    turn(12);  // one continuous turn of twelve notches
+    EXPECT_EQ(reloads, 1);
+    clock.advance((PullToRefresh::kGestureGapMs + 1) * 1000);
+    turn(2);
+    EXPECT_EQ(reloads, 2);
 }

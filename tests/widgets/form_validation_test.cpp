@@ -1,6 +1,7 @@
 // The form validation model and the labelled field.
 
 #include "component_test_fixture.h"
+#include "widgets/app_dropdown_field.h"
 #include "widgets/app_form.h"
 #include "widgets/app_form_field.h"
 #include "widgets/elided_label.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -97,18 +99,75 @@ TEST_F(FormValidationTest, SubmitShowsEveryFailedMessageAndFocusesTheFirst) {
     EXPECT_EQ(email->errorText(), std::nullopt);
 }
 
-TEST_F(FormValidationTest, MessagesChangeOnlyWhenTheFormIsSubmitted) {
+TEST_F(FormValidationTest, TypingChecksNothingUntilASubmitShowedAMessage) {
     AppFormField* name = add(QStringLiteral("Ad"), required());
     activate();
     QTest::keyClicks(name->editor(), QStringLiteral("x"));
     name->setText({});
     EXPECT_EQ(name->errorText(), std::nullopt);  // typing does not check
     form->validate();
-    QTest::keyClicks(name->editor(), QStringLiteral("Merkez"));
-    EXPECT_EQ(name->errorText(), QStringLiteral("Zorunlu alan"));  // until the next submit
+    EXPECT_EQ(name->errorText(), QStringLiteral("Zorunlu alan"));
+    QTest::keyClicks(name->editor(), QStringLiteral("   "));
+    EXPECT_EQ(name->errorText(), QStringLiteral("Zorunlu alan"));  // still not valid
     form->clearValidation();
     EXPECT_EQ(name->errorText(), std::nullopt);
 }
+
+// A message shown by a submit goes as soon as the field gets a valid value,
+// whether typed, set by the program or chosen.
+struct FormMendRow {
+    std::string name;
+    bool dropdown;
+    bool typed;
+};
+
+class FormMendTest : public FormValidationTest,
+                     public ::testing::WithParamInterface<FormMendRow> {};
+
+TEST_P(FormMendTest, AShownMessageGoesOnceTheValueMendsIt) {
+    const FormMendRow& row = GetParam();
+    ValidatedField* field = nullptr;
+    QWidget* errorLabel = nullptr;
+    std::function<void()> mend;
+    if (row.dropdown) {
+        auto* choice = new AppDropdownField(QStringLiteral("İşletme"), [](int index) {
+            return index < 0 ? std::optional<QString>(QStringLiteral("Lütfen bir işletme seçin"))
+                             : std::nullopt;
+        });
+        column->addWidget(choice);
+        choice->comboBox()->addItems({QStringLiteral("Merkez"), QStringLiteral("Şube")});
+        choice->comboBox()->setCurrentIndex(-1);
+        field = choice;
+        errorLabel = choice->errorLabel();
+        mend = [choice] { choice->comboBox()->setCurrentIndex(1); };
+    } else {
+        AppFormFieldOptions options;
+        options.validator = [](const QString& text) -> std::optional<QString> {
+            return text.isEmpty() ? std::optional<QString>(QStringLiteral("Lütfen bir işletme seçin"))
+                                  : std::nullopt;
+        };
+        AppFormField* text = add(QStringLiteral("İşletme"), options);
+        field = text;
+        errorLabel = text->errorLabel();
+        mend = row.typed ? std::function<void()>([text] {
+            QTest::keyClicks(text->editor(), QStringLiteral("M"));
+        })
+                         : std::function<void()>([text] { text->setText(QStringLiteral("Merkez")); });
+    }
+    activate();
+    EXPECT_FALSE(form->validate());
+    EXPECT_EQ(field->errorText(), QStringLiteral("Lütfen bir işletme seçin"));
+    EXPECT_TRUE(errorLabel->isVisible());
+    mend();
+    EXPECT_EQ(field->errorText(), std::nullopt);
+    EXPECT_FALSE(errorLabel->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, FormMendTest,
+                         ::testing::Values(FormMendRow{"typed", false, true},
+                                           FormMendRow{"set_by_the_program", false, false},
+                                           FormMendRow{"chosen", true, false}),
+                         RowName());
 
 TEST_F(FormValidationTest, AFieldsOwnValidatorReplacesTheRequiredCheck) {
     QStringList seen;

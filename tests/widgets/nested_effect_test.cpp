@@ -33,3 +33,40 @@ TEST_F(NestedEffectTest, AnInnerEffectIsDrawnWhereItsMovingAncestorPutsIt) {
     EXPECT_TRUE(isRed(100, 60));
     EXPECT_FALSE(isRed(100, 95));  // where it would be without the move
 }
+
+namespace {
+
+QStringList* nestedEffectMessages = nullptr;
+
+void keepNestedEffectMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (nestedEffectMessages) {
+        nestedEffectMessages->append(message);
+    }
+}
+
+}  // namespace
+
+// A widget squeezed to nothing (a collapsed row, a list not laid out yet) is
+// still drawn for its shadows' reach; it must not try to take a picture of
+// nothing, which fills the console with painter failures.
+TEST_F(NestedEffectTest, AWidgetOfNoSizeDrawsQuietly) {
+    for (const QSize size : {QSize(0, 0), QSize(80, 0), QSize(0, 40)}) {
+        QWidget window;
+        window.resize(300, 200);
+        auto* squeezed = new QWidget(&window);
+        squeezed->setGeometry(QRect(QPoint(40, 40), size));
+        DepthEffect::of(squeezed)->setShadows(AppDepth::shadows(2));
+        DepthEffect::of(squeezed)->setFrame(DepthEffect::Channel::Reveal,
+                                            MotionFrame{0.5, QPointF(0, 8), 0.9});
+        window.show();
+        QStringList messages;
+        nestedEffectMessages = &messages;
+        const QtMessageHandler previous = qInstallMessageHandler(keepNestedEffectMessage);
+        window.grab();
+        qInstallMessageHandler(previous);
+        nestedEffectMessages = nullptr;
+        EXPECT_EQ(messages.filter(QStringLiteral("QPainter")), QStringList())
+            << size.width() << "x" << size.height();
+        EXPECT_EQ(messages.filter(QStringLiteral("render")), QStringList());
+    }
+}

@@ -9,6 +9,8 @@
 #include "widgets/overlay_dialog.h"
 #include "widgets/snack_bars.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <stdexcept>
@@ -181,6 +183,65 @@ TEST_F(SnackBarTest, BarsStayAboveDialogsOpenedAfterThem) {
     const QObjectList order = window.children();
     EXPECT_GT(order.indexOf(currentBar()), order.indexOf(dialog));
 }
+
+// Where the bar sits: at the bottom, or at the top when the bottom would cover
+// the dialog shown or the field being typed in.
+struct BarPlaceRow {
+    std::string name;
+    enum class Work { Nothing, FieldAtTheBottom, FieldAtTheTop, DialogAtTheBottom } work;
+    bool atTheTop;
+};
+
+class BarPlaceTest : public SnackBarTest, public ::testing::WithParamInterface<BarPlaceRow> {};
+
+TEST_P(BarPlaceTest, TheBarKeepsClearOfTheWorkWhenItCan) {
+    window.resize(1000, 700);
+    QApplication::setActiveWindow(&window);
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(100, 20, 600, 48);
+    field->show();
+    switch (GetParam().work) {
+    case BarPlaceRow::Work::Nothing:
+        break;
+    case BarPlaceRow::Work::FieldAtTheBottom:
+        field->move(100, 630);
+        field->setFocus();
+        break;
+    case BarPlaceRow::Work::FieldAtTheTop:
+        field->setFocus();
+        break;
+    case BarPlaceRow::Work::DialogAtTheBottom: {
+        auto* dialog = new OverlayDialog;
+        auto* panel = new QWidget;
+        panel->setFixedSize(500, 300);
+        dialog->setPanel(panel);
+        dialog->setInsets(QMargins(0, 380, 0, 20));
+        DialogHost::of(&window)->show(dialog);
+        break;
+    }
+    }
+    QApplication::processEvents();
+    showCustomSnackBar(&window, QStringLiteral("Kaydedildi"));
+    ASSERT_NE(currentBar(), nullptr);
+    const QRect bar = currentBar()->geometry();
+    if (GetParam().atTheTop) {
+        EXPECT_LT(bar.bottom(), 350) << bar.top();
+    } else {
+        EXPECT_GT(bar.top(), 600) << bar.top();
+    }
+    if (GetParam().work == BarPlaceRow::Work::FieldAtTheBottom) {
+        EXPECT_FALSE(bar.intersects(field->geometry()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, BarPlaceTest,
+    ::testing::Values(BarPlaceRow{"nothing", BarPlaceRow::Work::Nothing, false},
+                      BarPlaceRow{"field_at_the_bottom", BarPlaceRow::Work::FieldAtTheBottom, true},
+                      BarPlaceRow{"field_at_the_top", BarPlaceRow::Work::FieldAtTheTop, false},
+                      BarPlaceRow{"dialog_at_the_bottom", BarPlaceRow::Work::DialogAtTheBottom,
+                                  true}),
+    RowName());
 
 struct ApiErrorRow {
     std::string name;

@@ -17,13 +17,11 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
 // The hour list's share of the window's height.
-constexpr double kBusinessHoursHeight = 0.3;
 
 RecordPageTexts businessPageTexts() {
     const QString quote = QStringLiteral("\"");
@@ -167,18 +165,18 @@ QWidget* BusinessCrudPage::buildCorporationChoice() {
 }
 
 QWidget* BusinessCrudPage::buildRevenueHours(PageMode mode) {
-    auto* box = new QScrollArea;
+    // The hours grow within the form, which scrolls as a whole: a list of
+    // its own inside the scrolling form would hide new rows and fight the wheel.
+    auto* box = new QWidget;
     box->setObjectName(QStringLiteral("revenueHours"));
-    box->setWidgetResizable(true);
-    box->setFrameShape(QFrame::NoFrame);
-    box->viewport()->setAutoFillBackground(false);
-    box->setFixedHeight(int(windowSize().height() * kBusinessHoursHeight));
+    auto* holder = new QVBoxLayout(box);
+    holder->setContentsMargins(0, 0, 0, 0);
     showRevenueHours(box, mode);
     m_controller.revenueHours.subscribe(box, [this, box, mode] { showRevenueHours(box, mode); });
     return box;
 }
 
-void BusinessCrudPage::showRevenueHours(QScrollArea* box, PageMode mode) {
+void BusinessCrudPage::showRevenueHours(QWidget* box, PageMode mode) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -197,15 +195,16 @@ void BusinessCrudPage::showRevenueHours(QScrollArea* box, PageMode mode) {
             hour, [this](BusinessController::HourRef h) { m_controller.removeRevenueHour(h); },
             [this](BusinessController::HourRef h) { pickTime(std::move(h)); }));
     }
-    column->addStretch(1);
     // Later: the old list may hold the button whose press changed the hours.
-    if (QWidget* old = box->takeWidget()) {
-        old->hide();
-        old->deleteLater();
+    QLayout* holder = box->layout();
+    while (QLayoutItem* item = holder->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
     }
-    box->setWidget(content);
-    content->setAutoFillBackground(false);  // setWidget turns it on
-    content->show();
+    holder->addWidget(content);
 }
 
 QCoro::Task<> BusinessCrudPage::pickTime(BusinessController::HourRef hour) {

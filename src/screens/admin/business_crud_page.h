@@ -3,7 +3,6 @@
 #include "controllers/admin/business_controller.h"
 #include "widgets/records/record_crud_page.h"
 
-class QScrollArea;
 class SessionCorporations;
 class TextController;
 
@@ -30,7 +29,7 @@ protected:
 private:
     QWidget* buildCorporationChoice();
     QWidget* buildRevenueHours(PageMode mode);
-    void showRevenueHours(QScrollArea* box, PageMode mode);
+    void showRevenueHours(QWidget* box, PageMode mode);
     QCoro::Task<> pickTime(BusinessController::HourRef hour);
 
     BusinessController& m_controller;

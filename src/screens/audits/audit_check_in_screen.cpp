@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+
+#include <set>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -153,8 +155,35 @@ QCoro::Task<> AuditCheckInScreen::reload() {
     if (!guard || generation != m_reloadGeneration) {
         co_return;
     }
+    if (lacksHeadings()) {
+        // The groups are titled by their headings, which the headings tab may
+        // not have loaded yet.
+        AuditCategoryController& headings = m_headings;
+        co_await headings.loadAll(context);
+        if (!guard || generation != m_reloadGeneration) {
+            co_return;
+        }
+    }
     m_completed.clear();
     scheduleRebuild();
+}
+
+bool AuditCheckInScreen::lacksHeadings() const {
+    if (m_headings.isLoading()) {
+        return false;
+    }
+    std::set<QString> known;
+    for (const AuditCategory& heading : m_headings.categories.items()) {
+        if (heading.id) {
+            known.insert(*heading.id);
+        }
+    }
+    for (const AuditCheckItemDue& row : m_items.dueItems.items()) {
+        if (row.item && row.item->categoryId && !known.contains(*row.item->categoryId)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TextController* AuditCheckInScreen::noteOf(const QString& itemId) {

@@ -54,6 +54,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Whether a due item names a heading the headings list does not hold.
+    bool lacksHeadings() const;
     void scheduleRebuild();
     void rebuild();
     void refreshButtons();

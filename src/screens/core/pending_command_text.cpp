@@ -74,7 +74,8 @@ PendingCommandText::ActionMeta PendingCommandText::actionMeta(const QString& act
     return {action, AppTokens::textSecondary()};
 }
 
-QString PendingCommandText::summaryFor(const LocalCommand& command) {
+QString PendingCommandText::summaryFor(const LocalCommand& command,
+                                       const BusinessName& businessName) {
     const Json& data = command.data();
     constexpr std::array kNameFields{"name",  "description", "title",
                                      "label", "deviceName",  "username"};
@@ -93,6 +94,15 @@ QString PendingCommandText::summaryFor(const LocalCommand& command) {
     }
     if (!parts.isEmpty()) {
         return parts.join(u' ');
+    }
+    const auto requester = pendingFieldText(data, "requesterBusinessId");
+    const auto supplier = pendingFieldText(data, "supplierBusinessId");
+    if (requester && supplier) {
+        const auto named = [&businessName](const QString& id) {
+            const std::optional<QString> name = businessName ? businessName(id) : std::nullopt;
+            return name && !name->trimmed().isEmpty() ? *name : QStringLiteral("Bilinmeyen İşletme");
+        };
+        return named(*requester) + QStringLiteral(" · Şuradan isteyebilir: ") + named(*supplier);
     }
     return QStringLiteral("ID: ") + command.id();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QColor>
 #include <QString>
 
@@ -19,7 +22,11 @@ public:
     // "Yeni Kayıt", "Güncelleme", "Silme"; any other action as itself, in the
     // muted text colour of the current mode.
     static ActionMeta actionMeta(const QString& action);
+    // The name of a business by its id; none when it is not known.
+    using BusinessName = std::function<std::optional<QString>(const QString& id)>;
+
     // The first non-blank of the record's name-like fields (as written, not
-    // trimmed), else its first and last name, else "ID: " and the id.
-    static QString summaryFor(const LocalCommand& command);
+    // trimmed), else its first and last name, else the businesses a supply
+    // route joins by name, else "ID: " and the id.
+    static QString summaryFor(const LocalCommand& command, const BusinessName& businessName = {});
 };

@@ -4,9 +4,11 @@
 
 #include "config/app_colors.h"
 #include "config/app_icons.h"
+#include "models/core/business.h"
 #include "models/core/local_command.h"
 #include "screens/core/pending_command_text.h"
 #include "services/core/global_sync_service.h"
+#include "services/core/session_corporations.h"
 #include "util/boxes/quorv_registry.h"
 #include "util/date_format.h"
 #include "util/layout_sizes.h"
@@ -59,9 +61,21 @@ QList<TutorialStep> pendingTutorial() {
     };
 }
 
+// Supply routes are told by their businesses' names, as the session knows them.
+std::optional<QString> pendingBusinessName(const QString& id) {
+    if (const auto* session = Registry::global().tryFind<SessionCorporations>()) {
+        for (const Business& business : session->observedBusinesses().items()) {
+            if (business.id == id) {
+                return business.name;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 QString pendingDiscardMessage(const LocalCommand& command) {
     return u'"' + PendingCommandText::entityLabel(command.entityType()) + QStringLiteral(" — ") +
-           PendingCommandText::summaryFor(command) + u'"' +
+           PendingCommandText::summaryFor(command, pendingBusinessName) + u'"' +
            QStringLiteral(
                " kaydı gönderilmeden kuyruktan kaldırılacak. Bu işlem geri alınamaz. "
                "Emin misiniz?");
@@ -227,7 +241,7 @@ QWidget* PendingSyncScreen::buildTile(const QueuedCommandRef& ref, int position)
     const PendingCommandText::ActionMeta meta = PendingCommandText::actionMeta(command.action());
     PendingCommandTile::Content content{position,
                                         PendingCommandText::entityLabel(command.entityType()),
-                                        PendingCommandText::summaryFor(command),
+                                        PendingCommandText::summaryFor(command, pendingBusinessName),
                                         dateFormatDetailed().format(command.timestamp()),
                                         meta.badge,
                                         meta.color};

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,6 +66,11 @@ SideMenu::SideMenu(AuthService& session, QWidget* parent) : QWidget(parent), m_s
     scroll->setWidget(m_list);
     m_list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        for (MenuTile* tile : m_list->findChildren<MenuTile*>()) {
+            tile->followPointer();
+        }
+    });
 
     m_session.user.subscribe(this, [this] { showUser(); });
     m_session.selectedCorporation.subscribe(this, [this] { showCorporation(); });

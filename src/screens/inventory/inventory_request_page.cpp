@@ -338,7 +338,7 @@ void InventoryRequestPage::rebuildOwn() {
         if (request.status == InventoryRequestStatus::kPending) {
             main = InventoryRequestCard::Action{
                 QStringLiteral("İptal Et"),
-                ButtonAction::Running([this, request] { return cancel(request); })};
+                ButtonAction::Running([this, request] { return cancel(request); }), true};
             secondary = InventoryRequestCard::Action{
                 QStringLiteral("Düzenle"),
                 ButtonAction::Running([this, request] { return edit(request); })};

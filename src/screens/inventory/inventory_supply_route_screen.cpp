@@ -17,6 +17,7 @@
 #include "widgets/admin/clear_layout.h"
 #include "widgets/animations/digital_fade_in.h"
 #include "widgets/app_card.h"
+#include "widgets/records/pending_tag.h"
 #include "widgets/app_help_button.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/app_loader.h"
@@ -154,6 +155,11 @@ QWidget* InventorySupplyRouteScreen::routeCard(int index, bool manager) {
     subtitle->setObjectName(QStringLiteral("routeSupplier"));
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
+    // A route made or changed offline waits in the business's journal.
+    auto* pending =
+        new PendingTag(BoxScope::Business, QStringLiteral("InventorySupplyRoute"), route.id);
+    pending->setObjectName(QStringLiteral("routePending"));
+    line->addWidget(pending, 0, Qt::AlignVCenter);
     if (manager) {
         const QString id = route.id.value_or(QString());
         auto* remove = new AppIconAction(

@@ -56,11 +56,6 @@ std::optional<bool> holidayClosedFlag(const Json& holiday) {
     return value && value->is_boolean() ? std::optional<bool>(value->get<bool>()) : std::nullopt;
 }
 
-std::optional<QDate> holidayDay(const Json& holiday) {
-    const QDate day = QDate::fromString(holidayText(holiday, "date").left(10), Qt::ISODate);
-    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
-}
-
 QString holidayDayText(const QDate& day) {
     return dateFormatWithDay().format(DateField::midnightOf(day));
 }
@@ -222,7 +217,7 @@ QWidget* HolidayScreen::cardFor(const Json& holiday) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new ElidedLabel(holidayText(holiday, "name"), AppTextStyles::cardTitle(), 1));
-    const std::optional<QDate> day = holidayDay(holiday);
+    const std::optional<QDate> day = HolidayService::day(holiday);
     texts->addWidget(new ElidedLabel(day ? holidayDayText(*day) : holidayText(holiday, "date"),
                                      AppTextStyles::bodySm(), 1));
     row->addLayout(texts, 1);
@@ -284,7 +279,7 @@ QCoro::Task<> HolidayScreen::edit(std::optional<Json> holiday) {
     auto draft = std::make_shared<HolidayDraft>();
     if (holiday) {
         draft->name = holidayText(*holiday, "name");
-        draft->day = holidayDay(*holiday).value_or(QDate(m_year, 1, 1));
+        draft->day = HolidayService::day(*holiday).value_or(QDate(m_year, 1, 1));
         draft->closed = holidayClosedFlag(*holiday).value_or(true);
     } else {
         draft->day = QDate(m_year, 1, 1);

@@ -4,10 +4,13 @@
 #include "util/http/api_path.h"
 #include "util/http/h_client.h"
 #include "util/json_error.h"
+#include "util/json_fields.h"
 #include "util/json_integer_fields.h"
 #include "util/json_qt.h"
 #include "util/registry.h"
 #include "util/session_context.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -34,7 +37,22 @@ QCoro::Task<std::vector<Json>> HolidayService::list(int year) {
         throw JsonError("a holiday list needs an array");
     }
     std::vector<Json> holidays(list.begin(), list.end());
+    std::stable_sort(holidays.begin(), holidays.end(), [](const Json& a, const Json& b) {
+        const std::optional<QDate> dayA = day(a);
+        const std::optional<QDate> dayB = day(b);
+        return dayA && (!dayB || *dayA < *dayB);
+    });
     co_return holidays;
+}
+
+std::optional<QDate> HolidayService::day(const Json& holiday) {
+    const Json* value = JsonFields::find(holiday, "date");
+    if (!value || !value->is_string()) {
+        return std::nullopt;
+    }
+    const QDate day =
+        QDate::fromString(JsonQt::toQString(value->get<std::string>()).left(10), Qt::ISODate);
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 
 QCoro::Task<> HolidayService::save(std::optional<QString> id, DateTime date, QString name,

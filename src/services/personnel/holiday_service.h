@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -15,8 +16,11 @@
 // any status but success raises ApiException. Made by each user.
 class HolidayService {
 public:
-    // The holidays of a year in the server's order.
+    // The holidays of a year by day, earliest first (the server keeps its own
+    // order); those without a readable day come last.
     QCoro::Task<std::vector<Json>> list(int year);
+    // The day of a holiday's "date"; none when it is not a day.
+    static std::optional<QDate> day(const Json& holiday);
     // Creates (no id) or replaces a holiday; only the day of `date` is sent.
     QCoro::Task<> save(std::optional<QString> id, DateTime date, QString name, bool closed);
     // 200 and 204 both count as deleted.

@@ -11,7 +11,8 @@ class QAbstractScrollArea;
 // the desktop, turning the wheel upwards by two notches while the content
 // already stands at its top. One gesture asks once: after a pull has asked,
 // the wheel has to rest for a moment (or turn downwards) before the next pull
-// counts. While the owner's `busy` answers true (a refresh runs), pulls count
+// counts, also on an area that took this one's place in the window meanwhile
+// (a reloaded list built anew). While the owner's `busy` answers true (a refresh runs), pulls count
 // for nothing.
 class PullToRefresh : public QObject {
     Q_OBJECT
@@ -37,7 +38,4 @@ private:
 
     QAbstractScrollArea* m_area;
     Busy m_busy;
-    int m_pulled = 0;
-    bool m_asked = false;  // this gesture has asked already
-    int64_t m_lastWheelMicros = 0;
 };

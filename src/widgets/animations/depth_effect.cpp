@@ -92,10 +92,12 @@ QTransform DepthEffect::transformFor(const QRectF& box, const MotionFrame& f) co
 
 void DepthEffect::draw(QPainter* painter) {
     const MotionFrame f = frame();
-    if (f.opacity <= 0) {
+    const QRectF box = sourceBoundingRect(Qt::LogicalCoordinates);
+    // A widget of no size is still drawn for its shadows' reach: it has no
+    // picture to take (painting one fails on the console) and shows nothing.
+    if (f.opacity <= 0 || box.isEmpty()) {
         return;
     }
-    const QRectF box = sourceBoundingRect(Qt::LogicalCoordinates);
     const QTransform t = transformFor(box, f);
 
     painter->save();

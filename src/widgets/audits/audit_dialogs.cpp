@@ -340,14 +340,14 @@ AuditCheckItemFormDialog::AuditCheckItemFormDialog(std::optional<AuditCheckItem>
     m_intervalLabel->setObjectName(QStringLiteral("auditIntervalText"));
     stepper->addWidget(m_intervalLabel, 1);
     const auto iconColour = [] { return AppTokens::textPrimary(); };
-    auto* minus = new AppIconAction(AppIcons::glyph(u"remove").value_or(AppIcons::kDelete),
-                                    iconColour, [this] { stepInterval(-1); });
+    auto* minus = new AppIconAction(AppIcons::kRemove, iconColour, [this] { stepInterval(-1); });
     minus->setObjectName(QStringLiteral("auditIntervalMinus"));
     m_minus = minus;
     stepper->addWidget(minus);
     m_count = new ElidedLabel(QString(), AppTextStyles::cardTitle(), 1);
     m_count->setObjectName(QStringLiteral("auditIntervalCount"));
-    stepper->addWidget(m_count);
+    // The figure sits on the middle line of the two icons.
+    stepper->addWidget(m_count, 0, Qt::AlignVCenter);
     auto* plus = new AppIconAction(AppIcons::kAdd, iconColour, [this] { stepInterval(1); });
     plus->setObjectName(QStringLiteral("auditIntervalPlus"));
     m_plus = plus;

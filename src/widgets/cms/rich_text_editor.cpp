@@ -214,7 +214,32 @@ bool RichTextEdit::startsSentence(const QTextCursor& cursor) {
     return true;
 }
 
+const std::function<void()>* RichTextEdit::toolFor(const QKeyEvent* event) const {
+    if (isReadOnly()) {
+        return nullptr;
+    }
+    for (const auto& [key, tool] : m_toolKeys) {
+        if (event->matches(key)) {
+            return &tool;
+        }
+    }
+    return nullptr;
+}
+
+bool RichTextEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && toolFor(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTextEdit::event(event);
+}
+
 void RichTextEdit::keyPressEvent(QKeyEvent* event) {
+    if (const std::function<void()>* tool = toolFor(event)) {
+        (*tool)();
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     if (!isReadOnly() && text.size() == 1 && text.at(0).isLower() &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
@@ -242,6 +267,7 @@ RichTextEditor::RichTextEditor(RichTextContent* content, RichTextEditorOptions o
     column->setSpacing(0);
     if (!m_options.readOnly) {
         column->addWidget(new AppEditorToolbar(buildToolbar()));
+        m_edit->setToolKeys(m_toolKeys);
     }
     column->addWidget(new AppEditorBody(m_edit));
 }
@@ -255,7 +281,11 @@ QStringList RichTextEditor::toolNames() const {
 }
 
 void RichTextEditor::addTool(const QString& name, char32_t glyph, const QString& tip,
-                             std::function<void()> action) {
+                             std::function<void()> action,
+                             std::optional<QKeySequence::StandardKey> key) {
+    if (key) {
+        m_toolKeys.emplace_back(*key, action);
+    }
     auto* button = new GlyphButton(glyph, kRichToolGlyphSize, AppTokens::textSecondary());
     button->setColorSource([] { return AppTokens::textSecondary(); });
     button->setObjectName(name);
@@ -308,17 +338,17 @@ QWidget* RichTextEditor::buildToolbar() {
         QTextCharFormat f;
         f.setFontWeight(m_edit->fontWeight() >= QFont::Bold ? QFont::Normal : QFont::Bold);
         mergeFormat(f);
-    });
+    }, QKeySequence::Bold);
     addTool(QStringLiteral("richItalic"), kItalic, QStringLiteral("İtalik"), [this] {
         QTextCharFormat f;
         f.setFontItalic(!m_edit->fontItalic());
         mergeFormat(f);
-    });
+    }, QKeySequence::Italic);
     addTool(QStringLiteral("richUnderline"), kUnderline, QStringLiteral("Altı Çizili"), [this] {
         QTextCharFormat f;
         f.setFontUnderline(!m_edit->fontUnderline());
         mergeFormat(f);
-    });
+    }, QKeySequence::Underline);
     addTool(QStringLiteral("richStrike"), kStrike, QStringLiteral("Üstü Çizili"), [this] {
         QTextCharFormat f;
         f.setFontStrikeOut(!m_edit->currentCharFormat().fontStrikeOut());
@@ -395,9 +425,12 @@ QWidget* RichTextEditor::buildToolbar() {
 void RichTextEditor::mergeFormat(const QTextCharFormat& format) {
     QTextCursor cursor = m_edit->textCursor();
     if (cursor.hasSelection()) {
+        // One step to undo: merging into the area's format as well would add a
+        // second, empty one, and the first undo would seem to do nothing.
         cursor.mergeCharFormat(format);
+    } else {
+        m_edit->mergeCurrentCharFormat(format);
     }
-    m_edit->mergeCurrentCharFormat(format);
 }
 
 void RichTextEditor::toggleList(QTextListFormat::Style style,

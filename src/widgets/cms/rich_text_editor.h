@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -18,6 +19,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QTextCursor;
 
@@ -101,7 +104,13 @@ class RichTextEdit : public QTextEdit {
     Q_OBJECT
 
 public:
+    using ToolKeys = std::vector<std::pair<QKeySequence::StandardKey, std::function<void()>>>;
+
     explicit RichTextEdit(QWidget* parent = nullptr);
+
+    // Keys that run a tool of the toolbar (Ctrl+B for bold): the area takes
+    // them before any shortcut of the window.
+    void setToolKeys(ToolKeys keys) { m_toolKeys = std::move(keys); }
 
     // Whether the caret was ever placed (the area had the focus).
     bool hasCaret() const { return m_hadFocus; }
@@ -109,11 +118,15 @@ public:
     static bool startsSentence(const QTextCursor& cursor);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    const std::function<void()>* toolFor(const QKeyEvent* event) const;
+
     bool m_hadFocus = false;
+    ToolKeys m_toolKeys;
 };
 
 struct RichTextEditorOptions {
@@ -154,7 +167,8 @@ public:
 private:
     QWidget* buildToolbar();
     void addTool(const QString& name, char32_t glyph, const QString& tip,
-                 std::function<void()> action);
+                 std::function<void()> action,
+                 std::optional<QKeySequence::StandardKey> key = std::nullopt);
     void mergeFormat(const QTextCharFormat& format);
     void toggleList(QTextListFormat::Style style, std::optional<QTextBlockFormat::MarkerType> marker);
     void setHeading(int level);
@@ -168,4 +182,5 @@ private:
     RichTextEdit* m_edit;
     QWidget* m_toolbar = nullptr;
     QList<QWidget*> m_tools;
+    RichTextEdit::ToolKeys m_toolKeys;
 };

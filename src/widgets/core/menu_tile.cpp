@@ -15,6 +15,7 @@
 
 #include <QKeyEvent>
 #include <QLinearGradient>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -76,6 +77,10 @@ void MenuTile::setHovered(bool hovered) {
     const double target = hovered ? 1.0 : 0.0;
     m_hover->animateTo(target, AppCurves::easeOutQuint());
     m_title->animateTo(target, AppCurves::easeOutCubic());
+}
+
+void MenuTile::followPointer() {
+    setHovered(isVisible() && visibleRegion().contains(mapFromGlobal(QCursor::pos())));
 }
 
 void MenuTile::enterEvent(QEnterEvent* event) {

@@ -39,6 +39,9 @@ public:
     qreal barWidth() const;
     qreal iconScale() const;
     PressScale* pressScale() const { return m_press; }
+    // Takes the hover from where the pointer is now: a scrolled list moves its
+    // rows under a pointer that sends no enter or leave.
+    void followPointer();
 
     QSize sizeHint() const override;
 

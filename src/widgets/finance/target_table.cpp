@@ -135,6 +135,13 @@ QWidget* TargetAmountDelegate::createEditor(QWidget* parent, const QStyleOptionV
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), field));
+    // The view selects the whole text of every editor it opens; with all days
+    // open at once only the field being typed in keeps a selection.
+    connect(field, &QLineEdit::selectionChanged, field, [field] {
+        if (!field->hasFocus() && field->hasSelectedText()) {
+            field->deselect();
+        }
+    });
     const QPersistentModelIndex at(index);
     auto* model = const_cast<QAbstractItemModel*>(index.model());
     connect(field, &QLineEdit::textEdited, field, [model, at](const QString& text) {

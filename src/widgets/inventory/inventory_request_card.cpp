@@ -114,8 +114,12 @@ QWidget* inventoryRequestBody(const InventoryRequest& request,
             second->setObjectName(QStringLiteral("requestSecondaryAction"));
             buttons->addWidget(second);
         }
-        auto* first = new AppButton(AppButton::Variant::Primary, main->label,
-                                    AppIcons::glyph(u"play_arrow"), std::move(main->onPressed));
+        auto* first = main->destructive
+                          ? new AppButton(AppButton::Variant::Danger, main->label,
+                                          AppIcons::kCancel, std::move(main->onPressed))
+                          : new AppButton(AppButton::Variant::Primary, main->label,
+                                          AppIcons::glyph(u"play_arrow"),
+                                          std::move(main->onPressed));
         first->setObjectName(QStringLiteral("requestMainAction"));
         buttons->addWidget(first);
         column->addLayout(buttons);

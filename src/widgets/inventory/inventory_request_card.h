@@ -19,6 +19,7 @@ public:
     struct Action {
         QString label;
         ButtonAction onPressed;
+        bool destructive = false;  // undoes the request: the danger look with a cancel icon
     };
     // The name of a business by its id; none when it is not known.
     using BusinessName = std::function<std::optional<QString>(const QString& id)>;

@@ -132,6 +132,68 @@ QString KpiHistoryChart::leftLabel(double value) {
     return ChartAxisLabels::compactValue(value);
 }
 
+namespace {
+
+// The first control points of the smooth curve through the knots, as the
+// curved series computes them (a tridiagonal system solved in one sweep).
+std::vector<double> kpiFirstControls(const std::vector<double>& rhs) {
+    const size_t count = rhs.size();
+    std::vector<double> result(count);
+    std::vector<double> temp(count);
+    result[0] = rhs[0] / 2.0;
+    double b = 2.0;
+    for (size_t i = 1; i < count; ++i) {
+        temp[i] = 1 / b;
+        b = (i < count - 1 ? 4.0 : 3.5) - temp[i];
+        result[i] = (rhs[i] - result[i - 1]) / b;
+    }
+    for (size_t i = 1; i < count; ++i) {
+        result[count - i - 1] -= temp[count - i] * result[count - i];
+    }
+    return result;
+}
+
+}  // namespace
+
+std::pair<double, double> KpiHistoryChart::drawnRange(const QList<QPointF>& points) {
+    if (points.isEmpty()) {
+        return {0, 0};
+    }
+    double low = points[0].y();
+    double high = low;
+    const auto take = [&](double y) {
+        low = std::min(low, y);
+        high = std::max(high, y);
+    };
+    for (const QPointF& point : points) {
+        take(point.y());
+    }
+    const size_t n = size_t(points.size()) - 1;
+    if (n < 1) {
+        return {low, high};
+    }
+    // Each piece of the curve lies within its control points.
+    if (n == 1) {
+        const double first = (2 * points[0].y() + points[1].y()) / 3;
+        take(first);
+        take(2 * first - points[0].y());
+        return {low, high};
+    }
+    std::vector<double> rhs(n);
+    rhs[0] = points[0].y() + 2 * points[1].y();
+    for (size_t i = 1; i < n - 1; ++i) {
+        rhs[i] = 4 * points[qsizetype(i)].y() + 2 * points[qsizetype(i + 1)].y();
+    }
+    rhs[n - 1] = (8 * points[qsizetype(n - 1)].y() + points[qsizetype(n)].y()) / 2.0;
+    const std::vector<double> first = kpiFirstControls(rhs);
+    for (size_t i = 0; i < n; ++i) {
+        take(first[i]);
+        take(i < n - 1 ? 2 * points[qsizetype(i + 1)].y() - first[i + 1]
+                       : (points[qsizetype(n)].y() + first[n - 1]) / 2);
+    }
+    return {low, high};
+}
+
 void KpiHistoryChart::setRows(const std::vector<Json>& rows) {
     const int n = int(rows.size());
     QList<QPointF> income;
@@ -161,6 +223,15 @@ void KpiHistoryChart::setRows(const std::vector<Json>& rows) {
     m_income->replace(income);
     m_expense->replace(expense);
     m_net->replace(net);
+    // The curves swing past their points between them: the axis holds the
+    // drawn lines, not only the amounts.
+    for (const QList<QPointF>* line : {&income, &expense, &net}) {
+        if (!line->isEmpty()) {
+            const auto [lineLow, lineHigh] = drawnRange(*line);
+            low = std::min(low, lineLow);
+            high = std::max(high, lineHigh);
+        }
+    }
     placeLeftLabels(low, high);
 
     kpiClearAxis(m_bottom);

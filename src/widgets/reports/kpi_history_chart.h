@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 #include "util/json.h"
@@ -37,6 +38,9 @@ public:
     // is longer than nine characters.
     static QString bottomLabel(const Json& row);
     static QString leftLabel(double value);
+    // The lowest and highest value the curved line through `points` can reach
+    // (the hull of its control points).
+    static std::pair<double, double> drawnRange(const QList<QPointF>& points);
 
     QList<int> labelledIndices() const { return m_labelled; }
     QStringList bottomLabels() const { return m_bottomLabels; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QCoreApplication>
@@ -33,6 +34,8 @@
 #include "widgets/audits/audit_dialogs.h"
 #include "widgets/audits/audit_mine_panel.h"
 #include "widgets/audits/audit_status.h"
+#include "widgets/app_icon_action.h"
+#include "config/app_icons.h"
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
 #include "widgets/text_controller.h"
@@ -250,6 +253,27 @@ TEST_F(AuditScreens, TheIntervalStepperStopsAtZero) {
     dialog->dismiss();
 }
 
+TEST_F(AuditScreens, TheIntervalStepperShowsAMinusAndItsFigureBetweenTheIcons) {
+    auto* dialog = new AuditCheckItemFormDialog(std::nullopt, u"k1"_qs);
+    DialogHost::open(&window, dialog);
+    dialog->stepInterval(1);
+    QApplication::processEvents();
+    auto* minus = qobject_cast<AppIconAction*>(dialog->minusButton());
+    ASSERT_NE(minus, nullptr);
+    EXPECT_EQ(minus->glyph(), AppIcons::glyph(u"remove"));
+    EXPECT_NE(minus->glyph(), AppIcons::kDelete);
+    auto* count = dialog->findChild<QWidget*>(u"auditIntervalCount"_qs);
+    auto* plus = dialog->findChild<QWidget*>(u"auditIntervalPlus"_qs);
+    ASSERT_NE(count, nullptr);
+    ASSERT_NE(plus, nullptr);
+    const auto middle = [](QWidget* widget) {
+        return widget->mapTo(widget->window(), widget->rect().center()).y();
+    };
+    EXPECT_NEAR(middle(count), middle(minus), 1);
+    EXPECT_NEAR(middle(count), middle(plus), 1);
+    dialog->dismiss();
+}
+
 TEST_F(AuditScreens, QuickCheckInSavesOnlyWithAResultAndNotWhileASubmitRuns) {
     auto* dialog = new AuditQuickCheckInDialog(AuditCheckItem{.id = u"i1"_qs, .title = u"Raf"_qs},
                                                QPointer<QWidget>(&window));
@@ -343,6 +367,28 @@ TEST_F(AuditScreens, ARowRecordedWithNoBusinessSelectedShowsDone) {
     EXPECT_TRUE(bars.contains(u"Kontrol sonucu kaydedildi."_qs));
     EXPECT_FALSE(bars.contains(u"Kontrol sonucu kaydedilemedi."_qs));
     EXPECT_FALSE(server.requestsTo("POST", "/audit-check-entry").at(0).json().contains("businessId"));
+}
+
+TEST_F(AuditScreens, TodayTitlesItsGroupsByHeadingWithoutTheHeadingsTab) {
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, screenDueRows()), -1);
+    server.seed("/audit-category",
+                {Json{{"id", "k1"}, {"passive", false}, {"businessId", "b1"}, {"name", "Depo"}},
+                 Json{{"id", "k2"}, {"passive", false}, {"businessId", "b1"}, {"name", "Giriş"}}});
+    show(new AuditScreen);
+    const auto groupNames = [&] {
+        QStringList names;
+        for (ElidedLabel* name : window.findChildren<ElidedLabel*>(u"auditGroupName"_qs)) {
+            names.append(name->text());
+        }
+        return names;
+    };
+    // Cards of earlier builds of the list go with the deferred deletes.
+    const QStringList expected{u"Giriş"_qs, u"Depo"_qs, u"Diğer"_qs};
+    EXPECT_TRUE(waitUntil([&] {
+        settle();
+        return groupNames() == expected;
+    })) << groupNames().join(u", "_qs).toStdString();
+    EXPECT_EQ(server.requestsTo("POST", "/audit-category/grid").size(), 1u);
 }
 
 TEST_F(AuditScreens, RefreshOnTodayBeforeHeadingsWereOpenedReloadsOnlyTheCheckIn) {

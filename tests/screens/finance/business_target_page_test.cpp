@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QTableView>
+#include <QApplication>
 #include <QTest>
 
 #include <set>
@@ -79,8 +80,10 @@ protected:
     void type(BusinessTargetCrudPage* page, int row, const QString& text) {
         QLineEdit* field = amountField(page, row);
         ASSERT_NE(field, nullptr);
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
+        field->end(false);
+        while (!field->text().isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+        }
         QTest::keyClicks(field, text);
     }
 
@@ -260,6 +263,27 @@ protected:
         return page;
     }
 };
+
+TEST_F(TargetPageEditing, OnlyTheFieldBeingTypedInShowsASelection) {
+    BusinessTargetCrudPage* page = openEditing();
+    const auto selected = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < page->model()->rowCount(); ++row) {
+            if (amountField(page, row)->hasSelectedText()) {
+                rows.push_back(row);
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(selected(), std::vector<int>{});
+    QApplication::setActiveWindow(&window);
+    amountField(page, 0)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return amountField(page, 0)->hasFocus(); }));
+    EXPECT_EQ(selected(), std::vector<int>{0});
+    amountField(page, 1)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return amountField(page, 1)->hasFocus(); }));
+    EXPECT_EQ(selected(), std::vector<int>{1});
+}
 
 TEST_F(TargetPageEditing, AnUnreadableAmountIsMarkedAndNothingIsSent) {
     BusinessTargetCrudPage* page = openEditing();

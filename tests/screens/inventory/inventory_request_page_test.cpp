@@ -4,6 +4,9 @@
 
 #include "screens/inventory/inventory_request_page.h"
 
+#include "config/app_icons.h"
+#include "widgets/app_button.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -174,8 +177,16 @@ TEST_F(InventoryRequestPageTest, OwnCardsRoundQuantitiesNameTheSupplierAndOfferT
         suppliers.append(row(card, u"Tedarikçi"_qs));
         QStringList labels;
         for (const char* name : {"requestSecondaryAction", "requestMainAction"}) {
-            if (auto* button = card->findChild<QAbstractButton*>(QString::fromUtf8(name))) {
+            if (auto* button = card->findChild<AppButton*>(QString::fromUtf8(name))) {
                 labels.append(button->text());
+            }
+        }
+        if (auto* main = card->findChild<AppButton*>(u"requestMainAction"_qs)) {
+            // Cancelling undoes the request: it looks destructive, without a play icon.
+            const bool cancels = main->text() == u"İptal Et"_qs;
+            EXPECT_EQ(main->variant() == AppButton::Variant::Danger, cancels) << main->text().toStdString();
+            if (cancels) {
+                EXPECT_EQ(main->glyph(), AppIcons::kCancel);
             }
         }
         actions.append(labels.join(u'+'));

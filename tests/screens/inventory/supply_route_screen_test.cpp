@@ -15,6 +15,7 @@
 #include "support/snack_bar_recorder.h"
 #include "widgets/elided_label.h"
 #include "widgets/inventory/supply_route_dialog.h"
+#include "widgets/records/pending_tag.h"
 
 namespace {
 
@@ -54,6 +55,32 @@ TEST_F(SupplyRouteScreen, EveryCardReadsUnknownUntilTheBusinessesLoad) {
     }
     EXPECT_EQ(screen->findChildren<QWidget*>(u"routeDeleteButton"_qs).size(), 2);
     EXPECT_NE(screen->findChild<QWidget*>(u"routeNewButton"_qs), nullptr);
+}
+
+TEST_F(SupplyRouteScreen, ARouteWaitingInTheJournalIsTaggedPending) {
+    server.seed("/inventory-supply-route",
+                {{{"id", "r1"}, {"passive", false}, {"requesterBusinessId", "b2"},
+                  {"supplierBusinessId", "b1"}},
+                 {{"id", "r2"}, {"passive", false}, {"requesterBusinessId", "b1"},
+                  {"supplierBusinessId", "b2"}}});
+    QWidget window;
+    auto* screen = new InventorySupplyRouteScreen;
+    showFilling(window, screen);
+    ASSERT_TRUE(waitUntil([screen] {
+        return !screen->controller().isLoading.get() && screen->controller().records.size() == 2;
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    queue(businessBox("sync_journal", "b1"), "InventorySupplyRoute", "CREATE", "r2");
+    // The cards follow the records' order: r1, then r2.
+    const auto shownPending = [screen] {
+        std::vector<bool> shown;
+        for (PendingTag* tag : screen->findChildren<PendingTag*>(u"routePending"_qs)) {
+            shown.push_back(!tag->isHidden());
+        }
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownPending() == std::vector<bool>{false, true}; }))
+        << shownPending().size();
 }
 
 TEST_F(SupplyRouteScreen, AViewerSeesTheListOnly) {

@@ -147,6 +147,29 @@ TEST_F(HolidayScreenTest, TwoQuickYearChangesShowTheLastYearsHolidays) {
     EXPECT_TRUE(screen->findChild<AppLoader*>()->isHidden());
 }
 
+TEST_F(HolidayScreenTest, HolidaysAreListedByDayWhateverTheServersOrder) {
+    server.script("GET", "/employee-holiday",
+                  ScriptedResponse::json(
+                      200, Json::array({{{"id", "dec17"}, {"date", "2026-12-17"}, {"name", "A"}},
+                                        {{"id", "noDay"}, {"date", "sonra"}, {"name", "B"}},
+                                        {{"id", "dec19"}, {"date", "2026-12-19"}, {"name", "C"}},
+                                        {{"id", "jan01"}, {"date", "2026-01-01T00:00:00"},
+                                         {"name", "D"}},
+                                        {{"id", "may19"}, {"date", "2026-05-19"}, {"name", "E"}}})));
+    HolidayScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->holidays().size() == 5; }));
+    std::vector<std::string> ids;
+    for (const Json& holiday : screen->holidays()) {
+        ids.push_back(holiday["id"].get<std::string>());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"jan01", "may19", "dec17", "dec19", "noDay"}));
+    std::vector<QString> titles;
+    for (QWidget* card : screen->findChildren<QWidget*>(u"holidayCard"_qs)) {
+        titles.push_back(card->findChildren<ElidedLabel*>().front()->text());
+    }
+    EXPECT_EQ(titles, (std::vector<QString>{u"D"_qs, u"E"_qs, u"A"_qs, u"C"_qs, u"B"_qs}));
+}
+
 TEST_F(HolidayScreenTest, ARecordWithoutClosedShowsOpenButEditsAsClosed) {
     server.seed("/employee-holiday", {{{"id", "h1"}, {"date", "2026-04-23"}, {"name", "23 Nisan"}}});
     HolidayScreen* screen = open();

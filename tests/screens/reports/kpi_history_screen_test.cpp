@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QChartView>
+#include <QValueAxis>
 #include <QGraphicsTextItem>
+#include <algorithm>
 #include <cmath>
 
 #include "support/background_work.h"
@@ -20,6 +22,7 @@
 #include "widgets/app_empty_state.h"
 #include "widgets/app_secondary_button.h"
 #include "widgets/app_segmented_control.h"
+#include "widgets/elided_label.h"
 #include "widgets/linear_progress_bar.h"
 #include "widgets/reports/kpi_history_chart.h"
 
@@ -150,6 +153,50 @@ TEST(KpiHistoryChartLabels, TheLeftAxisCoversTheValuesWithoutRepeatingAThousand)
         << labels.join(u' ').toStdString();
     EXPECT_EQ(labels.first(), u"-5k"_qs);
     EXPECT_EQ(labels.last(), u"15k"_qs);
+}
+
+// The curved lines swing past their points; the left axis holds what is drawn.
+struct KpiCurveRow {
+    std::string name;
+    std::vector<double> income;
+};
+
+class KpiHistoryChartCurve : public ::testing::TestWithParam<KpiCurveRow> {};
+
+TEST_P(KpiHistoryChartCurve, TheLeftAxisHoldsTheDrawnCurve) {
+    std::vector<Json> rows;
+    for (size_t i = 0; i < GetParam().income.size(); ++i) {
+        rows.push_back(kpiRow("2024-03-" + std::to_string(10 + i), GetParam().income[i]));
+    }
+    KpiHistoryChart chart;
+    chart.setRows(rows);
+    auto* view = chart.findChild<QChartView*>();
+    ASSERT_NE(view, nullptr);
+    const QList<QAbstractAxis*> axes = view->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    auto* left = qobject_cast<QValueAxis*>(axes.front());
+    ASSERT_NE(left, nullptr);
+    const auto [low, high] = KpiHistoryChart::drawnRange(chart.incomePoints());
+    const double highest = *std::max_element(GetParam().income.begin(), GetParam().income.end());
+    EXPECT_GE(high, highest);
+    EXPECT_GE(left->max(), high);
+    EXPECT_LE(left->min(), low);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, KpiHistoryChartCurve,
+    ::testing::Values(KpiCurveRow{"plateau_just_under_a_step", {0, 14966, 14966, 0}},
+                      KpiCurveRow{"peak_between_lows", {2000, 3000, 14966, 1000, 12000}},
+                      KpiCurveRow{"two_points", {1000, 14966}},
+                      KpiCurveRow{"falling_below_zero", {14000, 0, 0, 14000}}),
+    [](const auto& row) { return row.param.name; });
+
+TEST(KpiHistoryChartLabels, ACurveThatSwingsAboveItsPointsRaisesTheAxis) {
+    const auto [low, high] =
+        KpiHistoryChart::drawnRange({QPointF(0, 0), QPointF(1, 14966), QPointF(2, 14966),
+                                     QPointF(3, 0)});
+    EXPECT_GT(high, 14966);  // the plateau bulges upwards
+    EXPECT_LE(low, 0);
 }
 
 TEST_F(KpiHistoryScreenTest, AServerDateOnTheAxisIsPlainText) {

@@ -1,5 +1,5 @@
 // The rich-text editor of the content screens on a real document: its
-// toolbar, sentence capitals, the toolbar's formats reaching the stored form,
+// toolbar, its keys, sentence capitals, the toolbar's formats reaching the stored form,
 // pictures and embed code put in at the caret, and stored texts it can't read.
 
 #include "widgets/cms/rich_text_editor.h"
@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QShortcut>
+#include <QTest>
 #include <QTextBlock>
 
 #include "support/gtest_printers.h"
@@ -83,6 +85,38 @@ TEST_F(RichTextEditorTest, ToolbarFormatsReachTheStoredForm) {
     pressTool("richBullet");
     editor->textEdit()->insertPlainText(u"madde"_qs);
     EXPECT_EQ(markdown(), u"## Başlık\n- madde\n\n"_qs);
+}
+
+TEST_F(RichTextEditorTest, TheUsualKeysFormatAndUndoFromTheKeyboard) {
+    make();
+    editor->show();
+    QApplication::setActiveWindow(editor.get());
+    RichTextEdit* edit = editor->textEdit();
+    edit->setFocus();
+    edit->insertPlainText(u"Kalın yazı"_qs);
+    edit->selectAll();
+    // A window's own Ctrl+B must not take the key from the text area.
+    int windowShortcut = 0;
+    auto* shortcut = new QShortcut(QKeySequence::Bold, editor.get(), [&] { ++windowShortcut; });
+    shortcut->setContext(Qt::WindowShortcut);
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(markdown(), u"**Kalın yazı**\n\n"_qs);
+    EXPECT_EQ(windowShortcut, 0);
+    QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(markdown(), u"**_Kalın yazı_**\n\n"_qs);
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(markdown(), u"_Kalın yazı_\n\n"_qs);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(markdown(), u"**_Kalın yazı_**\n\n"_qs);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(markdown(), u"_Kalın yazı_\n\n"_qs);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(markdown(), u"_Kalın yazı_\n\n"_qs);
+    // A read-only text takes no formats from the keyboard.
+    edit->setReadOnly(true);
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(markdown(), u"_Kalın yazı_\n\n"_qs);
 }
 
 TEST_F(RichTextEditorTest, PicturesGoInOneUnderAnotherBeforeTheFollowingText) {
