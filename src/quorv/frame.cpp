@@ -4,18 +4,20 @@
 #include <cstring>
 
 #include "quorv/binary_reader_impl.h"
+#include "quorv/scratch_memory.h"
 
 namespace quorv {
 
 KeptBytes* KeptBytes::create(std::size_t capacity) {
-    void* memory = ::operator new(sizeof(KeptBytes) + capacity);
+    void* memory = scratch::allocate(sizeof(KeptBytes) + capacity);
     return new (memory) KeptBytes(capacity);
 }
 
 void KeptBytes::release() {
     if (m_users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const std::size_t bytes = sizeof(KeptBytes) + m_capacity;
         this->~KeptBytes();
-        ::operator delete(this);
+        scratch::release(this, bytes);
     }
 }
 
@@ -44,8 +46,7 @@ std::pair<KeptBytes*, const std::uint8_t*> KeptBytesWriter::keep(
         if (m_chunk) {
             m_chunk->release();
         }
-        // The whole allocation a round size: the allocator's large blocks
-        // come in 64 KiB steps.
+        // The whole block a round size: one huge page.
         const std::size_t capacity = static_cast<std::size_t>(std::max<std::uint64_t>(
             bytes.size(), std::min<std::uint64_t>(kChunkSize - sizeof(KeptBytes), m_expected)));
         m_chunk = KeptBytes::create(capacity);
@@ -68,6 +69,10 @@ FrameValue FrameValue::kept(KeptBytesWriter* writer, std::span<const std::uint8_
     new (&value.m_kept) Kept{chunk, data, static_cast<std::uint32_t>(bytes.size())};
     value.m_encoded = true;
     return value;
+}
+
+Value FrameValue::decodedCopy() const {
+    return BinaryReaderImpl::decodeKept(std::span(m_kept.data, m_kept.size));
 }
 
 void FrameValue::decodeInPlace() const {

@@ -18,8 +18,9 @@ namespace quorv {
 // Bytes of values kept from one opening of a box, in file order, shared by
 // the frames whose values they hold: freed when the last of those is decoded
 // or gone. One allocation for many values: no per-value rounding by the
-// allocator, and the memory comes back in large pieces as the values are
-// decoded in file order.
+// allocator. A full block is one huge page of its own (scratch memory), so
+// that keeping a large box's values costs a page fault per 2 MiB, not per
+// 4 KiB, and goes back to the system whole.
 class KeptBytes {
 public:
     static KeptBytes* create(std::size_t capacity);
@@ -41,7 +42,7 @@ private:
 // Copies values' bytes into shared KeptBytes, for the frames of one opening.
 class KeptBytesWriter {
 public:
-    static constexpr std::size_t kChunkSize = std::size_t{256} << 10;
+    static constexpr std::size_t kChunkSize = std::size_t{2} << 20;
 
     KeptBytesWriter() = default;
     ~KeptBytesWriter();
@@ -71,8 +72,9 @@ private:
 // decodesLater): a damaged value still fails the opening, as before. Once
 // decoded, a value stays decoded.
 //
-// Reads keep the store's one-thread rule: the first read of a kept value
-// decodes it in place.
+// Reads keep the store's one-thread rule: the first get of a kept value
+// decodes it in place. A listing decodes each kept value aside instead
+// (BoxValues), so reading a whole box does not leave every value decoded.
 class FrameValue {
 public:
     FrameValue() { new (&m_value) Value(); }
@@ -112,6 +114,9 @@ public:
         }
         return m_value;
     }
+    // A kept value decoded into a value of its own, the bytes staying as
+    // they are; isEncoded() must be true.
+    Value decodedCopy() const;
     operator const Value&() const { return decoded(); }  // NOLINT(google-explicit-constructor)
 
     template <class T>
