@@ -546,7 +546,7 @@ FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffs
     // From here on the bytes are what a writer wrote (or a forgery that
     // matched the checksum): decoding failures are errors.
     limitAvailableBytes(length - format::kMinFrameLength);
-    auto frame = std::make_shared<Frame>(Frame{readKey(), FrameValue()});
+    FramePtr frame = keep ? keep->frame(readKey()) : Frame::put(readKey(), Value());
     if (availableBytes() == 0) {
         frame->deleted = true;
     } else if (!cipher) {
@@ -558,7 +558,11 @@ FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffs
         }
     } else {
         const auto sealed = m_buffer.subspan(m_position, availableBytes());
-        std::vector<std::uint8_t> plaintext(sealed.size());
+        std::vector<std::uint8_t> own;
+        std::vector<std::uint8_t>& plaintext = keep ? keep->plainBuffer() : own;
+        if (plaintext.size() < sealed.size()) {
+            plaintext.resize(sealed.size());
+        }
         const std::size_t plainLength = cipher->decrypt(sealed, plaintext.data());
         m_position += sealed.size();
         const auto plain = std::span<const std::uint8_t>(plaintext).first(plainLength);

@@ -39,7 +39,30 @@ private:
     std::size_t m_capacity;
 };
 
-// Copies values' bytes into shared KeptBytes, for the frames of one opening.
+struct Frame;
+
+// Frames made by one opening of a box, many to a block instead of one heap
+// block each: blocks grow from 4 KiB to 128 KiB, then are 2 MiB of scratch
+// memory (one huge page each); a block is freed when the last frame in it is
+// gone.
+class FrameBlocks {
+public:
+    struct Block;
+
+    FrameBlocks() = default;
+    ~FrameBlocks();
+    FrameBlocks(const FrameBlocks&) = delete;
+    FrameBlocks& operator=(const FrameBlocks&) = delete;
+
+    std::shared_ptr<Frame> make(Key key);
+
+private:
+    Block* m_block = nullptr;  // one user held by this
+    std::size_t m_nextSize = std::size_t{4} << 10;
+};
+
+// The memory of one opening: copies values' bytes into shared KeptBytes, and
+// makes the frames (FrameBlocks).
 class KeptBytesWriter {
 public:
     static constexpr std::size_t kChunkSize = std::size_t{2} << 20;
@@ -57,8 +80,14 @@ public:
     // The same in a KeptBytes of its own.
     static std::pair<KeptBytes*, const std::uint8_t*> keepAlone(
         std::span<const std::uint8_t> bytes);
+    // A frame for `key` with a null value.
+    std::shared_ptr<Frame> frame(Key key) { return m_frames.make(std::move(key)); }
+    // A buffer for one decrypted value at a time, reused across frames.
+    std::vector<std::uint8_t>& plainBuffer() { return m_plain; }
 
 private:
+    FrameBlocks m_frames;
+    std::vector<std::uint8_t> m_plain;
     KeptBytes* m_chunk = nullptr;  // one user held by this writer
     std::size_t m_used = 0;
     std::uint64_t m_expected = std::numeric_limits<std::uint64_t>::max();

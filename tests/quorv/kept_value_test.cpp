@@ -182,6 +182,31 @@ TEST(KeptBytesWriter, SharesBlocksNoLargerThanTheFileNeeds) {
     }
 }
 
+TEST(KeptBytesWriter, FramesOutliveTheWriterAndGoInAnyOrder) {
+    // Enough frames to fill the growing blocks and two huge ones.
+    constexpr int kFrames = 40'000;
+    std::vector<FramePtr> frames;
+    {
+        KeptBytesWriter writer;
+        for (int i = 0; i < kFrames; ++i) {
+            frames.push_back(writer.frame("k" + std::to_string(i)));
+            frames.back()->value = Value(i);
+        }
+    }
+    // Every other one first, then the rest backwards; the others stay whole.
+    for (int i = 0; i < kFrames; i += 2) {
+        frames[static_cast<std::size_t>(i)].reset();
+    }
+    for (int i = kFrames - 1; i >= 0; --i) {
+        if (i % 1000 == 1) {
+            const FramePtr& frame = frames[static_cast<std::size_t>(i)];
+            ASSERT_EQ(frame->key, Key("k" + std::to_string(i)));
+            ASSERT_EQ(frame->value, Value(i));
+        }
+        frames[static_cast<std::size_t>(i)].reset();
+    }
+}
+
 class KeptValuesInABox : public test::StoreTest, public testing::WithParamInterface<bool> {
 protected:
     BoxOptions options() const {
