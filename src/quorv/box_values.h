@@ -26,7 +26,9 @@ public:
         using pointer = const Value*;
         using reference = const Value&;
 
-        explicit Iterator(std::vector<FramePtr>::const_iterator at) : m_at(at) {}
+        Iterator(std::vector<FramePtr>::const_iterator at,
+                 std::vector<FramePtr>::const_iterator end)
+            : m_at(at), m_end(end) {}
         const Value& operator*() const {
             const FrameValue& value = (*m_at)->value;
             if (!value.isEncoded()) {
@@ -41,23 +43,35 @@ public:
         Iterator& operator++() {
             ++m_at;
             m_aside.reset();
+            // Frames lie in file order, visits in key order: each frame and
+            // its kept bytes would be a cache miss of their own.
+            if (m_end - m_at > kFrameAhead) {
+                __builtin_prefetch(m_at[kFrameAhead].get());
+            }
+            if (m_end - m_at > kBytesAhead) {
+                m_at[kBytesAhead]->value.prefetchKept();
+            }
             return *this;
         }
         friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_at == b.m_at; }
 
     private:
+        static constexpr std::ptrdiff_t kFrameAhead = 8;
+        static constexpr std::ptrdiff_t kBytesAhead = 4;
+
         std::vector<FramePtr>::const_iterator m_at;
+        std::vector<FramePtr>::const_iterator m_end;
         mutable std::optional<Value> m_aside;  // the visited value, when kept as bytes
     };
 
     explicit BoxValues(std::vector<FramePtr> frames) : m_frames(std::move(frames)) {}
 
-    Iterator begin() const { return Iterator(m_frames.begin()); }
-    Iterator end() const { return Iterator(m_frames.end()); }
+    Iterator begin() const { return Iterator(m_frames.begin(), m_frames.end()); }
+    Iterator end() const { return Iterator(m_frames.end(), m_frames.end()); }
     std::size_t size() const { return m_frames.size(); }
     bool empty() const { return m_frames.empty(); }
     Value operator[](std::size_t index) const {
-        return *Iterator(m_frames.begin() + static_cast<std::ptrdiff_t>(index));
+        return *Iterator(m_frames.begin() + static_cast<std::ptrdiff_t>(index), m_frames.end());
     }
 
     // A copy of every value.

@@ -146,6 +146,15 @@ public:
     // A kept value decoded into a value of its own, the bytes staying as
     // they are; isEncoded() must be true.
     Value decodedCopy() const;
+    // Asks for the kept bytes' first cache lines ahead of a decode.
+    void prefetchKept() const {
+        if (m_encoded) {
+            const auto* at = reinterpret_cast<const char*>(m_kept.data);
+            for (std::uint32_t offset = 0; offset < m_kept.size && offset < 256; offset += 64) {
+                __builtin_prefetch(at + offset);
+            }
+        }
+    }
     operator const Value&() const { return decoded(); }  // NOLINT(google-explicit-constructor)
 
     template <class T>
