@@ -339,41 +339,30 @@ void registerAll() {
         };
         withSizes(benchmark::RegisterBenchmark(("open/" + name).c_str(), open, kind))
             ->Unit(benchmark::kMicrosecond);
-        // The growth rows go on to 1M keys.
-        withSizes(benchmark::RegisterBenchmark(("open_read_all/" + name).c_str(), openInChild, kind,
-                                               false, true))
-            ->Arg(1000000)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
-        // Opened and one value read: what an open store holds at rest.
-        withSizes(benchmark::RegisterBenchmark(("open_rest/" + name).c_str(), openInChild, kind,
-                                               false, false))
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
-        if (kind == Kind::LevelDb) {
-            // LevelDB handing out the stored bytes undecoded, in the same forms.
-            const std::string raw = nameOf(Kind::LevelDbRaw);
-            withSizes(benchmark::RegisterBenchmark(("open_read_all/" + raw).c_str(), openInChild,
-                                                   Kind::LevelDbRaw, false, true))
+        // Open and read in a fresh process; the growth rows go on to 1M keys.
+        // LevelDB also hands out its stored bytes undecoded, in the same forms.
+        const auto freshProcessRows = [&](Kind store) {
+            const std::string storeName = nameOf(store);
+            withSizes(benchmark::RegisterBenchmark(("open_read_all/" + storeName).c_str(),
+                                                   openInChild, store, false, true))
                 ->Arg(1000000)
                 ->UseManualTime()
                 ->Iterations(1)
                 ->Repetitions(3)
                 ->ReportAggregatesOnly(true)
                 ->Unit(benchmark::kMillisecond);
-            withSizes(benchmark::RegisterBenchmark(("open_rest/" + raw).c_str(), openInChild,
-                                                   Kind::LevelDbRaw, false, false))
+            // Opened and one value read: what an open store holds at rest.
+            withSizes(benchmark::RegisterBenchmark(("open_rest/" + storeName).c_str(), openInChild,
+                                                   store, false, false))
                 ->UseManualTime()
                 ->Iterations(1)
                 ->Repetitions(3)
                 ->ReportAggregatesOnly(true)
                 ->Unit(benchmark::kMillisecond);
+        };
+        freshProcessRows(kind);
+        if (kind == Kind::LevelDb) {
+            freshProcessRows(Kind::LevelDbRaw);
         }
         withSizes(benchmark::RegisterBenchmark(("put_all_1000/" + name).c_str(), putAll, kind,
                                                false, false))

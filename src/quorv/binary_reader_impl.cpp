@@ -228,6 +228,16 @@ private:
         const std::uint32_t n = count();
         return {reinterpret_cast<const char*>(take(n)), n};
     }
+    template <class List, class Element>
+    Value listOf(Element (KeptValueDecoder::*read)()) {
+        const std::uint32_t n = count();
+        List list;
+        list.reserve(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            list.push_back((this->*read)());
+        }
+        return Value(std::move(list));
+    }
 
     Value typed(std::uint8_t type) {
         switch (type) {
@@ -246,20 +256,10 @@ private:
                 const std::uint8_t* first = take(n);
                 return Value(Bytes(first, first + n));
             }
-            case format::kTypeIntList: {
-                IntList list(count());
-                for (auto& element : list) {
-                    element = integer();
-                }
-                return Value(std::move(list));
-            }
-            case format::kTypeDoubleList: {
-                DoubleList list(count());
-                for (auto& element : list) {
-                    element = binary64();
-                }
-                return Value(std::move(list));
-            }
+            case format::kTypeIntList:
+                return listOf<IntList>(&KeptValueDecoder::integer);
+            case format::kTypeDoubleList:
+                return listOf<DoubleList>(&KeptValueDecoder::binary64);
             case format::kTypeBoolList: {
                 BoolList list(count());
                 for (std::size_t i = 0; i < list.size(); ++i) {
@@ -267,24 +267,10 @@ private:
                 }
                 return Value(std::move(list));
             }
-            case format::kTypeStringList: {
-                const std::uint32_t n = count();
-                StringList list;
-                list.reserve(n);
-                for (std::uint32_t i = 0; i < n; ++i) {
-                    list.push_back(text());
-                }
-                return Value(std::move(list));
-            }
-            case format::kTypeList: {
-                const std::uint32_t n = count();
-                ValueList list;
-                list.reserve(n);
-                for (std::uint32_t i = 0; i < n; ++i) {
-                    list.push_back(value());
-                }
-                return Value(std::move(list));
-            }
+            case format::kTypeStringList:
+                return listOf<StringList>(&KeptValueDecoder::text);
+            case format::kTypeList:
+                return listOf<ValueList>(&KeptValueDecoder::value);
             case format::kTypeMap: {
                 const std::uint32_t n = count();
                 ValueMap map(n);
