@@ -20,17 +20,17 @@
 #include "fresh_process.h"
 #include "leveldb_kv_store.h"
 #include "process_heap/process_heap.h"
-#include "quorv_kv_store.h"
 #include "quorv/crc32.h"
 #include "quorv/format.h"
 #include "quorv/frame_helper.h"
 #include "quorv/type_registry.h"
+#include "quorv_kv_store.h"
 #include "sqlite_kv_store.h"
 
 namespace bench {
 namespace {
 
-enum class Kind { Quorv, QuorvEncrypted, Sqlite, LevelDb };
+enum class Kind { Quorv, QuorvEncrypted, Sqlite, LevelDb, LevelDbRaw };
 
 const char* nameOf(Kind kind) {
     switch (kind) {
@@ -42,6 +42,8 @@ const char* nameOf(Kind kind) {
             return "sqlite";
         case Kind::LevelDb:
             return "leveldb";
+        case Kind::LevelDbRaw:
+            return "leveldb_raw";
     }
     return "";
 }
@@ -56,6 +58,8 @@ std::unique_ptr<KvStore> makeStore(Kind kind, bool durable = false) {
             return std::make_unique<SqliteKvStore>(durable);
         case Kind::LevelDb:
             return std::make_unique<LevelDbKvStore>(durable);
+        case Kind::LevelDbRaw:
+            return std::make_unique<LevelDbKvStore>(durable, true);
     }
     return nullptr;
 }
@@ -63,7 +67,8 @@ std::unique_ptr<KvStore> makeStore(Kind kind, bool durable = false) {
 }  // namespace
 
 std::unique_ptr<KvStore> makeStoreNamed(const std::string& name) {
-    for (const Kind kind : {Kind::Quorv, Kind::QuorvEncrypted, Kind::Sqlite, Kind::LevelDb}) {
+    for (const Kind kind :
+         {Kind::Quorv, Kind::QuorvEncrypted, Kind::Sqlite, Kind::LevelDb, Kind::LevelDbRaw}) {
         if (name == nameOf(kind)) {
             return makeStore(kind);
         }
@@ -91,6 +96,9 @@ void fill(KvStore& store, std::uint64_t count, std::uint64_t version) {
 // A folder holding `count` records (each written twice when `overwritten`),
 // made once per store kind and size and copied for each benchmark.
 std::filesystem::path workingCopy(Kind kind, std::uint64_t count, bool overwritten = false) {
+    if (kind == Kind::LevelDbRaw) {
+        kind = Kind::LevelDb;  // the same files, read without decoding
+    }
     static std::map<std::string, std::filesystem::path> templates;
     const std::string id = std::string(nameOf(kind)) + "-" + std::to_string(count) +
                            (overwritten ? "-overwritten" : "");
@@ -252,7 +260,10 @@ std::uint64_t folderBytes(const std::filesystem::path& folder) {
 
 // Open and read every value in a new process (or with `readAll` false one
 // value: the store at rest after opening); `floor` reads the box file and
-// computes its crc32. Memory is reported against the store's size on disk.
+// computes its crc32. Memory is reported against the store's size on disk;
+// with every value read that is the memory as maps. `open_read_kfaults`: the
+// page faults the opening process took (first touches of its memory, minor
+// and major), in thousands.
 void openInChild(benchmark::State& state, Kind kind, bool floor, bool readAll) {
     const auto count = static_cast<std::uint64_t>(state.range(0));
     const auto folder = workingCopy(kind, count);
@@ -260,14 +271,17 @@ void openInChild(benchmark::State& state, Kind kind, bool floor, bool readAll) {
     const std::string name = floor ? "floor" : nameOf(kind);
     ChildResult last;
     double cpuSeconds = 0;
+    double faults = 0;
     for (auto _ : state) {
         last = runInChild(name, folder, readAll);
         state.SetIterationTime(last.seconds);
         cpuSeconds += last.cpuSeconds;
+        faults += static_cast<double>(last.pageFaults);
     }
-    state.counters["process_cpu_ms"] =
-        1e3 * cpuSeconds /
+    const auto runs =
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["process_cpu_ms"] = 1e3 * cpuSeconds / runs;
+    state.counters[readAll ? "open_read_kfaults" : "open_kfaults"] = faults / 1e3 / runs;
     state.counters["rest_x_file"] =
         static_cast<double>(last.restKb - last.baselineKb) * 1024 / fileBytes;
     state.counters["peak_x_file"] =
@@ -284,8 +298,8 @@ void salvageCraftedTail(benchmark::State& state) {
     const auto tail = static_cast<std::size_t>(state.range(0)) + 13;
     // One intact frame first (key "k", a null value), so the file is no
     // stranger's; then the tail.
-    std::vector<std::uint8_t> image{0, 0, 0, 0, quorv::format::kStringKey, 1, 'k',
-                                    quorv::format::kTypeNull};
+    std::vector<std::uint8_t> image{
+        0, 0, 0, 0, quorv::format::kStringKey, 1, 'k', quorv::format::kTypeNull};
     image[0] = static_cast<std::uint8_t>(image.size() + quorv::format::kChecksumSize);
     const std::uint32_t crc = quorv::Crc32::compute(image);
     for (int i = 0; i < 4; ++i) {
@@ -325,23 +339,31 @@ void registerAll() {
         };
         withSizes(benchmark::RegisterBenchmark(("open/" + name).c_str(), open, kind))
             ->Unit(benchmark::kMicrosecond);
-        // The growth rows go on to 1M keys.
-        withSizes(benchmark::RegisterBenchmark(("open_read_all/" + name).c_str(), openInChild, kind,
-                                               false, true))
-            ->Arg(1000000)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
-        // Opened and one value read: what an open store holds at rest.
-        withSizes(benchmark::RegisterBenchmark(("open_rest/" + name).c_str(), openInChild, kind,
-                                               false, false))
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
+        // Open and read in a fresh process; the growth rows go on to 1M keys.
+        // LevelDB also hands out its stored bytes undecoded, in the same forms.
+        const auto freshProcessRows = [&](Kind store) {
+            const std::string storeName = nameOf(store);
+            withSizes(benchmark::RegisterBenchmark(("open_read_all/" + storeName).c_str(),
+                                                   openInChild, store, false, true))
+                ->Arg(1000000)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMillisecond);
+            // Opened and one value read: what an open store holds at rest.
+            withSizes(benchmark::RegisterBenchmark(("open_rest/" + storeName).c_str(), openInChild,
+                                                   store, false, false))
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMillisecond);
+        };
+        freshProcessRows(kind);
+        if (kind == Kind::LevelDb) {
+            freshProcessRows(Kind::LevelDbRaw);
+        }
         withSizes(benchmark::RegisterBenchmark(("put_all_1000/" + name).c_str(), putAll, kind,
                                                false, false))
             ->Arg(1000000)

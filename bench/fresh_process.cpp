@@ -1,6 +1,7 @@
 #include "fresh_process.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -36,6 +37,12 @@ std::int64_t statusKb(const char* field) {
     return -1;
 }
 
+std::int64_t pageFaultsSoFar() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::int64_t>(usage.ru_minflt) + static_cast<std::int64_t>(usage.ru_majflt);
+}
+
 // The floor: one read of the whole box file and its crc32.
 std::uint64_t readAndChecksum(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -64,6 +71,7 @@ int childMain(const std::string& store, const std::filesystem::path& folder, boo
     std::unique_ptr<KvStore> kv;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
+    const std::int64_t faultsStart = pageFaultsSoFar();
     if (store == "floor") {
         result.visited = readAndChecksum(folder / "records.quorv");
     } else {
@@ -74,12 +82,14 @@ int childMain(const std::string& store, const std::filesystem::path& folder, boo
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.cpuSeconds = processCpuSeconds() - cpuStart;
+    result.pageFaults = pageFaultsSoFar() - faultsStart;
     result.peakKb = statusKb("VmHWM:");
     result.restKb = statusKb("VmRSS:");
-    std::printf("%.9f %.9f %lld %lld %lld %llu\n", result.seconds, result.cpuSeconds,
+    std::printf("%.9f %.9f %lld %lld %lld %llu %lld\n", result.seconds, result.cpuSeconds,
                 static_cast<long long>(result.baselineKb), static_cast<long long>(result.peakKb),
                 static_cast<long long>(result.restKb),
-                static_cast<unsigned long long>(result.visited));
+                static_cast<unsigned long long>(result.visited),
+                static_cast<long long>(result.pageFaults));
     std::fflush(stdout);
     if (kv) {
         kv->close();
@@ -117,13 +127,14 @@ ChildResult runInChild(const std::string& store, const std::filesystem::path& fo
     }
     ChildResult result;
     std::istringstream in(output);
-    long long baseline = 0, peak = 0, rest = 0;
+    long long baseline = 0, peak = 0, rest = 0, faults = 0;
     unsigned long long visited = 0;
-    in >> result.seconds >> result.cpuSeconds >> baseline >> peak >> rest >> visited;
+    in >> result.seconds >> result.cpuSeconds >> baseline >> peak >> rest >> visited >> faults;
     result.baselineKb = baseline;
     result.peakKb = peak;
     result.restKb = rest;
     result.visited = visited;
+    result.pageFaults = faults;
     return result;
 }
 

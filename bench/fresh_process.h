@@ -20,6 +20,9 @@ struct ChildResult {
     std::int64_t baselineKb = 0;  // resident before opening
     std::int64_t peakKb = 0;      // high-water mark, opening included
     std::int64_t restKb = 0;      // resident with the store open afterwards
+    // Page faults over the same stretch (minor and major): each first touch
+    // of a fresh page of memory, as the application takes them.
+    std::int64_t pageFaults = 0;
     std::uint64_t visited = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "quorv/format.h"
 #include "value_blob.h"
 
 namespace bench {
@@ -22,7 +23,7 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 
 }  // namespace
 
-LevelDbKvStore::LevelDbKvStore(bool durable) : m_durable(durable) {}
+LevelDbKvStore::LevelDbKvStore(bool durable, bool raw) : m_durable(durable), m_raw(raw) {}
 
 void LevelDbKvStore::open(const std::filesystem::path& folder) {
     leveldb::Options options;
@@ -57,6 +58,10 @@ quorv::Value LevelDbKvStore::get(const quorv::Key& key) {
     if (!m_db->Get(leveldb::ReadOptions(), key.toString(), &blob).ok()) {
         return {};
     }
+    if (m_raw) {
+        const auto bytes = bytesOf(blob);
+        return quorv::Bytes(bytes.begin(), bytes.end());
+    }
     return decodeValue(m_registry, bytesOf(blob));
 }
 
@@ -65,6 +70,13 @@ std::size_t LevelDbKvStore::iterate() {
     std::unique_ptr<leveldb::Iterator> it(m_db->NewIterator(leveldb::ReadOptions()));
     for (it->SeekToFirst(); it->Valid(); it->Next()) {
         const leveldb::Slice blob = it->value();
+        if (m_raw) {
+            // Undecoded: only the type byte is looked at, as the others count nulls.
+            count += blob.empty() || static_cast<std::uint8_t>(blob[0]) == quorv::format::kTypeNull
+                         ? 0
+                         : 1;
+            continue;
+        }
         const quorv::Value value = decodeValue(
             m_registry, {reinterpret_cast<const std::uint8_t*>(blob.data()), blob.size()});
         count += value.isNull() ? 0 : 1;

@@ -10,10 +10,11 @@
 namespace bench {
 
 // LevelDB with one WriteBatch per batch; sync=false (like a cache box) or
-// sync=true.
+// sync=true. `raw`: reads hand out the stored bytes undecoded (a get returns
+// them as a byte array), the least any reader of LevelDB pays.
 class LevelDbKvStore final : public KvStore {
 public:
-    explicit LevelDbKvStore(bool durable);
+    explicit LevelDbKvStore(bool durable, bool raw = false);
 
     void open(const std::filesystem::path& folder) override;
     void close() override;
@@ -25,6 +26,7 @@ public:
 
 private:
     bool m_durable;
+    bool m_raw;
     quorv::TypeRegistry m_registry;
     std::unique_ptr<leveldb::DB> m_db;
 };

@@ -194,6 +194,107 @@ private:
     int m_depth = 0;
 };
 
+// Decodes a value KeptValueCheck approved: no adapter lookups, no virtual
+// reads, no text checks; the same values read() gives. The bounds are still
+// kept, for the price of a comparison.
+class KeptValueDecoder {
+public:
+    explicit KeptValueDecoder(std::span<const std::uint8_t> bytes)
+        : m_at(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+
+    Value value() { return typed(byte()); }
+
+private:
+    const std::uint8_t* take(std::size_t n) {
+        if (static_cast<std::size_t>(m_end - m_at) < n) {
+            throw std::out_of_range(kNotEnoughBytes);
+        }
+        const std::uint8_t* at = m_at;
+        m_at += n;
+        return at;
+    }
+    std::uint8_t byte() { return *take(1); }
+    std::uint32_t count() { return loadUint32(take(4)); }
+    double binary64() {
+        const std::uint8_t* at = take(8);
+        std::uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i) {
+            bits = bits << 8 | at[i];
+        }
+        return std::bit_cast<double>(bits);
+    }
+    std::int64_t integer() { return numeric::truncateToInt64(binary64()); }
+    std::string text() {
+        const std::uint32_t n = count();
+        return {reinterpret_cast<const char*>(take(n)), n};
+    }
+    template <class List, class Element>
+    Value listOf(Element (KeptValueDecoder::*read)()) {
+        const std::uint32_t n = count();
+        List list;
+        list.reserve(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            list.push_back((this->*read)());
+        }
+        return Value(std::move(list));
+    }
+
+    Value typed(std::uint8_t type) {
+        switch (type) {
+            case format::kTypeNull:
+                return Value();
+            case format::kTypeInt:
+                return Value(integer());
+            case format::kTypeDouble:
+                return Value(binary64());
+            case format::kTypeBool:
+                return Value(byte() != 0);
+            case format::kTypeString:
+                return Value(text());
+            case format::kTypeBytes: {
+                const std::uint32_t n = count();
+                const std::uint8_t* first = take(n);
+                return Value(Bytes(first, first + n));
+            }
+            case format::kTypeIntList:
+                return listOf<IntList>(&KeptValueDecoder::integer);
+            case format::kTypeDoubleList:
+                return listOf<DoubleList>(&KeptValueDecoder::binary64);
+            case format::kTypeBoolList: {
+                BoolList list(count());
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    list[i] = byte() != 0;
+                }
+                return Value(std::move(list));
+            }
+            case format::kTypeStringList:
+                return listOf<StringList>(&KeptValueDecoder::text);
+            case format::kTypeList:
+                return listOf<ValueList>(&KeptValueDecoder::value);
+            case format::kTypeMap: {
+                const std::uint32_t n = count();
+                ValueMap map(n);
+                for (MapEntry& entry : map) {
+                    entry.key = value();
+                    entry.value = value();
+                }
+                return Value(std::move(map));
+            }
+            case format::kTypeDateTimeWithoutTz:
+                return Value(DateTimeWithoutTZ{integer() * 1000});
+            case format::kTypeDateTime: {
+                const std::int64_t micros = integer() * 1000;
+                return Value(DateTime{micros, byte() != 0});
+            }
+            default:
+                throw QuorvError("A kept value holds type " + std::to_string(type) + ".");
+        }
+    }
+
+    const std::uint8_t* m_at;
+    const std::uint8_t* m_end;
+};
+
 }  // namespace
 
 bool BinaryReaderImpl::decodesLater(std::span<const std::uint8_t> bytes,
@@ -203,10 +304,7 @@ bool BinaryReaderImpl::decodesLater(std::span<const std::uint8_t> bytes,
 
 Value BinaryReaderImpl::decodeKept(std::span<const std::uint8_t> bytes) {
     // Kept values hold no kind that needs more than the store's own adapters.
-    static const TypeRegistry builtins;
-    BinaryReaderImpl reader(bytes, builtins);
-    reader.m_textsChecked = true;
-    return reader.read();
+    return KeptValueDecoder(bytes).value();
 }
 
 BinaryReaderImpl::BinaryReaderImpl(std::span<const std::uint8_t> buffer,
@@ -267,9 +365,7 @@ std::string BinaryReaderImpl::readString() {
 std::string BinaryReaderImpl::readString(std::size_t byteCount) {
     require(byteCount);
     std::string text(reinterpret_cast<const char*>(m_buffer.data() + m_position), byteCount);
-    if (!m_textsChecked) {
-        utf8::requireValid(text);
-    }
+    utf8::requireValid(text);
     m_position += byteCount;
     return text;
 }
@@ -436,7 +532,7 @@ FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffs
     // From here on the bytes are what a writer wrote (or a forgery that
     // matched the checksum): decoding failures are errors.
     limitAvailableBytes(length - format::kMinFrameLength);
-    auto frame = std::make_shared<Frame>(Frame{readKey(), FrameValue()});
+    FramePtr frame = keep ? keep->frame(readKey()) : Frame::put(readKey(), Value());
     if (availableBytes() == 0) {
         frame->deleted = true;
     } else if (!cipher) {
@@ -448,7 +544,11 @@ FramePtr BinaryReaderImpl::readFrame(QuorvCipher* cipher, std::int64_t frameOffs
         }
     } else {
         const auto sealed = m_buffer.subspan(m_position, availableBytes());
-        std::vector<std::uint8_t> plaintext(sealed.size());
+        std::vector<std::uint8_t> own;
+        std::vector<std::uint8_t>& plaintext = keep ? keep->plainBuffer() : own;
+        if (plaintext.size() < sealed.size()) {
+            plaintext.resize(sealed.size());
+        }
         const std::size_t plainLength = cipher->decrypt(sealed, plaintext.data());
         m_position += sealed.size();
         const auto plain = std::span<const std::uint8_t>(plaintext).first(plainLength);

@@ -77,8 +77,6 @@ private:
     std::size_t m_limit;
     std::size_t m_position = 0;
     int m_depth = 0;
-    // Texts were checked when the bytes were kept (decodeKept).
-    bool m_textsChecked = false;
 };
 
 }  // namespace quorv

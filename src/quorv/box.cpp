@@ -57,22 +57,7 @@ std::vector<Key> Box::keys() const {
 
 BoxValues Box::values() const {
     checkOpen();
-    std::vector<FramePtr> frames = m_keystore->frames();
-    // Values kept as bytes are decoded here, in file order: the bytes of
-    // neighbouring frames are freed together, and the allocator can give
-    // their memory to the decoded values that follow.
-    std::vector<const Frame*> kept;
-    for (const FramePtr& frame : frames) {
-        if (frame->value.isEncoded()) {
-            kept.push_back(frame.get());
-        }
-    }
-    std::sort(kept.begin(), kept.end(),
-              [](const Frame* a, const Frame* b) { return a->offset < b->offset; });
-    for (const Frame* frame : kept) {
-        frame->value.decoded();
-    }
-    return BoxValues(std::move(frames));
+    return BoxValues(m_keystore->frames());
 }
 
 std::size_t Box::length() const {

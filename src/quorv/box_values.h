@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "quorv/frame.h"
@@ -9,40 +10,69 @@
 
 namespace quorv {
 
-// The values of a box in key order, without copying them: a snapshot of the
-// box's frames taken when it was made. Later writes to the box do not change
-// it, and the values it hands out stay valid as long as it lives. A value the
-// box kept as bytes is decoded when it is first visited, and stays decoded.
+// The values of a box in key order: a snapshot of the box's frames taken
+// when it was made. Later writes to the box do not change it. A value the box
+// holds decoded is handed out without a copy, valid as long as the snapshot
+// lives; one the box kept as bytes is decoded as it is visited into the
+// iterator, valid until the iterator moves on, and the box keeps its bytes:
+// a listing leaves the box's memory as it was.
 class BoxValues {
 public:
     class Iterator {
     public:
-        using iterator_category = std::forward_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
         using value_type = Value;
         using difference_type = std::ptrdiff_t;
         using pointer = const Value*;
         using reference = const Value&;
 
-        explicit Iterator(std::vector<FramePtr>::const_iterator at) : m_at(at) {}
-        const Value& operator*() const { return (*m_at)->value.decoded(); }
-        const Value* operator->() const { return &(*m_at)->value.decoded(); }
+        Iterator(std::vector<FramePtr>::const_iterator at,
+                 std::vector<FramePtr>::const_iterator end)
+            : m_at(at), m_end(end) {}
+        const Value& operator*() const {
+            const FrameValue& value = (*m_at)->value;
+            if (!value.isEncoded()) {
+                return value.decoded();
+            }
+            if (!m_aside) {
+                m_aside = value.decodedCopy();
+            }
+            return *m_aside;
+        }
+        const Value* operator->() const { return &**this; }
         Iterator& operator++() {
             ++m_at;
+            m_aside.reset();
+            // Frames lie in file order, visits in key order: each frame and
+            // its kept bytes would be a cache miss of their own.
+            if (m_end - m_at > kFrameAhead) {
+                __builtin_prefetch(m_at[kFrameAhead].get());
+            }
+            if (m_end - m_at > kBytesAhead) {
+                m_at[kBytesAhead]->value.prefetchKept();
+            }
             return *this;
         }
-        friend bool operator==(const Iterator&, const Iterator&) = default;
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_at == b.m_at; }
 
     private:
+        static constexpr std::ptrdiff_t kFrameAhead = 8;
+        static constexpr std::ptrdiff_t kBytesAhead = 4;
+
         std::vector<FramePtr>::const_iterator m_at;
+        std::vector<FramePtr>::const_iterator m_end;
+        mutable std::optional<Value> m_aside;  // the visited value, when kept as bytes
     };
 
     explicit BoxValues(std::vector<FramePtr> frames) : m_frames(std::move(frames)) {}
 
-    Iterator begin() const { return Iterator(m_frames.begin()); }
-    Iterator end() const { return Iterator(m_frames.end()); }
+    Iterator begin() const { return Iterator(m_frames.begin(), m_frames.end()); }
+    Iterator end() const { return Iterator(m_frames.end(), m_frames.end()); }
     std::size_t size() const { return m_frames.size(); }
     bool empty() const { return m_frames.empty(); }
-    const Value& operator[](std::size_t index) const { return m_frames[index]->value.decoded(); }
+    Value operator[](std::size_t index) const {
+        return *Iterator(m_frames.begin() + static_cast<std::ptrdiff_t>(index), m_frames.end());
+    }
 
     // A copy of every value.
     std::vector<Value> toVector() const { return {begin(), end()}; }

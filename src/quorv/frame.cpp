@@ -4,19 +4,96 @@
 #include <cstring>
 
 #include "quorv/binary_reader_impl.h"
+#include "quorv/scratch_memory.h"
 
 namespace quorv {
 
 KeptBytes* KeptBytes::create(std::size_t capacity) {
-    void* memory = ::operator new(sizeof(KeptBytes) + capacity);
+    void* memory = scratch::allocate(sizeof(KeptBytes) + capacity);
     return new (memory) KeptBytes(capacity);
 }
 
 void KeptBytes::release() {
     if (m_users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const std::size_t bytes = sizeof(KeptBytes) + m_capacity;
         this->~KeptBytes();
-        ::operator delete(this);
+        scratch::release(this, bytes);
     }
+}
+
+struct FrameBlocks::Block {
+    Block(std::size_t bytes) : size(bytes) {}  // NOLINT(google-explicit-constructor)
+
+    static Block* create(std::size_t bytes) { return new (scratch::allocate(bytes)) Block(bytes); }
+    std::size_t room() const { return size - used; }
+    void* take(std::size_t bytes, std::size_t alignment) {
+        used = (used + alignment - 1) / alignment * alignment;
+        void* at = reinterpret_cast<char*>(this) + used;
+        used += bytes;
+        users.fetch_add(1, std::memory_order_relaxed);
+        return at;
+    }
+    void release() {
+        if (users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            const std::size_t bytes = size;
+            this->~Block();
+            scratch::release(this, bytes);
+        }
+    }
+
+    std::atomic<std::uint32_t> users{1};
+    std::size_t size;  // the whole block, this header included
+    std::size_t used = sizeof(Block);
+};
+
+namespace {
+
+// Places a frame with its shared count in a block; the count holds a copy
+// (the block), through which the block loses a user when the frame is gone.
+template <class T>
+struct FrameBlockAllocator {
+    using value_type = T;
+
+    explicit FrameBlockAllocator(FrameBlocks::Block* at) : block(at) {}
+    template <class U>
+    FrameBlockAllocator(const FrameBlockAllocator<U>& other) noexcept  // NOLINT
+        : block(other.block) {}
+
+    T* allocate(std::size_t count) {
+        return static_cast<T*>(block->take(count * sizeof(T), alignof(T)));
+    }
+    void deallocate(T* /*memory*/, std::size_t /*count*/) noexcept { block->release(); }
+
+    friend bool operator==(const FrameBlockAllocator& a, const FrameBlockAllocator& b) {
+        return a.block == b.block;
+    }
+
+    FrameBlocks::Block* block;
+};
+
+}  // namespace
+
+FrameBlocks::~FrameBlocks() {
+    if (m_block) {
+        m_block->release();
+    }
+}
+
+FramePtr FrameBlocks::make(Key key) {
+    // A frame, its shared count and the allocator the count keeps.
+    constexpr std::size_t kMostPerFrame = sizeof(Frame) + 64;
+    constexpr std::size_t kLargest = std::size_t{2} << 20;
+    if (!m_block || m_block->room() < kMostPerFrame) {
+        if (m_block) {
+            m_block->release();
+        }
+        m_block = Block::create(m_nextSize);
+        // Past 128 KiB straight to a huge page: blocks in between would be
+        // mapped without one.
+        m_nextSize = m_nextSize >= (std::size_t{128} << 10) ? kLargest : m_nextSize * 2;
+    }
+    return std::allocate_shared<Frame>(FrameBlockAllocator<Frame>(m_block),
+                                       Frame{std::move(key), FrameValue()});
 }
 
 KeptBytesWriter::~KeptBytesWriter() {
@@ -44,8 +121,7 @@ std::pair<KeptBytes*, const std::uint8_t*> KeptBytesWriter::keep(
         if (m_chunk) {
             m_chunk->release();
         }
-        // The whole allocation a round size: the allocator's large blocks
-        // come in 64 KiB steps.
+        // The whole block a round size: one huge page.
         const std::size_t capacity = static_cast<std::size_t>(std::max<std::uint64_t>(
             bytes.size(), std::min<std::uint64_t>(kChunkSize - sizeof(KeptBytes), m_expected)));
         m_chunk = KeptBytes::create(capacity);
@@ -68,6 +144,10 @@ FrameValue FrameValue::kept(KeptBytesWriter* writer, std::span<const std::uint8_
     new (&value.m_kept) Kept{chunk, data, static_cast<std::uint32_t>(bytes.size())};
     value.m_encoded = true;
     return value;
+}
+
+Value FrameValue::decodedCopy() const {
+    return BinaryReaderImpl::decodeKept(std::span(m_kept.data, m_kept.size));
 }
 
 void FrameValue::decodeInPlace() const {

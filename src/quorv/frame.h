@@ -18,8 +18,9 @@ namespace quorv {
 // Bytes of values kept from one opening of a box, in file order, shared by
 // the frames whose values they hold: freed when the last of those is decoded
 // or gone. One allocation for many values: no per-value rounding by the
-// allocator, and the memory comes back in large pieces as the values are
-// decoded in file order.
+// allocator. A full block is one huge page of its own (scratch memory), so
+// that keeping a large box's values costs a page fault per 2 MiB, not per
+// 4 KiB, and goes back to the system whole.
 class KeptBytes {
 public:
     static KeptBytes* create(std::size_t capacity);
@@ -38,10 +39,33 @@ private:
     std::size_t m_capacity;
 };
 
-// Copies values' bytes into shared KeptBytes, for the frames of one opening.
+struct Frame;
+
+// Frames made by one opening of a box, many to a block instead of one heap
+// block each: blocks grow from 4 KiB to 128 KiB, then are 2 MiB of scratch
+// memory (one huge page each); a block is freed when the last frame in it is
+// gone.
+class FrameBlocks {
+public:
+    struct Block;
+
+    FrameBlocks() = default;
+    ~FrameBlocks();
+    FrameBlocks(const FrameBlocks&) = delete;
+    FrameBlocks& operator=(const FrameBlocks&) = delete;
+
+    std::shared_ptr<Frame> make(Key key);
+
+private:
+    Block* m_block = nullptr;  // one user held by this
+    std::size_t m_nextSize = std::size_t{4} << 10;
+};
+
+// The memory of one opening: copies values' bytes into shared KeptBytes, and
+// makes the frames (FrameBlocks).
 class KeptBytesWriter {
 public:
-    static constexpr std::size_t kChunkSize = std::size_t{256} << 10;
+    static constexpr std::size_t kChunkSize = std::size_t{2} << 20;
 
     KeptBytesWriter() = default;
     ~KeptBytesWriter();
@@ -56,8 +80,14 @@ public:
     // The same in a KeptBytes of its own.
     static std::pair<KeptBytes*, const std::uint8_t*> keepAlone(
         std::span<const std::uint8_t> bytes);
+    // A frame for `key` with a null value.
+    std::shared_ptr<Frame> frame(Key key) { return m_frames.make(std::move(key)); }
+    // A buffer for one decrypted value at a time, reused across frames.
+    std::vector<std::uint8_t>& plainBuffer() { return m_plain; }
 
 private:
+    FrameBlocks m_frames;
+    std::vector<std::uint8_t> m_plain;
     KeptBytes* m_chunk = nullptr;  // one user held by this writer
     std::size_t m_used = 0;
     std::uint64_t m_expected = std::numeric_limits<std::uint64_t>::max();
@@ -71,8 +101,9 @@ private:
 // decodesLater): a damaged value still fails the opening, as before. Once
 // decoded, a value stays decoded.
 //
-// Reads keep the store's one-thread rule: the first read of a kept value
-// decodes it in place.
+// Reads keep the store's one-thread rule: the first get of a kept value
+// decodes it in place. A listing decodes each kept value aside instead
+// (BoxValues), so reading a whole box does not leave every value decoded.
 class FrameValue {
 public:
     FrameValue() { new (&m_value) Value(); }
@@ -111,6 +142,18 @@ public:
             decodeInPlace();
         }
         return m_value;
+    }
+    // A kept value decoded into a value of its own, the bytes staying as
+    // they are; isEncoded() must be true.
+    Value decodedCopy() const;
+    // Asks for the kept bytes' first cache lines ahead of a decode.
+    void prefetchKept() const {
+        if (m_encoded) {
+            const auto* at = reinterpret_cast<const char*>(m_kept.data);
+            for (std::uint32_t offset = 0; offset < m_kept.size && offset < 256; offset += 64) {
+                __builtin_prefetch(at + offset);
+            }
+        }
     }
     operator const Value&() const { return decoded(); }  // NOLINT(google-explicit-constructor)
 

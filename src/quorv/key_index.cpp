@@ -225,39 +225,59 @@ void KeyIndex::clear() {
     m_length = 0;
 }
 
-ScratchVector<std::uint32_t> KeyIndex::orderByKey(std::span<const FramePtr> frames) {
-    ScratchVector<Rank> ranks;
-    ranks.reserve(frames.size());
-    for (const FramePtr& frame : frames) {
-        ranks.push_back(keyIndexRankOf(frame->key));
+KeyIndex::KeyOrder KeyIndex::orderByKey(std::span<const FramePtr> frames) {
+    // Sorted as rank and position side by side: the sort walks one array,
+    // and touches a frame only where the ranks cannot tell.
+    struct Ranked {
+        Rank rank;
+        std::uint32_t position;
+    };
+    ScratchVector<Ranked> ranked;
+    ranked.reserve(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        ranked.push_back({keyIndexRankOf(frames[i]->key), static_cast<std::uint32_t>(i)});
     }
-    ScratchVector<std::uint32_t> order(frames.size());
-    std::iota(order.begin(), order.end(), 0U);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        int c = keyIndexCompareRanks(ranks[a], ranks[b]);
+    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+        int c = keyIndexCompareRanks(a.rank, b.rank);
         if (c == kUndecided) {
-            c = keyIndexCompareTexts(ranks[a], frames[a]->key, ranks[b], frames[b]->key);
+            c = keyIndexCompareTexts(a.rank, frames[a.position]->key, b.rank,
+                                     frames[b.position]->key);
         }
-        return c != 0 ? c < 0 : a < b;
+        return c != 0 ? c < 0 : a.position < b.position;
     });
+    KeyOrder order;
+    order.positions.reserve(ranked.size());
+    order.ranks.reserve(ranked.size());
+    for (const Ranked& entry : ranked) {
+        order.positions.push_back(entry.position);
+        order.ranks.push_back(entry.rank);
+    }
     return order;
 }
 
-void KeyIndex::assignSorted(std::span<FramePtr> frames, std::span<const std::uint32_t> positions) {
+bool KeyIndex::sameKey(const KeyOrder& order, std::size_t a, std::size_t b,
+                       std::span<const FramePtr> frames) {
+    const int c = keyIndexCompareRanks(order.ranks[a], order.ranks[b]);
+    if (c != kUndecided) {
+        return c == 0;
+    }
+    return frames[order.positions[a]]->key == frames[order.positions[b]]->key;
+}
+
+void KeyIndex::assignSorted(std::span<FramePtr> frames, const KeyOrder& order, std::size_t count) {
     assert(m_length == 0);
-    for (std::size_t first = 0; first < positions.size(); first += kBlockSize) {
-        const std::size_t end = std::min(positions.size(), first + kBlockSize);
+    count = std::min(count, order.positions.size());
+    for (std::size_t first = 0; first < count; first += kBlockSize) {
+        const std::size_t end = std::min(count, first + kBlockSize);
         auto block = std::make_unique<Block>();
         block->reserve(kBlockSize);
         for (std::size_t i = first; i < end; ++i) {
-            FramePtr& frame = frames[positions[i]];
-            const Rank rank = keyIndexRankOf(frame->key);
-            block->push_back(Slot{rank, std::move(frame)});
+            block->push_back(Slot{order.ranks[i], std::move(frames[order.positions[i]])});
         }
         m_heads.push_back(block->front().rank);
         m_blocks.push_back(std::move(block));
     }
-    m_length = positions.size();
+    m_length = count;
 }
 
 }  // namespace quorv

@@ -86,11 +86,23 @@ public:
     FramePtr get(const Key& key) const;
     void clear();
 
-    // Positions of `frames` in key order; equal keys in their given order.
-    static ScratchVector<std::uint32_t> orderByKey(std::span<const FramePtr> frames);
-    // Fills an empty index with frames[positions[0]], frames[positions[1]],
-    // ...: ascending keys, each key once. Those frames are moved out.
-    void assignSorted(std::span<FramePtr> frames, std::span<const std::uint32_t> positions);
+    // Frames in key order, with their keys' ranks.
+    struct KeyOrder {
+        // Positions in the frames, in key order; equal keys in their given order.
+        ScratchVector<std::uint32_t> positions;
+        // ranks[i]: the rank of the key at positions[i].
+        ScratchVector<Rank> ranks;
+    };
+    static KeyOrder orderByKey(std::span<const FramePtr> frames);
+    // Whether the keys at places a and b of `order` are equal; most answers
+    // come from the ranks, without touching the frames.
+    static bool sameKey(const KeyOrder& order, std::size_t a, std::size_t b,
+                        std::span<const FramePtr> frames);
+    // Fills an empty index with the frames at the first `count` (all by
+    // default) positions of `order`: ascending keys, each key once. Those
+    // frames are moved out.
+    void assignSorted(std::span<FramePtr> frames, const KeyOrder& order,
+                      std::size_t count = static_cast<std::size_t>(-1));
 
     std::size_t length() const { return m_length; }
     Iterator begin() const { return Iterator(&m_blocks, 0, 0); }

@@ -95,39 +95,54 @@ void Keystore::load(ScratchVector<FramePtr> frames) {
         }
         return;
     }
+    // What the walk in key order needs of each frame, read in file order:
+    // the frames are then touched again only for dead ones and records.
+    constexpr std::uint8_t kDeleted = 1;
+    constexpr std::uint8_t kHoldsObject = 2;
+    ScratchVector<std::uint8_t> kinds;
+    kinds.reserve(frames.size());
+    for (const FramePtr& frame : frames) {
+        kinds.push_back(frame->deleted ? kDeleted : (objectOf(frame->value) ? kHoldsObject : 0));
+    }
     // Per key, the frames in file order: each one after a live frame made a
     // dead one, and the last decides whether the key is live.
-    ScratchVector<std::uint32_t> order = KeyIndex::orderByKey(frames);
-    std::size_t live = 0;  // positions of the live frames go to order[0, live)
-    for (std::size_t i = 0; i < order.size();) {
-        const Key& key = frames[order[i]]->key;
+    KeyIndex::KeyOrder order = KeyIndex::orderByKey(frames);
+    const std::size_t count = order.positions.size();
+    std::size_t live = 0;  // the live frames go to order's first places
+    for (std::size_t i = 0; i < count;) {
         bool present = false;
         std::size_t j = i;
-        for (; j < order.size() && frames[order[j]]->key == key; ++j) {
-            const Frame& frame = *frames[order[j]];
+        for (; j < count && (j == i || KeyIndex::sameKey(order, i, j, frames)); ++j) {
+            const std::uint32_t at = order.positions[j];
             if (present) {
                 ++m_deletedEntries;
-                dead(*frames[order[j - 1]]);
+                dead(*frames[order.positions[j - 1]]);
             }
-            if (frame.deleted) {
-                dead(frame);
+            const bool deleted = (kinds[at] & kDeleted) != 0;
+            if (deleted) {
+                dead(*frames[at]);
             }
-            present = !frame.deleted;
-            if (present && frame.key.isInt() && frame.key.asInt() > m_autoIncrement) {
-                m_autoIncrement = frame.key.asInt();
+            present = !deleted;
+            const KeyIndex::Rank& rank = order.ranks[j];
+            if (present && !rank.isText && static_cast<std::int64_t>(rank.bits) > m_autoIncrement) {
+                m_autoIncrement = static_cast<std::int64_t>(rank.bits);
             }
         }
         if (present) {
-            FramePtr& frame = frames[order[j - 1]];
-            if (QuorvObject* stored = objectOf(frame->value)) {
+            const std::uint32_t at = order.positions[j - 1];
+            if ((kinds[at] & kHoldsObject) != 0) {
+                const FramePtr& frame = frames[at];
+                QuorvObject* stored = objectOf(frame->value);
                 checkBinding(*stored, frame->key, stored->key());
                 stored->bind(m_owner, frame->key);
             }
-            order[live++] = order[j - 1];
+            order.positions[live] = at;
+            order.ranks[live] = order.ranks[j - 1];
+            ++live;
         }
         i = j;
     }
-    m_index.assignSorted(frames, std::span(order).first(live));
+    m_index.assignSorted(frames, order, live);
 }
 
 void Keystore::checkBindings(const std::vector<FramePtr>& frames) const {

@@ -4,6 +4,7 @@
 // once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -181,6 +182,31 @@ TEST(KeptBytesWriter, SharesBlocksNoLargerThanTheFileNeeds) {
     }
 }
 
+TEST(KeptBytesWriter, FramesOutliveTheWriterAndGoInAnyOrder) {
+    // Enough frames to fill the growing blocks and two huge ones.
+    constexpr int kFrames = 40'000;
+    std::vector<FramePtr> frames;
+    {
+        KeptBytesWriter writer;
+        for (int i = 0; i < kFrames; ++i) {
+            frames.push_back(writer.frame("k" + std::to_string(i)));
+            frames.back()->value = Value(i);
+        }
+    }
+    // Every other one first, then the rest backwards; the others stay whole.
+    for (int i = 0; i < kFrames; i += 2) {
+        frames[static_cast<std::size_t>(i)].reset();
+    }
+    for (int i = kFrames - 1; i >= 0; --i) {
+        if (i % 1000 == 1) {
+            const FramePtr& frame = frames[static_cast<std::size_t>(i)];
+            ASSERT_EQ(frame->key, Key("k" + std::to_string(i)));
+            ASSERT_EQ(frame->value, Value(i));
+        }
+        frames[static_cast<std::size_t>(i)].reset();
+    }
+}
+
 class KeptValuesInABox : public test::StoreTest, public testing::WithParamInterface<bool> {
 protected:
     BoxOptions options() const {
@@ -220,17 +246,64 @@ TEST_P(KeptValuesInABox, ReadOnDemandAsTheyWereWritten) {
     EXPECT_EQ(box->get("k3"), recordOf(3));
     EXPECT_TRUE(box->keystore().get("k4")->value.isEncoded());
 
-    // Iteration decodes every value left, and hands them out in key order.
-    std::vector<Value> seen;
-    for (const Value& value : box->values()) {
-        seen.push_back(value);
+    // A listing hands every value out in key order, decoding kept ones as it
+    // goes and leaving them kept; a second listing reads the same.
+    const std::vector<Value> expected = [] {
+        std::vector<std::string> keys{"big"};
+        for (int i = 0; i < 20; ++i) {
+            keys.push_back("k" + std::to_string(i));
+        }
+        std::sort(keys.begin(), keys.end());
+        std::vector<Value> values;
+        for (const std::string& key : keys) {
+            values.push_back(key == "big" ? Value(BigInt::parse("98765432109876543210"))
+                                          : recordOf(std::stoi(key.substr(1))));
+        }
+        return values;
+    }();
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<Value> seen;
+        const BoxValues values = box->values();
+        for (const Value& value : values) {
+            seen.push_back(value);
+        }
+        EXPECT_EQ(seen, expected) << "pass " << pass;
+        EXPECT_EQ(values.toVector(), expected);
+        ASSERT_EQ(values.size(), expected.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(values[i], expected[i]) << i;
+        }
+        EXPECT_TRUE(box->keystore().get("k4")->value.isEncoded());
     }
-    ASSERT_EQ(seen.size(), 21u);
-    EXPECT_EQ(seen[0], Value(BigInt::parse("98765432109876543210")));
-    EXPECT_EQ(seen[1], recordOf(0));
-    EXPECT_EQ(seen[2], recordOf(1));
-    EXPECT_EQ(seen[3], recordOf(10));
-    EXPECT_FALSE(box->keystore().get("k4")->value.isEncoded());
+    // A value the box holds decoded is handed out as the box holds it.
+    const Value* held = &box->keystore().get("k3")->value.decoded();
+    bool handedOut = false;
+    for (const Value& value : box->values()) {
+        handedOut = handedOut || &value == held;
+    }
+    EXPECT_TRUE(handedOut);
+}
+
+TEST_P(KeptValuesInABox, AListingLivesOnThroughWritesAndReadsWhatItTook) {
+    auto box = store->openBox("b", options());
+    for (int i = 0; i < 5; ++i) {
+        box->put("k" + std::to_string(i), recordOf(i));
+    }
+    box = reopen(box);
+    const BoxValues values = box->values();
+    auto it = values.begin();
+    const Value& first = *it;
+    box->put("k0", "replaced");
+    box->deleteKey("k1");
+    box->compact();
+    EXPECT_EQ(first, recordOf(0)) << "the visited value stays while the iterator is on it";
+    std::vector<Value> rest;
+    for (++it; it != values.end(); ++it) {
+        rest.push_back(*it);
+    }
+    EXPECT_EQ(rest, (std::vector<Value>{recordOf(1), recordOf(2), recordOf(3), recordOf(4)}));
+    EXPECT_EQ(box->values().toVector(),
+              (std::vector<Value>{Value("replaced"), recordOf(2), recordOf(3), recordOf(4)}));
 }
 
 TEST_P(KeptValuesInABox, OverwritesDeletesAndCompactionLeaveTheOthersReadable) {
