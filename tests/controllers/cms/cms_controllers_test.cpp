@@ -22,7 +22,7 @@ namespace {
 const std::string kCmsPostGrid = "/cms-client-post/grid";
 
 Json cmsPostRow(int n) {
-    char date[32];
+    char date[40];
     std::snprintf(date, sizeof date, "2024-03-%02dT10:00:00.000", 1 + n);
     return Json{{"id", "P" + std::to_string(n)}, {"passive", false}, {"title", "Yazı"},
                 {"date", date}};
