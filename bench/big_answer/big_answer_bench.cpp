@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/stall_meter.h"
 #include "config/app_config.h"
 #include "peers/test_app_server.h"
 #include "platform/memory_secure_store.h"
@@ -43,83 +44,8 @@ namespace {
 // measures the server; this type it sends as it is.
 const char* const kUncompressed = "application/octet-stream";
 
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double monotonicSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// The gaps between the turns of the event loop while it runs: as wall time,
-// and as the UI thread's own CPU time (what it spent working without turning
-// the loop; on a loaded machine the wall gap also holds the time the thread
-// waited for a core).
-class StallMeter {
-public:
-    StallMeter() {
-        m_timer.setInterval(1);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    }
-    void start() {
-        m_wall.clear();
-        m_busy.clear();
-        m_clock.start();
-        m_lastWall = 0;
-        m_lastCpu = threadCpuMs();
-        m_timer.start();
-    }
-    void stop() {
-        m_timer.stop();
-        tick();
-    }
-    static double longest(const std::vector<double>& gaps) {
-        return *std::max_element(gaps.begin(), gaps.end());
-    }
-    static size_t over(const std::vector<double>& gaps, double ms) {
-        return size_t(std::count_if(gaps.begin(), gaps.end(), [ms](double g) { return g > ms; }));
-    }
-    const std::vector<double>& wall() const { return m_wall; }
-    const std::vector<double>& busy() const { return m_busy; }
-
-private:
-    void tick() {
-        const qint64 now = m_clock.nsecsElapsed();
-        const double cpu = threadCpuMs();
-        m_wall.push_back(double(now - m_lastWall) / 1e6);
-        m_busy.push_back(cpu - m_lastCpu);
-        if (m_traceOver > 0 && m_busy.back() > m_traceOver) {
-            // The monotonic clock's reading lines a stretch up with a
-            // profile taken with `perf record -k CLOCK_MONOTONIC`.
-            std::printf("  busy %.0f ms ending at %.0f ms (monotonic %.3f s)\n", m_busy.back(),
-                        double(now) / 1e6, monotonicSeconds());
-        }
-        m_lastWall = now;
-        m_lastCpu = cpu;
-    }
-
-    // BIG_ANSWER_TRACE=1 prints the stretches over 50 ms; another number,
-    // those over that many ms.
-    static int traceOver() {
-        if (!qEnvironmentVariableIsSet("BIG_ANSWER_TRACE")) {
-            return 0;
-        }
-        const int ms = qEnvironmentVariableIntValue("BIG_ANSWER_TRACE");
-        return ms > 1 ? ms : 50;
-    }
-    const int m_traceOver = traceOver();
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_lastWall = 0;
-    double m_lastCpu = 0;
-    std::vector<double> m_wall;
-    std::vector<double> m_busy;
-};
+using bench::StallMeter;
+using bench::threadCpuMs;
 
 // A thread that only sleeps 1 ms at a time and reads its own CPU clock on
 // every wake: what it counts is the machine's, not the program's. On a
@@ -243,7 +169,7 @@ int main(int argc, char** argv) {
         }
         server.script("POST", "/corporation/grid",
                       ScriptedResponse::text(200, body, kUncompressed));
-        StallMeter stalls;
+        StallMeter stalls(1, "BIG_ANSWER_TRACE");
         QElapsedTimer spent;
         IdleProbe idle;
         idle.start();

@@ -54,6 +54,7 @@ MyApp* makeFrame(AppPlatform& platform, AppStartOptions& options, QWidget* root)
     MyApp::Session reactions{
         session.isLoggedIn,
         session.isLoading,
+        session.isCheckingStoredSession,
         [&session](const QString& link, const QString&) {
             runDetached(session.exchangeCodeForToken(QUrl(link)));
         },

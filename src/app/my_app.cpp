@@ -32,7 +32,8 @@ MyApp::MyApp(Session session, Pages pages, Links links, std::chrono::millisecond
                              std::move(session.onSignIn), syncInterval, this);
     m_sync->setOnResume(std::move(session.onResume));
 
-    m_home = new SessionHome(session.isLoggedIn, session.isLoading, std::move(pages.signInScreen),
+    m_home = new SessionHome(session.isLoggedIn, session.isLoading, session.isCheckingSession,
+                             std::move(pages.signInScreen),
                              std::move(pages.signedInHome));
     m_navigator = new AppNavigator(m_home);
     m_navigator->setObjectName(QStringLiteral("appNavigator"));

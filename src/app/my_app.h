@@ -30,6 +30,8 @@ public:
     struct Session {
         const Rx<bool>& isLoggedIn;
         const Rx<bool>& isLoading;
+        // The stored session is still being opened at start.
+        const Rx<bool>& isCheckingSession;
         // Starts the exchange of a callback link's code, not waited for.
         std::function<void(const QString& link, const QString& code)> exchangeCode;
         // Starts one journal replay, not waited for.

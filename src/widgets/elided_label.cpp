@@ -40,6 +40,7 @@ void ElidedLabel::setText(const QString& text) {
         return;
     }
     m_text = text;
+    forgetMeasures();
     updateGeometry();
     relayout();
 }
@@ -47,6 +48,7 @@ void ElidedLabel::setText(const QString& text) {
 void ElidedLabel::setTextStyle(const AppTextStyle& style) {
     m_style = style;
     setFont(style.font);
+    forgetMeasures();
     updateGeometry();
     relayout();
 }
@@ -72,6 +74,7 @@ void ElidedLabel::setMaximumLines(int lines) {
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(m_maximumLines != 1);
     setSizePolicy(policy);
+    forgetMeasures();
     updateGeometry();
     relayout();
 }
@@ -177,18 +180,40 @@ bool ElidedLabel::hasHeightForWidth() const {
     return m_maximumLines != 1;
 }
 
+void ElidedLabel::forgetMeasures() {
+    m_widest = -1;
+    m_lineCounts.clear();
+}
+
 int ElidedLabel::heightForWidth(int width) const {
-    const auto count = std::max<qsizetype>(1, layoutFor(width).lines.size());
+    qsizetype lines = -1;
+    for (const auto& [known, count] : m_lineCounts) {
+        if (known == width) {
+            lines = count;
+        }
+    }
+    if (lines < 0) {
+        lines = m_layoutWidth == width ? m_layout.lines.size() : layoutFor(width).lines.size();
+        // A layout pass tries a handful of widths; older ones are let go.
+        if (m_lineCounts.size() >= 4) {
+            m_lineCounts.erase(m_lineCounts.begin());
+        }
+        m_lineCounts.emplace_back(width, lines);
+    }
+    const auto count = std::max<qsizetype>(1, lines);
     return int(std::ceil(count * lineStep()));
 }
 
 QSize ElidedLabel::sizeHint() const {
-    const QFontMetricsF metrics(m_style.font);
-    qreal widest = 0;
-    for (const QString& paragraph : m_text.split(QLatin1Char('\n'))) {
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    if (m_widest < 0) {
+        const QFontMetricsF metrics(m_style.font);
+        qreal widest = 0;
+        for (const QString& paragraph : m_text.split(QLatin1Char('\n'))) {
+            widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+        }
+        m_widest = widest;
     }
-    const int w = int(std::ceil(widest)) + 1;
+    const int w = int(std::ceil(m_widest)) + 1;
     return QSize(w, m_maximumLines == 1 ? int(std::ceil(lineStep())) : heightForWidth(w));
 }
 

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 // Plain text (never read as markup) in a text style: wrapped at word breaks,
 // at most `maximumLines` lines (0: no limit), the last shown line cut with an
 // ellipsis when the text goes on. Lines are spaced by the style's line height
@@ -57,6 +60,8 @@ private:
     const Layout& currentLayout() const;
     qreal lineStep() const;
     void relayout();
+    // Forgets the measures that depend only on the text and its style.
+    void forgetMeasures();
 
     QString m_text;
     AppTextStyle m_style;
@@ -64,4 +69,8 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     mutable Layout m_layout;
     mutable int m_layoutWidth = -1;
+    // Layouts ask for the size and the height at a few widths many times a
+    // pass; shaping the text again for each answer was most of a rebuild.
+    mutable qreal m_widest = -1;
+    mutable std::vector<std::pair<int, qsizetype>> m_lineCounts;  // width, lines
 };

@@ -254,7 +254,9 @@ TEST_F(AppStartTest, RegistersEveryRowAndShowsTheSignInScreenInTheProgramsWindow
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(root.window()->windowTitle(), u"Velkora"_qs);
     EXPECT_EQ(QLocale().name(), u"tr_TR"_qs);
-    EXPECT_NE(qobject_cast<LoginScreen*>(frame->home()->content()), nullptr);
+    // No session is stored: the sign-in screen follows the stored-session check.
+    EXPECT_TRUE(waitUntil(
+        [frame] { return qobject_cast<LoginScreen*>(frame->home()->content()) != nullptr; }));
     EXPECT_EQ(schemeWrites, QStringList{QCoreApplication::applicationFilePath()});
     EXPECT_TRUE(QFile::exists(folder.filePath(u"documents/settings.hive"_qs)) ||
                 !QDir(folder.filePath(u"documents"_qs)).isEmpty());

@@ -39,6 +39,7 @@ protected:
     void start(bool refuseRegistration) {
         MyApp::Session session{isLoggedIn,
                                isLoading,
+                               isCheckingSession,
                                [this](const QString&, const QString& code) { codes << code; },
                                [this] { ++replays; },
                                {},
@@ -52,6 +53,7 @@ protected:
 
     Rx<bool> isLoggedIn{false};
     Rx<bool> isLoading{false};
+    Rx<bool> isCheckingSession{false};
     MyAppLinks source;
     QStringList codes;
     QStringList written;

@@ -16,7 +16,7 @@ class SessionHomeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         home = std::make_unique<SessionHome>(
-            isLoggedIn, isLoading,
+            isLoggedIn, isLoading, isCheckingSession,
             [this] {
                 ++signInScreensMade;
                 auto* button = new QPushButton(QStringLiteral("Giriş Yap"));
@@ -24,7 +24,8 @@ protected:
                 QObject::connect(button, &QPushButton::clicked, [this] { ++signInClicks; });
                 return button;
             },
-            [] {
+            [this] {
+                ++signedInHomesMade;
                 auto* page = new QWidget;
                 page->setObjectName(QStringLiteral("signedIn"));
                 return page;
@@ -40,7 +41,9 @@ protected:
 
     Rx<bool> isLoggedIn{false};
     Rx<bool> isLoading{false};
+    Rx<bool> isCheckingSession{false};
     int signInScreensMade = 0;
+    int signedInHomesMade = 0;
     int signInClicks = 0;
     std::unique_ptr<SessionHome> home;
 };
@@ -98,6 +101,34 @@ TEST_F(SessionHomeTest, SigningInShowsTheSignedInHomeAndSigningOutAFreshSignInSc
     EXPECT_EQ(home->content()->objectName(), QStringLiteral("signIn"));
     EXPECT_EQ(signInScreensMade, 2);
     EXPECT_EQ(home->findChildren<QPushButton*>().size(), 1);
+}
+
+// The stored session's check ends either way; the sign-in screen is made only
+// when it ends without a session.
+TEST_F(SessionHomeTest, WhileTheStoredSessionIsCheckedABlankFaceUnderTheLayerShows) {
+    for (const bool valid : {true, false}) {
+        SCOPED_TRACE(valid ? "valid session" : "no valid session");
+        isLoggedIn.set(false);
+        isCheckingSession.set(true);
+        settle();
+        signInScreensMade = 0;
+        signedInHomesMade = 0;
+        EXPECT_TRUE(home->isShowingSessionCheck());
+        EXPECT_EQ(home->content()->objectName(), QStringLiteral("sessionCheckFace"));
+        ASSERT_NE(home->loadingLayer(), nullptr);
+        EXPECT_EQ(home->loadingLayer()->geometry(), home->rect());
+
+        // Opening the session sets the user before the check ends.
+        isLoggedIn.set(valid);
+        isCheckingSession.set(false);
+        settle();
+        EXPECT_EQ(home->content()->objectName(),
+                  valid ? QStringLiteral("signedIn") : QStringLiteral("signIn"));
+        EXPECT_EQ(home->loadingLayer(), nullptr);
+        EXPECT_EQ(signInScreensMade, valid ? 0 : 1);
+        EXPECT_EQ(signedInHomesMade, valid ? 1 : 0);
+        EXPECT_EQ(home->findChildren<QWidget*>(QStringLiteral("sessionCheckFace")).size(), 0);
+    }
 }
 
 }  // namespace

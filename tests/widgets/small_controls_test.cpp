@@ -71,6 +71,39 @@ TEST_F(SmallControlsTest, ElidedLabelNeverReadsMarkup) {
     EXPECT_EQ(spaced.heightForWidth(300), 2 * 2 * tall.font.pixelSize());
 }
 
+// The label keeps its measures between layout passes; each change that moves
+// them is measured afresh, at a width already asked for too.
+TEST_F(SmallControlsTest, ElidedLabelMeasuresFollowItsTextStyleAndLines) {
+    const QString shortText = QStringLiteral("bir iki");
+    const QString longText = QStringLiteral("bir iki üç dört beş altı yedi sekiz dokuz on on bir");
+    ElidedLabel label(shortText, AppTextStyles::bodyMd(), 0);
+    const int width = 80;
+    const int oneLine = label.heightForWidth(width);
+    const int shortWidth = label.sizeHint().width();
+
+    label.setText(longText);
+    EXPECT_GT(label.heightForWidth(width), oneLine);
+    EXPECT_GT(label.sizeHint().width(), shortWidth);
+    const int longHeight = label.heightForWidth(width);
+
+    label.setMaximumLines(2);
+    EXPECT_LT(label.heightForWidth(width), longHeight);
+    label.setMaximumLines(0);
+    EXPECT_EQ(label.heightForWidth(width), longHeight);
+
+    AppTextStyle large = AppTextStyles::bodyMd();
+    large.font.setPixelSize(large.font.pixelSize() * 2);
+    const int normalWidth = label.sizeHint().width();
+    label.setTextStyle(large);
+    EXPECT_GT(label.sizeHint().width(), normalWidth);
+    EXPECT_GT(label.heightForWidth(width), longHeight);
+
+    label.setText(shortText);
+    label.setTextStyle(AppTextStyles::bodyMd());
+    EXPECT_EQ(label.heightForWidth(width), oneLine);
+    EXPECT_EQ(label.sizeHint().width(), shortWidth);
+}
+
 TEST_F(SmallControlsTest, SwitchSlidesToItsNewValue) {
     AppSwitch toggle(false);
     toggle.show();

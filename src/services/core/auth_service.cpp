@@ -86,7 +86,17 @@ AuthService& AuthService::registerIn(Registry& registry, std::unique_ptr<AuthSer
 }
 
 void AuthService::onInit() {
-    QTimer::singleShot(0, this, [this] { checkLoginStatus(); });
+    isCheckingStoredSession.set(true);
+    QTimer::singleShot(0, this, [this] { runStoredSessionCheck(); });
+}
+
+QCoro::Task<> AuthService::runStoredSessionCheck() {
+    try {
+        co_await checkLoginStatus();
+    } catch (const std::exception& error) {
+        AppConsole::line(QStringLiteral("Token kontrolü sırasında hata: ") + authErrorText(error));
+    }
+    isCheckingStoredSession.set(false);
 }
 
 // ---- Sign-in ----

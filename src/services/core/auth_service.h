@@ -58,6 +58,9 @@ public:
     Rx<bool> isLoggedIn{false};
     // A code exchange is running.
     Rx<bool> isLoading{false};
+    // The stored session is being opened at start: until then nobody knows
+    // whether the user is signed in.
+    Rx<bool> isCheckingStoredSession{false};
     Rx<std::optional<User>> user;
     // The access token's group paths.
     RxList<QString> groups;
@@ -141,6 +144,7 @@ protected:
     const UserPermissions& contextPermissions() const override;
 
 private:
+    QCoro::Task<> runStoredSessionCheck();
     QCoro::Task<> resumeOfflineSession(QString accessToken);
     QCoro::Task<bool> exchangeCode(QString code, QString verifier, std::optional<QString> nonce);
     QCoro::Task<> decodeAndStoreUser(QString idToken, QString accessToken);
