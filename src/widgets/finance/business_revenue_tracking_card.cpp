@@ -1,7 +1,7 @@
 #include "widgets/finance/business_revenue_tracking_card.h"
 
 #include "util/date_format.h"
-#include "util/number_text.h"
+#include "util/turkish_format.h"
 #include "widgets/ai_info_panel.h"
 #include "widgets/app_button.h"
 #include "widgets/records/pending_tag.h"
@@ -71,7 +71,7 @@ RecordCardContent ledgerCardContent(const BusinessRevenueTracking& record,
 }  // namespace
 
 QString ledgerAmountText(double amount) {
-    return NumberText::fixedWithPoint(amount, 2);
+    return TurkishFormat::moneyOrDash(amount, 2);
 }
 
 BusinessRevenueTrackingCard::BusinessRevenueTrackingCard(

@@ -546,7 +546,7 @@ TEST_F(InsuranceCrudPageTest, ARecordWithAPasswordOpensItsUpdateFormWithTheField
     EXPECT_EQ(password->text(), QString());
     EXPECT_EQ(password->lineEdit()->echoMode(), QLineEdit::Password);
     EXPECT_NE(find(u"insurancePasswordKept"_qs), nullptr);
-    EXPECT_EQ(input("premium")->text(), u"1500.0"_qs);
+    EXPECT_EQ(input("premium")->text(), u"1.500,00"_qs);
 
     press(u"submitButton"_qs);
 

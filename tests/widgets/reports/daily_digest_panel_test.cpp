@@ -150,7 +150,7 @@ TEST_F(DailyDigestPanelTest, AllRightsShowEveryShownSectionWithItsTexts) {
     DailyDigestPanel* panel = openPanel();
     QWidget* page = panel->pageView()->page(0);
     EXPECT_EQ(text(page, "dailyDigestDateHeadline"), u"7 Mart 2024, Perşembe"_qs);
-    EXPECT_EQ(text(page, "dailyDigestRevenueAmount"), u"₺123.457"_qs);
+    EXPECT_EQ(text(page, "dailyDigestRevenueAmount"), u"123.457 ₺"_qs);
     auto* percent = page->findChild<AppTagBadge*>(u"dailyDigestPercentTag"_qs);
     ASSERT_TRUE(percent);
     EXPECT_EQ(percent->text(), u"-3.5%"_qs);
@@ -312,9 +312,9 @@ TEST_F(DailyDigestPanelTest, TheRevenueLeadOpensTheMonthWithItsSumsRulesAndDays)
 
     EXPECT_EQ(text(dialog, "revenuePeriod"), u"7 Şub, Çar – 7 Mar, Per"_qs);
     EXPECT_EQ(texts(dialog->findChild<QWidget*>(u"revenueExpense"_qs), "revenueRowAmount"),
-              (QStringList{u"-₺1.200,00"_qs}));
+              (QStringList{u"-1.200,00 ₺"_qs}));
     EXPECT_EQ(texts(dialog->findChild<QWidget*>(u"revenueNet"_qs), "revenueRowAmount"),
-              (QStringList{u"₺3.800,00"_qs}));
+              (QStringList{u"3.800,00 ₺"_qs}));
     EXPECT_EQ(dialog->findChild<QWidget*>(u"revenuePreviousNet"_qs), nullptr);
     EXPECT_EQ(text(dialog, "revenueCountingRule"),
               u"Saat tanımı var: günün geliri, o günün EN SON gelir kaydıdır (✓ işaretli)."_qs);
@@ -365,7 +365,14 @@ TEST(DailyDigestTexts, AnIssueJoinsItsStatusAndPositiveMinutes) {
     EXPECT_EQ(DailyDigestPanel::issueDetail(issue), u"12 dk geç"_qs);
     issue.complianceStatus = u"LATE_AND_EARLY_EXIT"_qs;
     issue.earlyExitMinutes = 7;
-    EXPECT_EQ(DailyDigestPanel::issueDetail(issue), u"LATE_AND_EARLY_EXIT · 12 dk geç · 7 dk erken çıkış"_qs);
+    EXPECT_EQ(DailyDigestPanel::issueDetail(issue),
+              u"Geç + Erken Çıkış · 12 dk geç · 7 dk erken çıkış"_qs);
+    issue = AttendanceIssue{};
+    for (const auto& [code, label] :
+         {std::pair{u"ABSENT"_qs, u"Gelmedi"_qs}, std::pair{u"NEW_CODE"_qs, u"NEW_CODE"_qs}}) {
+        issue.complianceStatus = code;
+        EXPECT_EQ(DailyDigestPanel::issueDetail(issue), label);
+    }
 }
 
 }  // namespace
