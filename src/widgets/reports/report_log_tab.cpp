@@ -65,7 +65,8 @@ ReportLogCard::ReportLogCard(const ReportExecutionLog& log, ReportExecutionLogCo
     m_time = new ElidedLabel(time ? dateFormatDetailed().format(*time) : QString(),
                              AppTextStyles::labelValue(), 1);
     head->addWidget(m_time, 1);
-    m_chip = new AppTagBadge(runStatusLabel(log.status), reportRunColor(ok));
+    m_chip =
+        new AppTagBadge(log.status ? runStatusLabel(log.status) : QString(), reportRunColor(ok));
     m_chip->setObjectName(QStringLiteral("reportLogStatus"));
     head->addWidget(m_chip, 0, Qt::AlignVCenter);
     column->addLayout(head);

@@ -162,7 +162,7 @@ TEST_F(DailyDigestPanelTest, AllRightsShowEveryShownSectionWithItsTexts) {
     EXPECT_EQ(texts(page, "dailyDigestLineTitle"),
               (QStringList{u"Ayşe Kaya"_qs, u"<b>Can</b>"_qs, u"—"_qs}));
     EXPECT_EQ(texts(page, "dailyDigestLineDetail"),
-              (QStringList{u"LATE · 12 dk geç"_qs, u"5 dk geç · 30 dk eksik"_qs}));
+              (QStringList{u"Geç · 12 dk geç"_qs, u"5 dk geç · 30 dk eksik"_qs}));
     auto* tax = page->findChild<AppTagBadge*>(u"dailyDigestTaxTag"_qs);
     ASSERT_TRUE(tax);
     EXPECT_EQ(tax->text(), u"Vergi borcu yok."_qs);
@@ -319,21 +319,21 @@ TEST_F(DailyDigestPanelTest, TheRevenueLeadOpensTheMonthWithItsSumsRulesAndDays)
     EXPECT_EQ(text(dialog, "revenueCountingRule"),
               u"Saat tanımı var: günün geliri, o günün EN SON gelir kaydıdır (✓ işaretli)."_qs);
     EXPECT_EQ(text(dialog, "revenueLegacyWarning"),
-              u"⚠ 2 kayıt eski tipte (INCOME/EXPENSE) olduğu için hesaba girmiyor."_qs);
+              u"⚠ 2 kayıt eski gelir/gider tipinde olduğu için hesaba girmiyor."_qs);
 
     const QList<RevenueDayTile*> days = dialog->findChildren<RevenueDayTile*>();
     ASSERT_EQ(days.size(), 2);
     EXPECT_EQ(days[0]->title(), u"7 Mar, Per"_qs);
     EXPECT_EQ(days[1]->title(), u"-"_qs);
-    EXPECT_EQ(text(days[0], "revenueDaySubtitle"), u"Gelir ₺900,00 · Gider ₺100,00"_qs);
+    EXPECT_EQ(text(days[0], "revenueDaySubtitle"), u"Gelir 900,00 ₺ · Gider 100,00 ₺"_qs);
     EXPECT_FALSE(days[0]->isExpanded());
     QTest::mouseClick(days[0], Qt::LeftButton);
     EXPECT_TRUE(days[0]->isExpanded());
     const QList<ElidedLabel*> entries = days[0]->findChildren<ElidedLabel*>(u"revenueEntryTitle"_qs);
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0]->text(), u"Gelir · ₺900,00 · 18:45"_qs);
+    EXPECT_EQ(entries[0]->text(), u"Gelir · 900,00 ₺ · 18:45"_qs);
     EXPECT_FALSE(entries[0]->textStyle().font.strikeOut());
-    EXPECT_EQ(entries[1]->text(), u"INCOME · ₺40,00"_qs) << "no time, no time part";
+    EXPECT_EQ(entries[1]->text(), u"INCOME · 40,00 ₺"_qs) << "no time, no time part";
     EXPECT_TRUE(entries[1]->textStyle().font.strikeOut());
     EXPECT_EQ(days[0]->findChildren<QWidget*>(u"revenueEntryCounted"_qs).size(), 1);
     EXPECT_EQ(days[0]->findChildren<QWidget*>(u"revenueEntryLeftOut"_qs).size(), 1);
