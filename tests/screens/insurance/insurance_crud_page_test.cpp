@@ -338,7 +338,7 @@ TEST_F(InsuranceCrudPageTest, FailedChecksAndARefusingValidatorKeepTheFormAndSen
     open();
     press(u"newRecordButton"_qs);
     ASSERT_TRUE(waitUntil([this] { return formOpen(PageMode::Create); }));
-    input("premium")->setText(u"1.500,75"_qs);
+    input("premium")->setText(u"1,500,75"_qs);
     press(u"submitButton"_qs);
     EXPECT_EQ(input("premium")->errorText(), u"Geçerli bir sayı girin"_qs);
     EXPECT_EQ(input("policyNo")->errorText(), u"Zorunlu alan"_qs);

@@ -177,7 +177,7 @@ TEST_F(DraftDialog, AnUnreadableAmountIsMarkedAndNothingIsApplied) {
     SnackBarRecorder bars(&window);
     QLineEdit* first = dialog->amountField(u"2024-04-01"_qs);
     first->selectAll();
-    QTest::keyClicks(first, u"1.500,50"_qs);
+    QTest::keyClicks(first, u"1,500,50"_qs);
     runCoroutine(dialog->save());
     EXPECT_TRUE(server.requestsTo("POST", kDraft + "/apply").empty());
     EXPECT_TRUE(bars.contains(u"Lütfen geçerli bir sayı girin"_qs));
