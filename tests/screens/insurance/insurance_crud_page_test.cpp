@@ -469,7 +469,7 @@ TEST_F(InsuranceCrudPageFiles, AnUploadGoesToTheBusinessLibraryThenAutofillKeeps
     press(u"insuranceFileAttach"_qs);
 
     ASSERT_TRUE(waitUntil([this] { return caption() == u"police.pdf"_qs; }));
-    ASSERT_TRUE(waitUntil([this] { return input("premium") && input("premium")->text() == "900.0"; }));
+    ASSERT_TRUE(waitUntil([this] { return input("premium") && input("premium")->text() == "900,00"; }));
     EXPECT_EQ(fileDialogs.opened.at(0).nameFilters, QStringList{u"PDF (*.pdf)"_qs});
     const RecordedRequest upload = server.requestsTo("POST", "/media/upload/single").at(0);
     EXPECT_EQ(upload.queryParameter("visibility"), "BUSINESS");
