@@ -2,6 +2,7 @@
 
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
+#include "util/turkish_format.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/dialog_host.h"
 
@@ -29,7 +30,7 @@ QWidget* rangeContent() {
 }
 
 QString dayText(QDate day) {
-    return day.toString(QStringLiteral("dd.MM.yyyy"));
+    return TurkishFormat::date(day);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "models/insurance/insurance_values.h"
-#include "util/json_error.h"
 #include "util/date_time.h"
+#include "util/decimal.h"
+#include "util/json_error.h"
+#include "util/number_text.h"
+#include "util/turkish_format.h"
 
 namespace {
 
@@ -219,8 +222,7 @@ std::optional<QString> InsuranceForm::check(const QString& key) const {
             if (trimmed.isEmpty()) {
                 return checked->required ? std::optional(kRequired) : std::nullopt;
             }
-            const Json typed = trimmed.toStdString();
-            if (!parseInsuranceAmount(typed)) {
+            if (!NumberText::readTurkish(trimmed)) {
                 return kNotANumber;
             }
             return std::nullopt;
@@ -270,9 +272,8 @@ const Json& InsuranceForm::collect() {
         if (trimmed.isEmpty()) {
             m_values[key] = nullptr;
         } else if (written.kind == InsuranceFieldKind::Number) {
-            const Json typed = trimmed.toStdString();
-            const std::optional<Decimal> amount = parseInsuranceAmount(typed);
-            m_values[key] = amount ? Json(amount->toDouble()) : Json(nullptr);
+            const std::optional<double> amount = NumberText::readTurkish(trimmed);
+            m_values[key] = amount ? Json(*amount) : Json(nullptr);
         } else {
             m_values[key] = trimmed.toStdString();
         }
@@ -339,11 +340,12 @@ QString InsuranceForm::valueText(const Json& value, InsuranceFieldKind kind) {
             return QString::fromStdString(value.dump());
         }
         const double number = value.get<double>();
-        // A whole amount shows as "1500.0", as the record holds it.
-        if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 1e15) {
-            return QString::number(number, 'f', 1);
+        // Amounts read as the lists show them ("6.250,00"), and read back by readTurkish.
+        try {
+            return Decimal::fromDouble(number).toTurkishText(6, 2);
+        } catch (const DecimalRangeError&) {
+            return QString::number(number, 'g', QLocale::FloatingPointShortest);
         }
-        return QString::number(number, 'g', QLocale::FloatingPointShortest);
     }
     if (value.is_boolean()) {
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
@@ -352,5 +354,5 @@ QString InsuranceForm::valueText(const Json& value, InsuranceFieldKind kind) {
 }
 
 QString InsuranceForm::dayText(const QDate& day) {
-    return day.toString(QStringLiteral("dd.MM.yyyy"));
+    return TurkishFormat::date(day);
 }

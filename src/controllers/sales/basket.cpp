@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "util/decimal.h"
 #include "util/number_text.h"
+#include "util/turkish_format.h"
 #include "util/uuid.h"
 
 namespace {
@@ -150,7 +152,7 @@ Decimal Basket::total() const {
 }
 
 QString Basket::totalText() const {
-    return total().toPointText(2) + QStringLiteral(" TRY");
+    return TurkishFormat::money(total());
 }
 
 void Basket::setLines(const std::vector<SaleItem>& items) {

@@ -37,6 +37,26 @@ const Json *find(const Json &object, const QString &key) {
 
 }  // namespace
 
+const Choices &types() {
+    static const Choices table{
+        {QStringLiteral("ARTICLE"), QStringLiteral("Makale (Varsayılan)")},
+        {QStringLiteral("LOCAL_BUSINESS"), QStringLiteral("Yerel İşletme")},
+        {QStringLiteral("ORGANIZATION"), QStringLiteral("Kuruluş / Şirket")},
+        {QStringLiteral("SOFTWARE"), QStringLiteral("Yazılım Uygulaması")},
+        {QStringLiteral("EVENT"), QStringLiteral("Etkinlik")},
+    };
+    return table;
+}
+
+QString typeLabel(const QString &typeKey) {
+    for (const auto &[key, label] : types()) {
+        if (key == typeKey) {
+            return label;
+        }
+    }
+    return typeKey;
+}
+
 const Choices &businessTypes() {
     static const Choices table{
         {"Store", "Mağaza / Dükkan"},

@@ -14,6 +14,11 @@ namespace rich_result {
 
 using Choices = QList<QPair<QString, QString>>;  // key, label
 
+// The rich-result types a post can carry, with the names users read.
+const Choices &types();
+// The name of a type; a key not in types() comes back as it is.
+QString typeLabel(const QString &typeKey);
+
 const Choices &businessTypes();
 const Choices &applicationCategories();
 

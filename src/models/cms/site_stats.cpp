@@ -97,3 +97,23 @@ QStringList SiteStats::shares(const std::vector<SiteStatsEntry>& entries) {
     }
     return shown;
 }
+
+QString SiteStats::deviceLabel(const QString& kind) {
+    const QString key = kind.trimmed().toLower();
+    if (key == u"mobile") {
+        return QStringLiteral("Mobil");
+    }
+    if (key == u"desktop") {
+        return QStringLiteral("Masaüstü");
+    }
+    if (key == u"tablet") {
+        return QStringLiteral("Tablet");
+    }
+    if (key == u"bot") {
+        return QStringLiteral("Bot");
+    }
+    if (key == u"other" || key == u"unknown") {
+        return QStringLiteral("Diğer");
+    }
+    return kind;
+}

@@ -45,4 +45,7 @@ struct SiteStats {
     // "%33" per entry: its count's share of the total, rounded half away
     // from zero.
     static QStringList shares(const std::vector<SiteStatsEntry>& entries);
+    // A device kind as users read it: "mobile" "Mobil", "desktop" "Masaüstü",
+    // "tablet" "Tablet", "bot" "Bot", "other"/"unknown" "Diğer"; any other label as it is.
+    static QString deviceLabel(const QString& kind);
 };

@@ -7,6 +7,7 @@
 #include "util/json_integer_fields.h"
 #include "util/registry.h"
 #include "util/session_context.h"
+#include "util/turkish_format.h"
 #include "util/uuid.h"
 
 namespace {
@@ -132,13 +133,13 @@ QString MediaFile::fileSizeLabel() const {
         return QStringLiteral("—");
     }
     if (size < kKb) {
-        return QString::number(size) + QStringLiteral(" B");
+        return TurkishFormat::integer(size) + QStringLiteral(" B");
     }
     if (size < kMb) {
-        return QString::number(double(size) / kKb, 'f', 1) + QStringLiteral(" KB");
+        return TurkishFormat::number(double(size) / kKb, 1) + QStringLiteral(" KB");
     }
     if (size < kGb) {
-        return QString::number(double(size) / kMb, 'f', 1) + QStringLiteral(" MB");
+        return TurkishFormat::number(double(size) / kMb, 1) + QStringLiteral(" MB");
     }
-    return QString::number(double(size) / kGb, 'f', 2) + QStringLiteral(" GB");
+    return TurkishFormat::number(double(size) / kGb, 2) + QStringLiteral(" GB");
 }

@@ -37,3 +37,13 @@ MediaIntegrityReport MediaIntegrityReport::fromJson(const Json& json) {
     }
     return report;
 }
+
+QString MediaIntegrityProblem::statusLabel() const {
+    if (status == u"MISSING") {
+        return QStringLiteral("Dosya eksik");
+    }
+    if (status == u"CHECKSUM_MISMATCH") {
+        return QStringLiteral("Sağlama toplamı tutmuyor");
+    }
+    return status;
+}

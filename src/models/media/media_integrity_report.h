@@ -15,6 +15,10 @@ struct MediaIntegrityProblem {
     QString status;
     std::optional<QString> message;
 
+    // What users read for the status: "MISSING" "Dosya eksik", "CHECKSUM_MISMATCH"
+    // "Sağlama toplamı tutmuyor"; another code as it is.
+    QString statusLabel() const;
+
     bool operator==(const MediaIntegrityProblem& other) const = default;
 };
 

@@ -16,6 +16,7 @@
 #include "controllers/audits/audit_controllers.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/app_card.h"
 #include "widgets/app_empty_state.h"
@@ -67,8 +68,9 @@ QWidget* historyTile(const AuditCheckEntry& entry) {
     row->addWidget(makeAuditStatusBadge(entry.status), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new ElidedLabel(entry.checkDate.value_or(QStringLiteral("—")),
-                                     AppTextStyles::cardTitle(), 1));
+    texts->addWidget(new ElidedLabel(
+        entry.checkDate ? TurkishFormat::isoText(*entry.checkDate) : QStringLiteral("—"),
+        AppTextStyles::cardTitle(), 1));
     if (!entry.note.value_or(QString()).isEmpty()) {
         texts->addWidget(new ElidedLabel(*entry.note, AppTextStyles::bodySm(), 3));
     }

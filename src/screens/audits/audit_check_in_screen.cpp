@@ -17,8 +17,8 @@
 #include "controllers/personnel/employee_controller.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/clear_layout.h"
-#include "widgets/audits/audit_rebuild_timer.h"
 #include "widgets/admin/pull_to_refresh.h"
 #include "widgets/app_card.h"
 #include "widgets/app_divider.h"
@@ -29,6 +29,7 @@
 #include "widgets/app_primary_button.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/audits/audit_employee_choice.h"
+#include "widgets/audits/audit_rebuild_timer.h"
 #include "widgets/audits/audit_status.h"
 #include "widgets/elided_label.h"
 #include "widgets/suitable_width_column.h"
@@ -285,7 +286,9 @@ QWidget* AuditCheckInScreen::buildRow(const AuditCheckItemDue& row) {
         column->addWidget(new ElidedLabel(*item.detail, AppTextStyles::bodySm(), 3));
     }
     if (row.lastStatus || row.lastCheckDate) {
-        QString last = u"Son kontrol: "_qs + row.lastCheckDate.value_or(QStringLiteral("—"));
+        QString last =
+            u"Son kontrol: "_qs +
+            (row.lastCheckDate ? TurkishFormat::isoText(*row.lastCheckDate) : QStringLiteral("—"));
         if (row.lastStatus) {
             last += u" · "_qs + auditStatusInfo(row.lastStatus, isDarkNow()).label;
         }

@@ -54,17 +54,6 @@ constexpr char32_t kPostFilterListGlyph = 0xE152;
 constexpr char32_t kPostFilterListOffGlyph = 0xEB57;
 constexpr char32_t kPostTravelExploreGlyph = 0xE2DB;
 
-struct PostRichResultChoice {
-    const char* label;
-    const char* value;
-};
-
-constexpr PostRichResultChoice kPostRichResultChoices[] = {
-    {"Makale (Varsayılan)", "ARTICLE"},   {"Yerel İşletme", "LOCAL_BUSINESS"},
-    {"Kuruluş / Şirket", "ORGANIZATION"}, {"Yazılım Uygulaması", "SOFTWARE"},
-    {"Etkinlik", "EVENT"},
-};
-
 RecordPageTexts postPageTexts() {
     RecordPageTexts texts{
         .title = QStringLiteral("İçerik Yönetimi"),
@@ -583,8 +572,8 @@ QWidget* PostCrudPage::buildMetaFields(RecordFormBuilder& form) {
     auto* rich = new AppDropdownField(QStringLiteral("Google Zengin İçerik Türü"));
     QComboBox* types = rich->comboBox();
     types->setObjectName(QStringLiteral("postRichResultType"));
-    for (const PostRichResultChoice& choice : kPostRichResultChoices) {
-        types->addItem(QString::fromUtf8(choice.label), QString::fromLatin1(choice.value));
+    for (const auto& [key, label] : rich_result::types()) {
+        types->addItem(label, key);
     }
     const int shownType = types->findData(m_richType.value_or(QStringLiteral("ARTICLE")));
     types->setCurrentIndex(shownType < 0 ? 0 : shownType);

@@ -5,6 +5,7 @@
 #include "controllers/cms/site_config_controller.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/admin/padded_card_options.h"
 #include "widgets/app_card.h"
@@ -81,7 +82,7 @@ QWidget* statsRowsCard(const QString& title, const QList<QPair<QString, QString>
 QList<QPair<QString, QString>> statsCounts(const std::vector<SiteStatsEntry>& entries) {
     QList<QPair<QString, QString>> rows;
     for (const SiteStatsEntry& entry : entries) {
-        rows.append({entry.label, QString::number(entry.count)});
+        rows.append({entry.label, TurkishFormat::integer(entry.count)});
     }
     return rows;
 }
@@ -243,9 +244,12 @@ QWidget* SiteStatsScreen::buildContent(const SiteStats& stats) {
         QRgb color;
         char32_t icon;
     } tileRows[] = {
-        {"Sayfa görüntüleme", QString::number(stats.pageviews), AppColors::kAccentCyan, kStatsViewsIcon},
-        {"Ziyaretçi (günlük tekil)", QString::number(stats.visitors), AppColors::kTeal, kStatsPeopleIcon},
-        {"Dışa tıklama", QString::number(stats.outboundClicks), AppColors::kAccentViolet, kStatsOutIcon},
+        {"Sayfa görüntüleme", TurkishFormat::integer(stats.pageviews), AppColors::kAccentCyan,
+         kStatsViewsIcon},
+        {"Ziyaretçi (günlük tekil)", TurkishFormat::integer(stats.visitors), AppColors::kTeal,
+         kStatsPeopleIcon},
+        {"Dışa tıklama", TurkishFormat::integer(stats.outboundClicks), AppColors::kAccentViolet,
+         kStatsOutIcon},
         {"Ziyaretçi başına sayfa", stats.pagesPerVisitor, AppColors::kAmber, kStatsPagesIcon},
     };
     int index = 0;
@@ -278,14 +282,19 @@ QWidget* SiteStatsScreen::buildContent(const SiteStats& stats) {
     if (!stats.topPages.empty()) {
         column->addWidget(statsRowsCard(QStringLiteral("En çok okunan sayfalar"), statsCounts(stats.topPages)));
     }
-    QList<QPair<QString, QString>> sources{{QStringLiteral("Doğrudan / site içi"), QString::number(stats.direct)}};
+    QList<QPair<QString, QString>> sources{
+        {QStringLiteral("Doğrudan / site içi"), TurkishFormat::integer(stats.direct)}};
     sources.append(statsCounts(stats.referrers));
     column->addWidget(statsRowsCard(QStringLiteral("Nereden geliyorlar"), sources));
     if (!stats.outbound.empty()) {
         column->addWidget(statsRowsCard(QStringLiteral("Dışa giden tıklamalar"), statsCounts(stats.outbound)));
     }
     if (SiteStats::total(stats.devices) != 0) {
-        column->addWidget(statsRowsCard(QStringLiteral("Cihaz"), statsShares(stats.devices)));
+        std::vector<SiteStatsEntry> devices = stats.devices;
+        for (SiteStatsEntry& device : devices) {
+            device.label = SiteStats::deviceLabel(device.label);
+        }
+        column->addWidget(statsRowsCard(QStringLiteral("Cihaz"), statsShares(devices)));
     }
     if (SiteStats::total(stats.browsers) != 0) {
         column->addWidget(statsRowsCard(QStringLiteral("Tarayıcı"), statsShares(stats.browsers)));

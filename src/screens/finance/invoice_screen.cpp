@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "config/app_icons.h"
+#include "config/app_text_style.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "controllers/admin/business_controller.h"
@@ -22,11 +23,11 @@
 #include "util/registry.h"
 #include "util/server_file_name.h"
 #include "util/session_context.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/pull_to_refresh.h"
 #include "widgets/animations/digital_fade_in.h"
 #include "widgets/app_card.h"
-#include "config/app_text_style.h"
 #include "widgets/app_help_button.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/app_loader.h"
@@ -95,8 +96,9 @@ InvoiceStatusLook invoiceStatusLook(const std::optional<QString>& status) {
     return {QStringLiteral("Taslak"), QColor(0x9E, 0x9E, 0x9E)};
 }
 
-QString invoiceAmountText(std::optional<double> amount) {
-    return Decimal::fromDouble(amount.value_or(0.0)).toPointText(2);
+QString invoiceAmountText(const Invoice& invoice) {
+    return TurkishFormat::money(invoice.totalAmount.value_or(0.0),
+                                TurkishFormat::currencySign(invoice.currency));
 }
 
 // Why an export failed, as the user reads it.
@@ -163,7 +165,7 @@ std::optional<QString> InvoiceScreen::tlEquivalent(const Invoice& invoice, const
     }
     const Decimal lira =
         Decimal::fromDouble(*invoice.totalAmount) * Decimal::fromDouble(*rate->second.forexSelling);
-    return QStringLiteral("≈ ") + lira.toPointText(2) + QStringLiteral(" TRY");
+    return QStringLiteral("≈ ") + TurkishFormat::money(lira);
 }
 
 QString InvoiceScreen::suggestedFileName(const Invoice& invoice) {
@@ -218,10 +220,9 @@ QWidget* InvoiceScreen::invoiceCard(const Invoice& invoice, bool canEdit) {
                                   AppTextStyles::cardTitle(), 1);
     title->setObjectName(QStringLiteral("invoiceTitle"));
     texts->addWidget(title);
-    const QString day = invoice.issueDate ? invoiceDayText(*invoice.issueDate) : QString();
-    auto* amount = new ElidedLabel(day + u" · " + invoice.currency.value_or(u"TRY"_qs) + u' ' +
-                                       invoiceAmountText(invoice.totalAmount),
-                                   AppTextStyles::bodySm(), 1);
+    const QString day = invoice.issueDate ? TurkishFormat::date(*invoice.issueDate) : QString();
+    auto* amount =
+        new ElidedLabel(day + u" · " + invoiceAmountText(invoice), AppTextStyles::bodySm(), 1);
     amount->setObjectName(QStringLiteral("invoiceAmount"));
     texts->addWidget(amount);
     if (const std::optional<QString> lira = tlEquivalent(invoice, m_rates)) {

@@ -11,6 +11,7 @@
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
+#include "util/decimal.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
 #include "util/http/h_client.h"
@@ -18,6 +19,7 @@
 #include "util/mount_guard.h"
 #include "util/registry.h"
 #include "util/session_context.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/admin_dialog.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/pull_to_refresh.h"
@@ -129,6 +131,17 @@ QString TaxPortalConnectionScreen::debtText(const Json& debt) {
     return QStringLiteral("Vergi borcu yok.");
 }
 
+QString TaxPortalConnectionScreen::portalAmountText(const Json& invoice) {
+    const auto amount = invoice.is_object() ? invoice.find("amount") : invoice.end();
+    if (amount != invoice.end() && amount->is_number()) {
+        try {
+            return TurkishFormat::money(amount->get<double>());
+        } catch (const DecimalRangeError&) {
+        }
+    }
+    return JsonQt::shownText(invoice, "amount");
+}
+
 QString TaxPortalConnectionScreen::dayOf(const DateTime& moment) {
     return moment.toIso8601().left(10);
 }
@@ -197,9 +210,10 @@ QWidget* TaxPortalConnectionScreen::connectionCard(const QString& path,
         lines->addWidget(portalLabel(QStringLiteral("Kullanıcı: ") + (user.isEmpty() ? u"-"_qs : user),
                                AppTextStyles::bodySm(), "portalUserLine", 1));
         if (status->contains("connectedAt") && !(*status)["connectedAt"].is_null()) {
-            lines->addWidget(portalLabel(
-                QStringLiteral("Bağlanma: ") + JsonQt::shownText(*status, "connectedAt"),
-                AppTextStyles::bodySm(), nullptr, 1));
+            lines->addWidget(
+                portalLabel(QStringLiteral("Bağlanma: ") +
+                                TurkishFormat::isoText(JsonQt::shownText(*status, "connectedAt")),
+                            AppTextStyles::bodySm(), "portalConnectedAtLine", 1));
         }
     }
     if (extra) {
@@ -239,8 +253,9 @@ QWidget* TaxPortalConnectionScreen::portalInvoicesCard() {
     lines->setSpacing(8);
     lines->addWidget(portalLabel(QStringLiteral("Portal Faturaları (seçili işletme)"),
                            AppTextStyles::cardTitle(), nullptr, 1));
-    auto* range = new AppSecondaryButton(dayOf(m_rangeStart) + u" → " + dayOf(m_rangeEnd),
-                                         FinanceGlyphs::kDateRange, [this] { return pickRange(); });
+    auto* range = new AppSecondaryButton(
+        TurkishFormat::date(m_rangeStart) + u" → " + TurkishFormat::date(m_rangeEnd),
+        FinanceGlyphs::kDateRange, [this] { return pickRange(); });
     range->setObjectName(QStringLiteral("portalRangeButton"));
     lines->addWidget(range, 0, Qt::AlignLeft);
     auto* buttons = new QHBoxLayout;
@@ -269,11 +284,11 @@ QWidget* TaxPortalConnectionScreen::portalInvoicesCard() {
         texts->addWidget(portalLabel(name.isEmpty() && !invoice.contains("counterpartyName") ? u"-"_qs
                                                                                         : name,
                                AppTextStyles::bodyMd(), "portalInvoiceTitle", 1));
-        texts->addWidget(portalLabel(
-            JsonQt::shownText(invoice, "date") + u"  •  ETTN " + JsonQt::shownText(invoice, "ettn"),
-            AppTextStyles::caption(), "portalInvoiceSubtitle", 1));
+        texts->addWidget(portalLabel(TurkishFormat::isoText(JsonQt::shownText(invoice, "date")) +
+                                         u"  •  ETTN " + JsonQt::shownText(invoice, "ettn"),
+                                     AppTextStyles::caption(), "portalInvoiceSubtitle", 1));
         line->addLayout(texts, 1);
-        line->addWidget(portalLabel(JsonQt::shownText(invoice, "amount"), AppTextStyles::bodyMd(),
+        line->addWidget(portalLabel(portalAmountText(invoice), AppTextStyles::bodyMd(),
                                     "portalInvoiceAmount", 1));
         lines->addWidget(row);
     }

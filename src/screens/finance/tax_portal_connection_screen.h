@@ -50,6 +50,8 @@ private:
     QWidget* portalInvoicesCard();
     QWidget* debtBlock();
     static QString dayOf(const DateTime& moment);
+    // A portal invoice's amount as money; a text amount as the portal wrote it.
+    static QString portalAmountText(const Json& invoice);
     // The list answered at `base` for the range; raises any other answer.
     QCoro::Task<Json> rangeList(QByteArray method, QString base) const;
 

@@ -19,9 +19,11 @@
 #include "services/insurance/insurance_report_service.h"
 #include "util/date_format.h"
 #include "util/date_time.h"
+#include "util/decimal.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
 #include "util/session_context.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/padded_card_options.h"
 #include "widgets/admin/pull_to_refresh.h"
 #include "widgets/app_alert_box.h"
@@ -87,7 +89,11 @@ DashboardCardRow* dashboardRow() {
 }
 
 QString dashboardCount(double value) {
-    return QString::number(value, 'f', value == std::floor(value) ? 0 : 2);
+    try {
+        return TurkishFormat::numberUpTo(value, 2);
+    } catch (const DecimalRangeError&) {
+        return QString::number(value, 'g', 17);
+    }
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 
 #include "config/app_colors.h"
 #include "config/app_icons.h"
-#include "config/app_tokens.h"
 #include "config/app_text_styles.h"
+#include "config/app_tokens.h"
 #include "controllers/media/media_controller.h"
 #include "services/media/media_service.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
 #include "util/session_context.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/counted_field.h"
 #include "widgets/app_alert_box.h"
@@ -17,9 +18,9 @@
 #include "widgets/app_icon_action.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_section_header.h"
+#include "widgets/core/themed_glyph.h"
 #include "widgets/elided_label.h"
 #include "widgets/external_url_opener.h"
-#include "widgets/core/themed_glyph.h"
 #include "widgets/linear_progress_bar.h"
 #include "widgets/snack_bars.h"
 #include "widgets/text_controller.h"
@@ -233,16 +234,18 @@ void MediaSearchScreen::rebuild() {
         return;
     }
     m_integrityColumn->addWidget(new AppSectionHeader(QStringLiteral("Seafile Bütünlük Kontrolü")));
-    auto* counts = new ElidedLabel(u"Kontrol edilen: "_qs + QString::number(m_integrity->checked) +
-                                       u"  •  Sağlam: " + QString::number(m_integrity->ok) +
-                                       u"  •  Sorunlu: " + QString::number(m_integrity->problems),
+    const auto count = &TurkishFormat::integer;
+    auto* counts = new ElidedLabel(u"Kontrol edilen: "_qs + count(m_integrity->checked) +
+                                       u"  •  Sağlam: " + count(m_integrity->ok) +
+                                       u"  •  Sorunlu: " + count(m_integrity->problems),
                                    AppTextStyles::bodyMd(), 2);
     counts->setObjectName(QStringLiteral("mediaIntegrityCounts"));
     m_integrityColumn->addWidget(new AppCard(counts));
     for (const MediaIntegrityProblem& problem : m_integrity->problemList) {
-        auto* box = new AppAlertBox(problem.originalName.value_or(problem.fileId) + u'\n' +
-                                        problem.status + u": " + problem.message.value_or(QString()),
-                                    QColor::fromRgba(AppColors::kDanger));
+        auto* box =
+            new AppAlertBox(problem.originalName.value_or(problem.fileId) + u'\n' +
+                                problem.statusLabel() + u": " + problem.message.value_or(QString()),
+                            QColor::fromRgba(AppColors::kDanger));
         box->setObjectName(QStringLiteral("mediaIntegrityProblem"));
         m_integrityColumn->addWidget(box);
     }

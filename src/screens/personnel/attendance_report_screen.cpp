@@ -5,6 +5,7 @@
 #include "controllers/personnel/employee_report_controller.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/app_card.h"
 #include "widgets/app_empty_state.h"
@@ -48,7 +49,7 @@ char32_t attendanceIcon(QStringView name, char32_t fallback) {
 }
 
 QString attendanceShownDay(const DateTime& value) {
-    return value.toQDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+    return TurkishFormat::date(value);
 }
 
 QDate attendanceCalendarDay(const DateTime& value) {
@@ -399,7 +400,7 @@ void AttendanceReportScreen::clearFilters() {
 }
 
 void AttendanceReportScreen::filtersChanged() {
-    m_dayButton->setText(m_selectedDay ? m_selectedDay->toString(QStringLiteral("dd.MM.yyyy"))
+    m_dayButton->setText(m_selectedDay ? TurkishFormat::date(*m_selectedDay)
                                        : QStringLiteral("Tarih (gün)"));
     m_clearDay->setVisible(m_selectedDay.has_value());
     m_clearFilters->setVisible(filterActive());

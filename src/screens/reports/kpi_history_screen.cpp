@@ -15,9 +15,9 @@
 #include "config/app_tokens.h"
 #include "util/json_qt.h"
 #include "util/mount_guard.h"
-#include "util/number_text.h"
 #include "util/registry.h"
 #include "util/session_context.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/pull_to_refresh.h"
 #include "widgets/app_card.h"
@@ -72,7 +72,7 @@ bool kpiHas(const Json& row, const char* key) {
 
 QString kpiAmountText(const Json& row, const char* key) {
     try {
-        return NumberText::fixedWithPoint(KpiHistoryChart::amount(row, key), 2);
+        return TurkishFormat::money(KpiHistoryChart::amount(row, key));
     } catch (const std::exception&) {
         return QStringLiteral("-");  // beyond what the decimal writer holds
     }
@@ -160,10 +160,10 @@ KpiHistoryScreen::KpiHistoryScreen(QWidget* parent) : QWidget(parent) {
 
 QString KpiHistoryScreen::cardText(const Json& row) {
     const QString bullet = QStringLiteral("  •  ");
-    QString text = JsonQt::shownText(row, "date") + bullet + QStringLiteral("Gelir ") +
-                   kpiAmountText(row, "income") + bullet + QStringLiteral("Gider ") +
-                   kpiAmountText(row, "expense") + bullet + QStringLiteral("Net ") +
-                   kpiAmountText(row, "net") + QLatin1Char('\n') +
+    QString text = TurkishFormat::isoText(JsonQt::shownText(row, "date")) + bullet +
+                   QStringLiteral("Gelir ") + kpiAmountText(row, "income") + bullet +
+                   QStringLiteral("Gider ") + kpiAmountText(row, "expense") + bullet +
+                   QStringLiteral("Net ") + kpiAmountText(row, "net") + QLatin1Char('\n') +
                    QStringLiteral("Devam sorunu: ") +
                    (kpiHas(row, "attendanceIssues") ? JsonQt::shownText(row, "attendanceIssues")
                                                     : QStringLiteral("0"));

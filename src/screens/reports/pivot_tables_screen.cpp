@@ -23,6 +23,7 @@
 #include "config/pivot_fetches.h"
 #include "controllers/reports/pivot_tables_controller.h"
 #include "platform/file_dialogs.h"
+#include "util/decimal.h"
 #include "util/mount_guard.h"
 #include "util/pivot/pivot_xlsx.h"
 #include "util/registry.h"
@@ -78,7 +79,7 @@ QList<TutorialStep> pivotHelp() {
 }
 
 QString pivotShownDay(const DateTime& value) {
-    return value.toQDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+    return TurkishFormat::date(value);
 }
 
 template <typename Def>
@@ -460,13 +461,14 @@ void PivotTablesScreen::changeEvent(QEvent* event) {
 
 QString PivotTablesScreen::formatValue(const PivotNumber& value) {
     if (value.isInteger()) {
-        return QString::number(value.toInteger());
+        return Decimal::fromInteger(value.toInteger()).toTurkishText(0);
     }
     const double number = value.toDouble();
-    if (std::fmod(number, 1.0) == 0) {
-        return QString::number(number, 'f', 0);
+    try {
+        return TurkishFormat::number(number, std::fmod(number, 1.0) == 0 ? 0 : 2);
+    } catch (const DecimalRangeError&) {
+        return QString::number(number, 'g', 17);
     }
-    return QString::number(number, 'f', 2);
 }
 
 QString PivotTablesScreen::cutNoticeText() {

@@ -16,9 +16,11 @@
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
 #include "controllers/inventory/inventory_item_controller.h"
+#include "util/decimal.h"
 #include "util/registry.h"
-#include "widgets/app_empty_state.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/focus_hint.h"
+#include "widgets/app_empty_state.h"
 #include "widgets/app_form_field.h"
 #include "widgets/core/themed_glyph.h"
 #include "widgets/dialog_host.h"
@@ -108,8 +110,11 @@ QString inventoryItemQuantityText(const InventoryItem& item) {
         return QStringLiteral("0");
     }
     // Whole numbers, half away from zero, without "-0".
-    const double whole = std::round(quantity);
-    return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
+    try {
+        return TurkishFormat::number(quantity, 0);
+    } catch (const DecimalRangeError&) {
+        return QString::number(std::round(quantity), 'f', 0);
+    }
 }
 
 InventoryItemPickerSheet::InventoryItemPickerSheet(InventoryItemController& controller,

@@ -13,6 +13,7 @@
 #include "util/mount_guard.h"
 #include "util/registry.h"
 #include "util/session_context.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/pull_to_refresh.h"
 #include "widgets/animated_desktop_icon.h"
@@ -96,9 +97,9 @@ QString SalePage::customerName(const Sale& sale, const CustomerController& custo
 }
 
 QString SalePage::cardSubtitle(const Sale& sale) {
-    const QString day = sale.saleDate ? sale.saleDate->dayText() : QString();
-    return day + QStringLiteral(" · ") + salesAmountText(sale.totalAmount) +
-           QStringLiteral(" TRY · ") + salePaymentLabel(sale.paymentMethod);
+    const QString day = sale.saleDate ? TurkishFormat::date(*sale.saleDate) : QString();
+    return day + QStringLiteral(" · ") + salesAmountText(sale.totalAmount) + QStringLiteral(" · ") +
+           salePaymentLabel(sale.paymentMethod);
 }
 
 QString SalePage::statusLabel(const std::optional<QString>& status) {
@@ -290,7 +291,7 @@ SaleDetailSheet::SaleDetailSheet(Sale sale, QString customerName, bool canDelete
         name->setObjectName(QStringLiteral("saleSheetLineName"));
         across->addWidget(name, 1);
         auto* amount = new ElidedLabel(
-            salesLineAmount(line.lineTotal, line.quantity, line.unitPrice).toPointText(2),
+            TurkishFormat::money(salesLineAmount(line.lineTotal, line.quantity, line.unitPrice)),
             AppTextStyles::bodyMd(), 1);
         amount->setObjectName(QStringLiteral("saleSheetLineAmount"));
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -300,8 +301,8 @@ SaleDetailSheet::SaleDetailSheet(Sale sale, QString customerName, bool canDelete
     column->addWidget(new AppDivider);
     auto* totalRow = new QHBoxLayout;
     totalRow->addWidget(new ElidedLabel(QStringLiteral("Toplam"), AppTextStyles::cardTitle(), 1), 1);
-    auto* total = new ElidedLabel(salesAmountText(m_sale.totalAmount) + QStringLiteral(" TRY"),
-                                  AppTextStyles::cardTitle(), 1);
+    auto* total =
+        new ElidedLabel(salesAmountText(m_sale.totalAmount), AppTextStyles::cardTitle(), 1);
     total->setObjectName(QStringLiteral("saleSheetTotal"));
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalRow->addWidget(total, 1);

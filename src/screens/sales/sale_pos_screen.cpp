@@ -9,6 +9,7 @@
 #include "screens/sales/product_lookup.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
+#include "util/turkish_format.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/app_divider.h"
 #include "widgets/app_dropdown_field.h"
@@ -22,9 +23,9 @@
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
 #include "widgets/linear_progress_bar.h"
-#include "widgets/snack_bars.h"
 #include "widgets/sales/basket_view.h"
 #include "widgets/sales/sales_line_text.h"
+#include "widgets/snack_bars.h"
 #include "widgets/suitable_width_column.h"
 #include "widgets/transparent_scroll.h"
 
@@ -70,17 +71,15 @@ AlertDialog* saleReceiptDialog(const Sale& sale) {
                                : QStringLiteral("Satış #") + sale.id.value_or(QString()).left(8);
     column->addWidget(receiptText(number, "receiptNumber"));
     for (const SaleItem& line : sale.items) {
-        const QString text = line.productName.value_or(QString()) + QStringLiteral(" × ") +
-                             salesQuantityText(line.quantity) + QStringLiteral(" — ") +
-                             salesLineAmount(line.lineTotal, line.quantity, line.unitPrice)
-                                 .toPointText(2) +
-                             QStringLiteral(" TRY");
+        const QString text =
+            line.productName.value_or(QString()) + QStringLiteral(" × ") +
+            salesQuantityText(line.quantity) + QStringLiteral(" — ") +
+            TurkishFormat::money(salesLineAmount(line.lineTotal, line.quantity, line.unitPrice));
         column->addWidget(receiptText(text, "receiptLine"));
     }
     column->addWidget(new AppDivider);
-    column->addWidget(receiptText(
-        QStringLiteral("Toplam: ") + salesAmountText(sale.totalAmount) + QStringLiteral(" TRY"),
-        "receiptTotal"));
+    column->addWidget(receiptText(QStringLiteral("Toplam: ") + salesAmountText(sale.totalAmount),
+                                  "receiptTotal"));
     column->addWidget(receiptText(QStringLiteral("Ödeme: ") + salePaymentLabel(sale.paymentMethod),
                                   "receiptPayment"));
 

@@ -129,3 +129,34 @@ std::vector<JrxmlParameter> parseJrxmlParameters(const std::optional<QString>& t
     }
     return parameters;
 }
+
+QString jrxmlParameterLabel(const QString& name) {
+    struct Label {
+        const char16_t* name;
+        const char16_t* label;
+    };
+    static constexpr Label kLabels[] = {
+        {u"startDate", u"Başlangıç Tarihi"},
+        {u"endDate", u"Bitiş Tarihi"},
+        {u"fromDate", u"Başlangıç Tarihi"},
+        {u"toDate", u"Bitiş Tarihi"},
+        {u"date", u"Tarih"},
+        {u"year", u"Yıl"},
+        {u"month", u"Ay"},
+        {u"onlyApproved", u"Yalnızca Onaylananlar"},
+        {u"onlyActive", u"Yalnızca Aktifler"},
+        {u"includePassive", u"Pasifler Dahil"},
+        {u"businessId", u"İşletme"},
+        {u"corporationId", u"Kurum"},
+        {u"employeeId", u"Personel"},
+        {u"status", u"Durum"},
+        {u"minAmount", u"En Düşük Tutar"},
+        {u"maxAmount", u"En Yüksek Tutar"},
+    };
+    for (const Label& label : kLabels) {
+        if (name == QStringView(label.name)) {
+            return QString::fromUtf16(label.label);
+        }
+    }
+    return name;
+}

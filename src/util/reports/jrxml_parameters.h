@@ -21,6 +21,11 @@ enum class JrxmlParameterKind { YesNo, Date, Number, Text };
 
 JrxmlParameterKind jrxmlParameterKind(const QString& className);
 
+// The Turkish title of a parameter the templates commonly ask for
+// ("startDate" "Başlangıç Tarihi", "onlyApproved" "Yalnızca Onaylananlar");
+// any other name as it is. The name stays the filter's key.
+QString jrxmlParameterLabel(const QString& name);
+
 // Every "parameter" element at any depth, in document order, less the
 // engine's own parameters and those not meant for prompting. A missing,
 // blank or unreadable text gives none, never a part. The template comes

@@ -4,6 +4,8 @@
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
+#include "models/core/run_status.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/maintenance_task_card.h"
 #include "widgets/admin/padded_card_options.h"
 #include "widgets/app_card.h"
@@ -68,7 +70,7 @@ QColor MaintenanceLogTile::statusColor(const std::optional<QString>& status) {
 QString MaintenanceLogTile::triggerLine(const MaintenanceLog& log) {
     QString line = log.triggeredBy.value_or(QStringLiteral("?")) + u" tarafından tetiklendi";
     if (log.durationMs) {
-        line += u" · " + QString::number(double(*log.durationMs) / 1000.0, 'f', 1) + u"sn";
+        line += u" · " + TurkishFormat::number(double(*log.durationMs) / 1000.0, 1) + u"sn";
     }
     return line;
 }
@@ -107,8 +109,7 @@ QWidget* MaintenanceLogTile::buildHead(const MaintenanceLog& log) {
     column->setSpacing(4);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    m_status = new AppTagBadge(logPresent(log.status) ? *log.status : QStringLiteral("?"),
-                               statusColor(log.status));
+    m_status = new AppTagBadge(runStatusLabel(log.status), statusColor(log.status));
     row->addWidget(m_status);
     m_start = new ElidedLabel(MaintenanceTaskCard::shownTime(log.startTime),
                               AppTextStyles::bodyMd().withWeight(600), 1);

@@ -5,6 +5,7 @@
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "util/date_format.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/app_card.h"
 #include "widgets/app_danger_button.h"
@@ -38,8 +39,9 @@ MaintenanceTaskCard::MaintenanceTaskCard(const MaintenanceTask& job, bool trigge
     }
     column->addWidget(new AppDivider(12));
     const QString cron = job.cronExpression.value_or(QString());
-    column->addWidget(new AppInfoRow(QStringLiteral("Cron İfadesi"),
-                                     cron.isEmpty() ? QStringLiteral("—") : cron));
+    column->addWidget(new AppInfoRow(
+        QStringLiteral("Cron İfadesi"),
+        cron.isEmpty() ? QStringLiteral("—") : TurkishFormat::scheduleBesideCron(cron)));
     column->addWidget(
         new AppInfoRow(QStringLiteral("Sıradaki Çalışma"), shownTime(job.nextFireTime)));
     column->addWidget(new AppInfoRow(QStringLiteral("Son Çalışma"), shownTime(job.lastFireTime)));

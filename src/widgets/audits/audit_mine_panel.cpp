@@ -8,6 +8,7 @@
 #include "config/app_tokens.h"
 #include "controllers/audits/audit_controllers.h"
 #include "util/registry.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/animations/digital_fade_in.h"
 #include "widgets/app_card.h"
@@ -39,7 +40,8 @@ QWidget* auditMineRow(const AuditCheckEntryMine& row) {
         texts->addWidget(new ElidedLabel(note, AppTextStyles::bodySm(), 2));
     }
     layout->addLayout(texts, 1);
-    const QString date = row.entry ? row.entry->checkDate.value_or(QString()) : QString();
+    const QString date =
+        row.entry ? TurkishFormat::isoText(row.entry->checkDate.value_or(QString())) : QString();
     auto* day = new ElidedLabel(date.isEmpty() ? QStringLiteral("—") : date,
                                 AppTextStyles::bodySm(), 1);
     day->setObjectName(QStringLiteral("auditMineDate"));

@@ -19,8 +19,10 @@
 
 using rich_result::Field;
 
-RichResultConfigDialog::RichResultConfigDialog(const QString& typeKey, const QString& initialJson, QWidget* parent)
-    : AdminDialog(typeKey + QStringLiteral(" Detaylarını Yapılandır"), kWidth, false, parent)
+RichResultConfigDialog::RichResultConfigDialog(const QString& typeKey, const QString& initialJson,
+                                               QWidget* parent)
+    : AdminDialog(rich_result::typeLabel(typeKey) + QStringLiteral(" Detaylarını Yapılandır"),
+                  kWidth, false, parent)
     , m_data(rich_result::readInitial(initialJson)) {
     setObjectName(QStringLiteral("richResultConfigDialog"));
     const QList<Field> fields = rich_result::fieldsOf(typeKey);

@@ -4,6 +4,8 @@
 #include "config/app_text_theme.h"
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
+#include "util/decimal.h"
+#include "util/turkish_format.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/cms/cms_card_frame.h"
 #include "widgets/elided_label.h"
@@ -30,9 +32,9 @@ QList<ParameterBadge> parameterBadges(const Parameter& parameter) {
                    [] { return AppTokens::accentReadable(); }});
     if (parameter.type == kParameterProduct) {
         if (parameter.price) {
-            badges.append({SiteParameterCard::priceText(*parameter.price) + u' ' +
-                               parameter.priceCurrency.value_or(QStringLiteral("TRY")),
-                           [] { return QColor::fromRgba(AppColors::kSuccess); }});
+            badges.append(
+                {SiteParameterCard::priceBadgeText(*parameter.price, parameter.priceCurrency),
+                 [] { return QColor::fromRgba(AppColors::kSuccess); }});
         }
         if (parameter.available == false) {
             badges.append({QStringLiteral("Tükendi"),
@@ -120,6 +122,15 @@ QStringList SiteParameterCard::badges(const Parameter& parameter) {
         texts.append(badge.text);
     }
     return texts;
+}
+
+QString SiteParameterCard::priceBadgeText(double price, const std::optional<QString>& currency) {
+    const QString sign = TurkishFormat::currencySign(currency);
+    try {
+        return TurkishFormat::money(price, sign);
+    } catch (const DecimalRangeError&) {
+        return priceText(price) + u' ' + sign;
+    }
 }
 
 QString SiteParameterCard::priceText(double price) {

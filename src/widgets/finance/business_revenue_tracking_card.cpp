@@ -2,6 +2,7 @@
 
 #include "util/date_format.h"
 #include "util/number_text.h"
+#include "util/turkish_format.h"
 #include "widgets/ai_info_panel.h"
 #include "widgets/app_button.h"
 #include "widgets/records/pending_tag.h"
@@ -27,8 +28,9 @@ RecordCardContent ledgerCardContent(const BusinessRevenueTracking& record,
         lines.append({QStringLiteral("Tarih"), dateFormatDetailed().format(*record.date)});
     }
     lines.append({QStringLiteral("Tutar"),
-                  record.amount ? std::optional<QString>(ledgerAmountText(*record.amount))
-                                : std::nullopt});
+                  record.amount
+                      ? std::optional<QString>(TurkishFormat::moneyOrDash(*record.amount, 2))
+                      : std::nullopt});
     lines.append({QStringLiteral("Gelir/Gider"), record.type.value_or(u"Bilinmeyen Tip"_qs)});
     if (record.expenseCategoryId) {
         lines.append({QStringLiteral("Kategori"),

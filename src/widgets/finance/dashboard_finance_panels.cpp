@@ -10,8 +10,8 @@
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
 #include "controllers/finance/dashboard_finance_controllers.h"
-#include "util/number_text.h"
 #include "util/registry.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/animations/digital_fade_in.h"
@@ -58,11 +58,11 @@ ExchangeRatesPanel::ExchangeRatesPanel(ExchangeRateController& controller, QWidg
 }
 
 QString ExchangeRatesPanel::rateText(double rate) {
-    return NumberText::fixedWithPoint(rate, 4).replace(u'.', u',');
+    return TurkishFormat::number(rate, 4);
 }
 
 QString ExchangeRatesPanel::changeText(double changePercent) {
-    return u'%' + NumberText::fixedWithPoint(std::fabs(changePercent), 2).replace(u'.', u',');
+    return u'%' + TurkishFormat::number(std::fabs(changePercent), 2);
 }
 
 QColor ExchangeRatesPanel::changeColor(double changePercent, bool dark) {

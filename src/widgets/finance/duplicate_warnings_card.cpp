@@ -5,7 +5,7 @@
 
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
-#include "util/number_text.h"
+#include "util/turkish_format.h"
 #include "widgets/app_card.h"
 #include "widgets/core/themed_glyph.h"
 #include "widgets/elided_label.h"
@@ -29,7 +29,7 @@ DuplicateWarningsCard::DuplicateWarningsCard(const RxList<DuplicateExpenseGroup>
 QString DuplicateWarningsCard::groupLine(const DuplicateExpenseGroup& group) {
     const QString vendor = group.vendorName.value_or(QString());
     return (vendor.isEmpty() ? QStringLiteral("—") : vendor) + QStringLiteral(" · ") +
-           NumberText::fixedWithPoint(group.amount.value_or(0.0), 2) + QStringLiteral(" · ") +
+           TurkishFormat::moneyOrDash(group.amount.value_or(0.0), 2) + QStringLiteral(" · ") +
            QString::number(group.entries.size()) + QStringLiteral(" kayıt");
 }
 

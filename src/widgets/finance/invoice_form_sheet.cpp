@@ -11,6 +11,7 @@
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "util/mount_guard.h"
+#include "util/turkish_format.h"
 #include "widgets/app_dropdown_field.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_new_button.h"
@@ -118,7 +119,7 @@ InvoiceFormSheet::InvoiceFormSheet(std::vector<InvoiceContact> contacts, Save sa
 
 void InvoiceFormSheet::setInvoiceDate(QDate date) {
     m_date = date;
-    m_dateButton->setText(QStringLiteral("Fatura Tarihi: ") + date.toString(u"yyyy-MM-dd"_qs));
+    m_dateButton->setText(QStringLiteral("Fatura Tarihi: ") + TurkishFormat::date(date));
 }
 
 QCoro::Task<> InvoiceFormSheet::pickDate() {

@@ -1,8 +1,8 @@
 #include "widgets/finance/target_amount_text.h"
 
-#include <QLocale>
-
+#include "util/decimal.h"
 #include "util/number_text.h"
+#include "util/turkish_format.h"
 
 namespace TargetAmountText {
 
@@ -10,18 +10,18 @@ QString shown(const std::optional<double>& amount) {
     if (!amount) {
         return QStringLiteral("0");
     }
-    QString text = QString::number(*amount, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.')) {
-        text += u".0";
+    try {
+        return TurkishFormat::numberUpTo(*amount, 6);
+    } catch (const DecimalRangeError&) {
+        return QString::number(*amount, 'g', 17);
     }
-    return text;
 }
 
 std::optional<double> read(const QString& text) {
     if (text.trimmed().isEmpty()) {
         return 0.0;
     }
-    return NumberText::readCommaAsPoint(text);
+    return NumberText::readTurkish(text);
 }
 
 }  // namespace TargetAmountText

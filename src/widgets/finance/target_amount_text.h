@@ -7,12 +7,13 @@
 
 namespace TargetAmountText {
 
-// The shortest text that reads back to the value, with at least one decimal
-// ("1500.0", "1234.5"); "0" when there is none.
+// The Turkish text of the value with up to six decimals ("1.500",
+// "12.250,5"); "0" when there is none.
 QString shown(const std::optional<double>& amount);
 
-// A typed amount: "," is read as "."; an empty field is 0; a text that is
-// not a number (both marks, as in "1.500,50") gives nothing.
+// A typed amount the Turkish way ("12.250,5", "1.500", and "12.5" with a
+// single point as decimal point); an empty field is 0; a text that is not a
+// number gives nothing.
 std::optional<double> read(const QString& text);
 
 inline const QString kInvalidMessage = QStringLiteral("Lütfen geçerli bir sayı girin");

@@ -57,12 +57,7 @@ std::optional<double> draftNumber(const Json& object, const char* key) {
     return std::nullopt;
 }
 
-// 1500 gives "1500", 1234.5 "1234.5".
-QString draftAmountText(double amount) {
-    return QString::number(amount, 'f', QLocale::FloatingPointShortest);
-}
-
-// A row's amount: "," read as "."; 1.500 is 1.5; nothing when it does not read.
+// A row's amount, read as the target table reads it; nothing when it does not read.
 std::optional<double> draftAmountOf(const QString& text) {
     return TargetAmountText::read(text);
 }
@@ -162,7 +157,7 @@ QCoro::Task<> TargetDraftDialog::prepare() {
                 }
                 items.push_back(item);
                 m_amountTexts[draftText(item, "date")] =
-                    draftAmountText(draftNumber(item, "amount").value_or(0.0));
+                    TargetAmountText::shown(draftNumber(item, "amount").value_or(0.0));
             }
         }
         if (guardShown()) {

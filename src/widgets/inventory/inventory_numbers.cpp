@@ -2,21 +2,19 @@
 
 #include <cmath>
 
+#include "util/decimal.h"
 #include "util/number_text.h"
+#include "util/turkish_format.h"
 
 namespace {
 
-QString inventoryTrimmedDecimals(double value, int decimals) {
-    QString text = NumberText::fixedWithPoint(value, decimals);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0')) {
-            text.chop(1);
-        }
-        if (text.endsWith(u'.')) {
-            text.chop(1);
-        }
+// A quantity beyond the exact type's range still gets a text.
+QString inventoryTurkishUpTo(double value, int decimals) {
+    try {
+        return TurkishFormat::numberUpTo(value, decimals);
+    } catch (const DecimalRangeError&) {
+        return QString::number(value, 'g', 17);
     }
-    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
 
 }  // namespace
@@ -27,23 +25,27 @@ QString stock(double value) {
     if (std::isfinite(value) && value == std::trunc(value)) {
         return whole(value);
     }
-    return NumberText::fixedWithPoint(value, 2);
+    try {
+        return TurkishFormat::number(value, 2);
+    } catch (const DecimalRangeError&) {
+        return QString::number(value, 'g', 17);
+    }
 }
 
 QString whole(double value) {
-    return inventoryTrimmedDecimals(value, 0);
+    return inventoryTurkishUpTo(value, 0);
 }
 
 QString upToTwo(double value) {
-    return inventoryTrimmedDecimals(value, 2);
+    return inventoryTurkishUpTo(value, 2);
 }
 
 QString exact(double value) {
-    return inventoryTrimmedDecimals(value, 6);
+    return inventoryTurkishUpTo(value, 6);
 }
 
 std::optional<double> read(QStringView text) {
-    return NumberText::readCommaAsPoint(text);
+    return NumberText::readTurkish(text);
 }
 
 }  // namespace InventoryNumbers

@@ -1,6 +1,7 @@
 #include "widgets/personnel/attendance_report_table.h"
 
 #include "config/app_tokens.h"
+#include "util/turkish_format.h"
 #include "widgets/personnel/attendance_status_chip.h"
 
 #include <QFont>
@@ -85,8 +86,7 @@ QVariant AttendanceReportModel::rowData(const EmployeeDailyWorkReport& row, int 
             case Name:
                 return row.employeeName.value_or(kReportDash);
             case Day:
-                return row.date ? row.date->toQDateTime().toString(QStringLiteral("dd.MM.yyyy"))
-                                : kReportDash;
+                return row.date ? TurkishFormat::date(*row.date) : kReportDash;
             case PlannedIn:
                 return reportTimeText(row.plannedStart);
             case ActualIn:

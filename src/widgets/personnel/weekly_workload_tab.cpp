@@ -3,6 +3,7 @@
 #include "config/app_icons.h"
 #include "config/app_tokens.h"
 #include "controllers/personnel/employee_report_controller.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/flow_row.h"
 #include "widgets/app_card.h"
 #include "widgets/app_choice_chip.h"
@@ -34,7 +35,7 @@ const QColor kWeeklyAmber(0xFF, 0xCB, 0x6B);
 const QColor kWeeklyGreen(0x69, 0xFF, 0x47);
 
 QString weeklyDayText(const DateTime& value) {
-    return value.toQDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+    return TurkishFormat::date(value);
 }
 
 double weeklyShareOf(int64_t minutes, int64_t limit) {

@@ -498,7 +498,7 @@ void CalendarPlannerView::paintHeaders(QPainter& painter) const {
     painter.setFont(small);
     painter.setPen(AppTokens::textSecondary());
     painter.drawText(QRectF(0, kHeaderHeight, PlannerGeometry::kRulerWidth - 6, kAllDayHeight),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("All day"));
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Tüm gün"));
     std::map<int, int> used;  // chips per day
     painter.setFont(base);
     for (const CalendarEvent& event : m_events) {

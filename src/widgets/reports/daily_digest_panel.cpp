@@ -11,6 +11,7 @@
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "controllers/reports/daily_digest_controller.h"
+#include "models/personnel/attendance_status.h"
 #include "models/report/daily_digest.h"
 #include "services/reports/daily_digest_service.h"
 #include "util/date_format.h"
@@ -198,7 +199,7 @@ QString DailyDigestPanel::dateHeadline(const DateTime& date) {
 QString DailyDigestPanel::issueDetail(const AttendanceIssue& issue) {
     QStringList parts;
     if (issue.complianceStatus) {
-        parts << *issue.complianceStatus;
+        parts << AttendanceStatus::label(issue.complianceStatus).value_or(QString());
     }
     if (issue.lateMinutes.value_or(0) > 0) {
         parts << QString::number(*issue.lateMinutes) + u" dk geç";
@@ -433,7 +434,7 @@ QWidget* DailyDigestPanel::buildRevenueLead(const DailyDigestResponse& digest,
     QVBoxLayout* lines = digestColumn(texts, 2);
     lines->addWidget(
         digestLabel(QStringLiteral("AYLIK DURUM"), AppTextStyles::labelKey(), "dailyDigestLeadLabel"));
-    lines->addWidget(digestLabel(TurkishFormat::liraPrefixed(revenue.amount, 0),
+    lines->addWidget(digestLabel(TurkishFormat::moneyOrDash(revenue.amount, 0),
                                  AppTextStyles::cardTitle().withPixelSize(22),
                                  "dailyDigestRevenueAmount"));
     lines->addWidget(digestLabel(QStringLiteral("Son 30 gün gelir − gider"),

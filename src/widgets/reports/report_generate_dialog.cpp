@@ -6,6 +6,7 @@
 #include "services/reports/report_format_icon.h"
 #include "util/json_error.h"
 #include "util/json_qt.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/focus_hint.h"
 #include "widgets/app_divider.h"
 #include "widgets/app_form.h"
@@ -187,7 +188,7 @@ QWidget* ReportGenerateDialog::buildParamField(const JrxmlParameter& parameter) 
         auto* box = new QVBoxLayout(input);
         box->setContentsMargins(0, 0, 0, 6);
         box->setSpacing(0);
-        auto* check = new QCheckBox(name);
+        auto* check = new QCheckBox(jrxmlParameterLabel(name));
         check->setChecked(m_checked.value(name, false));
         connect(check, &QCheckBox::toggled, this,
                 [this, name](bool checked) { setChecked(name, checked); });
@@ -206,7 +207,7 @@ QWidget* ReportGenerateDialog::buildParamField(const JrxmlParameter& parameter) 
         text = new TextController({}, this);
     }
     if (kind == JrxmlParameterKind::Date) {
-        auto* field = new DateField(text, name, true);
+        auto* field = new DateField(text, jrxmlParameterLabel(name), true);
         FocusHint::attach(field->field()->lineEdit(),
                           parameter.description.value_or(QStringLiteral("gg.aa.yyyy")));
         connect(field, &DateField::pickRequested, this, [this, name] { pickDate(name); });
@@ -217,7 +218,7 @@ QWidget* ReportGenerateDialog::buildParamField(const JrxmlParameter& parameter) 
             options.validator = &reportNumberCheck;
             options.keyboardType = Qt::ImhFormattedNumbersOnly;
         }
-        auto* field = new AppFormField(text, name, options);
+        auto* field = new AppFormField(text, jrxmlParameterLabel(name), options);
         if (parameter.description) {
             FocusHint::attach(field->lineEdit(), *parameter.description);
         }
@@ -249,7 +250,7 @@ void ReportGenerateDialog::setChecked(const QString& name, bool checked) {
 void ReportGenerateDialog::setDate(const QString& name, const QDate& day) {
     m_dates[name] = day;
     if (TextController* text = m_texts.value(name)) {
-        text->setText(day.toString(QStringLiteral("dd.MM.yyyy")));
+        text->setText(TurkishFormat::date(day));
     }
 }
 

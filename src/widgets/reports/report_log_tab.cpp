@@ -5,6 +5,7 @@
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "controllers/reports/report_execution_log_controller.h"
+#include "models/core/run_status.h"
 #include "services/reports/report_authz.h"
 #include "util/date_format.h"
 #include "widgets/admin/clear_layout.h"
@@ -64,7 +65,8 @@ ReportLogCard::ReportLogCard(const ReportExecutionLog& log, ReportExecutionLogCo
     m_time = new ElidedLabel(time ? dateFormatDetailed().format(*time) : QString(),
                              AppTextStyles::labelValue(), 1);
     head->addWidget(m_time, 1);
-    m_chip = new AppTagBadge(log.status.value_or(QString()), reportRunColor(ok));
+    m_chip =
+        new AppTagBadge(log.status ? runStatusLabel(log.status) : QString(), reportRunColor(ok));
     m_chip->setObjectName(QStringLiteral("reportLogStatus"));
     head->addWidget(m_chip, 0, Qt::AlignVCenter);
     column->addLayout(head);

@@ -10,6 +10,7 @@
 #include "services/reports/report_format_icon.h"
 #include "util/date_format.h"
 #include "util/mount_guard.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/focus_hint.h"
 #include "widgets/animations/staggered_list_item.h"
@@ -93,9 +94,11 @@ ReportScheduleTile::ReportScheduleTile(const ReportSchedule& schedule, bool mayM
     texts->setSpacing(2);
     auto* cronLine = new QHBoxLayout;
     cronLine->setSpacing(6);
-    cronLine->addWidget(new ElidedLabel(schedule.cronExpression.value_or(QString()),
-                                        AppTextStyles::labelValue(), 1),
-                        1);
+    auto* cron = new ElidedLabel(
+        TurkishFormat::scheduleBesideCron(schedule.cronExpression.value_or(QString())),
+        AppTextStyles::labelValue(), 1);
+    cron->setObjectName(QStringLiteral("reportScheduleCron"));
+    cronLine->addWidget(cron, 1);
     if (schedule.targetFormat) {
         const QString format = *schedule.targetFormat;
         cronLine->addWidget(new ThemedGlyph(formatIconFor(format).glyph, 16,

@@ -131,7 +131,7 @@ QString RevenueDetailsDialog::dayText(const std::optional<DateTime>& day) {
 }
 
 QString RevenueDetailsDialog::money(double amount) {
-    return TurkishFormat::liraPrefixed(amount, 2);
+    return TurkishFormat::moneyOrDash(amount, 2);
 }
 
 void RevenueDetailsDialog::showFailure(const std::exception_ptr& error) {
@@ -195,7 +195,7 @@ QWidget* RevenueDetailsDialog::buildDetails(const RevenueDetails& details) const
     if (details.legacyTypeCount > 0) {
         auto* warning = new ThemedLabel(
             u"⚠ "_qs + QString::number(details.legacyTypeCount) +
-                u" kayıt eski tipte (INCOME/EXPENSE) olduğu için hesaba girmiyor.",
+                u" kayıt eski gelir/gider tipinde olduğu için hesaba girmiyor.",
             [] {
                 return AppTextStyles::bodySm().withColor(
                     AppTokens::readable(QColor::fromRgba(kRevenueWarning)));

@@ -61,7 +61,7 @@ QHBoxLayout* weeklyRevenueRow(const WeeklyDigestResponse& digest, bool dark) {
         kWeeklyTrendingUp, 20, AppTokens::readable(QColor::fromRgba(AppColors::kSuccess), dark)));
     revenue->addWidget(
         weeklyLabel(QStringLiteral("Ciro"), AppTextStyles::bodyMd(), "weeklyRevenueLabel"), 1);
-    revenue->addWidget(weeklyLabel(TurkishFormat::liraPrefixed(digest.revenue.amount, 0),
+    revenue->addWidget(weeklyLabel(TurkishFormat::moneyOrDash(digest.revenue.amount, 0),
                                    AppTextStyles::bodyMd().withWeight(700), "weeklyRevenueAmount"));
     if (const std::optional<double> change = digest.revenue.percentChange) {
         auto* tag = new AppTagBadge(WeeklyDigestPanel::revenueTagText(*change),

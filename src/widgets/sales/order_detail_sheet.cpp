@@ -72,8 +72,8 @@ OrderDetailSheet::OrderDetailSheet(Order order, QString customerName, bool mayEd
     column->addWidget(new AppDivider);
     column->addLayout(twoEnds(
         sheetLabel(QStringLiteral("Toplam"), AppTextStyles::labelKey(), "orderSheetTotalLabel"),
-        sheetLabel(OrderTexts::moneyText(m_order.totalAmount) + QStringLiteral(" TRY"),
-                   AppTextStyles::cardTitle(), "orderSheetTotal")));
+        sheetLabel(OrderTexts::moneyText(m_order.totalAmount), AppTextStyles::cardTitle(),
+                   "orderSheetTotal")));
     if (QWidget* buttons = buildButtons(mayEdit, mayDelete)) {
         column->addSpacing(8);
         column->addWidget(buttons);

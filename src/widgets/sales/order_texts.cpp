@@ -3,6 +3,7 @@
 #include "config/app_colors.h"
 #include "config/theme_resolver.h"
 #include "util/decimal.h"
+#include "util/turkish_format.h"
 #include "widgets/sales/sales_line_text.h"
 
 namespace {
@@ -11,12 +12,12 @@ constexpr QRgb kOrderBlueGrey = 0xFF78909C;
 constexpr QRgb kOrderSlate = 0xFF64748B;
 constexpr QRgb kOrderRed = 0xFFF44336;
 
-// Money and quantities beyond the exact type's range still get a text.
-QString pointText(double value, int decimals) {
+// Money beyond the exact type's range still gets a text.
+QString orderMoneyText(double value) {
     try {
-        return Decimal::fromDouble(value).toPointText(decimals);
+        return TurkishFormat::money(value);
     } catch (const DecimalRangeError&) {
-        return QString::number(value, 'f', decimals);
+        return QString::number(value, 'f', 2) + QStringLiteral(" ₺");
     }
 }
 
@@ -66,8 +67,8 @@ QString customerName(const Order& order, const std::vector<Customer>& customers)
 }
 
 QString subtitle(const Order& order) {
-    const QString date = order.orderDate ? order.orderDate->dayText() : QString();
-    return date + QStringLiteral(" · ") + moneyText(order.totalAmount) + QStringLiteral(" TRY");
+    const QString date = order.orderDate ? TurkishFormat::date(*order.orderDate) : QString();
+    return date + QStringLiteral(" · ") + moneyText(order.totalAmount);
 }
 
 QString quantityText(const std::optional<double>& quantity) {
@@ -78,9 +79,9 @@ QString lineAmountText(const OrderItem& item) {
     try {
         const Decimal amount = Decimal::fromDouble(item.quantity.value_or(0)) *
                                Decimal::fromDouble(item.unitPrice.value_or(0));
-        return amount.toPointText(2);
+        return TurkishFormat::money(amount);
     } catch (const DecimalRangeError&) {
-        return pointText(item.quantity.value_or(0) * item.unitPrice.value_or(0), 2);
+        return orderMoneyText(item.quantity.value_or(0) * item.unitPrice.value_or(0));
     }
 }
 

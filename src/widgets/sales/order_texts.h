@@ -20,14 +20,14 @@ QColor statusColor(const std::optional<QString>& status);
 // "Müşteri seçilmedi" without a customer; the listed customer's name, or
 // "Müşteri" when none is listed with that id or it has no name.
 QString customerName(const Order& order, const std::vector<Customer>& customers);
-// "2024-03-05 · 1234.50 TRY" (no date: " · 1234.50 TRY").
+// "05.03.2024 · 1.234,50 ₺" (no date: " · 1.234,50 ₺").
 QString subtitle(const Order& order);
 
-// Whole quantities without decimals, others with two: "2", "2.50".
+// Whole quantities without decimals, others with up to two: "2", "2,5".
 QString quantityText(const std::optional<double>& quantity);
-// Quantity × unit price with two decimals, a missing value counting as 0.
+// Quantity × unit price as money, a missing value counting as 0.
 QString lineAmountText(const OrderItem& item);
-// The amount with two decimals and a point, no grouping ("1234.50").
+// The amount as money ("1.234,50 ₺").
 QString moneyText(const std::optional<double>& amount);
 
 }  // namespace OrderTexts

@@ -1,11 +1,11 @@
 #include "widgets/sales/sales_line_text.h"
 
-#include <cmath>
+#include "util/decimal.h"
+#include "util/turkish_format.h"
 
 QString salesQuantityText(std::optional<double> quantity) {
-    const double value = quantity.value_or(0);
     // 2.5 kg must not read as 3.
-    return Decimal::fromDouble(value).toPointText(std::trunc(value) == value ? 0 : 2);
+    return TurkishFormat::numberUpTo(quantity.value_or(0), 2);
 }
 
 Decimal salesLineAmount(std::optional<double> lineTotal, std::optional<double> quantity,
@@ -17,5 +17,5 @@ Decimal salesLineAmount(std::optional<double> lineTotal, std::optional<double> q
 }
 
 QString salesAmountText(std::optional<double> amount) {
-    return Decimal::fromDouble(amount.value_or(0)).toPointText(2);
+    return TurkishFormat::money(amount.value_or(0));
 }

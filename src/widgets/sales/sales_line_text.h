@@ -7,7 +7,7 @@
 
 #include "util/decimal.h"
 
-// A whole quantity without decimals ("2"), any other with two ("2.50");
+// A whole quantity without decimals ("2"), any other with up to two ("2,5");
 // none reads 0.
 QString salesQuantityText(std::optional<double> quantity);
 
@@ -16,5 +16,5 @@ QString salesQuantityText(std::optional<double> quantity);
 Decimal salesLineAmount(std::optional<double> lineTotal, std::optional<double> quantity,
                         std::optional<double> unitPrice);
 
-// "125.50": two decimals after a point; none reads 0.00.
+// "1.125,50 ₺"; none reads "0,00 ₺".
 QString salesAmountText(std::optional<double> amount);

@@ -42,16 +42,19 @@ TEST_P(InsuranceFormNumbers, AreCheckedAndWrittenAsFloatingPointNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, InsuranceFormNumbers,
-    ::testing::Values(
-        FormNumberCase{"1.500,75", false, InsuranceForm::kNotANumber, nullptr},
-        FormNumberCase{"1500,75", false, std::nullopt, 1500.75},
-        FormNumberCase{" 1500.5 ", true, std::nullopt, 1500.5},
-        FormNumberCase{"nan", false, InsuranceForm::kNotANumber, nullptr},
-        FormNumberCase{"inf", false, InsuranceForm::kNotANumber, nullptr},
-        FormNumberCase{"-Infinity", false, InsuranceForm::kNotANumber, nullptr},
-        FormNumberCase{"12abc", false, InsuranceForm::kNotANumber, nullptr},
-        FormNumberCase{"", true, InsuranceForm::kRequired, nullptr},
-        FormNumberCase{"   ", false, std::nullopt, nullptr}));
+    ::testing::Values(FormNumberCase{"1.500,75", false, std::nullopt, 1500.75},
+                      FormNumberCase{"6.250,00", true, std::nullopt, 6250.0},
+                      FormNumberCase{"1.500", false, std::nullopt, 1500.0},
+                      FormNumberCase{"1,500,75", false, InsuranceForm::kNotANumber, nullptr},
+                      FormNumberCase{"15.00.0", false, InsuranceForm::kNotANumber, nullptr},
+                      FormNumberCase{"1500,75", false, std::nullopt, 1500.75},
+                      FormNumberCase{" 1500.5 ", true, std::nullopt, 1500.5},
+                      FormNumberCase{"nan", false, InsuranceForm::kNotANumber, nullptr},
+                      FormNumberCase{"inf", false, InsuranceForm::kNotANumber, nullptr},
+                      FormNumberCase{"-Infinity", false, InsuranceForm::kNotANumber, nullptr},
+                      FormNumberCase{"12abc", false, InsuranceForm::kNotANumber, nullptr},
+                      FormNumberCase{"", true, InsuranceForm::kRequired, nullptr},
+                      FormNumberCase{"   ", false, std::nullopt, nullptr}));
 
 struct FormTextCase {
     const char* name;
@@ -144,14 +147,14 @@ TEST(InsuranceForm, AnUnknownStoredChoiceShowsNoSelectionAndIsSavedUnchangedWhen
     EXPECT_EQ(loose.chosen("status"), u"AKTIF"_qs);
 }
 
-TEST(InsuranceForm, AnUpdateOfAWholePremiumShowsItAsADoubleAndSavesItUnchanged) {
+TEST(InsuranceForm, AnUpdateOfAWholePremiumShowsItAsTheListDoesAndSavesItUnchanged) {
     InsuranceDemoPolicy stored;
     stored.id = "p1";
     stored.setAmount("premium", Decimal::fromInteger(1500));
     InsuranceForm form = demoForm();
     form.openRecord(PageMode::Update, stored.toJson());
 
-    EXPECT_EQ(form.editorText("premium"), "1500.0");
+    EXPECT_EQ(form.editorText("premium"), "1.500,00");
     const Json written = form.collect();
     EXPECT_EQ(written["premium"], Json(1500.0));
     EXPECT_TRUE(written["premium"].is_number_float());
@@ -188,7 +191,7 @@ TEST(InsuranceForm, ACreateFormStartsFromTheDefaultsWithTheExtraValuesOverThem) 
     form.openCreate(Json{{"policyNo", "P-9"}, {"premium", 250}});
     EXPECT_EQ(form.values()["status"], "AKTIF");
     EXPECT_EQ(form.editorText("policyNo"), "P-9");
-    EXPECT_EQ(form.editorText("premium"), "250.0");
+    EXPECT_EQ(form.editorText("premium"), "250,00");
     EXPECT_EQ(form.chosen("status"), u"AKTIF"_qs);
     EXPECT_EQ(form.mode(), PageMode::Create);
 }
@@ -234,7 +237,7 @@ TEST(InsuranceFormAutofill, FillsTheKnownEmptyFieldsAndCountsThem) {
     EXPECT_EQ(InsuranceForm::autofillMessage(filled),
               "2 alan PDF'ten dolduruldu, lütfen kontrol edin.");
     EXPECT_EQ(form.editorText("policyNo"), "PDF-7");
-    EXPECT_EQ(form.editorText("premium"), "1200.5");
+    EXPECT_EQ(form.editorText("premium"), "1.200,50");
     EXPECT_FALSE(form.values().contains("unknownKey"));
 }
 

@@ -142,13 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
     Edges, MediaFileSizeLabel,
     ::testing::Values(SizeRow{"none", std::nullopt, u"—"_qs}, SizeRow{"zero", 0, u"—"_qs},
                       SizeRow{"bytes", 512, u"512 B"_qs},
-                      SizeRow{"justUnderAKilobyte", 1023, u"1023 B"_qs},
-                      SizeRow{"oneKilobyte", 1024, u"1.0 KB"_qs},
-                      SizeRow{"justUnderAMegabyte", 1048575, u"1024.0 KB"_qs},
-                      SizeRow{"oneMegabyte", 1048576, u"1.0 MB"_qs},
-                      SizeRow{"justUnderAGigabyte", 1073741823, u"1024.0 MB"_qs},
-                      SizeRow{"oneGigabyte", 1073741824, u"1.00 GB"_qs},
-                      SizeRow{"gigabytesWithTwoDecimals", 5637144576, u"5.25 GB"_qs}),
+                      SizeRow{"justUnderAKilobyte", 1023, u"1.023 B"_qs},
+                      SizeRow{"oneKilobyte", 1024, u"1,0 KB"_qs},
+                      SizeRow{"justUnderAMegabyte", 1048575, u"1.024,0 KB"_qs},
+                      SizeRow{"oneMegabyte", 1048576, u"1,0 MB"_qs},
+                      SizeRow{"justUnderAGigabyte", 1073741823, u"1.024,0 MB"_qs},
+                      SizeRow{"oneGigabyte", 1073741824, u"1,00 GB"_qs},
+                      SizeRow{"gigabytesWithTwoDecimals", 5637144576, u"5,25 GB"_qs}),
     [](const auto& row) { return row.param.name; });
 
 TEST(MediaVisibility, ShowsTheFourValuesInTurkishAndAnyOtherUnchanged) {

@@ -179,8 +179,9 @@ TEST_F(MaintenanceScreenTest, LogsAreShownNewestFirstWithTheirDurationAndOnlyThe
     ASSERT_EQ(tiles.size(), 3);
     EXPECT_EQ(tiles[0]->startText(), u"15.03.2024 03:00:00"_qs);
     EXPECT_EQ(tiles[0]->triggerText(), u"ayse tarafından tetiklendi"_qs);
-    EXPECT_EQ(tiles[1]->triggerText(), u"scheduler tarafından tetiklendi · 12.3sn"_qs);
+    EXPECT_EQ(tiles[1]->triggerText(), u"scheduler tarafından tetiklendi · 12,3sn"_qs);
     EXPECT_EQ(tiles[1]->statusTag()->color(), QColor::fromRgba(0xFFFF5370));
+    EXPECT_EQ(tiles[1]->statusTag()->text(), u"Başarısız"_qs);
     EXPECT_EQ(tiles[2]->startText(), u"—"_qs);
     EXPECT_EQ(tiles[2]->statusTag()->text(), u"?"_qs);
     EXPECT_EQ(tiles[2]->triggerText(), u"? tarafından tetiklendi"_qs);

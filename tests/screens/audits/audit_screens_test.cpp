@@ -522,7 +522,7 @@ TEST_F(AuditScreens, TheOwnEntriesCardShowsOnlyWhenThereAreEntries) {
         return panel->findChild<ElidedLabel*>(u"auditMineTitle"_qs) != nullptr;
     }));
     EXPECT_EQ(panel->findChild<ElidedLabel*>(u"auditMineTitle"_qs)->text(), u"Son Kontrollerim"_qs);
-    EXPECT_EQ(panel->findChild<ElidedLabel*>(u"auditMineDate"_qs)->text(), u"2026-03-05"_qs);
+    EXPECT_EQ(panel->findChild<ElidedLabel*>(u"auditMineDate"_qs)->text(), u"05.03.2026"_qs);
 }
 
 }  // namespace

@@ -297,24 +297,24 @@ TEST_P(ParameterCards, NameTheTypeAndShowTheBadges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, ParameterCards,
-    ::testing::Values(
-        CardCase{"ProductPrice",
-                 {.siteConfig = SiteConfig{.siteName = u"Site A"_qs},
-                  .type = u"URUN_HIZMET"_qs,
-                  .price = 1500.0},
-                 u"Ürün / Hizmet (Vitrin)"_qs,
-                 {u"Site A"_qs, u"1500.0 TRY"_qs}},
-        CardCase{"SoldOutWithoutPrice",
-                 {.type = u"URUN_HIZMET"_qs, .available = false},
-                 u"Ürün / Hizmet (Vitrin)"_qs,
-                 {QString(), u"Tükendi"_qs}},
-        CardCase{"Background",
-                 {.type = u"ONERI_ISTEK_SIKAYET_BACKGROUND_IMAGE"_qs},
-                 u"Öneri-İstek Arkaplan"_qs,
-                 {QString()}},
-        CardCase{"NotChosen", {.type = QString()}, QString(), {QString()}},
-        CardCase{"NoType", {}, u"Bilinmiyor"_qs, {QString()}},
-        CardCase{"UnknownKey", {.type = u"YENI_TIP"_qs}, u"YENI_TIP"_qs, {QString()}}),
+    ::testing::Values(CardCase{"ProductPrice",
+                               {.siteConfig = SiteConfig{.siteName = u"Site A"_qs},
+                                .type = u"URUN_HIZMET"_qs,
+                                .price = 1500.0},
+                               u"Ürün / Hizmet (Vitrin)"_qs,
+                               {u"Site A"_qs, u"1.500,00 ₺"_qs}},
+                      CardCase{"SoldOutWithoutPrice",
+                               {.type = u"URUN_HIZMET"_qs, .available = false},
+                               u"Ürün / Hizmet (Vitrin)"_qs,
+                               {QString(), u"Tükendi"_qs}},
+                      CardCase{"Background",
+                               {.type = u"ONERI_ISTEK_SIKAYET_BACKGROUND_IMAGE"_qs},
+                               u"Öneri-İstek Arkaplan"_qs,
+                               {QString()}},
+                      CardCase{"NotChosen", {.type = QString()}, QString(), {QString()}},
+                      CardCase{"NoType", {}, u"Bilinmiyor"_qs, {QString()}},
+                      CardCase{
+                          "UnknownKey", {.type = u"YENI_TIP"_qs}, u"YENI_TIP"_qs, {QString()}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SiteParameterPageTest, AnUnofferedTypeShowsNoneAndIsKept) {

@@ -103,7 +103,10 @@ TEST_F(SiteStatsScreenTest, WhatAnAnswerShows) {
         StatsRows rows;
     } cases[] = {
         {"nothing recorded: the note alone, though visitors counted",
-         statsAnswer(0, {{"outboundClicks", 0}, {"visitors", 7}}), {}, {}, {}},
+         statsAnswer(0, {{"outboundClicks", 0}, {"visitors", 7}}),
+         {},
+         {},
+         {}},
         {"empty top pages and outbound: no cards, the direct row stays",
          statsAnswer(5, {{"topPages", Json::array()}, {"outbound", Json::array()}}),
          {u"Günlük ziyaret"_qs, u"Nereden geliyorlar"_qs},
@@ -115,7 +118,7 @@ TEST_F(SiteStatsScreenTest, WhatAnAnswerShows) {
          {u"Günlük ziyaret"_qs, u"En çok okunan sayfalar"_qs, u"Nereden geliyorlar"_qs,
           u"Dışa giden tıklamalar"_qs, u"Cihaz"_qs},
          u"Cihaz"_qs,
-         {{u"mobile"_qs, u"%33"_qs}, {u"desktop"_qs, u"%67"_qs}}},
+         {{u"Mobil"_qs, u"%33"_qs}, {u"Masaüstü"_qs, u"%67"_qs}}},
         {"visitor labels are plain text, in the answer's order",
          statsAnswer(5, {{"referrers", Json::array({{{"label", "<b>x</b>"}, {"count", 2.9}},
                                                     {{"label", 42}, {"count", 1}}})},

@@ -263,8 +263,8 @@ TEST_F(LedgerPageTest, CardsNameAnUnknownCategoryOtherAndWriteAmountsWithTwoDeci
             }
         }
     }
-    EXPECT_EQ(shown, (QStringList{u"Tutar: 118.00"_qs, u"Kategori: Diğer"_qs,
-                                  u"Tutar: 12.50"_qs, u"Kategori: Kira"_qs}));
+    EXPECT_EQ(shown, (QStringList{u"Tutar: 118,00 ₺"_qs, u"Kategori: Diğer"_qs,
+                                  u"Tutar: 12,50 ₺"_qs, u"Kategori: Kira"_qs}));
 }
 
 TEST_F(LedgerPageTest, TheDuplicateCardListsEachGroupAndAFailedCheckIsNotNoDuplicates) {
@@ -277,7 +277,8 @@ TEST_F(LedgerPageTest, TheDuplicateCardListsEachGroupAndAFailedCheckIsNotNoDupli
     auto* card = window.findChild<DuplicateWarningsCard*>(u"duplicateWarnings"_qs);
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(waitUntil([card] { return !card->lines().isEmpty(); }));
-    EXPECT_EQ(card->lines(), (QStringList{u"ABC · 12.50 · 2 kayıt"_qs, u"— · 0.00 · 1 kayıt"_qs}));
+    EXPECT_EQ(card->lines(),
+              (QStringList{u"ABC · 12,50 ₺ · 2 kayıt"_qs, u"— · 0,00 ₺ · 1 kayıt"_qs}));
 
     server.script("GET", kLedger + "/potential-duplicates", ScriptedResponse::json(500, {}));
     ASSERT_TRUE(waitUntil([this] { return find(u"ledgerDuplicateCheck"_qs)->isEnabled(); }));

@@ -244,8 +244,8 @@ TEST_F(TargetPage, AmountsShowTheirShortestTextWithADecimal) {
     BusinessTargetCrudPage* page = open();
     EXPECT_TRUE(server.requestsTo("POST", kTargetPath).empty());
     ASSERT_EQ(page->model()->rowCount(), 3);
-    EXPECT_EQ(page->model()->amountText(0), u"1500.0"_qs);
-    EXPECT_EQ(page->model()->amountText(1), u"1234.5"_qs);
+    EXPECT_EQ(page->model()->amountText(0), u"1.500"_qs);
+    EXPECT_EQ(page->model()->amountText(1), u"1.234,5"_qs);
     EXPECT_EQ(page->model()->amountText(2), u"0"_qs);
     EXPECT_EQ(shownDays(page)[1], u"02.04.2024 Salı"_qs);
 }
@@ -288,7 +288,7 @@ TEST_F(TargetPageEditing, OnlyTheFieldBeingTypedInShowsASelection) {
 TEST_F(TargetPageEditing, AnUnreadableAmountIsMarkedAndNothingIsSent) {
     BusinessTargetCrudPage* page = openEditing();
     SnackBarRecorder bars(&window);
-    type(page, 0, u"1.500,50"_qs);
+    type(page, 0, u"1,500,50"_qs);
     type(page, 1, QString());
     runCoroutine(page->save());
     EXPECT_TRUE(server.requestsTo("PUT", kTargetPath + "/bulk").empty());
@@ -297,12 +297,12 @@ TEST_F(TargetPageEditing, AnUnreadableAmountIsMarkedAndNothingIsSent) {
     EXPECT_FALSE(page->model()->isMarked(1));
     EXPECT_TRUE(page->isEditing());
 
-    // Mended, an empty field goes as 0.
-    type(page, 0, u"12,5"_qs);
+    // Mended the Turkish way, an empty field goes as 0.
+    type(page, 0, u"12.250,5"_qs);
     runCoroutine(page->save());
     const auto bulk = server.requestsTo("PUT", kTargetPath + "/bulk");
     ASSERT_EQ(bulk.size(), 1u);
-    EXPECT_EQ(bulk[0].json()[0]["amount"], 12.5);
+    EXPECT_EQ(bulk[0].json()[0]["amount"], 12250.5);
     EXPECT_EQ(bulk[0].json()[1]["amount"], 0.0);
     EXPECT_FALSE(page->isEditing());
 }
@@ -325,7 +325,7 @@ TEST_F(TargetPageEditing, CancellingDropsTheTypedAmounts) {
     type(page, 0, u"2000"_qs);
     runCoroutine(page->cancelEditing());
     EXPECT_FALSE(page->isEditing());
-    EXPECT_EQ(page->model()->amountText(0), u"1500.0"_qs);
+    EXPECT_EQ(page->model()->amountText(0), u"1.500"_qs);
     EXPECT_TRUE(server.requestsTo("PUT", kTargetPath + "/bulk").empty());
 }
 

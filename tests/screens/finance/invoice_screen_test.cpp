@@ -125,8 +125,8 @@ struct InvoiceLiraCase {
 
 TEST(InvoiceLira, ComesFromTheExactProductOfTotalAndSellingRate) {
     const InvoiceLiraCase cases[] = {
-        {"USD", 150, 36.082, u"≈ 5412.30 TRY"_qs},
-        {"EUR", 1.005, 1, u"≈ 1.01 TRY"_qs},
+        {"USD", 150, 36.082, u"≈ 5.412,30 ₺"_qs},
+        {"EUR", 1.005, 1, u"≈ 1,01 ₺"_qs},
         {"TRY", 150, 1, std::nullopt},
         {"USD", std::nullopt, 36.0, std::nullopt},
         {"GBP", 10, std::nullopt, std::nullopt},
@@ -199,7 +199,7 @@ TEST_F(InvoicePages, ASyncedCardHasNoCloudButtonAndAFailedOneKeepsIt) {
                   expected[i].second);
     }
     EXPECT_EQ(cards[2]->findChild<ElidedLabel*>(u"invoiceAmount"_qs)->text(),
-              u"2024-03-05 · USD 150.00"_qs);
+              u"05.03.2024 · 150,00 USD"_qs);
 }
 
 TEST_F(InvoicePages, WithoutRecipientsCreatingShowsTheMessageAndNoForm) {

@@ -93,6 +93,7 @@ TEST_F(TaxPortalPage, ConnectedCardsShowTheUserAndTheConnectionsExtras) {
     EXPECT_EQ(named("portalConnectButton").size(), 1);
     EXPECT_EQ(named("portalDisconnectButton").size(), 1);
     EXPECT_EQ(textOf("portalUserLine"), u"Kullanıcı: u1"_qs);
+    EXPECT_EQ(textOf("portalConnectedAtLine"), u"Bağlanma: 01.03.2024 10:00"_qs);
 }
 
 TEST_F(TaxPortalPage, OnlyATrueConnectedFlagCountsAsConnected) {
@@ -236,8 +237,8 @@ TEST_F(TaxPortalPage, OutgoingInvoicesAreListedAsTheyComeAndAFailureKeepsThem) {
         subtitles << label->text();
     }
     EXPECT_EQ(titles, (QStringList{u"Ada"_qs, u"-"_qs}));
-    EXPECT_EQ(subtitles, (QStringList{u"2024-03-05  •  ETTN e-1"_qs, u"  •  ETTN "_qs}));
-    EXPECT_EQ(textOf("portalInvoiceAmount"), u"120.5"_qs);
+    EXPECT_EQ(subtitles, (QStringList{u"05.03.2024  •  ETTN e-1"_qs, u"  •  ETTN "_qs}));
+    EXPECT_EQ(textOf("portalInvoiceAmount"), u"120,50 ₺"_qs);
 
     server.script("GET", "/invoice/gib-portal-outgoing", ScriptedResponse::json(503, {}));
     runCoroutine(page->listOutgoing());

@@ -338,7 +338,7 @@ TEST_F(InsuranceCrudPageTest, FailedChecksAndARefusingValidatorKeepTheFormAndSen
     open();
     press(u"newRecordButton"_qs);
     ASSERT_TRUE(waitUntil([this] { return formOpen(PageMode::Create); }));
-    input("premium")->setText(u"1.500,75"_qs);
+    input("premium")->setText(u"1,500,75"_qs);
     press(u"submitButton"_qs);
     EXPECT_EQ(input("premium")->errorText(), u"Geçerli bir sayı girin"_qs);
     EXPECT_EQ(input("policyNo")->errorText(), u"Zorunlu alan"_qs);
@@ -469,7 +469,7 @@ TEST_F(InsuranceCrudPageFiles, AnUploadGoesToTheBusinessLibraryThenAutofillKeeps
     press(u"insuranceFileAttach"_qs);
 
     ASSERT_TRUE(waitUntil([this] { return caption() == u"police.pdf"_qs; }));
-    ASSERT_TRUE(waitUntil([this] { return input("premium") && input("premium")->text() == "900.0"; }));
+    ASSERT_TRUE(waitUntil([this] { return input("premium") && input("premium")->text() == "900,00"; }));
     EXPECT_EQ(fileDialogs.opened.at(0).nameFilters, QStringList{u"PDF (*.pdf)"_qs});
     const RecordedRequest upload = server.requestsTo("POST", "/media/upload/single").at(0);
     EXPECT_EQ(upload.queryParameter("visibility"), "BUSINESS");
@@ -546,7 +546,7 @@ TEST_F(InsuranceCrudPageTest, ARecordWithAPasswordOpensItsUpdateFormWithTheField
     EXPECT_EQ(password->text(), QString());
     EXPECT_EQ(password->lineEdit()->echoMode(), QLineEdit::Password);
     EXPECT_NE(find(u"insurancePasswordKept"_qs), nullptr);
-    EXPECT_EQ(input("premium")->text(), u"1500.0"_qs);
+    EXPECT_EQ(input("premium")->text(), u"1.500,00"_qs);
 
     press(u"submitButton"_qs);
 

@@ -339,7 +339,7 @@ TEST_F(InsurancePolicyPageTest, ABulkRunOpensAFormPerFileNamedAfterIt) {
     EXPECT_TRUE(bars->contains(u"1 PDF okunamadı; alanları elle doldurun."_qs));
     EXPECT_TRUE(bars->contains(u"Poliçe 1/2: Kasko-123.PDF"_qs));
     EXPECT_EQ(input("policyNo")->text(), u"Kasko-123"_qs);
-    EXPECT_EQ(input("premium")->text(), u"950.5"_qs);
+    EXPECT_EQ(input("premium")->text(), u"950,50"_qs);
     EXPECT_EQ(fileDialogs.opened.front().multiple, true);
 
     press(u"cancelButton"_qs);

@@ -185,7 +185,7 @@ TEST_P(InventoryItemStockTexts, WriteTheStockAndTheReservation) {
 INSTANTIATE_TEST_SUITE_P(
     Amounts, InventoryItemStockTexts,
     ::testing::Values(
-        StockTextCase{"Fraction", {{"currentQuantity", 2.5}, {"unit", "KG"}}, u"2.50 KG"_qs, {}, {}},
+        StockTextCase{"Fraction", {{"currentQuantity", 2.5}, {"unit", "KG"}}, u"2,50 KG"_qs, {}, {}},
         StockTextCase{"Whole", {{"currentQuantity", 7}, {"unit", "KG"}}, u"7 KG"_qs, {}, {}},
         StockTextCase{"Reserved",
                       {{"currentQuantity", 7}, {"unit", "KG"}, {"reservedQuantity", 2}},
@@ -246,7 +246,7 @@ TEST_P(InventoryItemFormFields, ReadTheQuantityAndTheCodes) {
     open();
     ASSERT_TRUE(waitUntil([this] { return itemCards().size() == 1; }));
     ASSERT_TRUE(openForm(u"Un"_qs, QStringLiteral("inventoryItemEdit"), PageMode::Update));
-    EXPECT_EQ(field(u"Mevcut Stok"_qs)->text(), u"2.5"_qs);
+    EXPECT_EQ(field(u"Mevcut Stok"_qs)->text(), u"2,5"_qs);
     if (c.stock) {
         field(u"Mevcut Stok"_qs)->setText(*c.stock);
     }
@@ -340,7 +340,7 @@ TEST_F(InventoryItemPageTest, TheMovementsSheetLabelsSignsAndColoursEachRow) {
     EXPECT_EQ(find<ElidedLabel>(QStringLiteral("stockMovementsTitle"))->text(),
               u"Un - Stok Hareketleri"_qs);
     const QList<QWidget*> rows = shown(QStringLiteral("stockMovementRow"));
-    const QStringList titles{u"Giriş  +5 Adet"_qs, u"Düzeltme (−)  −1.50 Adet"_qs,
+    const QStringList titles{u"Giriş  +5 Adet"_qs, u"Düzeltme (−)  −1,50 Adet"_qs,
                              u"Rezervasyon  3 Adet"_qs, u"SCRAP  1 Adet"_qs};
     const QList<QColor> colours{QColor::fromRgba(0xFF69FF47), QColor::fromRgba(0xFFFF5370),
                                 AppTokens::textSecondary(), AppTokens::textSecondary()};

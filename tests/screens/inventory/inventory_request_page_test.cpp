@@ -534,8 +534,8 @@ TEST_P(InventoryRequestEdit, ReadsBothAmountsAndSendsOnlyAValidOne) {
     EXPECT_EQ(dialog->titleLabel()->text(), u"Un - Düzenle"_qs);
     auto* quantity = dialog->findChild<AppFormField*>(u"requestEditQuantity"_qs);
     auto* onHand = dialog->findChild<AppFormField*>(u"requestEditOnHand"_qs);
-    EXPECT_EQ(quantity->text(), u"2.5"_qs);
-    EXPECT_EQ(onHand->text(), u"1.5"_qs);
+    EXPECT_EQ(quantity->text(), u"2,5"_qs);
+    EXPECT_EQ(onHand->text(), u"1,5"_qs);
     if (!c.quantity.isNull()) {
         quantity->setText(c.quantity);
     }

@@ -72,7 +72,7 @@ TEST_F(MediaLibraryScreenTest, OpensOnTheFirstPageWithTheChipsOfTheSelection) {
               (QStringList{u"Tümü*"_qs, u"Video"_qs, u"Ses"_qs, u"Fotoğraf"_qs, u"PDF"_qs,
                            u"Belge"_qs, u"Tablo"_qs}));
     EXPECT_FALSE(screen->moreRow()->isVisible());
-    EXPECT_EQ(screen->cards().front()->detailLabel()->text(), u"1.5 KB · 04.03.2026"_qs);
+    EXPECT_EQ(screen->cards().front()->detailLabel()->text(), u"1,5 KB · 04.03.2026"_qs);
 }
 
 TEST_F(MediaLibraryScreenTest, TheBusinessScopeWithoutABusinessHidesItsChipAndFallsBack) {

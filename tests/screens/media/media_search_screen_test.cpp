@@ -137,10 +137,11 @@ TEST_F(MediaSearchScreenTest, TheStorageCheckShowsItsCountsAndOneAlertPerProblem
     for (const bool withProblems : {false, true}) {
         Json answer = {{"checked", 12}, {"ok", withProblems ? 10 : 12}, {"problems", withProblems ? 2 : 0}};
         if (withProblems) {
-            answer["problemList"] = Json::array(
-                {{{"fileId", "f9"}, {"status", "MISSING"}},
-                 {{"fileId", "f7"}, {"originalName", "rapor.pdf"}, {"status", "CHECKSUM"},
-                  {"message", "özet tutmuyor"}}});
+            answer["problemList"] = Json::array({{{"fileId", "f9"}, {"status", "MISSING"}},
+                                                 {{"fileId", "f7"},
+                                                  {"originalName", "rapor.pdf"},
+                                                  {"status", "CHECKSUM_MISMATCH"},
+                                                  {"message", "özet tutmuyor"}}});
         }
         server.script("GET", kIntegrity, ScriptedResponse::json(200, answer));
         MediaSearchScreen* screen = open();
@@ -156,7 +157,8 @@ TEST_F(MediaSearchScreenTest, TheStorageCheckShowsItsCountsAndOneAlertPerProblem
             alerts.append(box->messageLabel()->text());
         }
         const QStringList expected =
-            withProblems ? QStringList{u"f9\nMISSING: "_qs, u"rapor.pdf\nCHECKSUM: özet tutmuyor"_qs}
+            withProblems ? QStringList{u"f9\nDosya eksik: "_qs,
+                                       u"rapor.pdf\nSağlama toplamı tutmuyor: özet tutmuyor"_qs}
                          : QStringList{};
         EXPECT_EQ(alerts, expected);
         delete screen;

@@ -95,14 +95,15 @@ TEST_F(KpiHistoryScreenTest, OpensOnThirtyDaysOfTheBusinessAndShowsTheCardsLates
     EXPECT_EQ(screen->periodControl()->currentIndex(), 1);
     EXPECT_FALSE(screen->progressBar()->isVisible());
     EXPECT_FALSE(screen->emptyState()->isVisible());
-    EXPECT_EQ(screen->cardTexts(),
-              (QStringList{
-                  u"2024-03-08  •  Gelir 0.00  •  Gider 0.00  •  Net 0.00\nDevam sorunu: 0"
-                  u"  •  Aktif talep: 3"_qs,
-                  u"2024-03-07  •  Gelir 12.50  •  Gider 0.00  •  Net 0.00\nDevam sorunu: 0"_qs,
-                  u"2024-03-06  •  Gelir 1200.00  •  Gider 800.50  •  Net 399.50\nDevam sorunu: 2"
-                  u"  •  Aktif arıza: 1  •  Aktif talep: 0"_qs,
-              }));
+    EXPECT_EQ(
+        screen->cardTexts(),
+        (QStringList{
+            u"08.03.2024  •  Gelir 0,00 ₺  •  Gider 0,00 ₺  •  Net 0,00 ₺\nDevam sorunu: 0"
+            u"  •  Aktif talep: 3"_qs,
+            u"07.03.2024  •  Gelir 12,50 ₺  •  Gider 0,00 ₺  •  Net 0,00 ₺\nDevam sorunu: 0"_qs,
+            u"06.03.2024  •  Gelir 1.200,00 ₺  •  Gider 800,50 ₺  •  Net 399,50 ₺\nDevam sorunu: 2"
+            u"  •  Aktif arıza: 1  •  Aktif talep: 0"_qs,
+        }));
     KpiHistoryChart* chart = screen->chart();
     EXPECT_EQ(chart->incomePoints(),
               (QList<QPointF>{QPointF(0, 1200), QPointF(1, 12.5), QPointF(2, 0)}));
@@ -114,7 +115,7 @@ TEST_F(KpiHistoryScreenTest, OpensOnThirtyDaysOfTheBusinessAndShowsTheCardsLates
 
 TEST(KpiHistoryCard, AnAmountBeyondTheDecimalWriterIsADash) {
     EXPECT_EQ(KpiHistoryScreen::cardText(kpiRow("2024-03-07", 1e40)),
-              u"2024-03-07  •  Gelir -  •  Gider 0.00  •  Net 0.00\nDevam sorunu: 1"_qs);
+              u"07.03.2024  •  Gelir -  •  Gider 0,00 ₺  •  Net 0,00 ₺\nDevam sorunu: 1"_qs);
 }
 
 TEST(KpiHistoryChartLabels, LeftLabelsInThousands) {

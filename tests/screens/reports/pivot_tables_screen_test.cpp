@@ -348,12 +348,17 @@ TEST_F(PivotTablesScreenTest, TwoMeasuresOverThreeColumnKeysGiveFourBandCellsOf2
     EXPECT_TRUE(screen->gridModel()->cellAt(1, 1).small);
 }
 
-TEST(PivotFormatValue, WholeValuesWithoutDecimalsOthersWithTwo) {
+TEST(PivotFormatValue, TurkishWholeValuesWithoutDecimalsOthersWithTwo) {
     const std::vector<std::pair<PivotNumber, QString>> cases{
-        {PivotNumber::integer(12), u"12"_qs},         {PivotNumber::real(12.0), u"12"_qs},
-        {PivotNumber::real(12.5), u"12.50"_qs},       {PivotNumber::real(1234.567), u"1234.57"_qs},
-        {PivotNumber::real(-3.456), u"-3.46"_qs},     {PivotNumber::integer(-7), u"-7"_qs},
-        {PivotNumber::real(1234567.0), u"1234567"_qs}};
+        {PivotNumber::integer(12), u"12"_qs},
+        {PivotNumber::real(12.0), u"12"_qs},
+        {PivotNumber::real(12.5), u"12,50"_qs},
+        {PivotNumber::real(1234.567), u"1.234,57"_qs},
+        {PivotNumber::real(-3.456), u"-3,46"_qs},
+        {PivotNumber::integer(-7), u"-7"_qs},
+        {PivotNumber::real(1234567.0), u"1.234.567"_qs},
+        {PivotNumber::real(34730.5), u"34.730,50"_qs},
+        {PivotNumber::integer(-1234567), u"-1.234.567"_qs}};
     for (const auto& [value, shown] : cases) {
         EXPECT_EQ(PivotTablesScreen::formatValue(value), shown) << shown.toStdString();
     }

@@ -189,6 +189,9 @@ TEST_P(ReportRights, ShowOnlyTheActionsTheRoleAllows) {
     EXPECT_NE(section->newButton(), nullptr);  // any role manages schedules
     EXPECT_NE(section->tiles().first()->editButton(), nullptr);
     EXPECT_NE(section->tiles().first()->deleteButton(), nullptr);
+    auto* cron = section->tiles().first()->findChild<ElidedLabel*>(u"reportScheduleCron"_qs);
+    ASSERT_NE(cron, nullptr);
+    EXPECT_EQ(cron->text(), u"Her Pazartesi 08:00 (0 0 8 * * MON)"_qs);
 }
 
 INSTANTIATE_TEST_SUITE_P(

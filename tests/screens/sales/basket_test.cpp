@@ -113,21 +113,35 @@ TEST_P(BasketAddTest, ProductsGoIntoTheBasket) {
 INSTANTIATE_TEST_SUITE_P(
     Basket, BasketAddTest,
     testing::Values(
-        BasketAddCase{"StockItemThrice", {kPen, kPen, kPen}, 1, u"3.0"_qs, u"12.5"_qs, u"20.0"_qs,
-                      u"37.50 TRY"_qs, true, {}},
+        BasketAddCase{"StockItemThrice",
+                      {kPen, kPen, kPen},
+                      1,
+                      u"3.0"_qs,
+                      u"12.5"_qs,
+                      u"20.0"_qs,
+                      u"37,50 ₺"_qs,
+                      true,
+                      {}},
         BasketAddCase{"EquipmentTwice",
                       {kDrill, kDrill},
                       1,
                       u"1.0"_qs,
                       u"1500.0"_qs,
                       u"20.0"_qs,
-                      u"1500.00 TRY"_qs,
+                      u"1.500,00 ₺"_qs,
                       false,
                       {u"!Bu demirbaş zaten sepette."_qs}},
-        BasketAddCase{"NoPrice", {kEraser}, 1, u"1.0"_qs, u"0.0"_qs, u"20.0"_qs, u"0.00 TRY"_qs,
-                      true, {}},
-        BasketAddCase{"TwoProducts", {kPen, kEraser, kPen}, 2, u"2.0"_qs, u"12.5"_qs, u"20.0"_qs,
-                      u"25.00 TRY"_qs, true, {}}),
+        BasketAddCase{
+            "NoPrice", {kEraser}, 1, u"1.0"_qs, u"0.0"_qs, u"20.0"_qs, u"0,00 ₺"_qs, true, {}},
+        BasketAddCase{"TwoProducts",
+                      {kPen, kEraser, kPen},
+                      2,
+                      u"2.0"_qs,
+                      u"12.5"_qs,
+                      u"20.0"_qs,
+                      u"25,00 ₺"_qs,
+                      true,
+                      {}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct KeystrokeCase {
@@ -157,18 +171,18 @@ TEST_P(BasketKeystrokeTest, EachKeystrokeParsesOrKeepsTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Basket, BasketKeystrokeTest,
-    testing::Values(KeystrokeCase{"One", u"1"_qs, 1, u"10.00 TRY"_qs},
-                    KeystrokeCase{"OneComma", u"1,"_qs, 1, u"10.00 TRY"_qs},
-                    KeystrokeCase{"CommaDecimal", u"1,5"_qs, 1, u"10.00 TRY"_qs},
-                    KeystrokeCase{"PointDecimal", u"1.5"_qs, 1.5, u"15.00 TRY"_qs},
-                    KeystrokeCase{"Emptied", u""_qs, 7, u"70.00 TRY"_qs},
-                    KeystrokeCase{"Negative", u"-2"_qs, -2, u"-20.00 TRY"_qs},
-                    KeystrokeCase{"Exponent", u"1e2"_qs, 100, u"1000.00 TRY"_qs},
-                    KeystrokeCase{"Blanks", u" 4 "_qs, 4, u"40.00 TRY"_qs},
-                    KeystrokeCase{"Letters", u"2x"_qs, 2, u"20.00 TRY"_qs},
+    testing::Values(KeystrokeCase{"One", u"1"_qs, 1, u"10,00 ₺"_qs},
+                    KeystrokeCase{"OneComma", u"1,"_qs, 1, u"10,00 ₺"_qs},
+                    KeystrokeCase{"CommaDecimal", u"1,5"_qs, 1, u"10,00 ₺"_qs},
+                    KeystrokeCase{"PointDecimal", u"1.5"_qs, 1.5, u"15,00 ₺"_qs},
+                    KeystrokeCase{"Emptied", u""_qs, 7, u"70,00 ₺"_qs},
+                    KeystrokeCase{"Negative", u"-2"_qs, -2, u"-20,00 ₺"_qs},
+                    KeystrokeCase{"Exponent", u"1e2"_qs, 100, u"1.000,00 ₺"_qs},
+                    KeystrokeCase{"Blanks", u" 4 "_qs, 4, u"40,00 ₺"_qs},
+                    KeystrokeCase{"Letters", u"2x"_qs, 2, u"20,00 ₺"_qs},
                     // Past what the total can hold the last value that fitted stays.
                     KeystrokeCase{"BeyondTheTotal", u"1e300"_qs, 1e30,
-                                  u"10000000000000000000000000000000.00 TRY"_qs}),
+                                  u"10.000.000.000.000.000.000.000.000.000.000,00 ₺"_qs}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BasketFixture, PriceAndVatFollowTheirKeystrokesAndVatStaysOutOfTheTotal) {
@@ -182,7 +196,7 @@ TEST_F(BasketFixture, PriceAndVatFollowTheirKeystrokesAndVatStaysOutOfTheTotal) 
     EXPECT_EQ(basket.lines().front().unitPrice, 0.1);
     EXPECT_EQ(basket.lines().front().vatRate, 8.0);
     EXPECT_EQ(basket.total(), Decimal::fromDouble(0.2));
-    EXPECT_EQ(total->amountLabel()->text(), u"0.20 TRY"_qs);
+    EXPECT_EQ(total->amountLabel()->text(), u"0,20 ₺"_qs);
 }
 
 TEST_F(BasketFixture, ATextStaysWithItsLineWhenAnotherLineGoes) {
@@ -203,7 +217,7 @@ TEST_F(BasketFixture, ATextStaysWithItsLineWhenAnotherLineGoes) {
     EXPECT_EQ(field(basket.lines().front(), "basketQuantity")->text(), u"2,"_qs);
     EXPECT_EQ(field(basket.lines().at(1), "basketQuantity")->text(), u"1.0"_qs);
     EXPECT_EQ(basket.lines().front().quantity, 2.0);
-    EXPECT_EQ(total->amountLabel()->text(), u"1500.00 TRY"_qs);
+    EXPECT_EQ(total->amountLabel()->text(), u"1.500,00 ₺"_qs);
 
     // A repeated scan writes the raised quantity into the line's field.
     enter(kEraser);

@@ -125,10 +125,10 @@ TEST_F(OrderPageTest, CardsShowTheCustomerDateTotalAndStatusNewestFirst) {
                               {{"customerId", "cu1"}})});
     open();
     EXPECT_EQ(cardLines(), (QStringList{
-                               u"Müşteri | 2024-03-07 · 0.00 TRY | İptal"_qs,
-                               u"Ayşe Yılmaz | 2024-03-06 · 10.00 TRY | Karşılandı"_qs,
-                               u"Ayşe Yılmaz | 2024-03-05 · 125.50 TRY | Rezerve"_qs,
-                               u"Müşteri seçilmedi |  · 1234.50 TRY | Beklemede"_qs,
+                               u"Müşteri | 07.03.2024 · 0,00 ₺ | İptal"_qs,
+                               u"Ayşe Yılmaz | 06.03.2024 · 10,00 ₺ | Karşılandı"_qs,
+                               u"Ayşe Yılmaz | 05.03.2024 · 125,50 ₺ | Rezerve"_qs,
+                               u"Müşteri seçilmedi |  · 1.234,50 ₺ | Beklemede"_qs,
                            }));
 }
 
@@ -165,10 +165,10 @@ TEST_F(OrderPageTest, TheSheetShowsEachLineWithItsAmountAndTheServersTotal) {
         rows.append(textOf(row, "orderSheetLineName") + u" = " +
                     textOf(row, "orderSheetLineAmount"));
     }
-    EXPECT_EQ(rows, (QStringList{u"Kalem × 2 = 20.00"_qs, u"Peynir × 2.50 = 10.00"_qs,
-                                 u" × 0 = 0.00"_qs}));
+    EXPECT_EQ(rows, (QStringList{u"Kalem × 2 = 20,00 ₺"_qs, u"Peynir × 2,5 = 10,00 ₺"_qs,
+                                 u" × 0 = 0,00 ₺"_qs}));
     // The server's total, not the sum of the rows.
-    EXPECT_EQ(textOf(sheet, "orderSheetTotal"), u"999.00 TRY"_qs);
+    EXPECT_EQ(textOf(sheet, "orderSheetTotal"), u"999,00 ₺"_qs);
 }
 
 struct OrderSheetButtonsCase {
@@ -237,7 +237,7 @@ TEST_F(OrderPageTest, ACancelledOrderClosesTheSheetAndShowsItsNewStatus) {
     EXPECT_TRUE(snackBarLog(&window).contains(u"Sipariş iptal edildi."_qs));
     EXPECT_TRUE(server.requestsTo("POST", "/order/o1/cancel").at(0).body.empty());
     // The list is drawn again after the sheet has gone.
-    const QStringList cancelled{u"Müşteri seçilmedi | 2024-03-05 · 5.00 TRY | İptal"_qs};
+    const QStringList cancelled{u"Müşteri seçilmedi | 05.03.2024 · 5,00 ₺ | İptal"_qs};
     EXPECT_TRUE(waitUntil([&] { return cardLines() == cancelled; })) << cardLines().join(u'\n').toStdString();
 }
 
@@ -253,8 +253,8 @@ TEST_F(OrderPageTest, OfflineTheListComesFromTheBoxNewestFirst) {
     for (const QString& line : cardLines()) {
         totals.append(line.section(u" | "_qs, 1, 1));
     }
-    EXPECT_EQ(totals, (QStringList{u"2024-03-09 · 2.00 TRY"_qs, u"2024-03-05 · 3.00 TRY"_qs,
-                                   u"2024-03-01 · 1.00 TRY"_qs}));
+    EXPECT_EQ(totals, (QStringList{u"09.03.2024 · 2,00 ₺"_qs, u"05.03.2024 · 3,00 ₺"_qs,
+                                   u"01.03.2024 · 1,00 ₺"_qs}));
 }
 
 }  // namespace

@@ -144,9 +144,9 @@ TEST_F(SalePageTest, CardsNameTheCustomerDateTotalPaymentAndStatus) {
     const QStringList titles{text(shown[0], "saleCardTitle"), text(shown[1], "saleCardTitle"),
                              text(shown[2], "saleCardTitle")};
     EXPECT_EQ(titles, (QStringList{u"Ayşe"_qs, u"Perakende Müşteri"_qs, u"Perakende Müşteri"_qs}));
-    EXPECT_EQ(text(shown[0], "saleCardSubtitle"), u"2024-03-05 · 125.50 TRY · Kart"_qs);
-    EXPECT_EQ(text(shown[1], "saleCardSubtitle"), u"2024-03-04 · 0.00 TRY · Cari/Veresiye"_qs);
-    EXPECT_EQ(text(shown[2], "saleCardSubtitle"), u" · 0.00 TRY · Nakit"_qs);
+    EXPECT_EQ(text(shown[0], "saleCardSubtitle"), u"05.03.2024 · 125,50 ₺ · Kart"_qs);
+    EXPECT_EQ(text(shown[1], "saleCardSubtitle"), u"04.03.2024 · 0,00 ₺ · Cari/Veresiye"_qs);
+    EXPECT_EQ(text(shown[2], "saleCardSubtitle"), u" · 0,00 ₺ · Nakit"_qs);
     QStringList badges;
     for (AppCard* card : shown) {
         badges.append(card->findChild<AppTagBadge*>(u"saleStatusBadge"_qs)->text());
@@ -206,8 +206,8 @@ TEST_P(SalePageSheetTest, OnlyACancelledSaleCanBeDeletedAndOnlyByADeleter) {
     for (auto* row : sheet->findChildren<QWidget*>(u"saleSheetLine"_qs)) {
         lines.append(text(row, "saleSheetLineName") + u" | "_qs + text(row, "saleSheetLineAmount"));
     }
-    EXPECT_EQ(lines, (QStringList{u"Un × 2.50 | 25.00"_qs, u"Tuz × 2 | 15.00"_qs}));
-    EXPECT_EQ(text(sheet, "saleSheetTotal"), u"40.00 TRY"_qs);
+    EXPECT_EQ(lines, (QStringList{u"Un × 2,5 | 25,00 ₺"_qs, u"Tuz × 2 | 15,00 ₺"_qs}));
+    EXPECT_EQ(text(sheet, "saleSheetTotal"), u"40,00 ₺"_qs);
     EXPECT_EQ(sheet->deleteButton() != nullptr, c.offersDelete);
 }
 
@@ -232,7 +232,7 @@ TEST_F(SalePageTest, SilDeletesTheCancelledSaleAndClosesTheSheet) {
     EXPECT_EQ(server.lastRequest().target, "/sale/s1");
     EXPECT_EQ(snackBarLog(&window), QStringList{u"Satış silindi."_qs});
     ASSERT_EQ(cards().size(), 1);
-    EXPECT_EQ(text(cards()[0], "saleCardSubtitle"), u" · 0.00 TRY · Nakit"_qs);
+    EXPECT_EQ(text(cards()[0], "saleCardSubtitle"), u" · 0,00 ₺ · Nakit"_qs);
 }
 
 TEST_F(SalePageTest, ADraftLeftByBackShowsFirstWithoutAReload) {
@@ -269,7 +269,7 @@ TEST_F(SalePageTest, ADraftLeftByBackShowsFirstWithoutAReload) {
     ASSERT_TRUE(waitUntil([&] { return navigator->depth() == 1; }));
     QCoreApplication::processEvents();
     ASSERT_EQ(cards().size(), 2);
-    EXPECT_EQ(text(cards()[0], "saleCardSubtitle").section(u" · "_qs, 1), u"3.00 TRY · Nakit"_qs);
+    EXPECT_EQ(text(cards()[0], "saleCardSubtitle").section(u" · "_qs, 1), u"3,00 ₺ · Nakit"_qs);
     EXPECT_EQ(sales.sales().at(0).id, draftId);
     EXPECT_EQ(server.requestsTo("POST", "/sale/grid").size(), loads);
 

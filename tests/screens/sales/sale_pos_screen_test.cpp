@@ -248,8 +248,8 @@ TEST_F(SalePosTest, TheReceiptShowsTheIdAndExactQuantitiesAndOnlyTamamClosesIt) 
     EXPECT_EQ(shown->titleLabel()->text(), u"Satış Tamamlandı"_qs);
     EXPECT_EQ(receiptTexts(shown, "receiptNumber"), QStringList{u"Satış #01234567"_qs});
     EXPECT_EQ(receiptTexts(shown, "receiptLine"),
-              (QStringList{u"Un × 2.50 — 25.00 TRY"_qs, u"Tuz × 2 — 10.00 TRY"_qs}));
-    EXPECT_EQ(receiptTexts(shown, "receiptTotal"), QStringList{u"Toplam: 35.00 TRY"_qs});
+              (QStringList{u"Un × 2,5 — 25,00 ₺"_qs, u"Tuz × 2 — 10,00 ₺"_qs}));
+    EXPECT_EQ(receiptTexts(shown, "receiptTotal"), QStringList{u"Toplam: 35,00 ₺"_qs});
     EXPECT_EQ(receiptTexts(shown, "receiptPayment"), QStringList{u"Ödeme: Cari/Veresiye"_qs});
 
     QTest::keyClick(shown, Qt::Key_Escape);
@@ -284,7 +284,7 @@ TEST_F(SalePosTest, ADraftContinuesWithItsLinesAndLosesACustomerNoLongerListed) 
     EXPECT_FALSE(screen->selectedCustomer());
     EXPECT_EQ(screen->paymentChoice()->currentIndex(), 2);
     EXPECT_EQ(screen->notesField()->text(), u"eski not"_qs);
-    EXPECT_EQ(screen->basket().totalText(), u"6.00 TRY"_qs);
+    EXPECT_EQ(screen->basket().totalText(), u"6,00 ₺"_qs);
 
     press(screen->saveButton());
     ASSERT_TRUE(waitUntil([&] { return posted().size() == 1; }));

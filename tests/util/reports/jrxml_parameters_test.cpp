@@ -112,3 +112,26 @@ INSTANTIATE_TEST_SUITE_P(
                       JrxmlKindRow{"", JrxmlParameterKind::Text}));
 
 }  // namespace
+
+namespace {
+
+TEST(JrxmlParameters, CommonNamesReadAsTurkishTitles) {
+    const struct {
+        const char* name;
+        const char* label;
+    } rows[] = {
+        {"startDate", "Başlangıç Tarihi"},
+        {"endDate", "Bitiş Tarihi"},
+        {"onlyApproved", "Yalnızca Onaylananlar"},
+        {"businessId", "İşletme"},
+        {"StartDate", "StartDate"},
+        {"ownParameter", "ownParameter"},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(jrxmlParameterLabel(QString::fromUtf8(row.name)), QString::fromUtf8(row.label))
+            << row.name;
+    }
+}
+
+}  // namespace

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(RichResultConfigDialogTest, ANewLocalBusinessNeedsItsTypeThenSavesEveryFieldAsText) {
     open(QStringLiteral("LOCAL_BUSINESS"), {});
-    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("LOCAL_BUSINESS Detaylarını Yapılandır"));
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Yerel İşletme Detaylarını Yapılandır"));
     EXPECT_EQ(choice(0)->comboBox()->currentIndex(), -1);
     dialog->save();
     EXPECT_FALSE(closed);

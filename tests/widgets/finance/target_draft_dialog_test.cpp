@@ -94,8 +94,8 @@ TEST_F(DraftDialog, ShowsTheAmountsAndATotalThatFollowsTyping) {
     server.script("GET", kDraft, ScriptedResponse::json(200, draftReply(std::nullopt)));
     TargetDraftDialog* dialog = openDialog();
     runCoroutine(dialog->prepare());
-    EXPECT_EQ(dialog->amountField(u"2024-04-01"_qs)->text(), u"1500"_qs);
-    EXPECT_EQ(dialog->amountField(u"2024-04-02"_qs)->text(), u"1234.5"_qs);
+    EXPECT_EQ(dialog->amountField(u"2024-04-01"_qs)->text(), u"1.500"_qs);
+    EXPECT_EQ(dialog->amountField(u"2024-04-02"_qs)->text(), u"1.234,5"_qs);
     EXPECT_EQ(dialog->amountField(u"2024-04-03"_qs)->text(), u"0"_qs);
     EXPECT_EQ(dialog->summaryText(), u"Taslak toplamı: 2.734,5   •   Geçen ay hedef: 40.000   •   "
                                      u"Geçen ay ciro: 38.250,75"_qs);
@@ -103,10 +103,14 @@ TEST_F(DraftDialog, ShowsTheAmountsAndATotalThatFollowsTyping) {
     EXPECT_EQ(dialog->findChildren<ElidedLabel*>(u"draftExisting"_qs).size(), 1);
     EXPECT_EQ(dialog->findChildren<QWidget*>(u"draftHoliday"_qs).size(), 1);
 
-    // A point is the decimal mark: 1.500 is one and a half.
+    // Typed the Turkish way: 2.000,5 is two thousand and a half; a lone point
+    // before other than three digits is a decimal point.
     QLineEdit* first = dialog->amountField(u"2024-04-01"_qs);
     first->selectAll();
-    QTest::keyClicks(first, u"1.500"_qs);
+    QTest::keyClicks(first, u"2.000,5"_qs);
+    EXPECT_TRUE(dialog->summaryText().startsWith(u"Taslak toplamı: 3.235   •"_qs));
+    first->selectAll();
+    QTest::keyClicks(first, u"1.5"_qs);
     EXPECT_TRUE(dialog->summaryText().startsWith(u"Taslak toplamı: 1.236   •"_qs));
 }
 
@@ -173,7 +177,7 @@ TEST_F(DraftDialog, AnUnreadableAmountIsMarkedAndNothingIsApplied) {
     SnackBarRecorder bars(&window);
     QLineEdit* first = dialog->amountField(u"2024-04-01"_qs);
     first->selectAll();
-    QTest::keyClicks(first, u"1.500,50"_qs);
+    QTest::keyClicks(first, u"1,500,50"_qs);
     runCoroutine(dialog->save());
     EXPECT_TRUE(server.requestsTo("POST", kDraft + "/apply").empty());
     EXPECT_TRUE(bars.contains(u"Lütfen geçerli bir sayı girin"_qs));

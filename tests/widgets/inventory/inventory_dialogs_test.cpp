@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kApproved, 2.5, std::nullopt, std::nullopt}}},
         FulfilCase{"AFractionBoundIsWrittenWithItsDecimals",
                    {fulfilLine("r1", "Un", 2.5)}, {u"3"_qs}, {}, false,
-                   u"Un: onaylanan miktar 0 ile 2.5 arasında olmalı"_qs, {}},
+                   u"Un: onaylanan miktar 0 ile 2,5 arasında olmalı"_qs, {}},
         FulfilCase{"NoQuantityCannotBeApproved",
                    {fulfilLine("r1", "Un", std::nullopt)}, {}, {}, false,
                    u"Un: onaylanan miktar 0 ile 0 arasında olmalı"_qs, {}},
@@ -136,7 +136,7 @@ TEST_F(InventoryDialogs, FulfilmentOpensWithTheExactAmountsAndKapatGivesNothing)
     QCoro::Task<std::optional<std::vector<InventoryRequest>>> asked =
         InventoryFulfillmentDialog::ask(&window, dialog);
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->approvedField(0)->text(), u"2.5"_qs);
+    EXPECT_EQ(dialog->approvedField(0)->text(), u"2,5"_qs);
     const int width = dialog->panelGeometry(window.size()).width();
     EXPECT_EQ(width, 600);
     auto* close = dialog->findChild<QAbstractButton*>(u"fulfilmentClose"_qs);
@@ -224,17 +224,17 @@ INSTANTIATE_TEST_SUITE_P(
                     u"!Lütfen geçerli bir miktar girin."_qs, 0, false},
         ReceiveCase{"NotANumber", 10, u"x"_qs, false, u""_qs, u"10"_qs, {},
                     u"!Lütfen geçerli bir miktar girin."_qs, 0, false},
-        ReceiveCase{"UntouchedFraction", 2.5, {}, false, u""_qs, u"2.5"_qs, {}, {}, 2.5, false},
-        ReceiveCase{"ShortOfAFraction", 2.5, u"1"_qs, false, u""_qs, u"2.5"_qs,
-                    u"Eksik 1.5 adet için otomatik yeni talep oluştur"_qs, {}, 1, true},
+        ReceiveCase{"UntouchedFraction", 2.5, {}, false, u""_qs, u"2,5"_qs, {}, {}, 2.5, false},
+        ReceiveCase{"ShortOfAFraction", 2.5, u"1"_qs, false, u""_qs, u"2,5"_qs,
+                    u"Eksik 1,5 adet için otomatik yeni talep oluştur"_qs, {}, 1, true},
         ReceiveCase{"CommaDecimal", 10, u"7,5"_qs, false, u""_qs, u"10"_qs,
-                    u"Eksik 2.5 adet için otomatik yeni talep oluştur"_qs, {}, 7.5, true},
+                    u"Eksik 2,5 adet için otomatik yeni talep oluştur"_qs, {}, 7.5, true},
         // The missing amount is the one the back order asks for: exact, never
         // rounded (a whole number stays whole, a kilogram keeps its grams).
         ReceiveCase{"FractionTyped", 10, u"2,4"_qs, false, u""_qs, u"10"_qs,
-                    u"Eksik 7.6 adet için otomatik yeni talep oluştur"_qs, {}, 2.4, true},
-        ReceiveCase{"Grams", 0.5, u"0,125"_qs, false, u""_qs, u"0.5"_qs,
-                    u"Eksik 0.375 adet için otomatik yeni talep oluştur"_qs, {}, 0.125, true}),
+                    u"Eksik 7,6 adet için otomatik yeni talep oluştur"_qs, {}, 2.4, true},
+        ReceiveCase{"Grams", 0.5, u"0,125"_qs, false, u""_qs, u"0,5"_qs,
+                    u"Eksik 0,375 adet için otomatik yeni talep oluştur"_qs, {}, 0.125, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

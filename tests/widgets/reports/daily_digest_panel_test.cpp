@@ -150,7 +150,7 @@ TEST_F(DailyDigestPanelTest, AllRightsShowEveryShownSectionWithItsTexts) {
     DailyDigestPanel* panel = openPanel();
     QWidget* page = panel->pageView()->page(0);
     EXPECT_EQ(text(page, "dailyDigestDateHeadline"), u"7 Mart 2024, Perşembe"_qs);
-    EXPECT_EQ(text(page, "dailyDigestRevenueAmount"), u"₺123.457"_qs);
+    EXPECT_EQ(text(page, "dailyDigestRevenueAmount"), u"123.457 ₺"_qs);
     auto* percent = page->findChild<AppTagBadge*>(u"dailyDigestPercentTag"_qs);
     ASSERT_TRUE(percent);
     EXPECT_EQ(percent->text(), u"-3.5%"_qs);
@@ -162,7 +162,7 @@ TEST_F(DailyDigestPanelTest, AllRightsShowEveryShownSectionWithItsTexts) {
     EXPECT_EQ(texts(page, "dailyDigestLineTitle"),
               (QStringList{u"Ayşe Kaya"_qs, u"<b>Can</b>"_qs, u"—"_qs}));
     EXPECT_EQ(texts(page, "dailyDigestLineDetail"),
-              (QStringList{u"LATE · 12 dk geç"_qs, u"5 dk geç · 30 dk eksik"_qs}));
+              (QStringList{u"Geç · 12 dk geç"_qs, u"5 dk geç · 30 dk eksik"_qs}));
     auto* tax = page->findChild<AppTagBadge*>(u"dailyDigestTaxTag"_qs);
     ASSERT_TRUE(tax);
     EXPECT_EQ(tax->text(), u"Vergi borcu yok."_qs);
@@ -312,28 +312,28 @@ TEST_F(DailyDigestPanelTest, TheRevenueLeadOpensTheMonthWithItsSumsRulesAndDays)
 
     EXPECT_EQ(text(dialog, "revenuePeriod"), u"7 Şub, Çar – 7 Mar, Per"_qs);
     EXPECT_EQ(texts(dialog->findChild<QWidget*>(u"revenueExpense"_qs), "revenueRowAmount"),
-              (QStringList{u"-₺1.200,00"_qs}));
+              (QStringList{u"-1.200,00 ₺"_qs}));
     EXPECT_EQ(texts(dialog->findChild<QWidget*>(u"revenueNet"_qs), "revenueRowAmount"),
-              (QStringList{u"₺3.800,00"_qs}));
+              (QStringList{u"3.800,00 ₺"_qs}));
     EXPECT_EQ(dialog->findChild<QWidget*>(u"revenuePreviousNet"_qs), nullptr);
     EXPECT_EQ(text(dialog, "revenueCountingRule"),
               u"Saat tanımı var: günün geliri, o günün EN SON gelir kaydıdır (✓ işaretli)."_qs);
     EXPECT_EQ(text(dialog, "revenueLegacyWarning"),
-              u"⚠ 2 kayıt eski tipte (INCOME/EXPENSE) olduğu için hesaba girmiyor."_qs);
+              u"⚠ 2 kayıt eski gelir/gider tipinde olduğu için hesaba girmiyor."_qs);
 
     const QList<RevenueDayTile*> days = dialog->findChildren<RevenueDayTile*>();
     ASSERT_EQ(days.size(), 2);
     EXPECT_EQ(days[0]->title(), u"7 Mar, Per"_qs);
     EXPECT_EQ(days[1]->title(), u"-"_qs);
-    EXPECT_EQ(text(days[0], "revenueDaySubtitle"), u"Gelir ₺900,00 · Gider ₺100,00"_qs);
+    EXPECT_EQ(text(days[0], "revenueDaySubtitle"), u"Gelir 900,00 ₺ · Gider 100,00 ₺"_qs);
     EXPECT_FALSE(days[0]->isExpanded());
     QTest::mouseClick(days[0], Qt::LeftButton);
     EXPECT_TRUE(days[0]->isExpanded());
     const QList<ElidedLabel*> entries = days[0]->findChildren<ElidedLabel*>(u"revenueEntryTitle"_qs);
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0]->text(), u"Gelir · ₺900,00 · 18:45"_qs);
+    EXPECT_EQ(entries[0]->text(), u"Gelir · 900,00 ₺ · 18:45"_qs);
     EXPECT_FALSE(entries[0]->textStyle().font.strikeOut());
-    EXPECT_EQ(entries[1]->text(), u"INCOME · ₺40,00"_qs) << "no time, no time part";
+    EXPECT_EQ(entries[1]->text(), u"INCOME · 40,00 ₺"_qs) << "no time, no time part";
     EXPECT_TRUE(entries[1]->textStyle().font.strikeOut());
     EXPECT_EQ(days[0]->findChildren<QWidget*>(u"revenueEntryCounted"_qs).size(), 1);
     EXPECT_EQ(days[0]->findChildren<QWidget*>(u"revenueEntryLeftOut"_qs).size(), 1);
@@ -365,7 +365,14 @@ TEST(DailyDigestTexts, AnIssueJoinsItsStatusAndPositiveMinutes) {
     EXPECT_EQ(DailyDigestPanel::issueDetail(issue), u"12 dk geç"_qs);
     issue.complianceStatus = u"LATE_AND_EARLY_EXIT"_qs;
     issue.earlyExitMinutes = 7;
-    EXPECT_EQ(DailyDigestPanel::issueDetail(issue), u"LATE_AND_EARLY_EXIT · 12 dk geç · 7 dk erken çıkış"_qs);
+    EXPECT_EQ(DailyDigestPanel::issueDetail(issue),
+              u"Geç + Erken Çıkış · 12 dk geç · 7 dk erken çıkış"_qs);
+    issue = AttendanceIssue{};
+    for (const auto& [code, label] :
+         {std::pair{u"ABSENT"_qs, u"Gelmedi"_qs}, std::pair{u"NEW_CODE"_qs, u"NEW_CODE"_qs}}) {
+        issue.complianceStatus = code;
+        EXPECT_EQ(DailyDigestPanel::issueDetail(issue), label);
+    }
 }
 
 }  // namespace

@@ -87,6 +87,10 @@ TEST_F(ReportGenerateDialogTest, EmptyInputsLeaveTheFilterValueAndATickIsSentAsT
     ReportGenerateDialog* dialog = open(kReportDialogTemplate);
     dialog->jsonText()->setText(uR"({"q":"kept","startDate":"2020-01-01"})"_qs);
     dialog->setChecked(u"onlyActive"_qs, true);
+    // Users read a known parameter by its Turkish title; the filter keeps the name.
+    auto* tick = qobject_cast<QCheckBox*>(dialog->inputsOf(u"onlyActive"_qs).value(0));
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->text(), u"Yalnızca Aktifler"_qs);
     dialog->formatBox()->setCurrentText(u"XLSX"_qs);
     dialog->confirm();
     ASSERT_TRUE(result());

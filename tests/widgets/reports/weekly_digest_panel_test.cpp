@@ -108,7 +108,7 @@ TEST_F(WeeklyPanelTest, AnAnswerWithoutRevenueAndCountsShowsZeros) {
     WeeklyDigestPanel* panel = openWith({{"businessId", "b1"}});
     EXPECT_EQ(weeklyTexts(panel, "weeklyTitle"), QStringList{u"Haftalık Karşılaştırma"_qs});
     EXPECT_EQ(weeklyTexts(panel, "weeklyDates"), QStringList());
-    EXPECT_EQ(weeklyTexts(panel, "weeklyRevenueAmount"), QStringList{u"₺0"_qs});
+    EXPECT_EQ(weeklyTexts(panel, "weeklyRevenueAmount"), QStringList{u"0 ₺"_qs});
     EXPECT_EQ(weeklyShown<AppTagBadge>(panel, "weeklyRevenueTag"), nullptr);
     const std::vector<WeeklyCountRow> expected{
         {u"Personel Devam Sorunları"_qs, u"0"_qs, u"(geçen hafta 0)"_qs, std::nullopt},
@@ -132,7 +132,7 @@ TEST_F(WeeklyPanelTest, TagsAndTheWeeksDays) {
          {"aiCommentary", "Ciro <b>sabit</b> kaldı."},
          {"improvementSuggestions", Json::array({"Stokları sayın", 3})}});
     EXPECT_EQ(weeklyTexts(panel, "weeklyDates"), QStringList{u"4 Mar - 10 Mar"_qs});
-    EXPECT_EQ(weeklyTexts(panel, "weeklyRevenueAmount"), QStringList{u"₺123.457"_qs});
+    EXPECT_EQ(weeklyTexts(panel, "weeklyRevenueAmount"), QStringList{u"123.457 ₺"_qs});
     auto* revenueTag = weeklyShown<AppTagBadge>(panel, "weeklyRevenueTag");
     ASSERT_NE(revenueTag, nullptr);
     EXPECT_EQ(revenueTag->text(), u"+0.0%"_qs);
@@ -219,7 +219,7 @@ TEST_F(WeeklyPanelTest, AFailedReloadAfterASuccessShowsTheFailureRowAndRetries) 
     server.releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return !controller.isLoading.get(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(weeklyTexts(panel, "weeklyRevenueAmount"), QStringList{u"₺2.500"_qs});
+    EXPECT_EQ(weeklyTexts(panel, "weeklyRevenueAmount"), QStringList{u"2.500 ₺"_qs});
 }
 
 struct WeeklyRightCase {
@@ -244,7 +244,7 @@ TEST_P(WeeklyPanelRights, ShowTheTurnoverOnlyWithAFinanceRight) {
     const bool turnover = GetParam().turnover;
     EXPECT_EQ(weeklyTexts(panel, "weeklyRevenueLabel").size(), turnover ? 1 : 0);
     EXPECT_EQ(weeklyTexts(panel, "weeklyRevenueAmount"),
-              turnover ? QStringList{u"₺184.251"_qs} : QStringList());
+              turnover ? QStringList{u"184.251 ₺"_qs} : QStringList());
     EXPECT_EQ(weeklyShown<AppTagBadge>(panel, "weeklyRevenueTag") != nullptr, turnover);
     EXPECT_EQ(weeklyTexts(panel, "weeklyCommentary").size(), turnover ? 1 : 0);
     EXPECT_EQ(weeklyCountRows(panel).size(), 3u);
