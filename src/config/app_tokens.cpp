@@ -156,8 +156,10 @@ QColor AppTokens::readable(const QColor& color, bool dark, qreal contrast) {
         tone = QColor::fromHslF(hue, saturation, lightness);
     }
     tones.insert(key, tone.rgb());
-    tone.setAlpha(color.alpha());
-    return tone;
+    // In RGB, as a colour found in the cache is.
+    QColor found = QColor::fromRgb(tone.rgb());
+    found.setAlpha(color.alpha());
+    return found;
 }
 
 QColor AppTokens::readable(const QColor& color, qreal contrast) {

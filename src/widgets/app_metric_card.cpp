@@ -20,6 +20,9 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kValueSize = 22;
@@ -113,6 +116,13 @@ int AppMetricCard::fittingValueSize() const {
         --size;
     }
     return size;
+}
+
+QSize AppMetricCard::minimumSizeHint() const {
+    const QSize least = QWidget::minimumSizeHint();
+    const int value = int(std::ceil(
+        QFontMetricsF(appFont(kSmallestValueSize, 700)).horizontalAdvance(m_wholeValue)));
+    return QSize(std::max(least.width(), value + 2 * kPadding), least.height());
 }
 
 void AppMetricCard::resizeEvent(QResizeEvent* event) {

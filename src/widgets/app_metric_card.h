@@ -42,6 +42,8 @@ public:
     // The value as shown now.
     QString shownValue() const;
     QWidget* valueLabel() const { return m_value; }
+    // Never narrower than the value at its smallest size.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
