@@ -37,18 +37,29 @@ ActionButtonStyle buttonStyle() {
     return actionButtonStyle(AppTokens::accentReadable(), onAccentLabel(isDarkNow()));
 }
 
+QColor onFillLabel(const QColor& fill) {
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return AppColors::contrastRatio(black, fill) >= AppColors::contrastRatio(white, fill) ? black
+                                                                                          : white;
+}
+
 ActionButtonStyle negativeButtonStyle() {
-    return actionButtonStyle(QColor::fromRgba(AppColors::kDanger), QColor(Qt::white));
+    const QColor fill = QColor::fromRgba(AppColors::kDanger);
+    return actionButtonStyle(fill, onFillLabel(fill));
 }
 
 ActionButtonStyle warningButtonStyle() {
-    return actionButtonStyle(QColor::fromRgba(AppColors::kWarning), QColor(Qt::white));
+    const QColor fill = QColor::fromRgba(AppColors::kWarning);
+    return actionButtonStyle(fill, onFillLabel(fill));
 }
 
 ActionButtonStyle positiveButtonStyle() {
-    return actionButtonStyle(QColor::fromRgba(AppColors::kSuccess), QColor(Qt::black));
+    const QColor fill = QColor::fromRgba(AppColors::kSuccess);
+    return actionButtonStyle(fill, onFillLabel(fill));
 }
 
 ActionButtonStyle collectButtonStyle() {
-    return actionButtonStyle(QColor::fromRgba(AppColors::kTeal), QColor(Qt::white));
+    const QColor fill = QColor::fromRgba(AppColors::kTeal);
+    return actionButtonStyle(fill, onFillLabel(fill));
 }

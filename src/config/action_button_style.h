@@ -22,6 +22,10 @@ struct ActionButtonStyle {
 // the dark theme's cyan, white on the light theme's deep teal.
 QColor onAccentLabel(bool dark);
 
+// Labels on a fixed fill (the danger, warning, success and teal buttons):
+// black or white, whichever reads better on it.
+QColor onFillLabel(const QColor& fill);
+
 ActionButtonStyle buttonStyle();
 ActionButtonStyle negativeButtonStyle();
 ActionButtonStyle warningButtonStyle();

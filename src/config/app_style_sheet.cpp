@@ -67,13 +67,13 @@ QPushButton[variant="text"] {
 }
 QPushButton[variant="text"]:hover { background-color: ${accentTint}; }
 QPushButton[variant="text"]:disabled { background-color: transparent; color: ${disabledText}; }
-QPushButton[variant="danger"] { background-color: ${danger}; color: #FFFFFF; }
+QPushButton[variant="danger"] { background-color: ${danger}; color: ${onDanger}; }
 QPushButton[variant="danger"]:hover { background-color: ${dangerHover}; }
-QPushButton[variant="warning"] { background-color: ${warning}; color: #FFFFFF; }
+QPushButton[variant="warning"] { background-color: ${warning}; color: ${onWarning}; }
 QPushButton[variant="warning"]:hover { background-color: ${warningHover}; }
-QPushButton[variant="success"] { background-color: ${success}; color: #000000; }
+QPushButton[variant="success"] { background-color: ${success}; color: ${onSuccess}; }
 QPushButton[variant="success"]:hover { background-color: ${successHover}; }
-QPushButton[variant="collect"] { background-color: ${teal}; color: #FFFFFF; }
+QPushButton[variant="collect"] { background-color: ${teal}; color: ${onTeal}; }
 QPushButton[variant="collect"]:hover { background-color: ${tealHover}; }
 
 QToolButton {
@@ -210,7 +210,11 @@ QString AppStyleSheet::build(bool dark) {
         {QStringLiteral("warning"), css(QColor::fromRgba(AppColors::kWarning))},
         {QStringLiteral("success"), css(QColor::fromRgba(AppColors::kSuccess))},
         {QStringLiteral("teal"), css(QColor::fromRgba(AppColors::kTeal))},
-        {QStringLiteral("progressTrack"), css(QColor::fromRgba(AppColors::kProgressTrack))},
+        {QStringLiteral("onDanger"), css(negativeButtonStyle().foreground)},
+        {QStringLiteral("onWarning"), css(warningButtonStyle().foreground)},
+        {QStringLiteral("onSuccess"), css(positiveButtonStyle().foreground)},
+        {QStringLiteral("onTeal"), css(collectButtonStyle().foreground)},
+        {QStringLiteral("progressTrack"), css(AppTokens::border(dark))},
         {QStringLiteral("selection"), css(withOpacity(AppColors::kAccentCyan, 0.35))},
         {QStringLiteral("disabledOutline"), css(withOpacity(AppTokens::textDisabled(dark), 0.3))},
         {QStringLiteral("disabledFill"), css(withOpacity(primaryText, 0.12))},

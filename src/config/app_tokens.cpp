@@ -57,13 +57,13 @@ QColor AppTokens::textPrimary(bool dark) {
     return pick(dark, 0xFFE2E8F0, 0xFF0D1117);
 }
 QColor AppTokens::textSecondary(bool dark) {
-    return pick(dark, 0xFF7A8BAA, 0xFF4A5568);
+    return pick(dark, 0xFF8A9BBA, 0xFF4A5568);
 }
 QColor AppTokens::textDisabled(bool dark) {
     return pick(dark, 0xFF3D4A62, 0xFFA0AEC0);
 }
 QColor AppTokens::accentReadable(bool dark) {
-    return pick(dark, 0xFF00E5FF, 0xFF007A8C);
+    return pick(dark, 0xFF00E5FF, 0xFF006B7A);
 }
 QColor AppTokens::statusActiveFg(bool dark) {
     return pick(dark, 0xFF69FF47, 0xFF1B6B1B);
@@ -130,33 +130,36 @@ QColor AppTokens::statusInactiveBg() {
 }
 
 QColor AppTokens::readable(const QColor& color, bool dark, qreal contrast) {
-    if (dark) {
-        return color;
-    }
     const QRgb rgb = color.rgb();
     // Painting asks for the same few colours again and again.
     static QHash<quint64, QRgb> tones;
-    const quint64 key = (quint64(rgb) << 16) | quint64(std::lround(contrast * 100));
+    const quint64 key =
+        (quint64(rgb) << 17) | (quint64(dark) << 16) | quint64(std::lround(contrast * 100));
     if (const auto found = tones.constFind(key); found != tones.cend()) {
         QColor known = QColor::fromRgb(*found);
         known.setAlpha(color.alpha());
         return known;
     }
-    // The darkest light surface that text sits on: the raised one under a
-    // tag's or a chip's tint of the colour.
-    const QColor surface = AppColors::blend(raisedBg(false), AppColors::withOpacity(rgb, 0.15));
+    // The surface nearest to the text's colour that it sits on: in the light
+    // theme the darkest one, the raised surface under a tag's or a chip's tint
+    // of the colour; in the dark theme the lightest one, the field under it.
+    const QColor surface = dark ? AppColors::blend(formFieldBg(true), AppColors::withOpacity(rgb, 0.15))
+                                : AppColors::blend(raisedBg(false), AppColors::withOpacity(rgb, 0.15));
+    const float step = dark ? 0.005f : -0.005f;
     QColor tone = QColor::fromRgb(rgb);
     float hue = 0;
     float saturation = 0;
     float lightness = 0;
     tone.getHslF(&hue, &saturation, &lightness);
-    while (AppColors::contrastRatio(tone, surface) < contrast && lightness > 0) {
-        lightness = std::max(0.0f, lightness - 0.005f);
+    while (AppColors::contrastRatio(tone, surface) < contrast && lightness > 0 && lightness < 1) {
+        lightness = std::clamp(lightness + step, 0.0f, 1.0f);
         tone = QColor::fromHslF(hue, saturation, lightness);
     }
     tones.insert(key, tone.rgb());
-    tone.setAlpha(color.alpha());
-    return tone;
+    // In RGB, as a colour found in the cache is.
+    QColor found = QColor::fromRgb(tone.rgb());
+    found.setAlpha(color.alpha());
+    return found;
 }
 
 QColor AppTokens::readable(const QColor& color, qreal contrast) {

@@ -49,9 +49,9 @@ public:
     static constexpr qreal kGraphicContrast = 3.0;
 
     // A colour used for text, an icon or a tag label, as it can be read on the
-    // theme's surfaces: the colour itself in the dark theme; in the light theme
-    // a darker tone of its hue that reaches `contrast` on every light surface,
-    // under a tag's tint of the colour too.
+    // theme's surfaces, under a tag's tint of the colour too: the colour
+    // itself where it reaches `contrast` there, else a tone of its hue that
+    // does (darker in the light theme, lighter in the dark one).
     // Fills, bars and chart series keep the colour itself.
     static QColor readable(const QColor& color, bool dark, qreal contrast = kTextContrast);
     static QColor readable(const QColor& color, qreal contrast = kTextContrast);

@@ -2,7 +2,9 @@
 
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
+#include "config/app_tokens.h"
 #include "config/theme_resolver.h"
+#include "widgets/core/themed_glyph.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
@@ -24,11 +26,15 @@ AppAlertBox::AppAlertBox(const QString& message, const QColor& color, QWidget* p
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
-    row->addWidget(new GlyphView(AppIcons::kWarningAmber, 18, color), 0, Qt::AlignTop);
-    // The text is softened in light mode; the mode is asked for on every switch.
+    row->addWidget(new ThemedGlyph(AppIcons::kWarningAmber, 18,
+                                   [color] {
+                                       return AppTokens::readable(color,
+                                                                  AppTokens::kGraphicContrast);
+                                   }),
+                   0, Qt::AlignTop);
+    // The accent as it reads on the tint; the mode is asked for on every switch.
     const auto style = [color] {
-        AppTextStyle s = AppTextStyles::bodySm().withColor(
-            isDarkNow() ? color : AppColors::withOpacity(color, 0.85));
+        AppTextStyle s = AppTextStyles::bodySm().withColor(AppTokens::readable(color));
         s.font.setItalic(true);
         return s;
     };

@@ -4,6 +4,7 @@
 #include "config/app_text_theme.h"
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
+#include "widgets/core/themed_label.h"
 #include "widgets/app_danger_button.h"
 #include "widgets/app_secondary_button.h"
 #include "widgets/elided_label.h"
@@ -38,9 +39,14 @@ AppDeleteConfirmCard::AppDeleteConfirmCard(const QString& title, const QString& 
     auto* titleLabel = new ElidedLabel(title, theme.style(AppTextTheme::Role::HeadlineSmall), 0);
     titleLabel->setAlignment(Qt::AlignHCenter);
     titleLabel->setObjectName(QStringLiteral("confirmTitle"));
-    auto* messageLabel = new ElidedLabel(
+    auto* messageLabel = new ThemedLabel(
         message,
-        theme.style(AppTextTheme::Role::BodyMedium).withColor(QColor::fromRgba(kMessageColor)), 0);
+        [] {
+            return AppTextTheme::build(isDarkNow())
+                .style(AppTextTheme::Role::BodyMedium)
+                .withColor(AppTokens::readable(QColor::fromRgba(kMessageColor)));
+        },
+        0);
     messageLabel->setAlignment(Qt::AlignHCenter);
     messageLabel->setObjectName(QStringLiteral("confirmMessage"));
 

@@ -3,6 +3,8 @@
 #include "config/app_colors.h"
 #include "config/app_text_style.h"
 #include "config/app_text_styles.h"
+#include "config/app_tokens.h"
+#include "widgets/core/themed_label.h"
 #include "widgets/elided_label.h"
 
 #include <QComboBox>
@@ -12,8 +14,12 @@ AppDropdownField::AppDropdownField(const QString& label, Check check, QWidget* p
     : QWidget(parent)
     , m_check(std::move(check))
     , m_choices(new QComboBox)
-    , m_error(new ElidedLabel(
-          QString(), AppTextStyle{appFont(12), QColor::fromRgba(AppColors::kDanger), std::nullopt},
+    , m_error(new ThemedLabel(
+          QString(),
+          [] {
+              return AppTextStyle{appFont(12), AppTokens::readable(QColor::fromRgba(AppColors::kDanger)),
+                                  std::nullopt};
+          },
           0)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 12);

@@ -4,6 +4,7 @@
 #include "config/app_curves.h"
 #include "config/app_text_style.h"
 #include "config/app_tokens.h"
+#include "widgets/core/themed_label.h"
 #include "widgets/animations/implicit_tween.h"
 #include "widgets/elided_label.h"
 #include "widgets/icon_glyph_painter.h"
@@ -45,8 +46,12 @@ AppFormField::AppFormField(TextController* controller, const QString& label,
     , m_label(label)
     , m_options(std::move(options))
     , m_controller(controller ? controller : new TextController({}, this))
-    , m_error(new ElidedLabel(
-          QString(), AppTextStyle{appFont(12), QColor::fromRgba(AppColors::kDanger), std::nullopt},
+    , m_error(new ThemedLabel(
+          QString(),
+          [] {
+              return AppTextStyle{appFont(12), AppTokens::readable(QColor::fromRgba(AppColors::kDanger)),
+                                  std::nullopt};
+          },
           0, this))
     , m_float(new ImplicitTween(0, kFloatMs, this)) {
     m_error->setObjectName(QStringLiteral("fieldError"));
@@ -219,7 +224,9 @@ QSize AppFormField::sizeHint() const {
 }
 
 QSize AppFormField::minimumSizeHint() const {
-    return QSize(80, sizeHint().height());
+    // Room for the label resting in the box, whole.
+    const int label = int(std::ceil(QFontMetricsF(fieldFont()).horizontalAdvance(m_label)));
+    return QSize(std::max(80, label + 2 * kPaddingH + prefixRoom()), sizeHint().height());
 }
 
 void AppFormField::resizeEvent(QResizeEvent* event) {
@@ -308,7 +315,7 @@ void AppFormField::paintEvent(QPaintEvent*) {
         if (!isEnabled()) {
             labelColor = AppTokens::textDisabled();
         } else if (error && t > 0.5) {
-            labelColor = QColor::fromRgba(AppColors::kDanger);
+            labelColor = AppTokens::readable(QColor::fromRgba(AppColors::kDanger));
         } else if (t > 0.5) {
             labelColor = AppTokens::accentReadable();
         }

@@ -14,22 +14,30 @@
 #include "widgets/shadow_painter.h"
 #include "widgets/theme_events.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-AppTextStyle metricValueStyle(const QColor& color) {
-    return {appFont(22, 700), color, std::nullopt};
+constexpr int kValueSize = 22;
+constexpr int kSmallestValueSize = 13;
+constexpr int kPadding = 16;
+
+AppTextStyle metricValueStyle(const QColor& color, int size = kValueSize) {
+    return {appFont(size, 700), color, std::nullopt};
 }
 
 }  // namespace
 
 AppMetricCard::AppMetricCard(const QString& label, const QString& value, const QColor& color,
                              char32_t icon, AppMetricCardOptions options, QWidget* parent)
-    : QWidget(parent), m_color(color) {
+    : QWidget(parent), m_color(color), m_valueSize(kValueSize) {
     m_bubble = new QWidget;
     m_bubble->setFixedSize(kBubble, kBubble);
     auto* bubbleLayout = new QVBoxLayout(m_bubble);
@@ -42,10 +50,13 @@ AppMetricCard::AppMetricCard(const QString& label, const QString& value, const Q
                                             options.formatter);
         count->setAlignment(Qt::AlignCenter);
         m_value = count;
+        m_wholeValue = options.formatter ? options.formatter(*options.numericValue)
+                                         : AnimatedCountText::defaultText(*options.numericValue);
     } else {
         auto* text = new ElidedLabel(value, metricValueStyle(color), 1);
         text->setAlignment(Qt::AlignHCenter);
         m_value = text;
+        m_wholeValue = value;
     }
     m_value->setObjectName(QStringLiteral("metricValue"));
     auto* caption = new ElidedLabel(label, AppTextStyles::caption().withWeight(500), 0);
@@ -53,7 +64,7 @@ AppMetricCard::AppMetricCard(const QString& label, const QString& value, const Q
     caption->setObjectName(QStringLiteral("metricLabel"));
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(0);
     column->addWidget(m_bubble, 0, Qt::AlignHCenter);
     column->addSpacing(8);
@@ -88,13 +99,39 @@ void AppMetricCard::applyColor() {
     m_glyph->setColor(ink);
     if (auto* count = qobject_cast<AnimatedCountText*>(m_value)) {
         // A label's palette is reset with the style sheet after a switch.
-        applyTextStyle(count, metricValueStyle(ink), [this] {
+        applyTextStyle(count, metricValueStyle(ink, m_valueSize), [this] {
             return AppTokens::readable(m_color, AppTokens::kGraphicContrast);
         });
     } else {
-        static_cast<ElidedLabel*>(m_value)->setColor(ink);
+        static_cast<ElidedLabel*>(m_value)->setTextStyle(metricValueStyle(ink, m_valueSize));
     }
     update();
+}
+
+int AppMetricCard::fittingValueSize() const {
+    const int room = width() - 2 * kPadding;
+    int size = kValueSize;
+    while (size > kSmallestValueSize &&
+           QFontMetricsF(appFont(size, 700)).horizontalAdvance(m_wholeValue) > room) {
+        --size;
+    }
+    return size;
+}
+
+QSize AppMetricCard::minimumSizeHint() const {
+    const QSize least = QWidget::minimumSizeHint();
+    const int value = int(std::ceil(
+        QFontMetricsF(appFont(kSmallestValueSize, 700)).horizontalAdvance(m_wholeValue)));
+    return QSize(std::max(least.width(), value + 2 * kPadding), least.height());
+}
+
+void AppMetricCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int size = fittingValueSize();
+    if (size != m_valueSize) {
+        m_valueSize = size;
+        applyColor();
+    }
 }
 
 void AppMetricCard::changeEvent(QEvent* event) {

@@ -23,7 +23,8 @@ struct AppMetricCardOptions {
 // tile's colour and the label under it, on a tinted, outlined panel. It
 // lifts under the mouse and cascades in by its index, growing from 0.94.
 // Icon and value take the colour's readable tone (AppTokens::readable), the
-// panel the colour itself.
+// panel the colour itself. A value wider than the tile is set smaller until it
+// fits whole.
 class AppMetricCard : public QWidget {
     Q_OBJECT
 
@@ -41,17 +42,24 @@ public:
     // The value as shown now.
     QString shownValue() const;
     QWidget* valueLabel() const { return m_value; }
+    // Never narrower than the value at its smallest size.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyColor();
+    // The value's pixel size at which its whole text fits the tile's width.
+    int fittingValueSize() const;
 
     QColor m_color;
     std::function<QColor()> m_colorSource;
     QWidget* m_bubble;
     GlyphView* m_glyph;
     QWidget* m_value;
+    QString m_wholeValue;  // the value's text once counted up
+    int m_valueSize;
 };

@@ -65,7 +65,7 @@ void LinearProgressBar::paintEvent(QPaintEvent*) {
     const qreal radius = box.height() / 2;
     QPainterPath track;
     track.addRoundedRect(box, radius, radius);
-    painter.fillPath(track, QColor::fromRgba(AppColors::kProgressTrack));
+    painter.fillPath(track, AppTokens::border());
     painter.setClipPath(track);
     QRectF fill;
     if (m_value) {

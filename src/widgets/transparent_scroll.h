@@ -6,3 +6,8 @@ class QWidget;
 // A frameless scroll area around `content` that lets what lies behind it (the
 // page background, a card) show through.
 QScrollArea* makeTransparentScroll(QWidget* content);
+
+// A transparent scroll area whose size hint follows its content's (a plain
+// scroll area keeps the one its content had when it was set): a dialog around
+// it is as tall as its list, up to the window, and scrolls beyond that.
+QScrollArea* makeFittingScroll(QWidget* content);

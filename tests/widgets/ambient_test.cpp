@@ -149,7 +149,7 @@ TEST_F(AmbientTest, LoaderTakesTheReadableAccentOfTheMode) {
     EXPECT_EQ(loader.loader()->size(), QSize(44, 44));
     setThemeResolver([] { return false; });
     OrbitLoader light;
-    EXPECT_EQ(light.color().rgba(), 0xFF007A8Cu);
+    EXPECT_EQ(light.color().rgba(), 0xFF006B7Au);
 }
 
 TEST_F(AmbientTest, LoaderTurnsWhileShown) {

@@ -134,10 +134,10 @@ const ThemeFollowRow kThemeFollowRows[] = {
      },
      [](QWidget& w) { return labelColor(w, "emptyStateMessage"); },
      [] { return AppTokens::textSecondary(false); }},
-    {"alertMessageSoftensInLight",
+    {"alertMessageTakesTheReadableToneInLight",
      [](QWidget& w) { addToWindow(w, new AppAlertBox(QStringLiteral("Dikkat"))); },
      [](QWidget& w) { return labelColor(w, "alertMessage"); },
-     [] { return AppColors::withOpacity(AppColors::kWarning, 0.85); }},
+     [] { return AppTokens::readable(QColor::fromRgba(AppColors::kWarning), false); }},
     {"scaffoldMenuIcon",
      [](QWidget& w) {
          addToWindow(w, new AppScreenScaffold(QStringLiteral("Şubeler"), new QWidget));

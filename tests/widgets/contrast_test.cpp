@@ -79,10 +79,8 @@ std::vector<ContrastRow> contrastRows() {
             continue;
         }
         for (const Accent& accent : kAccents) {
-            // The dark theme keeps the design's own accents; teal and violet
-            // labels stay between 3:1 and 4.5:1 there.
             const std::string name(accent.name);
-            const qreal dark = name == "teal" || name == "violet" ? graphic : text;
+            const qreal dark = text;
             rows.push_back({name + "Text" + on, readable(accent.color), background, dark, text});
             rows.push_back({name + "Icon" + on, readable(accent.color, graphic), background,
                             graphic, graphic});
@@ -98,6 +96,17 @@ std::vector<ContrastRow> contrastRows() {
                     over(card, AppColors::kSuccess, 0.12), text, text});
     rows.push_back({"InactiveBadge", readable(AppColors::kDanger),
                     over(card, AppColors::kDanger, 0.12), text, text});
+    // The labels on the fixed fills of the danger, warning, success and teal buttons.
+    const std::pair<const char*, ActionButtonStyle (*)()> fills[] = {
+        {"NegativeButton", &negativeButtonStyle},
+        {"WarningButton", &warningButtonStyle},
+        {"PositiveButton", &positiveButtonStyle},
+        {"CollectButton", &collectButtonStyle},
+    };
+    for (const auto& [name, style] : fills) {
+        rows.push_back({name, [style](bool) { return style().foreground; },
+                        [style](bool) { return style().background; }, text, text});
+    }
     return rows;
 }
 
@@ -105,8 +114,7 @@ class ContrastTable : public DesignTest, public ::testing::WithParamInterface<Co
 
 }  // namespace
 
-// Hints, placeholders and disabled controls (textDisabled) and the labels of
-// filled buttons (fixed fills and label colours) are not in the table.
+// Hints, placeholders and disabled controls (textDisabled) are not in the table.
 TEST_P(ContrastTable, ReachesItsMinimumInBothThemes) {
     const ContrastRow& row = GetParam();
     for (const bool dark : {true, false}) {
@@ -120,15 +128,22 @@ TEST_P(ContrastTable, ReachesItsMinimumInBothThemes) {
 INSTANTIATE_TEST_SUITE_P(EveryTextPair, ContrastTable, ::testing::ValuesIn(contrastRows()),
                          RowName());
 
-TEST(ReadableTone, KeepsTheHueAndDarkensOnlyInTheLightTheme) {
+TEST(ReadableTone, KeepsTheHueDarkerInTheLightThemeAndLighterInTheDarkOne) {
     for (const Accent& accent : kAccents) {
         const QColor color = QColor::fromRgba(accent.color);
-        EXPECT_EQ(AppTokens::readable(color, true), color) << accent.name;
+        const QColor dark = AppTokens::readable(color, true);
+        EXPECT_GE(dark.lightnessF(), color.lightnessF()) << accent.name;
         const QColor light = AppTokens::readable(color, false);
         EXPECT_LE(light.lightnessF(), color.lightnessF()) << accent.name;
-        if (color.hslHue() >= 0 && light != color) {
-            EXPECT_NEAR(light.hslHue(), color.hslHue(), 3) << accent.name;
+        for (const QColor& tone : {dark, light}) {
+            if (color.hslHue() >= 0 && tone != color) {
+                EXPECT_NEAR(tone.hslHue(), color.hslHue(), 3) << accent.name;
+            }
         }
+    }
+    // The dark theme keeps the design's own accents that read there.
+    for (const QRgb kept : {AppColors::kAccentCyan, AppColors::kAmber, AppColors::kSuccess}) {
+        EXPECT_EQ(AppTokens::readable(QColor::fromRgba(kept), true), QColor::fromRgba(kept));
     }
 }
 

@@ -129,10 +129,11 @@ TEST_F(DepthTest, ButtonStylesLiftOnHoverAndFlattenWhenPressedOrDisabled) {
         QRgb foreground;
     } styles[] = {
         {buttonStyle(), 0xFF00E5FF, 0xFF000000},
-        {negativeButtonStyle(), AppColors::kDanger, 0xFFFFFFFF},
-        {warningButtonStyle(), AppColors::kWarning, 0xFFFFFFFF},
+        // Black reads better than white on each of the bright fills.
+        {negativeButtonStyle(), AppColors::kDanger, 0xFF000000},
+        {warningButtonStyle(), AppColors::kWarning, 0xFF000000},
         {positiveButtonStyle(), AppColors::kSuccess, 0xFF000000},
-        {collectButtonStyle(), AppColors::kTeal, 0xFFFFFFFF},
+        {collectButtonStyle(), AppColors::kTeal, 0xFF000000},
     };
     for (const auto& s : styles) {
         EXPECT_EQ(s.style.background.rgba(), s.background);

@@ -33,7 +33,7 @@ TEST_F(ThemeTest, EachThemeUsesTheTokensOfItsOwnMode) {
     EXPECT_EQ(light.scheme.surface.rgba(), 0xFFFFFFFFu);
     EXPECT_EQ(light.scheme.inverseSurface.rgba(), 0xFF13161Eu);
     EXPECT_NEAR(light.scheme.shadow.alphaF(), 0.1, 0.003);
-    EXPECT_TRUE(light.styleSheet.contains(AppStyleSheet::css(QColor(0xFF007A8C))));
+    EXPECT_TRUE(light.styleSheet.contains(AppStyleSheet::css(QColor(0xFF006B7A))));
 
     const AppTheme dark = getAppTheme();
     EXPECT_TRUE(dark.dark);
@@ -41,7 +41,7 @@ TEST_F(ThemeTest, EachThemeUsesTheTokensOfItsOwnMode) {
     EXPECT_EQ(dark.palette.color(QPalette::Base).rgba(), 0xFF1E2332u);
     EXPECT_EQ(dark.scheme.inverseSurface, QColor(Qt::white));
     EXPECT_EQ(dark.scheme.onInverseSurface.rgba(), 0xFF0D1117u);
-    EXPECT_FALSE(dark.styleSheet.contains(AppStyleSheet::css(QColor(0xFF007A8C))));
+    EXPECT_FALSE(dark.styleSheet.contains(AppStyleSheet::css(QColor(0xFF006B7A))));
 }
 
 TEST_F(ThemeTest, TextThemeRolesCarryTheirWeightsAndColours) {
@@ -67,7 +67,7 @@ TEST_F(ThemeTest, InstallingAThemeRepolishesTheInterface) {
     // The style sheet paints the raised button in the readable accent (left of
     // its label).
     const QImage light = button.grab().toImage();
-    EXPECT_EQ(light.pixelColor(8, 20).rgb(), QColor(0xFF007A8C).rgb());
+    EXPECT_EQ(light.pixelColor(8, 20).rgb(), QColor(0xFF006B7A).rgb());
 
     installAppTheme(getAppTheme());
     const QImage dark = button.grab().toImage();

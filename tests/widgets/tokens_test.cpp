@@ -40,9 +40,9 @@ const TokenRow kTokens[] = {
     {"formBorder", [](bool d) { return AppTokens::formBorder(d); }, at(0xFF00E5FF, 0.28),
      0xFFD0DAE8},
     {"textPrimary", [](bool d) { return AppTokens::textPrimary(d); }, 0xFFE2E8F0, 0xFF0D1117},
-    {"textSecondary", [](bool d) { return AppTokens::textSecondary(d); }, 0xFF7A8BAA, 0xFF4A5568},
+    {"textSecondary", [](bool d) { return AppTokens::textSecondary(d); }, 0xFF8A9BBA, 0xFF4A5568},
     {"textDisabled", [](bool d) { return AppTokens::textDisabled(d); }, 0xFF3D4A62, 0xFFA0AEC0},
-    {"accentReadable", [](bool d) { return AppTokens::accentReadable(d); }, 0xFF00E5FF, 0xFF007A8C},
+    {"accentReadable", [](bool d) { return AppTokens::accentReadable(d); }, 0xFF00E5FF, 0xFF006B7A},
     {"statusActiveFg", [](bool d) { return AppTokens::statusActiveFg(d); }, 0xFF69FF47, 0xFF1B6B1B},
     {"statusActiveBg", [](bool d) { return AppTokens::statusActiveBg(d); }, at(0xFF69FF47, 0.12),
      at(0xFF69FF47, 0.12)},
@@ -70,7 +70,7 @@ TEST_F(DesignTest, TokensFollowTheResolverAtTheMomentOfTheCall) {
 
     bool dark = false;
     setThemeResolver([&dark] { return dark; });
-    EXPECT_EQ(AppTokens::accentReadable().rgba(), 0xFF007A8Cu);
+    EXPECT_EQ(AppTokens::accentReadable().rgba(), 0xFF006B7Au);
     EXPECT_EQ(AppTextStyles::labelKey().color.rgba(), 0xFF4A5568u);
     dark = true;
     EXPECT_EQ(AppTokens::accentReadable().rgba(), 0xFF00E5FFu);

@@ -172,7 +172,7 @@ TEST_F(TutorialTest, AStepWithoutAColourTakesTheReadableAccentOfTheMode) {
     for (const bool dark : {true, false}) {
         setThemeResolver([dark] { return dark; });
         TutorialDialog dialog(QStringLiteral("Renk"), tutorialSteps(2), &window);
-        EXPECT_EQ(dialog.pageColor().rgba(), dark ? 0xFF00E5FFu : 0xFF007A8Cu);
+        EXPECT_EQ(dialog.pageColor().rgba(), dark ? 0xFF00E5FFu : 0xFF006B7Au);
         dialog.goToPage(1);
         EXPECT_EQ(dialog.pageColor().rgba(), 0xFF7C4DFFu);
     }

@@ -3,7 +3,8 @@
 //
 //   velkora_gallery [--page NAME] [--theme dark|light] [--screenshot FILE]
 //                   [--crop X,Y,W,H] [--size WxH] [--time-scale X] [--list]
-//                   [--switch-theme] [--check-switch [--part K/N] [--save-differences DIR]]
+//                   [--switch-theme] [--check-switch [--check-readable] [--part K/N]
+//                   [--save-differences DIR]]
 //
 // Screenshots run every animation instantly; use the offscreen platform
 // (QT_QPA_PLATFORM=offscreen) where there is no display.
@@ -13,6 +14,7 @@
 #include "gallery_registry.h"
 #include "gallery_window.h"
 #include "page_shot.h"
+#include "readability_check.h"
 #include "services/core/memory_settings_box.h"
 #include "services/core/settings_keys.h"
 #include "services/core/sound_service.h"
@@ -59,8 +61,13 @@ QList<GalleryPage> galleryPart(const QList<GalleryPage>& pages, int part, int pa
 
 // Switches every page (or the one named, or a part of them) into each theme and
 // compares it with the page built in that theme; 1 when any differs.
+// The smallest window the program is laid out for: every text is whole there.
+constexpr QSize kNarrowWindow(1024, 700);
+
+// With `readable`, every page also has each text whole (at its size and at
+// the narrow window) and readable in both themes.
 int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSize& size,
-                     const QString& saveFolder, int part, int parts) {
+                     const QString& saveFolder, int part, int parts, bool readable) {
     // A still clock: pages that show times or durations draw the same twice.
     const ManualClock clock(1710504000LL * 1000000);
     const ScopedClock still(clock);
@@ -84,6 +91,27 @@ int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSiz
     ThemeSwitchCheck check(theme, saveFolder);
     QTextStream out(stdout);
     int failed = 0;
+    QStringList unreadable;
+    if (readable) {
+        check.setInspection(
+            [&unreadable](const GalleryPage& page, QWidget* shown, const QImage& picture, bool dark) {
+                const QString where = page.name + (dark ? QStringLiteral(" dark")
+                                                        : QStringLiteral(" light"));
+                unreadable += ReadabilityCheck::describe(
+                    ReadabilityCheck::lowContrastTexts(shown, picture), where);
+                if (dark) {
+                    unreadable += ReadabilityCheck::describe(ReadabilityCheck::cutTexts(shown),
+                                                             where);
+                }
+            });
+        check.setResizedInspection(
+            kNarrowWindow, [&unreadable](const GalleryPage& page, QWidget* shown, const QImage&,
+                                         bool) {
+                unreadable += ReadabilityCheck::describe(
+                    ReadabilityCheck::cutTexts(shown),
+                    page.name + QStringLiteral(" %1x%2").arg(shown->width()).arg(shown->height()));
+            });
+    }
     for (const GalleryPage& page : pages) {
         for (const ThemeSwitchDifference& d : check.run(page, size)) {
             const QString into = d.toDark ? QStringLiteral("dark") : QStringLiteral("light");
@@ -96,6 +124,11 @@ int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSiz
                 << d.bounds.x() << "," << d.bounds.y() << " " << d.bounds.width() << "x"
                 << d.bounds.height() << "\n";
         }
+        for (const QString& line : std::as_const(unreadable)) {
+            out << "UNREADABLE  " << line << "\n";
+        }
+        failed += int(unreadable.size());
+        unreadable.clear();
         out.flush();
     }
     return failed == 0 ? 0 : 1;
@@ -138,12 +171,17 @@ int main(int argc, char** argv) {
         QStringLiteral("save-differences"),
         QStringLiteral("With --check-switch: save the pictures of differing pages here."),
         QStringLiteral("folder"));
+    const QCommandLineOption readableOption(
+        QStringLiteral("check-readable"),
+        QStringLiteral("With --check-switch: also fail a page whose texts are cut (at its size or "
+                       "at 1024x700) or read below 4.5:1 (3:1 large) in either theme."));
     const QCommandLineOption partOption(
         QStringLiteral("part"),
         QStringLiteral("With --check-switch: check only part K of N of the pages (every N-th)."),
         QStringLiteral("K/N"));
     parser.addOptions({pageOption, themeOption, shotOption, cropOption, scaleOption, listOption,
-                       sizeOption, switchOption, checkOption, differencesOption, partOption});
+                       sizeOption, switchOption, checkOption, differencesOption, partOption,
+                       readableOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -197,7 +235,7 @@ int main(int argc, char** argv) {
         }
         AnimationTimeScale::set(0);
         return checkThemeSwitch(theme, pageName, size, parser.value(differencesOption), part,
-                                parts);
+                                parts, parser.isSet(readableOption));
     }
     if (parser.isSet(shotOption)) {
         AnimationTimeScale::set(0);

@@ -33,6 +33,28 @@ void waitForGalleryPage(const GalleryPage& page, QWidget* shown) {
     settleGallery();
 }
 
+namespace {
+
+void growForWrappedTexts(QWidget* page) {
+    // A page is never shorter than its wrapped texts need at its width; its
+    // minimum height counts them unwrapped.
+    if (page->hasHeightForWidth()) {
+        const int needed = page->heightForWidth(page->width());
+        if (needed > page->height()) {
+            page->resize(page->width(), needed);
+            settleGallery();
+        }
+    }
+}
+
+}  // namespace
+
+void resizeGalleryPage(const GalleryPage& page, QWidget* shown, const QSize& size) {
+    shown->resize(size);
+    waitForGalleryPage(page, shown);
+    growForWrappedTexts(shown);
+}
+
 void GalleryPageCloser::operator()(QWidget* page) const {
     delete page;
     galleryPageClosed();
@@ -43,15 +65,7 @@ ShownGalleryPage showGalleryPage(const GalleryPage& page, const QSize& size) {
     widget->resize(size.isValid() ? size : widget->sizeHint().expandedTo(page.size));
     widget->show();
     waitForGalleryPage(page, widget.get());
-    // A page is never shorter than its wrapped texts need at its width; its
-    // minimum height counts them unwrapped.
-    if (widget->hasHeightForWidth()) {
-        const int needed = widget->heightForWidth(widget->width());
-        if (needed > widget->height()) {
-            widget->resize(widget->width(), needed);
-            settleGallery();
-        }
-    }
+    growForWrappedTexts(widget.get());
     if (!size.isValid()) {
         // Parts that size themselves by the window (the editor frame) asked
         // for another height once shown.

@@ -27,5 +27,8 @@ using ShownGalleryPage = std::unique_ptr<QWidget, GalleryPageCloser>;
 // until it is ready for a picture.
 ShownGalleryPage showGalleryPage(const GalleryPage& page, const QSize& size);
 
+// Shows a shown page at another size, as `showGalleryPage` would have.
+void resizeGalleryPage(const GalleryPage& page, QWidget* shown, const QSize& size);
+
 // The page as it is drawn now (only `crop` when valid).
 QImage grabGalleryPage(QWidget* page, const QRect& crop = QRect());

@@ -25,6 +25,9 @@ QList<ThemeSwitchDifference> ThemeSwitchCheck::run(const GalleryPage& page, cons
         const ShownGalleryPage shown = showGalleryPage(page, size);
         shownSize = shown->size();
         builtDark = grabGalleryPage(shown.get());
+        if (m_inspect) {
+            m_inspect(page, shown.get(), builtDark, true);
+        }
         switchedLight = switchAndGrab(page, shown.get(), false);
     }
     settleGallery();
@@ -33,8 +36,15 @@ QList<ThemeSwitchDifference> ThemeSwitchCheck::run(const GalleryPage& page, cons
     {
         const ShownGalleryPage shown = showGalleryPage(page, shownSize);
         builtLight = grabGalleryPage(shown.get());
+        if (m_inspect) {
+            m_inspect(page, shown.get(), builtLight, false);
+        }
         switchedDark = switchAndGrab(page, shown.get(), true);
         shownSize = shown->size();
+        if (m_inspectResized && m_resizedSize.isValid()) {
+            resizeGalleryPage(page, shown.get(), m_resizedSize);
+            m_inspectResized(page, shown.get(), QImage(), true);
+        }
     }
     settleGallery();
     if (switchedDark.size() != builtDark.size()) {

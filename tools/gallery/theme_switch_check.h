@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class ThemeController;
 struct GalleryPage;
@@ -29,6 +31,18 @@ public:
     explicit ThemeSwitchCheck(ThemeController& theme, QString saveFolder = QString())
         : m_theme(theme), m_saveFolder(std::move(saveFolder)) {}
 
+    // Run on each build of a page as it is first shown, with its picture (the
+    // readability checks ride on the walk instead of building pages again).
+    using Inspection = std::function<void(const GalleryPage& page, QWidget* shown,
+                                          const QImage& picture, bool dark)>;
+    void setInspection(Inspection inspect) { m_inspect = std::move(inspect); }
+    // Run on the light build once it has been shown again at `size`, after its
+    // pictures are taken (the dark theme is on by then).
+    void setResizedInspection(const QSize& size, Inspection inspect) {
+        m_resizedSize = size;
+        m_inspectResized = std::move(inspect);
+    }
+
     // Switching into each theme in turn, at `size` (the page's own when invalid).
     // Leaves the dark theme on.
     QList<ThemeSwitchDifference> run(const GalleryPage& page, const QSize& size = QSize());
@@ -46,4 +60,7 @@ private:
 
     ThemeController& m_theme;
     QString m_saveFolder;
+    Inspection m_inspect;
+    QSize m_resizedSize;
+    Inspection m_inspectResized;
 };

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "config/theme_resolver.h"
+#include "config/app_tokens.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ QColor AttendanceStatus::color(const std::optional<QString>& code) {
     if (const Code* entry = find(code)) {
         return QColor::fromRgb(entry->color);
     }
-    return QColor::fromRgb(isDarkNow() ? 0xFF7A8BAA : 0xFF4A5568);
+    return AppTokens::textSecondary();
 }
 
 bool AttendanceStatus::isLate(const std::optional<QString>& code) {

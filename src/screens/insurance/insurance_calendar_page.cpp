@@ -44,8 +44,10 @@ QDate calendarMonthOf(const QDate& day) {
     return QDate(day.year(), day.month(), 1);
 }
 
+// The selected day's frame: a graphic on the cards.
 QColor calendarAccent() {
-    return QColor::fromRgba(AppColors::kAccentCyan);
+    return AppTokens::readable(QColor::fromRgba(AppColors::kAccentCyan),
+                               AppTokens::kGraphicContrast);
 }
 
 QWidget* calendarDot(const QColor& color, int size) {
@@ -100,7 +102,7 @@ void InsuranceCalendarCell::paintEvent(QPaintEvent*) {
     QColor number = AppTokens::textPrimary();
     if (m_today) {
         font.setWeight(QFont::ExtraBold);
-        number = QColor::fromRgba(AppColors::kDanger);
+        number = AppTokens::readable(QColor::fromRgba(AppColors::kDanger));
     } else if (!m_inMonth) {
         number = AppTokens::textDisabled();
     }
@@ -305,7 +307,7 @@ QWidget* InsuranceCalendarPage::buildHeader() {
     row->addWidget(today);
     row->addStretch();
     auto* ending = new AppTagBadge(u"Bu ay biten: %1 poliçe"_qs.arg(endingThisMonth()),
-                                   calendarAccent());
+                                   QColor::fromRgba(AppColors::kAccentCyan));
     ending->setObjectName(QStringLiteral("insuranceCalendarEnding"));
     row->addWidget(ending);
     return header;

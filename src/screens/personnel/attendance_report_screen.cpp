@@ -1,6 +1,7 @@
 #include "screens/personnel/attendance_report_screen.h"
 
 #include "config/app_icons.h"
+#include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "controllers/personnel/employee_report_controller.h"
 #include "util/mount_guard.h"
@@ -17,6 +18,7 @@
 #include "widgets/app_metric_card.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/app_screen_scaffold.h"
+#include "widgets/core/themed_label.h"
 #include "widgets/app_secondary_button.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/date_range_picker_dialog.h"
@@ -169,8 +171,13 @@ QWidget* AttendanceReportScreen::buildDailyTab() {
     gavel->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: 20px; color: %2;")
                              .arg(QString::fromLatin1(AppIcons::kFontFamily), kAttendanceDanger.name()));
     heading->addWidget(gavel);
-    auto* title = new QLabel(QStringLiteral("Yasal Uyarılar (İş Kanunu)"));
-    title->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(kAttendanceDanger.name()));
+    auto* title = new ThemedLabel(
+        QStringLiteral("Yasal Uyarılar (İş Kanunu)"),
+        [] {
+            return AppTextStyles::bodyMd().withWeight(700).withColor(
+                AppTokens::readable(kAttendanceDanger));
+        },
+        1);
     heading->addWidget(title, 1);
     warningColumn->addLayout(heading);
     m_warningLines = new QVBoxLayout;

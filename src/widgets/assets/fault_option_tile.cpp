@@ -21,7 +21,8 @@ FaultOptionTile::FaultOptionTile(char32_t icon, const QString& label,
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(stacked ? 4 : 10);
     m_icon = new ThemedGlyph(icon, 20, [this] {
-        return isChecked() ? m_color() : AppTokens::textSecondary();
+        return isChecked() ? AppTokens::readable(m_color(), AppTokens::kGraphicContrast)
+                           : AppTokens::textSecondary();
     });
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label = new ElidedLabel(label, AppTextStyles::bodyMd(), 1);
@@ -48,8 +49,9 @@ void FaultOptionTile::refresh() {
         style.font.setWeight(QFont::Bold);
     }
     m_label->setTextStyle(style);
-    m_label->setColor(isChecked() ? m_color() : AppTokens::textSecondary());
-    m_icon->setColor(isChecked() ? m_color() : AppTokens::textSecondary());
+    m_label->setColor(isChecked() ? AppTokens::readable(m_color()) : AppTokens::textSecondary());
+    m_icon->setColor(isChecked() ? AppTokens::readable(m_color(), AppTokens::kGraphicContrast)
+                                 : AppTokens::textSecondary());
     update();
 }
 

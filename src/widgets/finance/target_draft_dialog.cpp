@@ -109,7 +109,7 @@ TargetDraftDialog::TargetDraftDialog(QWidget* parent)
     m_body = new QVBoxLayout(body);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(8);
-    QScrollArea* scroll = makeTransparentScroll(body);
+    QScrollArea* scroll = makeFittingScroll(body);
     scroll->setMinimumHeight(120);
     content()->addWidget(scroll, 1);
     rebuild();

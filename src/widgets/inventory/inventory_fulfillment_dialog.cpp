@@ -96,7 +96,8 @@ QWidget* InventoryFulfillmentDialog::requestCard(size_t index) {
     numeric.keyboardType = Qt::ImhFormattedNumbersOnly;
     auto* approved = new AppFormField(nullptr, QStringLiteral("Onaylanan"), numeric);
     approved->setObjectName(QStringLiteral("fulfilmentApproved"));
-    approved->setFixedWidth(kFulfilApprovedWidth);
+    // Never narrower than its label resting in the box.
+    approved->setFixedWidth(std::max(kFulfilApprovedWidth, approved->minimumSizeHint().width()));
     // The exact amount, so that an untouched field approves what was asked.
     approved->setText(request.quantity ? InventoryNumbers::exact(*request.quantity) : QString());
     if (approved->lineEdit()) {

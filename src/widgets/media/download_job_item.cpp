@@ -241,7 +241,7 @@ void DownloadJobItem::refresh() {
     m_url->setText(m_job.url);
     m_subtitle->setText(subtitle(m_job));
     if (m_job.status == DownloadJobStatus::Error) {
-        m_subtitle->setColor(QColor::fromRgba(kErrorRed));
+        m_subtitle->setColor(AppTokens::readable(QColor::fromRgba(kErrorRed)));
     } else {
         m_subtitle->setTextStyle(AppTextStyles::bodySm());
     }

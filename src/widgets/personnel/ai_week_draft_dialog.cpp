@@ -26,6 +26,7 @@
 #include "widgets/glyph_button.h"
 #include "widgets/snack_bars.h"
 #include "widgets/text_controller.h"
+#include "widgets/transparent_scroll.h"
 
 namespace {
 
@@ -113,14 +114,8 @@ AiWeekDraftDialog::AiWeekDraftDialog(WorkScheduleController& controller, QWidget
     column->addWidget(m_rowsArea);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    QScrollArea* scroll = makeFittingScroll(body);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body);
-    scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
-    scroll->setMinimumHeight(220);
     scroll->setMaximumHeight(460);
     content()->addWidget(scroll);
 

@@ -1,5 +1,6 @@
 #include "widgets/records/record_page.h"
 
+#include "widgets/core/themed_label.h"
 #include "widgets/centred_view.h"
 #include "widgets/core/glyph_icon.h"
 
@@ -392,10 +393,14 @@ QWidget* RecordPage::buildFormFace() {
     column->addWidget(titleLabel);
     column->addSpacing(8);
     if (mode == PageMode::Delete) {
-        auto* warning = new ElidedLabel(deleteWarning(),
-                                        theme.style(AppTextTheme::Role::BodyMedium)
-                                            .withColor(QColor::fromRgba(kRecordWarningColor)),
-                                        0);
+        auto* warning = new ThemedLabel(
+            deleteWarning(),
+            [] {
+                return AppTextTheme::build(isDarkNow())
+                    .style(AppTextTheme::Role::BodyMedium)
+                    .withColor(AppTokens::readable(QColor::fromRgba(kRecordWarningColor)));
+            },
+            0);
         warning->setObjectName(QStringLiteral("deleteWarning"));
         warning->setAlignment(Qt::AlignHCenter);
         column->addWidget(warning);

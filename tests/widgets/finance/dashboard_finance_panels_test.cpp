@@ -74,9 +74,10 @@ TEST(ExchangeRateChange, RiseIsRedFallIsGreenAndNoChangeTheAccentInBothThemes) {
                                         {0.0, "%0,00", 0xFF00E5FF}};
     for (const ChangeCase& change : cases) {
         EXPECT_EQ(ExchangeRatesPanel::changeText(change.change), QString::fromLatin1(change.text));
-        EXPECT_EQ(ExchangeRatesPanel::changeColor(change.change, true).rgba(), change.darkColour);
+        EXPECT_EQ(ExchangeRatesPanel::changeColor(change.change, true),
+                  AppTokens::readable(QColor::fromRgba(change.darkColour), true));
     }
-    EXPECT_EQ(ExchangeRatesPanel::changeColor(0.0, false).rgba(), 0xFF007A8Cu);
+    EXPECT_EQ(ExchangeRatesPanel::changeColor(0.0, false), AppTokens::accentReadable(false));
     // In the light theme the colours keep their hue, darkened to be read.
     const QColor lightRise = ExchangeRatesPanel::changeColor(1, false);
     const QColor lightFall = ExchangeRatesPanel::changeColor(-1, false);

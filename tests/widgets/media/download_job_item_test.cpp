@@ -195,7 +195,9 @@ TEST_F(DownloadJobItemTest, AFailedJobShowsItsPartialProgressAndItsTextInRed) {
     DownloadJobItem item(job(S::Error, 1000, 400), {});
     EXPECT_DOUBLE_EQ(*item.progressBar()->value(), 0.4);
     EXPECT_EQ(item.progressBar()->color(), QColor::fromRgba(0xFFFF5370));
-    EXPECT_EQ(item.subtitleLabel()->textStyle().currentColor(), QColor::fromRgba(0xFFFF5370));
+    // The text takes the readable tone of the red (the red itself in the dark theme).
+    EXPECT_EQ(item.subtitleLabel()->textStyle().currentColor(),
+              AppTokens::readable(QColor::fromRgba(0xFFFF5370)));
 
     // Retried, the text is muted again.
     item.setJob(job(S::Queued, 1000));
@@ -211,7 +213,7 @@ TEST_F(DownloadJobItemTest, StatusColoursFollowTheTheme) {
     const std::vector<Expect> table{
         {S::Completed, 0xFF69FF47, 0xFF69FF47}, {S::Error, 0xFFFF5370, 0xFFFF5370},
         {S::Paused, 0xFFFFCB6B, 0xFFFFCB6B},    {S::Canceled, 0xFF3D4A62, 0xFFA0AEC0},
-        {S::Queued, 0xFF00E5FF, 0xFF007A8C},    {S::Uploading, 0xFF00E5FF, 0xFF007A8C}};
+        {S::Queued, 0xFF00E5FF, 0xFF006B7A},    {S::Uploading, 0xFF00E5FF, 0xFF006B7A}};
     for (const bool dark : {true, false}) {
         setThemeResolver([dark] { return dark; });
         for (const Expect& e : table) {
@@ -469,9 +471,9 @@ TEST_F(DownloadJobItemTest, ARowFollowsAThemeSwitchInItsStatusColoursAndBadge) {
     setThemeResolver([] { return false; });
     installAppTheme(getAppLightTheme());
     settle();
-    EXPECT_EQ(item->progressBar()->color(), QColor::fromRgba(0xFF007A8C));
+    EXPECT_EQ(item->progressBar()->color(), AppTokens::accentReadable(false));
     ASSERT_NE(item->ytdlpBadge(), nullptr);
-    EXPECT_EQ(item->ytdlpBadge()->color(), QColor::fromRgba(0xFF007A8C));
+    EXPECT_EQ(item->ytdlpBadge()->color(), AppTokens::accentReadable(false));
     EXPECT_EQ(item->findChildren<AppTagBadge*>().size(), 1);
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QColor kDarkGrey = QColor::fromRgb(0x7A8BAA);
+const QColor kDarkGrey = QColor::fromRgb(0x8A9BBA);
 const QColor kLightGrey = QColor::fromRgb(0x4A5568);
 
 struct StatusCase {

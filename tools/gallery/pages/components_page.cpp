@@ -5,6 +5,7 @@
 
 #include "../gallery_parts.h"
 #include "../gallery_registry.h"
+#include "../readability_check.h"
 #include "config/app_colors.h"
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
@@ -55,10 +56,12 @@ QWidget* recordCardBody(const QString& title, bool active, bool pending) {
     column->addWidget(new AppInfoRow(QStringLiteral("Vergi No"), std::nullopt));
     column->addWidget(new AppInfoRow(QStringLiteral("Ciro"), QStringLiteral("1.250.000,00 ₺"),
                                      QColor::fromRgba(AppColors::kSuccess)));
-    column->addWidget(new AppInfoRow(
+    auto* elided = new AppInfoRow(
         QStringLiteral("Açıklama"),
         QStringLiteral("Çok uzun bir açıklama metni satıra sığmadığında üç nokta ile kesilir "
-                       "ve kartın genişliğini aşmaz")));
+                       "ve kartın genişliğini aşmaz"));
+    ReadabilityCheck::markElidedOnPurpose(elided);
+    column->addWidget(elided);
     return body;
 }
 
@@ -185,6 +188,7 @@ void addControls(QVBoxLayout* column) {
                        "etiket düz metindir, <b>işaretler</b> olduğu gibi görünür."),
         AppTextStyles::bodyMd(), 2);
     label->setFixedWidth(260);
+    ReadabilityCheck::markElidedOnPurpose(label);
     row->addWidget(label);
     auto* tiles = new QWidget;
     tiles->setFixedWidth(360);

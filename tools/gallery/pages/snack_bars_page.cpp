@@ -4,6 +4,7 @@
 
 #include "../gallery_parts.h"
 #include "../gallery_registry.h"
+#include "../readability_check.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
 #include "widgets/app_primary_button.h"
@@ -30,6 +31,10 @@ QWidget* barIn(const SnackBar::Request& request, QSize window, const QString& ca
     frame->setObjectName(QStringLiteral("barFrame"));
     auto* bar = new SnackBar(request, frame);
     bar->setGeometry(SnackBarHost::barGeometry(*bar, window));
+    // The long message shows where a bar cuts its text.
+    for (QWidget* message : bar->findChildren<QWidget*>(QStringLiteral("snackBarMessage"))) {
+        ReadabilityCheck::markElidedOnPurpose(message);
+    }
     return GalleryParts::captioned(frame, caption);
 }
 
