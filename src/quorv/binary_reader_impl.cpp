@@ -27,6 +27,14 @@ std::uint32_t loadUint32(const std::uint8_t* at) {
            static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
 
+double loadBinary64(const std::uint8_t* at) {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) {
+        bits = bits << 8 | at[i];
+    }
+    return std::bit_cast<double>(bits);
+}
+
 // Walks a typed value as BinaryReaderImpl::read would, allocating nothing;
 // every check that can make read() throw is made here too. Answers false at
 // the first doubt.
@@ -69,12 +77,8 @@ private:
         if (left() < 8) {
             return false;
         }
-        std::uint64_t bits = 0;
-        for (int i = 7; i >= 0; --i) {
-            bits = bits << 8 | m_bytes[m_at + static_cast<std::size_t>(i)];
-        }
+        const double value = loadBinary64(&m_bytes[m_at]);
         m_at += 8;
-        const double value = std::bit_cast<double>(bits);
         if (out) {
             *out = value;
         }
@@ -215,14 +219,7 @@ private:
     }
     std::uint8_t byte() { return *take(1); }
     std::uint32_t count() { return loadUint32(take(4)); }
-    double binary64() {
-        const std::uint8_t* at = take(8);
-        std::uint64_t bits = 0;
-        for (int i = 7; i >= 0; --i) {
-            bits = bits << 8 | at[i];
-        }
-        return std::bit_cast<double>(bits);
-    }
+    double binary64() { return loadBinary64(take(8)); }
     std::int64_t integer() { return numeric::truncateToInt64(binary64()); }
     std::string text() {
         const std::uint32_t n = count();
@@ -342,12 +339,9 @@ std::uint32_t BinaryReaderImpl::readUint32() {
 
 double BinaryReaderImpl::readDouble() {
     require(8);
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) {
-        bits = bits << 8 | m_buffer[m_position + static_cast<std::size_t>(i)];
-    }
+    const double value = loadBinary64(&m_buffer[m_position]);
     m_position += 8;
-    return std::bit_cast<double>(bits);
+    return value;
 }
 
 bool BinaryReaderImpl::readBool() {

@@ -57,7 +57,8 @@ public:
     Value get(const Key& key, Value defaultValue = Value()) const;
     bool containsKey(const Key& key) const;
     std::vector<Key> keys() const;
-    // Every value in key order, without copying them.
+    // Every value in key order: decoded ones without a copy, kept ones
+    // decoded into a copy on each visit (BoxValues).
     BoxValues values() const;
     std::size_t length() const;
     bool isEmpty() const { return length() == 0; }

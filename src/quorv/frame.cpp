@@ -21,61 +21,45 @@ void KeptBytes::release() {
     }
 }
 
-struct FrameBlocks::Block {
-    Block(std::size_t bytes) : size(bytes) {}  // NOLINT(google-explicit-constructor)
-
-    static Block* create(std::size_t bytes) { return new (scratch::allocate(bytes)) Block(bytes); }
-    std::size_t room() const { return size - used; }
-    void* take(std::size_t bytes, std::size_t alignment) {
-        used = (used + alignment - 1) / alignment * alignment;
-        void* at = reinterpret_cast<char*>(this) + used;
-        used += bytes;
-        users.fetch_add(1, std::memory_order_relaxed);
-        return at;
-    }
-    void release() {
-        if (users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            const std::size_t bytes = size;
-            this->~Block();
-            scratch::release(this, bytes);
-        }
-    }
-
-    std::atomic<std::uint32_t> users{1};
-    std::size_t size;  // the whole block, this header included
-    std::size_t used = sizeof(Block);
-};
-
 namespace {
 
-// Places a frame with its shared count in a block; the count holds a copy
-// (the block), through which the block loses a user when the frame is gone.
+// Places a frame with its shared count in kept bytes; the count holds a copy
+// (the chunk), through which the chunk loses a user when the frame is gone.
+// `used` is FrameBlocks' bump offset, read only while the frame is made.
 template <class T>
 struct FrameBlockAllocator {
     using value_type = T;
 
-    explicit FrameBlockAllocator(FrameBlocks::Block* at) : block(at) {}
+    FrameBlockAllocator(KeptBytes* into, std::size_t* offset) : chunk(into), used(offset) {}
     template <class U>
     FrameBlockAllocator(const FrameBlockAllocator<U>& other) noexcept  // NOLINT
-        : block(other.block) {}
+        : chunk(other.chunk), used(other.used) {}
 
+    // Blocks start aligned to this, and so does the data after the header.
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    static_assert(sizeof(KeptBytes) % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0);
     T* allocate(std::size_t count) {
-        return static_cast<T*>(block->take(count * sizeof(T), alignof(T)));
+        *used = (*used + alignof(T) - 1) / alignof(T) * alignof(T);
+        void* at = chunk->data() + *used;
+        *used += count * sizeof(T);
+        chunk->retain();
+        return static_cast<T*>(at);
     }
-    void deallocate(T* /*memory*/, std::size_t /*count*/) noexcept { block->release(); }
+    void deallocate(T* /*memory*/, std::size_t /*count*/) noexcept { chunk->release(); }
 
     friend bool operator==(const FrameBlockAllocator& a, const FrameBlockAllocator& b) {
-        return a.block == b.block;
+        return a.chunk == b.chunk;
     }
 
-    FrameBlocks::Block* block;
+    KeptBytes* chunk;
+    std::size_t* used;
 };
 
 }  // namespace
 
 FrameBlocks::~FrameBlocks() {
-    if (m_block) {
-        m_block->release();
+    if (m_chunk) {
+        m_chunk->release();
     }
 }
 
@@ -83,16 +67,19 @@ FramePtr FrameBlocks::make(Key key) {
     // A frame, its shared count and the allocator the count keeps.
     constexpr std::size_t kMostPerFrame = sizeof(Frame) + 64;
     constexpr std::size_t kLargest = std::size_t{2} << 20;
-    if (!m_block || m_block->room() < kMostPerFrame) {
-        if (m_block) {
-            m_block->release();
+    if (!m_chunk || m_chunk->capacity() - m_used < kMostPerFrame) {
+        if (m_chunk) {
+            m_chunk->release();
         }
-        m_block = Block::create(m_nextSize);
+        // The whole block, header included, a round size.
+        m_chunk = KeptBytes::create(m_nextSize - sizeof(KeptBytes));
+        m_chunk->retain();
+        m_used = 0;
         // Past 128 KiB straight to a huge page: blocks in between would be
         // mapped without one.
         m_nextSize = m_nextSize >= (std::size_t{128} << 10) ? kLargest : m_nextSize * 2;
     }
-    return std::allocate_shared<Frame>(FrameBlockAllocator<Frame>(m_block),
+    return std::allocate_shared<Frame>(FrameBlockAllocator<Frame>(m_chunk, &m_used),
                                        Frame{std::move(key), FrameValue()});
 }
 

@@ -20,7 +20,8 @@ namespace quorv {
 // or gone. One allocation for many values: no per-value rounding by the
 // allocator. A full block is one huge page of its own (scratch memory), so
 // that keeping a large box's values costs a page fault per 2 MiB, not per
-// 4 KiB, and goes back to the system whole.
+// 4 KiB, and goes back to the system whole. FrameBlocks places the frames
+// themselves in such blocks too.
 class KeptBytes {
 public:
     static KeptBytes* create(std::size_t capacity);
@@ -47,8 +48,6 @@ struct Frame;
 // gone.
 class FrameBlocks {
 public:
-    struct Block;
-
     FrameBlocks() = default;
     ~FrameBlocks();
     FrameBlocks(const FrameBlocks&) = delete;
@@ -57,7 +56,8 @@ public:
     std::shared_ptr<Frame> make(Key key);
 
 private:
-    Block* m_block = nullptr;  // one user held by this
+    KeptBytes* m_chunk = nullptr;  // one user held by this
+    std::size_t m_used = 0;
     std::size_t m_nextSize = std::size_t{4} << 10;
 };
 

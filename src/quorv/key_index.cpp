@@ -226,18 +226,12 @@ void KeyIndex::clear() {
 }
 
 KeyIndex::KeyOrder KeyIndex::orderByKey(std::span<const FramePtr> frames) {
-    // Sorted as rank and position side by side: the sort walks one array,
-    // and touches a frame only where the ranks cannot tell.
-    struct Ranked {
-        Rank rank;
-        std::uint32_t position;
-    };
-    ScratchVector<Ranked> ranked;
-    ranked.reserve(frames.size());
+    KeyOrder order;
+    order.reserve(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        ranked.push_back({keyIndexRankOf(frames[i]->key), static_cast<std::uint32_t>(i)});
+        order.push_back({keyIndexRankOf(frames[i]->key), static_cast<std::uint32_t>(i)});
     }
-    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+    std::sort(order.begin(), order.end(), [&](const Ranked& a, const Ranked& b) {
         int c = keyIndexCompareRanks(a.rank, b.rank);
         if (c == kUndecided) {
             c = keyIndexCompareTexts(a.rank, frames[a.position]->key, b.rank,
@@ -245,39 +239,31 @@ KeyIndex::KeyOrder KeyIndex::orderByKey(std::span<const FramePtr> frames) {
         }
         return c != 0 ? c < 0 : a.position < b.position;
     });
-    KeyOrder order;
-    order.positions.reserve(ranked.size());
-    order.ranks.reserve(ranked.size());
-    for (const Ranked& entry : ranked) {
-        order.positions.push_back(entry.position);
-        order.ranks.push_back(entry.rank);
-    }
     return order;
 }
 
-bool KeyIndex::sameKey(const KeyOrder& order, std::size_t a, std::size_t b,
+bool KeyIndex::sameKey(std::span<const Ranked> order, std::size_t a, std::size_t b,
                        std::span<const FramePtr> frames) {
-    const int c = keyIndexCompareRanks(order.ranks[a], order.ranks[b]);
+    const int c = keyIndexCompareRanks(order[a].rank, order[b].rank);
     if (c != kUndecided) {
         return c == 0;
     }
-    return frames[order.positions[a]]->key == frames[order.positions[b]]->key;
+    return frames[order[a].position]->key == frames[order[b].position]->key;
 }
 
-void KeyIndex::assignSorted(std::span<FramePtr> frames, const KeyOrder& order, std::size_t count) {
+void KeyIndex::assignSorted(std::span<FramePtr> frames, std::span<const Ranked> order) {
     assert(m_length == 0);
-    count = std::min(count, order.positions.size());
-    for (std::size_t first = 0; first < count; first += kBlockSize) {
-        const std::size_t end = std::min(count, first + kBlockSize);
+    for (std::size_t first = 0; first < order.size(); first += kBlockSize) {
+        const std::size_t end = std::min(order.size(), first + kBlockSize);
         auto block = std::make_unique<Block>();
         block->reserve(kBlockSize);
         for (std::size_t i = first; i < end; ++i) {
-            block->push_back(Slot{order.ranks[i], std::move(frames[order.positions[i]])});
+            block->push_back(Slot{order[i].rank, std::move(frames[order[i].position])});
         }
         m_heads.push_back(block->front().rank);
         m_blocks.push_back(std::move(block));
     }
-    m_length = count;
+    m_length = order.size();
 }
 
 }  // namespace quorv

@@ -86,23 +86,23 @@ public:
     FramePtr get(const Key& key) const;
     void clear();
 
-    // Frames in key order, with their keys' ranks.
-    struct KeyOrder {
-        // Positions in the frames, in key order; equal keys in their given order.
-        ScratchVector<std::uint32_t> positions;
-        // ranks[i]: the rank of the key at positions[i].
-        ScratchVector<Rank> ranks;
+    // A frame's position, with its key's rank.
+    struct Ranked {
+        Rank rank;
+        std::uint32_t position;
     };
+    // Frames in key order; equal keys in their given order. Sorted as rank
+    // and position side by side: the sort walks one array, and touches a
+    // frame only where the ranks cannot tell.
+    using KeyOrder = ScratchVector<Ranked>;
     static KeyOrder orderByKey(std::span<const FramePtr> frames);
     // Whether the keys at places a and b of `order` are equal; most answers
     // come from the ranks, without touching the frames.
-    static bool sameKey(const KeyOrder& order, std::size_t a, std::size_t b,
+    static bool sameKey(std::span<const Ranked> order, std::size_t a, std::size_t b,
                         std::span<const FramePtr> frames);
-    // Fills an empty index with the frames at the first `count` (all by
-    // default) positions of `order`: ascending keys, each key once. Those
-    // frames are moved out.
-    void assignSorted(std::span<FramePtr> frames, const KeyOrder& order,
-                      std::size_t count = static_cast<std::size_t>(-1));
+    // Fills an empty index with the frames at `order`'s positions: ascending
+    // keys, each key once. Those frames are moved out.
+    void assignSorted(std::span<FramePtr> frames, std::span<const Ranked> order);
 
     std::size_t length() const { return m_length; }
     Iterator begin() const { return Iterator(&m_blocks, 0, 0); }

@@ -107,42 +107,41 @@ void Keystore::load(ScratchVector<FramePtr> frames) {
     // Per key, the frames in file order: each one after a live frame made a
     // dead one, and the last decides whether the key is live.
     KeyIndex::KeyOrder order = KeyIndex::orderByKey(frames);
-    const std::size_t count = order.positions.size();
+    const std::size_t count = order.size();
     std::size_t live = 0;  // the live frames go to order's first places
     for (std::size_t i = 0; i < count;) {
         bool present = false;
         std::size_t j = i;
         for (; j < count && (j == i || KeyIndex::sameKey(order, i, j, frames)); ++j) {
-            const std::uint32_t at = order.positions[j];
+            const std::uint32_t at = order[j].position;
             if (present) {
                 ++m_deletedEntries;
-                dead(*frames[order.positions[j - 1]]);
+                dead(*frames[order[j - 1].position]);
             }
             const bool deleted = (kinds[at] & kDeleted) != 0;
             if (deleted) {
                 dead(*frames[at]);
             }
             present = !deleted;
-            const KeyIndex::Rank& rank = order.ranks[j];
+            const KeyIndex::Rank& rank = order[j].rank;
             if (present && !rank.isText && static_cast<std::int64_t>(rank.bits) > m_autoIncrement) {
                 m_autoIncrement = static_cast<std::int64_t>(rank.bits);
             }
         }
         if (present) {
-            const std::uint32_t at = order.positions[j - 1];
+            const std::uint32_t at = order[j - 1].position;
             if ((kinds[at] & kHoldsObject) != 0) {
                 const FramePtr& frame = frames[at];
                 QuorvObject* stored = objectOf(frame->value);
                 checkBinding(*stored, frame->key, stored->key());
                 stored->bind(m_owner, frame->key);
             }
-            order.positions[live] = at;
-            order.ranks[live] = order.ranks[j - 1];
-            ++live;
+            order[live++] = order[j - 1];
         }
         i = j;
     }
-    m_index.assignSorted(frames, order, live);
+    order.resize(live);
+    m_index.assignSorted(frames, order);
 }
 
 void Keystore::checkBindings(const std::vector<FramePtr>& frames) const {

@@ -1,5 +1,7 @@
 #include "quorv/scratch_memory.h"
 
+#include <cstdint>
+
 #if defined(__unix__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -20,9 +22,34 @@ namespace quorv::scratch {
 
 namespace {
 
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
 std::size_t scratchMappedLength(std::size_t bytes) {
     static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     return (bytes + page - 1) / page * page;
+}
+
+void* scratchMap(std::size_t length) {
+    void* memory = ::mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    return memory;
+}
+
+// Only a 2 MiB-aligned range gets a huge page, and the kernel does not align
+// such mappings itself everywhere: a whole number of them is mapped with
+// 2 MiB to spare, and what lies outside the aligned range given back.
+void* scratchMapHugeAligned(std::size_t length) {
+    auto* mapped = static_cast<char*>(scratchMap(length + kHugePageBytes));
+    const auto address = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::size_t head = (kHugePageBytes - address % kHugePageBytes) % kHugePageBytes;
+    if (head > 0) {
+        ::munmap(mapped, head);
+    }
+    ::munmap(mapped + head + length, kHugePageBytes - head);
+    return mapped + head;
 }
 
 }  // namespace
@@ -35,15 +62,13 @@ void* allocate(std::size_t bytes) {
     if (bytes < kMappedBytes) {
         return ::operator new(bytes);
     }
-    void* memory = ::mmap(nullptr, scratchMappedLength(bytes), PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (memory == MAP_FAILED) {
-        throw std::bad_alloc();
-    }
+    const std::size_t length = scratchMappedLength(bytes);
+    void* memory =
+        length % kHugePageBytes == 0 ? scratchMapHugeAligned(length) : scratchMap(length);
 #if defined(MADV_HUGEPAGE)
     // First touches of fresh pages are what opening pays most for; huge
     // pages cut their number (refused where huge pages are off: no matter).
-    ::madvise(memory, scratchMappedLength(bytes), MADV_HUGEPAGE);
+    ::madvise(memory, length, MADV_HUGEPAGE);
 #endif
     return memory;
 }
