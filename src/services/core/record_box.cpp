@@ -41,6 +41,10 @@ std::vector<Json> RecordBox::all() const {
     return records;
 }
 
+bool RecordBox::isEmpty() const {
+    return m_detached || recordBoxOpen(m_name)->isEmpty();
+}
+
 std::optional<Json> RecordBox::get(const QString& id) const {
     if (m_detached) {
         return std::nullopt;

@@ -39,6 +39,8 @@ public:
 
     // Every stored record in key order, each in its checked form.
     std::vector<Json> all() const;
+    // Whether the box holds no record, without decoding any.
+    bool isEmpty() const;
     std::optional<Json> get(const QString& id) const;
     // One write for all of them; records without an id are left out.
     void putAll(const std::vector<Json>& records) const;

@@ -118,7 +118,7 @@ QCoro::Task<GridAnswer<DailyAttendanceSummary>> EmployeeReportService::summaryGr
         GridAnswer<DailyAttendanceSummary> answered{std::move(*rows), true};
         co_return answered;
     }
-    if (box.all().empty()) {
+    if (box.isEmpty()) {
         std::rethrow_exception(failure);
     }
     GridAnswer<DailyAttendanceSummary> local;
