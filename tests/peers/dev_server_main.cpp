@@ -4,12 +4,12 @@
 // Ctrl+C or SIGTERM.
 #include <csignal>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "peers/dev_seed.h"
+#include "peers/peer_days.h"
 #include "peers/test_app_server.h"
 
 namespace {
@@ -51,13 +51,7 @@ int main(int argc, char** argv) {
     try {
         TestAppServer server(host, port);
         if (!seedFile.empty()) {
-            const std::time_t now = std::time(nullptr);
-            std::tm local{};
-            localtime_r(&now, &local);
-            const std::chrono::sys_days today{std::chrono::year_month_day{
-                std::chrono::year(local.tm_year + 1900),
-                std::chrono::month(unsigned(local.tm_mon + 1)),
-                std::chrono::day(unsigned(local.tm_mday))}};
+            const std::chrono::sys_days today = peerLocalToday();
             // A seed folder says which day its dates were written for; a lone file is
             // taken as written for today.
             const std::filesystem::path seed(seedFile);

@@ -37,9 +37,7 @@ std::string fileReadingTrimmed(const std::string& text) {
 }
 
 std::string fileReadingNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = peerLocalNow();
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000", &local);
     return text;
@@ -237,28 +235,7 @@ RestAnswer assetWorkbookImport(RecordCollections& collections, const RecordedReq
 
 // ---- the policy PDF
 
-std::optional<std::string> pdfInflate(const std::string& packed) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        return std::nullopt;
-    }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-    stream.avail_in = uInt(packed.size());
-    std::string out;
-    char buffer[16384];
-    int result = Z_OK;
-    while (result == Z_OK && out.size() < 16u * 1024u * 1024u) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        result = inflate(&stream, Z_NO_FLUSH);
-        out.append(buffer, sizeof buffer - stream.avail_out);
-        if (result == Z_BUF_ERROR && stream.avail_in == 0) {
-            break;  // a stream cut short still shows what it held
-        }
-    }
-    inflateEnd(&stream);
-    return result == Z_STREAM_END || result == Z_BUF_ERROR ? std::optional(out) : std::nullopt;
-}
+constexpr std::size_t kPdfLargestStream = std::size_t{16} << 20;
 
 void pdfAppendLatin1(std::string& out, unsigned char c) {
     if (c < 0x80) {
@@ -424,6 +401,44 @@ std::optional<std::string> pdfLabelled(const std::vector<std::string>& lines,
     return std::nullopt;
 }
 
+// The lines of text a PDF shows: the literal strings of its content streams
+// (inflated when deflated), one line per text positioning.
+std::vector<std::string> pdfTextLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (size_t at = bytes.find("stream"); at != std::string::npos;
+         at = bytes.find("stream", at + 6)) {
+        if (at >= 3 && bytes.compare(at - 3, 3, "end") == 0) {
+            continue;
+        }
+        size_t data = at + 6;
+        if (data < bytes.size() && bytes[data] == '\r') {
+            ++data;
+        }
+        if (data < bytes.size() && bytes[data] == '\n') {
+            ++data;
+        }
+        const size_t end = bytes.find("endstream", data);
+        if (end == std::string::npos) {
+            break;
+        }
+        const size_t dictionary = bytes.rfind("<<", at);
+        const bool deflated =
+            dictionary != std::string::npos &&
+            bytes.substr(dictionary, at - dictionary).find("/FlateDecode") != std::string::npos;
+        const std::string packed = bytes.substr(data, end - data);
+        if (deflated) {
+            if (const std::optional<PeerInflated> content =
+                    peerInflate(packed, MAX_WBITS, kPdfLargestStream)) {
+                pdfContentLines(content->bytes, lines);
+            }
+        } else {
+            pdfContentLines(packed, lines);
+        }
+        at = end;
+    }
+    return lines;
+}
+
 RestAnswer pdfParsePolicy(const RecordCollections& collections, const RecordedRequest& request) {
     const UploadedFile* upload = fileReadingUpload(request);
     if (!upload || upload->content.empty()) {
@@ -501,41 +516,6 @@ const std::vector<std::string>& assetWorkbookColumns() {
         return texts;
     }();
     return headers;
-}
-
-std::vector<std::string> pdfTextLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    for (size_t at = bytes.find("stream"); at != std::string::npos;
-         at = bytes.find("stream", at + 6)) {
-        if (at >= 3 && bytes.compare(at - 3, 3, "end") == 0) {
-            continue;
-        }
-        size_t data = at + 6;
-        if (data < bytes.size() && bytes[data] == '\r') {
-            ++data;
-        }
-        if (data < bytes.size() && bytes[data] == '\n') {
-            ++data;
-        }
-        const size_t end = bytes.find("endstream", data);
-        if (end == std::string::npos) {
-            break;
-        }
-        const size_t dictionary = bytes.rfind("<<", at);
-        const bool deflated = dictionary != std::string::npos &&
-                              bytes.substr(dictionary, at - dictionary).find("/FlateDecode") !=
-                                  std::string::npos;
-        const std::string packed = bytes.substr(data, end - data);
-        if (deflated) {
-            if (const std::optional<std::string> content = pdfInflate(packed)) {
-                pdfContentLines(*content, lines);
-            }
-        } else {
-            pdfContentLines(packed, lines);
-        }
-        at = end;
-    }
-    return lines;
 }
 
 std::optional<RestAnswer> answerFileReading(RecordCollections& collections,

@@ -25,7 +25,3 @@ std::optional<RestAnswer> answerFileReading(RecordCollections& collections,
 
 // The template's header row, in column order.
 const std::vector<std::string>& assetWorkbookColumns();
-
-// The lines of text a PDF shows: the literal strings of its content streams
-// (inflated when deflated), one line per text positioning.
-std::vector<std::string> pdfTextLines(const std::string& bytes);

@@ -25,3 +25,16 @@ std::string peerDayText(std::chrono::sys_days day) {
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
 }
+
+std::tm peerLocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+std::chrono::sys_days peerLocalToday() {
+    const std::tm local = peerLocalNow();
+    return std::chrono::sys_days{std::chrono::year(local.tm_year + 1900) /
+                                 unsigned(local.tm_mon + 1) / unsigned(local.tm_mday)};
+}

@@ -102,25 +102,6 @@ std::string xlsxZipStored(const std::vector<std::pair<std::string, std::string>>
     return out;
 }
 
-std::optional<std::string> xlsxInflate(const std::string& packed, uint32_t size) {
-    if (size > kXlsxLargestPart) {
-        return std::nullopt;
-    }
-    std::string out(size, '\0');
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-        return std::nullopt;
-    }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-    stream.avail_in = uInt(packed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    const int result = inflate(&stream, Z_FINISH);
-    const bool whole = result == Z_STREAM_END && stream.total_out == size;
-    inflateEnd(&stream);
-    return whole ? std::optional<std::string>(std::move(out)) : std::nullopt;
-}
-
 // Every entry of the archive by name; nothing when it does not read as a ZIP.
 std::optional<std::map<std::string, std::string>> xlsxUnzip(const std::string& bytes) {
     if (bytes.size() < 22) {
@@ -163,11 +144,12 @@ std::optional<std::map<std::string, std::string>> xlsxUnzip(const std::string& b
         if (method == 0) {
             entries[name] = packed;
         } else if (method == 8) {
-            std::optional<std::string> plain = xlsxInflate(packed, size);
-            if (!plain) {
+            std::optional<PeerInflated> plain =
+                size > kXlsxLargestPart ? std::nullopt : peerInflate(packed, -MAX_WBITS, size);
+            if (!plain || !plain->whole || plain->bytes.size() != size) {
                 return std::nullopt;
             }
-            entries[name] = std::move(*plain);
+            entries[name] = std::move(plain->bytes);
         } else {
             return std::nullopt;
         }
@@ -282,6 +264,36 @@ std::vector<std::string> xlsxSharedStrings(const std::string& xml) {
 }
 
 }  // namespace
+
+std::optional<PeerInflated> peerInflate(std::string_view packed, int windowBits,
+                                        std::size_t limit) {
+    z_stream stream{};
+    if (inflateInit2(&stream, windowBits) != Z_OK) {
+        return std::nullopt;
+    }
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = uInt(packed.size());
+    PeerInflated out;
+    char buffer[16384];
+    int result = Z_OK;
+    // One byte past the limit tells a stream that is too large.
+    while (result == Z_OK && out.bytes.size() <= limit) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = uInt(std::min(sizeof buffer, limit + 1 - out.bytes.size()));
+        const uInt room = stream.avail_out;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.bytes.append(buffer, room - stream.avail_out);
+        if (result == Z_BUF_ERROR && stream.avail_in == 0) {
+            break;  // a stream cut short still shows what it held
+        }
+    }
+    inflateEnd(&stream);
+    if (out.bytes.size() > limit || (result != Z_STREAM_END && result != Z_BUF_ERROR)) {
+        return std::nullopt;
+    }
+    out.whole = result == Z_STREAM_END;
+    return out;
+}
 
 namespace PeerXlsx {
 

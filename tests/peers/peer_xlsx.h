@@ -1,8 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Deflated bytes inflated, for the files the test servers read: `windowBits`
+// as zlib takes it (15 for a zlib stream, -15 for raw deflate). Nothing when
+// the data is damaged or inflates to more than `limit` bytes; a stream cut
+// short gives what it held, not `whole`.
+struct PeerInflated {
+    std::string bytes;
+    bool whole = false;
+};
+std::optional<PeerInflated> peerInflate(std::string_view packed, int windowBits, std::size_t limit);
 
 // The few workbook bytes the test servers hand out and read back, without Qt:
 // one sheet of text cells packed into a ZIP of stored entries, and the first
