@@ -7,6 +7,7 @@
 // the runs. See docs/ui-benchmarks.md.
 //
 //   velkora_ui_bench [--scale 100] [--runs 5] [--screens KEY,KEY|none] [--user NAME]
+//                    [--settle-ms 600]
 //
 // UI_BENCH_TRACE=1 prints every busy stretch over 50 ms (another number: over
 // that many ms) with the monotonic clock's reading, for `perf record -k
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +33,7 @@
 #include "config/menu_tree.h"
 #include "config/screen_keys.h"
 #include "peers/dev_seed.h"
+#include "peers/peer_days.h"
 #include "peers/test_app_server.h"
 #include "peers/test_identity_server.h"
 #include "platform/app_host.h"
@@ -42,27 +43,25 @@
 #include "screens/core/side_menu.h"
 #include "services/core/auth_service.h"
 #include "support/background_work.h"
+#include "support/demo_session.h"
 #include "support/fake_connectivity.h"
-#include "support/run_coroutine.h"
 #include "util/registry.h"
-#include "widgets/app_loader.h"
 #include "widgets/core/menu_tile.h"
-#include "widgets/orbit_loader.h"
 
 namespace {
 
 using bench::StallMeter;
 
 constexpr std::chrono::seconds kActionDeadline{180};
-// After an action's screen shows its content: the page transition and what
-// the last answers start.
-constexpr qint64 kSettleMs = 600;
 
 struct UiBenchOptions {
     int scale = 100;
     int runs = 5;
     std::optional<QStringList> screens;
     std::string user = "elif.aydin";
+    // After an action's screen shows its content: the page transition and
+    // what the last answers start.
+    qint64 settleMs = 600;
 };
 
 UiBenchOptions parseUiBenchOptions(const QStringList& args) {
@@ -79,17 +78,11 @@ UiBenchOptions parseUiBenchOptions(const QStringList& args) {
                                                   : value.split(u',', Qt::SkipEmptyParts);
         } else if (name == u"--user"_qs) {
             options.user = value.toStdString();
+        } else if (name == u"--settle-ms"_qs) {
+            options.settleMs = std::max(0, value.toInt());
         }
     }
     return options;
-}
-
-std::chrono::sys_days uiBenchToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::chrono::sys_days{std::chrono::year(local.tm_year + 1900) /
-                                 unsigned(local.tm_mon + 1) / unsigned(local.tm_mday)};
 }
 
 // The first paint of the screen that replaces `before` in the layout.
@@ -170,30 +163,22 @@ public:
 private:
     bool startSignedIn() {
         Registry::global().clear();
-        const Json seed = DevSeed::withDatesNear(DevSeed::loadCollections(DevSeed::folder()),
-                                                 DevSeed::writtenFor(DevSeed::folder()),
-                                                 uiBenchToday());
+        const Json seed =
+            DevSeed::withDatesNear(DevSeed::loadCollections(DevSeed::folder()),
+                                   DevSeed::writtenFor(DevSeed::folder()), peerLocalToday());
         const Json grown = UiBenchSeed::scaled(seed, m_options.scale);
         std::printf("seed: %zu records at 1x, %zu at %dx\n", UiBenchSeed::recordCount(seed),
                     UiBenchSeed::recordCount(grown), m_options.scale);
         m_server.seedAll(grown);
-        Json claims;
-        for (const Json& account : DevSeed::loadAccounts(DevSeed::folder())) {
-            if (account["claims"].value("preferred_username", "") == m_options.user) {
-                claims = account["claims"];
-            }
-        }
-        if (claims.is_null()) {
+        std::optional<Json> claims = demoAccountClaims(m_options.user);
+        if (!claims) {
             std::fprintf(stderr, "no demo account %s\n", m_options.user.c_str());
             return false;
         }
-        claims["baseUrl"] = m_server.baseUrl();
-        m_identity.setUser(claims);
+        (*claims)["baseUrl"] = m_server.baseUrl();
+        m_identity.setUser(*claims);
         m_identity.setLifetimes(std::chrono::hours(8), std::chrono::hours(24));
-        const TestIdentityServer::TokenSet tokens = m_identity.issueTokens();
-        runCoroutine(m_secureStore.write(u"access_token"_qs, QString::fromStdString(tokens.accessToken)));
-        runCoroutine(m_secureStore.write(u"refresh_token"_qs, QString::fromStdString(tokens.refreshToken)));
-        runCoroutine(m_secureStore.write(u"id_token"_qs, QString::fromStdString(tokens.idToken)));
+        storeSessionTokens(m_secureStore, m_identity.issueTokens());
 
         m_root.resize(1400, 900);
         m_host.root = &m_root;
@@ -232,8 +217,7 @@ private:
     }
 
     QStringList screensToOpen() const {
-        QStringList keys;
-        collectLeaves(m_layout->menuItems(), keys);
+        QStringList keys = menuScreenKeys(m_layout->menuItems());
         keys.removeAll(ScreenKeys::kMainPanel);
         if (m_options.screens) {
             QStringList picked;
@@ -247,37 +231,16 @@ private:
         return keys;
     }
 
-    static void collectLeaves(const QList<MenuItem>& items, QStringList& keys) {
-        for (const MenuItem& item : items) {
-            if (item.screen) {
-                keys.append(*item.screen);
-            }
-            collectLeaves(item.children, keys);
-        }
-    }
-
-    static bool showsALoader(QWidget* screen) {
-        if (!screen) {
-            return true;
-        }
-        for (QWidget* child : screen->findChildren<QWidget*>()) {
-            if ((qobject_cast<AppLoader*>(child) || qobject_cast<OrbitLoader*>(child)) &&
-                child->isVisible()) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     // Until the screen shows its content, nothing is asked of the servers any
     // more and a while has passed without new work.
     bool settle(MainLayout* layout) {
-        const bool loaded = waitUntil([layout] { return !showsALoader(layout->currentScreen()); },
-                                      kActionDeadline);
+        const bool loaded = waitUntil(
+            [layout] { return !screenShowsALoader(layout->currentScreen()); }, kActionDeadline);
         const bool quiet = waitForBackgroundWork(kActionDeadline);
         QElapsedTimer after;
         after.start();
-        waitUntil([&after] { return after.elapsed() >= kSettleMs; }, kActionDeadline);
+        const qint64 settleMs = m_options.settleMs;
+        waitUntil([&after, settleMs] { return after.elapsed() >= settleMs; }, kActionDeadline);
         return loaded && quiet;
     }
 

@@ -20,7 +20,7 @@
 #include "screens/core/main_layout.h"
 #include "services/core/auth_service.h"
 #include "support/background_work.h"
-#include "support/run_coroutine.h"
+#include "support/demo_session.h"
 
 namespace {
 
@@ -48,12 +48,9 @@ protected:
     void SetUp() override {
         AppStartTest::SetUp();
         server.seedAll(DevSeed::loadCollections(DevSeed::folder()));
-        for (const Json& account : DevSeed::loadAccounts(DevSeed::folder())) {
-            if (account["claims"].value("preferred_username", "") == "elif.aydin") {
-                Json claims = account["claims"];
-                claims["baseUrl"] = server.baseUrl();
-                identity.setUser(claims);
-            }
+        if (std::optional<Json> claims = demoAccountClaims("elif.aydin")) {
+            (*claims)["baseUrl"] = server.baseUrl();
+            identity.setUser(*claims);
         }
         options.authSettings = AuthSettings{QString::fromStdString(identity.baseUrl()),
                                             QString::fromStdString(identity.options().realm),
@@ -73,12 +70,6 @@ protected:
         AppStartTest::TearDown();
     }
 
-    void storeTokens(const TestIdentityServer::TokenSet& tokens) {
-        runCoroutine(secureStore.write(u"access_token"_qs, QString::fromStdString(tokens.accessToken)));
-        runCoroutine(secureStore.write(u"refresh_token"_qs, QString::fromStdString(tokens.refreshToken)));
-        runCoroutine(secureStore.write(u"id_token"_qs, QString::fromStdString(tokens.idToken)));
-    }
-
     MyApp* start() {
         root.show();
         if (AppStart::start(&host, options) != AppStart::kStarted) {
@@ -94,7 +85,7 @@ protected:
 };
 
 TEST_F(StoredSessionStart, AValidSessionGoesFromTheFirstFrameToTheHomeWithoutTheSignInScreen) {
-    storeTokens(identity.issueTokens());
+    storeSessionTokens(secureStore, identity.issueTokens());
     MyApp* frame = start();
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(qobject_cast<LoginScreen*>(frame->home()->content()));
@@ -114,7 +105,7 @@ TEST_F(StoredSessionStart, AnExpiredSessionShowsTheSignInScreenOnceTheRefreshIsR
     const auto longAgo = std::chrono::duration_cast<std::chrono::seconds>(
         (std::chrono::system_clock::now() - std::chrono::hours(48)).time_since_epoch());
     identity.setNow(longAgo.count());
-    storeTokens(identity.issueTokens());
+    storeSessionTokens(secureStore, identity.issueTokens());
     identity.setNow(std::nullopt);
     MyApp* frame = start();
     ASSERT_NE(frame, nullptr);

@@ -10,13 +10,13 @@
 #include <QTest>
 
 #include <chrono>
-#include <ctime>
 #include <functional>
 
 #include "app/app_start_fixture.h"
 #include "app/my_app.h"
 #include "config/screen_keys.h"
 #include "peers/dev_seed.h"
+#include "peers/peer_days.h"
 #include "peers/peer_xlsx.h"
 #include "peers/test_app_server.h"
 #include "peers/test_identity_server.h"
@@ -29,45 +29,18 @@
 #include "services/sales/order_service.h"
 #include "services/sales/sale_service.h"
 #include "support/background_work.h"
+#include "support/demo_session.h"
 #include "support/run_coroutine.h"
 #include "support/snack_bar_recorder.h"
 #include "support/test_fixtures.h"
 #include "widgets/app_empty_state.h"
-#include "widgets/app_loader.h"
 #include "widgets/core/menu_tile.h"
-#include "widgets/orbit_loader.h"
 
 namespace {
 
 // Safety nets only: each step ends on an event, these just stop a hang.
 constexpr std::chrono::seconds kWalkSignInDeadline{60};
 constexpr std::chrono::seconds kWalkScreenDeadline{60};
-
-std::chrono::sys_days walkToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::chrono::sys_days{std::chrono::year(local.tm_year + 1900) /
-                                 unsigned(local.tm_mon + 1) / unsigned(local.tm_mday)};
-}
-
-Json walkAccount(const std::string& username) {
-    for (const Json& account : DevSeed::loadAccounts(DevSeed::folder())) {
-        if (account["claims"].value("preferred_username", "") == username) {
-            return account;
-        }
-    }
-    throw std::runtime_error("no demo account " + username);
-}
-
-void walkLeaves(const QList<MenuItem>& items, QStringList& keys) {
-    for (const MenuItem& item : items) {
-        if (item.screen) {
-            keys.append(*item.screen);
-        }
-        walkLeaves(item.children, keys);
-    }
-}
 
 // Texts screens show when a list or a range holds nothing.
 bool walkSaysEmpty(const QString& text) {
@@ -80,7 +53,8 @@ protected:
     void SetUp() override {
         AppStartTest::SetUp();
         server.seedAll(DevSeed::withDatesNear(DevSeed::loadCollections(DevSeed::folder()),
-                                              DevSeed::writtenFor(DevSeed::folder()), walkToday()));
+                                              DevSeed::writtenFor(DevSeed::folder()),
+                                              peerLocalToday()));
     }
 
     void TearDown() override {
@@ -92,13 +66,14 @@ protected:
 
     // Starts the program with `username`'s session stored, and waits for its menu.
     MainLayout* startSignedInAs(const std::string& username) {
-        Json claims = walkAccount(username)["claims"];
-        claims["baseUrl"] = server.baseUrl();
-        identity.setUser(claims);
-        const TestIdentityServer::TokenSet tokens = identity.issueTokens();
-        runCoroutine(secureStore.write(u"access_token"_qs, QString::fromStdString(tokens.accessToken)));
-        runCoroutine(secureStore.write(u"refresh_token"_qs, QString::fromStdString(tokens.refreshToken)));
-        runCoroutine(secureStore.write(u"id_token"_qs, QString::fromStdString(tokens.idToken)));
+        std::optional<Json> claims = demoAccountClaims(username);
+        if (!claims) {
+            ADD_FAILURE() << "no demo account " << username;
+            return nullptr;
+        }
+        (*claims)["baseUrl"] = server.baseUrl();
+        identity.setUser(*claims);
+        storeSessionTokens(secureStore, identity.issueTokens());
         options.authSettings = AuthSettings{QString::fromStdString(identity.baseUrl()),
                                             QString::fromStdString(identity.options().realm),
                                             QString::fromStdString(identity.options().clientId),
@@ -141,9 +116,7 @@ protected:
     }
 
     QStringList menuScreens(MainLayout* layout) const {
-        QStringList keys;
-        walkLeaves(layout->menuItems(), keys);
-        return keys;
+        return menuScreenKeys(layout->menuItems());
     }
 
     // What keeps the current screen from counting as shown; empty once it shows content.
@@ -154,11 +127,8 @@ protected:
         if (layout->currentScreenKey() != key || !screen) {
             return u"not opened"_qs;
         }
-        for (QWidget* loader : screen->findChildren<QWidget*>()) {
-            if ((qobject_cast<AppLoader*>(loader) || qobject_cast<OrbitLoader*>(loader)) &&
-                loader->isVisible()) {
-                return u"still loading"_qs;
-            }
+        if (screenShowsALoader(screen)) {
+            return u"still loading"_qs;
         }
         if (key == ScreenKeys::kPendingSyncScreen) {
             return {};
@@ -210,6 +180,8 @@ protected:
                 ADD_FAILURE() << key.toStdString() << ": " << reason.toStdString()
                               << "; asked the server:" << asked;
             }
+            // A load that ends late raises its error bar on this screen's watch.
+            EXPECT_TRUE(waitForBackgroundWork(kWalkScreenDeadline)) << key.toStdString();
             const QList<SnackBarRecorder::Entry> bars = recorder->entries();
             for (qsizetype i = barsBefore; i < bars.size(); ++i) {
                 EXPECT_FALSE(bars[i].isError)
