@@ -5,6 +5,8 @@
 namespace {
 
 const std::string kMine = "/media/files/my";
+// The storage check's findings, as seeded; none unless a seed names some.
+const std::string kProblems = "/media/maintenance/integrity";
 
 RestAnswer mediaJson(int status, const Json& body) {
     return {status, body.dump()};
@@ -128,8 +130,10 @@ std::optional<RestAnswer> MediaRoutes::answer(const RecordedRequest& request,
     }
     if (method == "GET" && n == 3 && segments[1] == "maintenance" && segments[2] == "integrity") {
         const auto checked = int64_t(m_collections.all(kMine).size());
-        return mediaJson(200, Json{{"checked", checked}, {"ok", checked}, {"problems", 0},
-                                   {"problemList", Json::array()}});
+        const std::vector<Json> found = m_collections.all(kProblems);
+        const auto problems = int64_t(found.size());
+        return mediaJson(200, Json{{"checked", checked}, {"ok", std::max<int64_t>(0, checked - problems)},
+                                   {"problems", problems}, {"problemList", Json(found)}});
     }
     return std::nullopt;
 }

@@ -11,7 +11,8 @@
 //   GET    /media/content/<id>                the file's name as text
 //   GET    /media/maintenance/search?businessId=&q=  the user's files whose name
 //                                             contains the text, as hits
-//   GET    /media/maintenance/integrity       every file checked and sound
+//   GET    /media/maintenance/integrity       the user's files checked; the
+//                                             problems seeded under that path
 // Thread-safe as the collections are.
 #pragma once
 

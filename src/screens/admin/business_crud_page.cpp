@@ -8,6 +8,7 @@
 #include "util/session_context.h"
 #include "util/tax_number_validators.h"
 #include "widgets/admin/business_card.h"
+#include "widgets/admin/clear_layout.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/elided_label.h"
 #include "widgets/finance/business_revenue_hour_card.h"
@@ -20,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The hour list's share of the window's height.
 
 RecordPageTexts businessPageTexts() {
     const QString quote = QStringLiteral("\"");
@@ -195,15 +194,9 @@ void BusinessCrudPage::showRevenueHours(QWidget* box, PageMode mode) {
             hour, [this](BusinessController::HourRef h) { m_controller.removeRevenueHour(h); },
             [this](BusinessController::HourRef h) { pickTime(std::move(h)); }));
     }
-    // Later: the old list may hold the button whose press changed the hours.
+    // Deleted later: the old list may hold the button whose press changed the hours.
     QLayout* holder = box->layout();
-    while (QLayoutItem* item = holder->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(holder);
     holder->addWidget(content);
 }
 

@@ -112,12 +112,8 @@ AssetPage::AssetPage(AssetController& controller, SessionCorporations& businesse
 }
 
 std::optional<QString> AssetPage::businessName(const std::optional<QString>& id) const {
-    for (const Business& business : m_businesses.observedBusinesses().items()) {
-        if (id && business.id == id) {
-            return business.name.value_or(QStringLiteral("İsimsiz İşletme"));
-        }
-    }
-    return std::nullopt;
+    const std::optional<QString> name = id ? m_businesses.businessName(*id) : std::nullopt;
+    return name && name->isEmpty() ? QStringLiteral("İsimsiz İşletme") : name;
 }
 
 QCoro::Task<> AssetPage::load() {

@@ -156,16 +156,19 @@ QCoro::Task<> AuditCheckInScreen::reload() {
     if (!guard || generation != m_reloadGeneration) {
         co_return;
     }
-    if (lacksHeadings()) {
-        // The groups are titled by their headings, which the headings tab may
-        // not have loaded yet.
+    // Cleared before any further wait, so a row recorded meanwhile stays done.
+    m_completed.clear();
+    // The groups are titled by their headings, which the headings tab may not
+    // have loaded yet. Asked once: a passive heading stays unknown however
+    // often it is asked for.
+    if (!m_headingsAsked && lacksHeadings()) {
+        m_headingsAsked = true;
         AuditCategoryController& headings = m_headings;
         co_await headings.loadAll(context);
         if (!guard || generation != m_reloadGeneration) {
             co_return;
         }
     }
-    m_completed.clear();
     scheduleRebuild();
 }
 

@@ -74,4 +74,6 @@ private:
     QMap<QString, AppPrimaryButton*> m_saveButtons;
     QTimer* m_rebuildTimer = nullptr;
     uint64_t m_reloadGeneration = 0;
+    // The screen is built anew per business, so once per screen is once per business.
+    bool m_headingsAsked = false;
 };

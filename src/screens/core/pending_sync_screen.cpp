@@ -4,7 +4,6 @@
 
 #include "config/app_colors.h"
 #include "config/app_icons.h"
-#include "models/core/business.h"
 #include "models/core/local_command.h"
 #include "screens/core/pending_command_text.h"
 #include "services/core/global_sync_service.h"
@@ -63,14 +62,8 @@ QList<TutorialStep> pendingTutorial() {
 
 // Supply routes are told by their businesses' names, as the session knows them.
 std::optional<QString> pendingBusinessName(const QString& id) {
-    if (const auto* session = Registry::global().tryFind<SessionCorporations>()) {
-        for (const Business& business : session->observedBusinesses().items()) {
-            if (business.id == id) {
-                return business.name;
-            }
-        }
-    }
-    return std::nullopt;
+    const auto* session = Registry::global().tryFind<SessionCorporations>();
+    return session ? session->businessName(id) : std::nullopt;
 }
 
 QString pendingDiscardMessage(const LocalCommand& command) {

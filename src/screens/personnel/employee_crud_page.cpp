@@ -140,12 +140,7 @@ std::optional<QString> EmployeeCrudPage::corporationName(const std::optional<QSt
 }
 
 std::optional<QString> EmployeeCrudPage::businessName(const std::optional<QString>& id) const {
-    for (const Business& business : m_session.observedBusinesses().items()) {
-        if (id && business.id == id) {
-            return business.name;
-        }
-    }
-    return std::nullopt;
+    return id ? m_session.businessName(*id) : std::nullopt;
 }
 
 QWidget* EmployeeCrudPage::buildCard(const Employee& employee) {

@@ -22,4 +22,15 @@ public:
     virtual const Rx<std::optional<QString>>& observedSelectedCorporationId() const = 0;
     // The user's businesses, as the session loaded them.
     virtual const RxList<Business>& observedBusinesses() const = 0;
+
+    // The name of the session's business `id`: empty when it has none, nothing
+    // when the session does not hold that business.
+    std::optional<QString> businessName(const QString& id) const {
+        for (const Business& business : observedBusinesses().items()) {
+            if (business.id == id) {
+                return business.name.value_or(QString());
+            }
+        }
+        return std::nullopt;
+    }
 };

@@ -431,6 +431,40 @@ TEST_F(AuditScreens, AnEarlierReloadAnsweredLateKeepsTheRowsRecordedSince) {
     EXPECT_EQ(screen->saveButtonOf(u"i2"_qs), nullptr);
 }
 
+TEST_F(AuditScreens, AnUnknownHeadingIsAskedForOncePerScreen) {
+    // k9 is passive or gone: no headings load will ever list it.
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, screenDueRows()), -1);
+    server.seed("/audit-category",
+                {Json{{"id", "k1"}, {"passive", false}, {"businessId", "b1"}, {"name", "Depo"}},
+                 Json{{"id", "k2"}, {"passive", false}, {"businessId", "b1"}, {"name", "Giriş"}}});
+    auto* screen = show(new AuditCheckInScreen({}));
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("POST", "/audit-category/grid").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !headings.isLoading(); }));
+    runCoroutine(screen->reload());
+    runCoroutine(screen->reload());
+    EXPECT_EQ(server.requestsTo("GET", "/audit-check-item/due").size(), 3u);
+    EXPECT_EQ(server.requestsTo("POST", "/audit-category/grid").size(), 1u);
+}
+
+TEST_F(AuditScreens, ARowRecordedWhileTheHeadingsLoadStaysDone) {
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, screenDueRows()), -1);
+    server.script("POST", "/audit-category/grid",
+                  ScriptedResponse::held(ScriptedResponse::json(200, Json::array())));
+    auto* screen = show(new AuditCheckInScreen({}));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return items.dueItems.size() == 3 && !items.isDueLoading(); }));
+
+    screen->choose(u"i2"_qs, u"SUCCESS"_qs);
+    server.script("POST", "/audit-check-entry", ScriptedResponse::json(201, Json{{"id", "x1"}}));
+    runCoroutine(screen->submit(u"i2"_qs));
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return !headings.isLoading(); }));
+    settle();
+    settle();
+    EXPECT_NE(screen->findChild<QWidget*>(u"auditDoneBadge"_qs), nullptr);
+    EXPECT_EQ(screen->saveButtonOf(u"i2"_qs), nullptr);
+}
+
 // Switches to the light theme for a test's length.
 struct AuditLightTheme {
     AuditLightTheme() {

@@ -165,4 +165,23 @@ TEST_F(MediaSearchScreenTest, TheStorageCheckShowsItsCountsAndOneAlertPerProblem
     }
 }
 
+// The test server's own check: its files counted, the problems seeded for it
+// listed (the demo shows its labels this way).
+TEST_F(MediaSearchScreenTest, TheStorageCheckListsTheProblemsTheServerHolds) {
+    session.currentPermissions = UserPermissions::fromClaims({}, {u"admin"_qs});
+    server.seed("/media/files/my", {mediaFileJson(u"f1"_qs, u"a.pdf"_qs),
+                                    mediaFileJson(u"f2"_qs, u"b.pdf"_qs),
+                                    mediaFileJson(u"f3"_qs, u"c.pdf"_qs)});
+    server.seed(kIntegrity, {Json{{"id", "p1"}, {"fileId", "f2"}, {"originalName", "b.pdf"},
+                                  {"status", "MISSING"}}});
+    MediaSearchScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->integrity().has_value(); }));
+    auto* counts = screen->findChild<ElidedLabel*>(u"mediaIntegrityCounts"_qs);
+    ASSERT_NE(counts, nullptr);
+    EXPECT_EQ(counts->text(), u"Kontrol edilen: 3  •  Sağlam: 2  •  Sorunlu: 1"_qs);
+    auto* problem = screen->findChild<AppAlertBox*>(u"mediaIntegrityProblem"_qs);
+    ASSERT_NE(problem, nullptr);
+    EXPECT_EQ(problem->messageLabel()->text(), u"b.pdf\nDosya eksik: "_qs);
+}
+
 }  // namespace
