@@ -1,5 +1,7 @@
 #include "util/download_format.h"
 
+#include "util/turkish_format.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,7 +17,7 @@ QString formatBytes(double bytes) {
         value /= 1024;
         ++unit;
     }
-    return QString::number(value, 'f', unit == 0 ? 0 : 1) + QLatin1Char(' ') +
+    return TurkishFormat::number(value, unit == 0 ? 0 : 1) + QLatin1Char(' ') +
            QLatin1String(kUnits[unit]);
 }
 

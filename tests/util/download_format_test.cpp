@@ -31,18 +31,18 @@ INSTANTIATE_TEST_SUITE_P(
     Edges, FormatBytes,
     ::testing::Values(BytesRow{"zero", 0, u"0 B"_qs}, BytesRow{"negative", -5, u"0 B"_qs},
                       BytesRow{"oneByte", 1, u"1 B"_qs},
-                      BytesRow{"justUnderAKilobyte", 1023, u"1023 B"_qs},
-                      BytesRow{"fractionRoundsUpWithinBytes", 1023.6, u"1024 B"_qs},
-                      BytesRow{"oneKilobyte", 1024, u"1.0 KB"_qs},
-                      BytesRow{"oneAndAHalfKilobytes", 1536, u"1.5 KB"_qs},
-                      BytesRow{"justUnderAMegabyte", 1048575, u"1024.0 KB"_qs},
-                      BytesRow{"oneMegabyte", 1048576, u"1.0 MB"_qs},
-                      BytesRow{"gigabytes", 3.25 * 1073741824.0, u"3.3 GB"_qs},
-                      BytesRow{"terabytesAreTheLargestUnit", std::pow(2.0, 52), u"4096.0 TB"_qs}),
+                      BytesRow{"justUnderAKilobyte", 1023, u"1.023 B"_qs},
+                      BytesRow{"fractionRoundsUpWithinBytes", 1023.6, u"1.024 B"_qs},
+                      BytesRow{"oneKilobyte", 1024, u"1,0 KB"_qs},
+                      BytesRow{"oneAndAHalfKilobytes", 1536, u"1,5 KB"_qs},
+                      BytesRow{"justUnderAMegabyte", 1048575, u"1.024,0 KB"_qs},
+                      BytesRow{"oneMegabyte", 1048576, u"1,0 MB"_qs},
+                      BytesRow{"gigabytes", 3.25 * 1073741824.0, u"3,3 GB"_qs},
+                      BytesRow{"terabytesAreTheLargestUnit", std::pow(2.0, 52), u"4.096,0 TB"_qs}),
     [](const auto& row) { return row.param.name; });
 
 TEST(FormatSpeed, IsBytesPerSecondOrNothing) {
-    EXPECT_EQ(formatSpeed(1048576), u"1.0 MB/sn"_qs);
+    EXPECT_EQ(formatSpeed(1048576), u"1,0 MB/sn"_qs);
     EXPECT_EQ(formatSpeed(512), u"512 B/sn"_qs);
     EXPECT_EQ(formatSpeed(0), QString());
     EXPECT_EQ(formatSpeed(-1), QString());
@@ -111,17 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
     Spans, FormatCompleted,
     ::testing::Values(
         CompletedRow{"minutesAndSeconds", kDownloadStart, kDownloadStart.addMicroseconds(150'000'000),
-                     u"2dk 30sn içinde tamamlandı • 1.0 MB"_qs},
+                     u"2dk 30sn içinde tamamlandı • 1,0 MB"_qs},
         CompletedRow{"sameInstant", kDownloadStart, kDownloadStart,
-                     u"0sn içinde tamamlandı • 1.0 MB"_qs},
+                     u"0sn içinde tamamlandı • 1,0 MB"_qs},
         // The same instant written as UTC and as local time is one span.
         CompletedRow{"zonesMixed", kDownloadStart.toLocal(),
                      kDownloadStart.addMicroseconds(45'000'000).toUtc(),
-                     u"45sn içinde tamamlandı • 1.0 MB"_qs},
+                     u"45sn içinde tamamlandı • 1,0 MB"_qs},
         CompletedRow{"endBeforeStart", kDownloadStart,
-                     kDownloadStart.addMicroseconds(-3'450'000'000LL), u"Tamamlandı • 1.0 MB"_qs},
-        CompletedRow{"noStart", std::nullopt, kDownloadStart, u"Tamamlandı • 1.0 MB"_qs},
-        CompletedRow{"noEnd", kDownloadStart, std::nullopt, u"Tamamlandı • 1.0 MB"_qs}),
+                     kDownloadStart.addMicroseconds(-3'450'000'000LL), u"Tamamlandı • 1,0 MB"_qs},
+        CompletedRow{"noStart", std::nullopt, kDownloadStart, u"Tamamlandı • 1,0 MB"_qs},
+        CompletedRow{"noEnd", kDownloadStart, std::nullopt, u"Tamamlandı • 1,0 MB"_qs}),
     [](const auto& row) { return row.param.name; });
 
 }  // namespace

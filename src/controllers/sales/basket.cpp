@@ -11,6 +11,9 @@
 
 namespace {
 
+// Enough for any price a user types; the field shows no trailing zeros.
+constexpr int kFieldDecimals = 10;
+
 Decimal basketAmount(const BasketLine& line) {
     return Decimal::fromDouble(line.quantity.value_or(0)) *
            Decimal::fromDouble(line.unitPrice.value_or(0));
@@ -127,7 +130,11 @@ void Basket::remove(std::uint64_t key) {
 
 bool Basket::setFieldText(std::uint64_t key, Field field, QStringView text) {
     BasketLine* line = find(key);
-    const std::optional<double> value = NumberText::readFloat(text);
+    // Typed the Turkish way ("1,5", "1.500"); a point decimal or exponent still reads.
+    std::optional<double> value = NumberText::readTurkish(text);
+    if (!value) {
+        value = NumberText::readFloat(text);
+    }
     if (!line || !value) {
         return false;
     }
@@ -210,9 +217,5 @@ QString Basket::fieldText(const BasketLine& line, Field field) {
     if (!std::isfinite(value) || std::abs(value) >= 1e21) {
         return QString::number(value, 'g', QLocale::FloatingPointShortest);
     }
-    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.')) {
-        text += QStringLiteral(".0");
-    }
-    return text;
+    return TurkishFormat::numberUpTo(value, kFieldDecimals);
 }

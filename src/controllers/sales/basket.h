@@ -56,9 +56,10 @@ public:
     Added add(const ScannedProduct& product);
     void remove(std::uint64_t key);
 
-    // One keystroke's text: a number with a point, an optional leading minus
-    // and exponent, blanks around it. Anything else, and a value the total
-    // could not hold, keeps the line's value; false then.
+    // One keystroke's text: a number the Turkish way ("1,5", "1.500"), or with
+    // a point, an optional leading minus and exponent; blanks around it.
+    // Anything else, and a value the total could not hold, keeps the line's
+    // value; false then.
     bool setFieldText(std::uint64_t key, Field field, QStringView text);
 
     // Σ quantity × unit price, a missing value counting 0; no VAT, no rounding.
@@ -72,7 +73,7 @@ public:
     std::vector<OrderItem> orderItems() const;
 
     // What a field shows: the value (quantity 1, price 0, VAT 20 when
-    // missing) in its shortest form with at least one decimal ("3.0", "1.5").
+    // missing) the Turkish way without trailing zeros ("3", "1,5", "1.500").
     static QString fieldText(const BasketLine& line, Field field);
 
 Q_SIGNALS:

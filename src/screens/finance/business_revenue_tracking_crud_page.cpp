@@ -168,7 +168,7 @@ std::optional<QString> BusinessRevenueTrackingCrudPage::amountError(const QStrin
     if (text.startsWith(u',') || text.endsWith(u',')) {
         return QStringLiteral("Geçersiz tutar formatı");
     }
-    if (!NumberText::readCommaAsPoint(text)) {
+    if (!NumberText::readTurkish(text)) {
         return QStringLiteral("Lütfen geçerli bir sayı girin");
     }
     return std::nullopt;
@@ -178,7 +178,7 @@ std::optional<double> BusinessRevenueTrackingCrudPage::amountValue(const QString
     if (amountError(text)) {
         return std::nullopt;
     }
-    return NumberText::readCommaAsPoint(text);
+    return NumberText::readTurkish(text);
 }
 
 QString BusinessRevenueTrackingCrudPage::fileNameBase(const QString& name) {

@@ -302,6 +302,7 @@ QWidget* InsuranceReportPage::buildContent() {
     column->addWidget(totals);
 
     auto* rings = new FlowRow(12, 12);
+    rings->setFillsLines(true);
     rings->addWidget(buildRingCard(QStringLiteral("Gelir Dağılımı"), kReportIncome,
                                    "insuranceReportIncomeRing"));
     rings->addWidget(buildRingCard(QStringLiteral("Gider Dağılımı"), kReportExpense,
@@ -373,7 +374,8 @@ QWidget* InsuranceReportPage::buildRingCard(const QString& title, const QString&
         column->addWidget(legend);
     }
     QWidget* card = reportCard(title, body, name);
-    card->setFixedWidth(380);
+    // At least 380 wide; a ring alone on its line takes the line's width.
+    card->setMinimumWidth(380);
     return card;
 }
 

@@ -32,26 +32,49 @@ void FlowRow::addWidget(QWidget* widget) {
     arrange(width(), true);
 }
 
+void FlowRow::setFillsLines(bool fills) {
+    m_fillsLines = fills;
+    arrange(width(), true);
+}
+
 int FlowRow::arrange(int width, bool apply) const {
-    int x = 0;
     int y = 0;
     int lineHeight = 0;
+    QList<QWidget*> line;
+    int lineWidth = 0;
+    const auto place = [&] {
+        if (apply && !line.isEmpty()) {
+            const int spare = m_fillsLines ? std::max(0, width - lineWidth) : 0;
+            int x = 0;
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                QWidget* item = line[i];
+                const QSize hint = flowSpace(item);
+                // The spare pixels shared out, the last item taking the remainder.
+                const int share = int(spare * (i + 1) / line.size() - spare * i / line.size());
+                const int itemWidth =
+                    std::min({hint.width() + share, item->maximumWidth(), std::max(width, 1)});
+                item->setGeometry(x, y, itemWidth, hint.height());
+                x += itemWidth + m_spacing;
+            }
+        }
+        line.clear();
+        lineWidth = 0;
+    };
     for (QWidget* item : m_items) {
         if (item->isHidden()) {
             continue;
         }
         const QSize hint = flowSpace(item);
-        if (x > 0 && x + hint.width() > width) {
-            x = 0;
+        if (!line.isEmpty() && lineWidth + m_spacing + hint.width() > width) {
+            place();
             y += lineHeight + m_lineSpacing;
             lineHeight = 0;
         }
-        if (apply) {
-            item->setGeometry(x, y, std::min(hint.width(), std::max(width, 1)), hint.height());
-        }
-        x += hint.width() + m_spacing;
+        lineWidth += (line.isEmpty() ? 0 : m_spacing) + hint.width();
+        line.append(item);
         lineHeight = std::max(lineHeight, hint.height());
     }
+    place();
     return m_items.isEmpty() ? 0 : y + lineHeight;
 }
 

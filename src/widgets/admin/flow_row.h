@@ -13,6 +13,9 @@ public:
     FlowRow(int spacing, int lineSpacing, QWidget* parent = nullptr);
 
     void addWidget(QWidget* widget);
+    // Items of each line share the width left at its end (up to their most
+    // width), so a wrapped line leaves no empty half.
+    void setFillsLines(bool fills);
     QList<QWidget*> items() const { return m_items; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -32,4 +35,5 @@ private:
     QList<QWidget*> m_items;
     int m_spacing;
     int m_lineSpacing;
+    bool m_fillsLines = false;
 };

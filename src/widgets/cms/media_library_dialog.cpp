@@ -305,11 +305,12 @@ QWidget* MediaLibraryDialog::buildUrlTab() {
     m_urlError->setObjectName(QStringLiteral("mediaLibraryUrlError"));
     m_urlError->hide();
     column->addWidget(m_urlError);
-    column->addStretch(1);
+    // Right under the field it acts on, not at the foot of an empty tab above "Kapat".
     auto* add = new AppButton(AppButton::Variant::Primary, QStringLiteral("Ekle"), std::nullopt,
                               [this] { submitUrl(); });
     add->setObjectName(QStringLiteral("mediaLibraryUrlAdd"));
     column->addWidget(add, 0, Qt::AlignRight);
+    column->addStretch(1);
     return tab;
 }
 

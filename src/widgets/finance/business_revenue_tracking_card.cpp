@@ -1,7 +1,9 @@
 #include "widgets/finance/business_revenue_tracking_card.h"
 
+#include <cmath>
+
+#include "config/pivot_categories.h"
 #include "util/date_format.h"
-#include "util/number_text.h"
 #include "util/turkish_format.h"
 #include "widgets/ai_info_panel.h"
 #include "widgets/app_button.h"
@@ -31,7 +33,9 @@ RecordCardContent ledgerCardContent(const BusinessRevenueTracking& record,
                   record.amount
                       ? std::optional<QString>(TurkishFormat::moneyOrDash(*record.amount, 2))
                       : std::nullopt});
-    lines.append({QStringLiteral("Gelir/Gider"), record.type.value_or(u"Bilinmeyen Tip"_qs)});
+    // Older entries carry "INCOME"/"EXPENSE" or upper-case codes; users read one word.
+    lines.append({QStringLiteral("Gelir/Gider"),
+                  record.type ? PivotFunctions::financeTypeKey(record.type) : u"Bilinmeyen Tip"_qs});
     if (record.expenseCategoryId) {
         lines.append({QStringLiteral("Kategori"),
                       BusinessRevenueTrackingCard::categoryName(*record.expenseCategoryId,
@@ -73,7 +77,13 @@ RecordCardContent ledgerCardContent(const BusinessRevenueTracking& record,
 }  // namespace
 
 QString ledgerAmountText(double amount) {
-    return NumberText::fixedWithPoint(amount, 2);
+    // Past what a Decimal holds (or not a number) the plain text keeps the form open;
+    // the form then refuses it as no amount.
+    constexpr double kLargest = 1e21;
+    if (!(std::abs(amount) < kLargest)) {
+        return QString::number(amount, 'g');
+    }
+    return TurkishFormat::number(amount, 2);
 }
 
 BusinessRevenueTrackingCard::BusinessRevenueTrackingCard(
@@ -84,7 +94,7 @@ BusinessRevenueTrackingCard::BusinessRevenueTrackingCard(
 }
 
 bool BusinessRevenueTrackingCard::isExpense(const BusinessRevenueTracking& record) {
-    return record.type == QStringLiteral("Gider");
+    return PivotFunctions::isExpenseType(record.type);
 }
 
 QString BusinessRevenueTrackingCard::categoryName(const QString& categoryId,

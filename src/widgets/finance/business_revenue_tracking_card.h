@@ -29,5 +29,5 @@ public:
                                 const std::vector<ExpenseCategory>& categories);
 };
 
-// An amount as the ledger form's field opens with it: two decimals after a point.
+// An amount as the ledger form's field opens with it: "1.500,00".
 QString ledgerAmountText(double amount);

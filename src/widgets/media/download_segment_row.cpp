@@ -22,7 +22,7 @@ DownloadSegmentRow::DownloadSegmentRow(QWidget* parent)
     m_label->setFixedWidth(kLabelWidth);
     // Wide enough for the longest figures, so that the bars of all parts
     // line up and no figure is cut.
-    const QString widest = QStringLiteral("1024.0 MB / 1024.0 MB");
+    const QString widest = QStringLiteral("1.024,0 MB / 1.024,0 MB");
     m_bytes->setFixedWidth(std::max(
         kTextWidth, QFontMetrics(AppTextStyles::caption().font).horizontalAdvance(widest) + 2));
     m_bytes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

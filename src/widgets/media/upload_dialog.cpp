@@ -1,5 +1,7 @@
 #include "widgets/media/upload_dialog.h"
 
+#include <algorithm>
+
 #include "config/app_colors.h"
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
@@ -127,7 +129,6 @@ UploadDialog::UploadDialog(MediaController& controller, QWidget* parent)
     m_pages = new QStackedWidget;
     m_pages->addWidget(buildFileTab());
     m_pages->addWidget(buildAddressTab());
-    m_pages->setFixedHeight(kPlainHeight);
     column->addWidget(m_pages);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     setPanel(m_sheet);
@@ -251,7 +252,10 @@ void UploadDialog::refreshFiles() {
     }
     m_fileRows->addStretch(1);
     m_fileScroll->setVisible(count > 0);
-    m_pages->setFixedHeight(count > 0 ? kPickedHeight : kPlainHeight);
+    // Never shorter than the taller tab needs: squeezed drop-downs cut their text.
+    m_pages->ensurePolished();
+    m_pages->setFixedHeight(
+        std::max(count > 0 ? kPickedHeight : kPlainHeight, m_pages->minimumSizeHint().height()));
     refreshUploadButton();
     placeSheet();
 }

@@ -405,8 +405,7 @@ void CalendarPlannerView::paintGrid(QPainter& painter) const {
         }
         if (hour > 0 && hour < 24) {
             painter.setPen(AppTokens::textSecondary());
-            painter.drawText(QRectF(0, y - 8, PlannerGeometry::kRulerWidth - 8, 16),
-                             Qt::AlignRight | Qt::AlignVCenter,
+            painter.drawText(g.hourLabelBox(hour), Qt::AlignRight | Qt::AlignVCenter,
                              QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
         }
     }

@@ -15,6 +15,7 @@ public:
     static constexpr int kWideWindow = 800;
     static constexpr int kRulerWidth = 56;
     static constexpr int kMinutesPerDay = 24 * 60;
+    static constexpr int kHourLabelHeight = 16;
 
     // Five days side by side in a window of 800 or wider, else one.
     static int daysFor(int windowWidth) { return windowWidth >= kWideWindow ? 5 : 1; }
@@ -45,6 +46,16 @@ public:
     QRectF boxFor(int day, double fromMinute, double toMinute) const {
         return QRectF(xForDay(day), yForMinute(fromMinute), columnWidth(),
                       (toMinute - fromMinute) * pixelsPerMinute());
+    }
+    // The ruler label of an hour: centred on its line, but moved under a line
+    // at the top of the grid, where the header would cut it in half.
+    QRectF hourLabelBox(int hour) const {
+        const double y = yForMinute(hour * 60);
+        double top = y - kHourLabelHeight / 2.0;
+        if (y >= gridTop && top < gridTop) {
+            top = gridTop;
+        }
+        return QRectF(0, top, kRulerWidth - 8, kHourLabelHeight);
     }
     // The scroll that puts `minute` at `y` (kept within the day).
     double scrollFor(double minute, double y, double viewportHeight) const {

@@ -24,6 +24,7 @@
 #include "models/projects/project_records.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/app_icon_action.h"
+#include "widgets/app_secondary_button.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/core/glyph_icon.h"
 #include "widgets/core/themed_label.h"
@@ -160,11 +161,10 @@ ProjectCredentialsDialog::ProjectCredentialsDialog(QWidget* content, const QStri
         column->addWidget(m_passwordLine);
         showPassword();
     }
-    auto* close = new QPushButton(QStringLiteral("Kapat"));
-    close->setProperty("variant", QStringLiteral("text"));
-    close->setCursor(Qt::PointingHandCursor);
+    auto* close =
+        new AppSecondaryButton(QStringLiteral("Kapat"), std::nullopt, [this] { dismiss(); });
     close->setObjectName(QStringLiteral("projectCredentialsClose"));
-    addAction(close);
+    addButton(close);
 }
 
 void ProjectCredentialsDialog::showPassword() {

@@ -14,7 +14,7 @@
 #include "util/turkish_format.h"
 #include "widgets/app_divider.h"
 #include "widgets/app_loader.h"
-#include "widgets/core/app_text_button.h"
+#include "widgets/app_secondary_button.h"
 #include "widgets/core/themed_glyph.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/elided_label.h"
@@ -110,7 +110,7 @@ RevenueDetailsDialog::RevenueDetailsDialog(QCoro::Task<RevenueDetails> request, 
     loader->setFixedHeight(kLoadingHeight);
     m_pages->addWidget(loader);
     content()->addWidget(m_pages, 1);
-    auto* close = new AppTextButton(QStringLiteral("Kapat"), [this] { dismiss(); });
+    auto* close = new AppSecondaryButton(QStringLiteral("Kapat"), std::nullopt, [this] { dismiss(); });
     close->setObjectName(QStringLiteral("revenueDetailsClose"));
     actions()->addWidget(close);
     followRevenueRequest(this, std::move(request));

@@ -395,7 +395,9 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{"LeadingComma", ",5", u"Geçersiz tutar formatı"_qs, std::nullopt},
         AmountCase{"TrailingComma", "5,", u"Geçersiz tutar formatı"_qs, std::nullopt},
         AmountCase{"TwoPoints", "1.2.3", u"Lütfen geçerli bir sayı girin"_qs, std::nullopt},
-        AmountCase{"Grouped", "1.234,56", u"Lütfen geçerli bir sayı girin"_qs, std::nullopt}),
+        AmountCase{"Grouped", "1.234,56", std::nullopt, 1234.56},
+        AmountCase{"Thousands", "1.500", std::nullopt, 1500},
+        AmountCase{"BadGrouping", "12.34,5", u"Lütfen geçerli bir sayı girin"_qs, std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LedgerPageTest, ANewEntrySendsTheAmountTheTextsAndNoCategoryForOther) {
@@ -484,7 +486,7 @@ TEST_F(LedgerPageTest, AnUpdateToAnotherDayKeepsTheEntrysTimeOfDay) {
     press(cards().at(0), u"editButton"_qs);
     ASSERT_TRUE(waitUntil([this] { return controller.pageMode() == PageMode::Update; }));
     EXPECT_EQ(field(u"İşlem Tarihi"_qs)->text(), "07.03.2024");
-    EXPECT_EQ(field(u"Tutar"_qs)->text(), "10.00");
+    EXPECT_EQ(field(u"Tutar"_qs)->text(), "10,00");
     field(u"İşlem Tarihi"_qs)->setText(u"04.03.2024"_qs);
     press(u"submitButton"_qs);
     ASSERT_TRUE(waitForList());
@@ -635,7 +637,7 @@ TEST_P(LedgerScans, FillTheFieldsFromTheRecognisedTextAndKeepTheUploadedPicture)
     recognizer.answers = {u"ÖRNEK MARKET\nTOPLAM 118,00"_qs};
     server.script("POST", "/media/upload/single", GetParam().upload);
     press(u"ledgerScan"_qs);
-    ASSERT_TRUE(waitUntil([this] { return field(u"Tutar"_qs)->text() == u"118.00"_qs; }));
+    ASSERT_TRUE(waitUntil([this] { return field(u"Tutar"_qs)->text() == u"118,00"_qs; }));
     EXPECT_EQ(field(u"Firma Adı"_qs)->text(), "ÖRNEK MARKET");
     EXPECT_EQ(field(u"Açıklama"_qs)->text(), "ÖRNEK MARKET fişi");
     ASSERT_EQ(recognizer.pictures.size(), 1);

@@ -154,6 +154,25 @@ struct UploadAddressRow {
     std::optional<std::string> body;  // none: nothing is sent
 };
 
+TEST_F(UploadDialogTest, NoFieldOfEitherTabIsSqueezedBelowItsText) {
+    UploadDialog* dialog = open();
+    for (int tab : {1, 0}) {
+        dialog->tabs()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const QWidget* page = dialog->quality()->window();
+        for (const QWidget* field : page->findChildren<QWidget*>()) {
+            const bool input = qobject_cast<const QComboBox*>(field) ||
+                               qobject_cast<const AppFormField*>(field) ||
+                               qobject_cast<const QPushButton*>(field);
+            if (input && field->isVisible()) {
+                EXPECT_GE(field->height(), field->minimumSizeHint().height())
+                    << "tab " << tab << ": " << field->objectName().toStdString() << " "
+                    << qPrintable(field->metaObject()->className());
+            }
+        }
+    }
+}
+
 class AddressTab : public UploadDialogTest, public ::testing::WithParamInterface<UploadAddressRow> {};
 
 TEST_P(AddressTab, SendsTheTrimmedAddressWithTheQualityAndANameOnlyWhenOneIsGiven) {

@@ -116,29 +116,29 @@ INSTANTIATE_TEST_SUITE_P(
         BasketAddCase{"StockItemThrice",
                       {kPen, kPen, kPen},
                       1,
-                      u"3.0"_qs,
-                      u"12.5"_qs,
-                      u"20.0"_qs,
+                      u"3"_qs,
+                      u"12,5"_qs,
+                      u"20"_qs,
                       u"37,50 ₺"_qs,
                       true,
                       {}},
         BasketAddCase{"EquipmentTwice",
                       {kDrill, kDrill},
                       1,
-                      u"1.0"_qs,
-                      u"1500.0"_qs,
-                      u"20.0"_qs,
+                      u"1"_qs,
+                      u"1.500"_qs,
+                      u"20"_qs,
                       u"1.500,00 ₺"_qs,
                       false,
                       {u"!Bu demirbaş zaten sepette."_qs}},
         BasketAddCase{
-            "NoPrice", {kEraser}, 1, u"1.0"_qs, u"0.0"_qs, u"20.0"_qs, u"0,00 ₺"_qs, true, {}},
+            "NoPrice", {kEraser}, 1, u"1"_qs, u"0"_qs, u"20"_qs, u"0,00 ₺"_qs, true, {}},
         BasketAddCase{"TwoProducts",
                       {kPen, kEraser, kPen},
                       2,
-                      u"2.0"_qs,
-                      u"12.5"_qs,
-                      u"20.0"_qs,
+                      u"2"_qs,
+                      u"12,5"_qs,
+                      u"20"_qs,
                       u"25,00 ₺"_qs,
                       true,
                       {}}),
@@ -173,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
     Basket, BasketKeystrokeTest,
     testing::Values(KeystrokeCase{"One", u"1"_qs, 1, u"10,00 ₺"_qs},
                     KeystrokeCase{"OneComma", u"1,"_qs, 1, u"10,00 ₺"_qs},
-                    KeystrokeCase{"CommaDecimal", u"1,5"_qs, 1, u"10,00 ₺"_qs},
+                    KeystrokeCase{"CommaDecimal", u"1,5"_qs, 1.5, u"15,00 ₺"_qs},
+                    KeystrokeCase{"Grouped", u"1.500"_qs, 1500, u"15.000,00 ₺"_qs},
+                    KeystrokeCase{"GroupedWithDecimals", u"1.234,5"_qs, 1234.5, u"12.345,00 ₺"_qs},
                     KeystrokeCase{"PointDecimal", u"1.5"_qs, 1.5, u"15,00 ₺"_qs},
                     KeystrokeCase{"Emptied", u""_qs, 7, u"70,00 ₺"_qs},
                     KeystrokeCase{"Negative", u"-2"_qs, -2, u"-20,00 ₺"_qs},
@@ -215,13 +217,13 @@ TEST_F(BasketFixture, ATextStaysWithItsLineWhenAnotherLineGoes) {
     ASSERT_EQ(basket.lines().size(), 2u);
     EXPECT_EQ(basket.lines().front().key, eraserKey);
     EXPECT_EQ(field(basket.lines().front(), "basketQuantity")->text(), u"2,"_qs);
-    EXPECT_EQ(field(basket.lines().at(1), "basketQuantity")->text(), u"1.0"_qs);
+    EXPECT_EQ(field(basket.lines().at(1), "basketQuantity")->text(), u"1"_qs);
     EXPECT_EQ(basket.lines().front().quantity, 2.0);
     EXPECT_EQ(total->amountLabel()->text(), u"1.500,00 ₺"_qs);
 
     // A repeated scan writes the raised quantity into the line's field.
     enter(kEraser);
-    EXPECT_EQ(field(basket.lines().front(), "basketQuantity")->text(), u"3.0"_qs);
+    EXPECT_EQ(field(basket.lines().front(), "basketQuantity")->text(), u"3"_qs);
 
     for (const BasketLine& line : std::vector<BasketLine>(basket.lines())) {
         basket.remove(line.key);

@@ -68,4 +68,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FlowRowGrowCase{"WrapsOntoTheNextLine", QString(60, u'x'), true}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST(FlowRowFill, EachLineSharesItsSpareWidthUpToAnItemsMost) {
+    // Three 100 px items in a 250 px row: two on the first line, one below.
+    FlowRow row(10, 4);
+    QList<QWidget*> items;
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new QWidget;
+        item->setMinimumSize(100, 20);
+        row.addWidget(item);
+        items.append(item);
+    }
+    items[2]->setMaximumWidth(180);
+    row.setFillsLines(true);
+    row.resize(250, row.heightForWidth(250));
+    row.show();
+    QCoreApplication::processEvents();
+
+    // 40 spare pixels of the first line split between its two items.
+    EXPECT_EQ(items[0]->geometry(), QRect(0, 0, 120, 20));
+    EXPECT_EQ(items[1]->geometry(), QRect(130, 0, 120, 20));
+    // Alone on its line the last takes the width, but no more than its most.
+    EXPECT_EQ(items[2]->geometry(), QRect(0, 24, 180, 20));
+
+    row.setFillsLines(false);
+    EXPECT_EQ(items[0]->width(), 100);
+    EXPECT_EQ(items[1]->x(), 110);
+}
+
 }  // namespace

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     j.startedAt = kNow.addMicroseconds(-187'000'000);
                     return j;
                 },
-                u"1.0 KB / 2.0 KB • Geçen süre 3dk 7sn"_qs, Bar::Measured, {kMenu},
+                u"1,0 KB / 2,0 KB • Geçen süre 3dk 7sn"_qs, Bar::Measured, {kMenu},
                 {u"pause"_qs, u"cancel"_qs, u"copy_url"_qs, u"remove"_qs}},
         RowCase{"downloadingTenMegabytesToGo",
                 [] {
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                     j.speedBytesPerSec = 1048576;
                     return j;
                 },
-                u"10.0 MB / 20.0 MB • 1.0 MB/sn • Kalan süre 10sn"_qs, Bar::Measured, {kMenu},
+                u"10,0 MB / 20,0 MB • 1,0 MB/sn • Kalan süre 10sn"_qs, Bar::Measured, {kMenu},
                 {u"pause"_qs, u"cancel"_qs, u"copy_url"_qs, u"remove"_qs}},
         RowCase{"pausedWithAStart",
                 [] {
@@ -129,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                     j.startedAt = kNow.addMicroseconds(-45'000'000);
                     return j;
                 },
-                u"Duraklatıldı • 1.0 KB / 4.0 KB • Geçen süre 45sn"_qs, Bar::Measured, {kMenu},
+                u"Duraklatıldı • 1,0 KB / 4,0 KB • Geçen süre 45sn"_qs, Bar::Measured, {kMenu},
                 {u"resume"_qs, u"cancel"_qs, u"copy_url"_qs, u"remove"_qs}},
         RowCase{"uploadingOffersNeitherRemoveNorCancel",
                 [] { return job(S::Uploading, 1048576, 1048576); },
-                u"Kütüphaneye yükleniyor • 1.0 MB"_qs, Bar::Running, {kMenu}, {u"copy_url"_qs}},
+                u"Kütüphaneye yükleniyor • 1,0 MB"_qs, Bar::Running, {kMenu}, {u"copy_url"_qs}},
         RowCase{"completedWithItsDuration",
                 [] {
                     DownloadJob j = job(S::Completed, 1048576, 1048576);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                     j.completedAt = kNow;
                     return j;
                 },
-                u"1dk 15sn içinde tamamlandı • 1.0 MB"_qs, Bar::Measured,
+                u"1dk 15sn içinde tamamlandı • 1,0 MB"_qs, Bar::Measured,
                 {u"jobRedownload"_qs, kMenu},
                 {u"library"_qs, u"copy_url"_qs, u"remove"_qs}},
         RowCase{"completedWithoutAStart",
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     j.completedAt = kNow;
                     return j;
                 },
-                u"Tamamlandı • 1.0 MB"_qs, Bar::Measured, {u"jobRedownload"_qs, kMenu},
+                u"Tamamlandı • 1,0 MB"_qs, Bar::Measured, {u"jobRedownload"_qs, kMenu},
                 {u"library"_qs, u"copy_url"_qs, u"remove"_qs}},
         RowCase{"completedOfUnknownSizeKeepsARunningBar", [] { return job(S::Completed); },
                 u"Tamamlandı • 0 B"_qs, Bar::Running, {u"jobRedownload"_qs, kMenu},
@@ -421,19 +421,19 @@ TEST_F(DownloadJobItemTest, APollUpdatesTheSameRowAndItsElapsedTime) {
     j.startedAt = kNow;
     DownloadJobItem item(j, {});
     ElidedLabel* subtitle = item.subtitleLabel();
-    EXPECT_EQ(subtitle->text(), u"0 B / 2.0 KB • Geçen süre 0sn"_qs);
+    EXPECT_EQ(subtitle->text(), u"0 B / 2,0 KB • Geçen süre 0sn"_qs);
 
     manual.advance(62'000'000);
     j.downloadedBytes = 1024;
     item.setJob(j);
     EXPECT_EQ(item.subtitleLabel(), subtitle);
-    EXPECT_EQ(subtitle->text(), u"1.0 KB / 2.0 KB • Geçen süre 1dk 2sn"_qs);
+    EXPECT_EQ(subtitle->text(), u"1,0 KB / 2,0 KB • Geçen süre 1dk 2sn"_qs);
     EXPECT_DOUBLE_EQ(*item.progressBar()->value(), 0.5);
 
     j.status = S::Uploading;
     item.setJob(j);
     EXPECT_TRUE(item.progressBar()->isRunning());
-    EXPECT_EQ(subtitle->text(), u"Kütüphaneye yükleniyor • 2.0 KB"_qs);
+    EXPECT_EQ(subtitle->text(), u"Kütüphaneye yükleniyor • 2,0 KB"_qs);
 }
 
 TEST_F(DownloadJobItemTest, AStartAheadOfTheClockPrintsNoNegativeSeconds) {

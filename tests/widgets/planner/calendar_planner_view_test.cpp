@@ -39,6 +39,19 @@ TEST(PlannerGeometry, MinutesAndPixelsAtZoomOneAndMost) {
     EXPECT_EQ(geometry.dayAt(56 + 500), -1);
 }
 
+TEST(PlannerGeometry, AnHourLabelAtTheTopOfTheGridStaysWhole) {
+    PlannerGeometry geometry;
+    geometry.gridTop = 100;
+    geometry.scrollY = 8 * 60 * PlannerGeometry::kPixelsPerMinute;  // 08:00 at the top
+    // The top line's label sits under it; the others stay centred on theirs.
+    EXPECT_EQ(geometry.hourLabelBox(8).top(), 100);
+    EXPECT_EQ(geometry.hourLabelBox(9).top(), 100 + 72 - 8);
+    // Scrolled a little further the line leaves the grid and its label with it.
+    geometry.scrollY += 10;
+    EXPECT_EQ(geometry.hourLabelBox(8).top(), 100 - 10 - 8);
+    EXPECT_EQ(geometry.hourLabelBox(8).height(), PlannerGeometry::kHourLabelHeight);
+}
+
 TEST(PlannerGeometry, FiveDaysFromEightHundredPixels) {
     EXPECT_EQ(PlannerGeometry::daysFor(800), 5);
     EXPECT_EQ(PlannerGeometry::daysFor(799), 1);
