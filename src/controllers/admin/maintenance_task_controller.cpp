@@ -41,9 +41,12 @@ QCoro::Task<> MaintenanceTaskController::grid(QPointer<QWidget> context) {
 QCoro::Task<bool> MaintenanceTaskController::saveRecord(MaintenanceTask job,
                                                         QPointer<QWidget> context) {
     job.passive = false;
+    const uint64_t epoch = scopeEpoch();
     try {
         MaintenanceTask saved = co_await m_service.post(std::move(job));
-        tasks.append(std::move(saved));
+        if (epoch == scopeEpoch()) {
+            tasks.append(std::move(saved));
+        }
         showSnackBar(context.data(), QStringLiteral("Bakım görevi oluşturuldu."));
         co_return true;
     } catch (const std::exception&) {

@@ -120,10 +120,13 @@ bool AuditCategoryController::canCreate() const {
 QCoro::Task<bool> AuditCategoryController::saveRecord(QPointer<QWidget> context,
                                                       AuditCategory heading) {
     heading.passive = false;
+    const uint64_t epoch = scopeEpoch();
     try {
         AuditCategory saved = co_await m_categories.post(std::move(heading));
-        categories.append(std::move(saved));
-        pageMode.set(AuditCategoryPageMode::List);
+        if (epoch == scopeEpoch()) {
+            categories.append(std::move(saved));
+            pageMode.set(AuditCategoryPageMode::List);
+        }
         AuditFeedback::done(context, QStringLiteral("Denetim başlığı oluşturuldu."));
         co_return true;
     } catch (...) {

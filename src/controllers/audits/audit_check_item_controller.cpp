@@ -101,10 +101,13 @@ QCoro::Task<bool> AuditCheckItemController::saveRecord(QPointer<QWidget> context
     if (!item.categoryId) {
         item.categoryId = currentCategoryId();
     }
+    const uint64_t epoch = scopeEpoch();
     try {
         AuditCheckItem saved = co_await m_items.post(std::move(item));
-        items.append(std::move(saved));
-        pageMode.set(AuditCheckItemPageMode::List);
+        if (epoch == scopeEpoch()) {
+            items.append(std::move(saved));
+            pageMode.set(AuditCheckItemPageMode::List);
+        }
         AuditFeedback::done(context, QStringLiteral("Kontrol maddesi oluşturuldu."));
         co_return true;
     } catch (...) {

@@ -24,6 +24,14 @@ public:
     // A request answered without loading (the list emptied) outdates the
     // loads still running.
     void supersede() { ++m_latest; }
+    // The scope ended: the loads still running fill nothing and the flag
+    // drops now. They still count as running until each ends.
+    void abandon() {
+        supersede();
+        if (m_isLoading) {
+            m_isLoading->set(false);
+        }
+    }
     bool isLatest(uint64_t ticket) const { return ticket == m_latest; }
     bool isRunning() const { return m_running > 0; }
     // A load ended, however it ended.

@@ -59,19 +59,22 @@ public:
         record.businessId = session ? session->selectedBusinessId() : std::nullopt;
         std::optional<T> saved;
         std::exception_ptr unconfirmed;
+        const uint64_t epoch = this->scopeEpoch();
         try {
             saved = co_await m_service->post(std::move(record));
         } catch (const UnconfirmedCreate&) {
             unconfirmed = std::current_exception();
         }
+        // A scope that ended meanwhile keeps its record out of the new list.
+        const bool sameScope = epoch == this->scopeEpoch();
         if (unconfirmed) {
-            co_await grid(nullptr, m_listedFilters);
+            if (sameScope) {
+                co_await grid(nullptr, m_listedFilters);
+            }
             std::rethrow_exception(unconfirmed);
         }
-        if (saved) {
-            std::vector<T> listed = this->records.items();
-            listed.insert(listed.begin(), *saved);
-            this->records.replaceAll(std::move(listed));
+        if (saved && sameScope) {
+            this->records.prepend(*saved);
         }
         co_return saved;
     }
@@ -108,6 +111,7 @@ public:
 
 protected:
     RequestGrid listRequest() const override { return listRequest({}); }
+    void dropOwnState() override { m_listedFilters.clear(); }
 
 private:
     RequestGrid listRequest(std::vector<FilterParam> extraFilters) const {

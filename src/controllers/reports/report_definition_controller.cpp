@@ -15,9 +15,8 @@ ReportDefinitionController::ReportDefinitionController(ReportDefinitionService& 
     : ScopedState(StateScope::Business), m_service(service) {}
 
 void ReportDefinitionController::dropScopedState() {
-    m_loads.supersede();
+    m_loads.abandon();
     definitions.clear();
-    isLoading.set(false);
     pageMode.set(PageMode::List);
     selectedDefinition.set(std::nullopt);
 }
@@ -59,6 +58,7 @@ void ReportDefinitionController::closeDetail() {
 QCoro::Task<bool> ReportDefinitionController::saveRecord(QWidget* context,
                                                          ReportDefinition definition) {
     definition.passive = false;
+    const uint64_t epoch = scopeEpoch();
     QCoro::Task<std::optional<ReportDefinition>> call = m_service.post(std::move(definition));
     const std::optional<ReportDefinition> saved = co_await reportWrite(
         std::move(call), QPointer<QWidget>(context), QStringLiteral("Rapor tanımı oluşturuldu."),
@@ -66,8 +66,10 @@ QCoro::Task<bool> ReportDefinitionController::saveRecord(QWidget* context,
     if (!saved) {
         co_return false;
     }
-    definitions.append(*saved);
-    pageMode.set(PageMode::List);
+    if (epoch == scopeEpoch()) {
+        definitions.append(*saved);
+        pageMode.set(PageMode::List);
+    }
     co_return true;
 }
 

@@ -13,9 +13,8 @@ ReportExecutionLogController::ReportExecutionLogController(ReportExecutionLogSer
     : ScopedState(StateScope::Business), m_service(service) {}
 
 void ReportExecutionLogController::dropScopedState() {
-    m_loads.supersede();
+    m_loads.abandon();
     logs.clear();
-    isLoading.set(false);
 }
 
 QCoro::Task<> ReportExecutionLogController::loadRecent(QWidget* context) {

@@ -25,9 +25,8 @@ ReportFolderController::ReportFolderController(ReportFolderService& service)
     : ScopedState(StateScope::Business), m_service(service) {}
 
 void ReportFolderController::dropScopedState() {
-    m_loads.supersede();
+    m_loads.abandon();
     folders.clear();
-    isLoading.set(false);
     pageMode.set(PageMode::List);
     currentFolder.set(std::nullopt);
 }
@@ -116,6 +115,7 @@ QCoro::Task<bool> ReportFolderController::saveRecord(QWidget* context, ReportFol
     if (isEmpty(folder.parentFolderId) && currentFolder() && currentFolder()->id) {
         folder.parentFolderId = currentFolder()->id;
     }
+    const uint64_t epoch = scopeEpoch();
     QCoro::Task<std::optional<ReportFolder>> call = m_service.post(std::move(folder));
     const std::optional<ReportFolder> saved =
         co_await reportWrite(std::move(call), QPointer<QWidget>(context),
@@ -124,8 +124,10 @@ QCoro::Task<bool> ReportFolderController::saveRecord(QWidget* context, ReportFol
     if (!saved) {
         co_return false;
     }
-    folders.append(*saved);
-    pageMode.set(PageMode::List);
+    if (epoch == scopeEpoch()) {
+        folders.append(*saved);
+        pageMode.set(PageMode::List);
+    }
     co_return true;
 }
 

@@ -14,9 +14,8 @@ ReportScheduleController::ReportScheduleController(ReportScheduleService& servic
     : ScopedState(StateScope::Business), m_service(service) {}
 
 void ReportScheduleController::dropScopedState() {
-    m_loads.supersede();
+    m_loads.abandon();
     schedules.clear();
-    isLoading.set(false);
     pageMode.set(PageMode::List);
 }
 
@@ -51,6 +50,7 @@ QCoro::Task<bool> ReportScheduleController::saveRecord(QWidget* context, ReportS
     }
     schedule.businessId = session.selectedBusinessId();
     schedule.corporationId = session.selectedCorporationId();
+    const uint64_t epoch = scopeEpoch();
     QCoro::Task<std::optional<ReportSchedule>> call = m_service.post(std::move(schedule));
     const std::optional<ReportSchedule> saved = co_await reportWrite(
         std::move(call), QPointer<QWidget>(context), QStringLiteral("Zamanlayıcı oluşturuldu."),
@@ -58,8 +58,10 @@ QCoro::Task<bool> ReportScheduleController::saveRecord(QWidget* context, ReportS
     if (!saved) {
         co_return false;
     }
-    schedules.append(*saved);
-    pageMode.set(PageMode::List);
+    if (epoch == scopeEpoch()) {
+        schedules.append(*saved);
+        pageMode.set(PageMode::List);
+    }
     co_return true;
 }
 

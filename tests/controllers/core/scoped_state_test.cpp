@@ -3,20 +3,28 @@
 // the states that used to outlive their scope: each case fills a state in
 // one scope, the scope changes as the session changes it, the screen asks
 // again (the server refusing, or answering for the new scope), and nothing
-// of the first scope may be left to show.
+// of the first scope may be left to show; a create answered after its scope
+// ended adds nothing to the list of the next.
 
 #include "util/scoped_state.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoroTask>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <utility>
+#include <vector>
 
+#include "controllers/admin/maintenance_task_controller.h"
+#include "controllers/audits/audit_controllers.h"
 #include "controllers/finance/business_revenue_tracking_controller.h"
 #include "controllers/insurance/insurance_controllers.h"
 #include "controllers/media/media_controller.h"
@@ -24,11 +32,16 @@
 #include "controllers/personnel/employee_report_controller.h"
 #include "controllers/personnel/pdks_device_controller.h"
 #include "controllers/reports/report_definition_controller.h"
+#include "controllers/reports/report_folder_controller.h"
 #include "controllers/reports/report_schedule_controller.h"
 #include "controllers/reports/weekly_digest_controller.h"
 #include "controllers/sales/customer_controller.h"
+#include "controllers/sales/order_controller.h"
+#include "services/admin/maintenance_task_service.h"
+#include "services/audits/audit_services.h"
 #include "services/personnel/employee_report_service.h"
 #include "services/reports/report_definition_service.h"
+#include "services/reports/report_folder_service.h"
 #include "services/reports/report_schedule_service.h"
 #include "support/background_work.h"
 #include "support/gtest_printers.h"
@@ -220,6 +233,16 @@ public:
     EmployeeDeviceRoleController roles{roleService};
     BusinessRevenueTrackingService ledgerService;
     BusinessRevenueTrackingController ledger{ledgerService};
+    OrderService orderService;
+    OrderController orders{orderService};
+    MaintenanceTaskService taskService;
+    MaintenanceTaskController tasks{taskService};
+    AuditCategoryService headingService;
+    AuditCheckItemService checkItemService;
+    AuditCategoryController headings{headingService, checkItemService};
+    AuditCheckItemController checkItems{checkItemService};
+    ReportFolderService folderService;
+    ReportFolderController folders{folderService};
     DeviceRoleAssignmentWidget* section = nullptr;
 };
 
@@ -471,6 +494,156 @@ INSTANTIATE_TEST_SUITE_P(
                 return shown;
             },
             std::nullopt}),
+    SentenceCaseName());
+
+// ---- creates answered after their scope ended ----------------------------
+
+// What a create gave back: the saved record's id, or whether it succeeded.
+template <typename R>
+QCoro::Task<QString> scopeSavedId(QCoro::Task<std::optional<R>> create) {
+    const std::optional<R> saved = co_await create;
+    QString id = saved && saved->id ? *saved->id : u"(yok)"_qs;
+    co_return id;
+}
+
+QCoro::Task<QString> scopeSaid(QCoro::Task<bool> create) {
+    const bool ok = co_await create;
+    QString said = ok ? u"başarılı"_qs : u"başarısız"_qs;
+    co_return said;
+}
+
+template <typename R>
+QStringList scopeIds(const std::vector<R>& rows) {
+    QStringList ids;
+    for (const R& row : rows) {
+        ids << row.id.value_or(QString());
+    }
+    return ids;
+}
+
+struct LateCreateCase {
+    const char* name;
+    // The resource the create goes to; its answer names the record "ZQX-new".
+    const char* path;
+    SessionScopeKey next;
+    // Starts the create; the task tells what it gave back.
+    QCoro::Task<QString> (*start)(ScopeCaseFixture& f);
+    QStringList (*listed)(ScopeCaseFixture& f);
+    QString expectedAnswer;
+};
+
+void PrintTo(const LateCreateCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LateCreate : public ScopeCaseFixture,
+                   public ::testing::WithParamInterface<LateCreateCase> {};
+
+TEST_P(LateCreate, ReturnsItsRecordButLeavesTheNextScopesListAlone) {
+    const LateCreateCase& c = GetParam();
+    server.script("POST", c.path,
+                  ScriptedResponse::held(ScriptedResponse::json(
+                      200, Json{{"id", "ZQX-new"}, {"businessId", "b1"}, {"passive", false}})));
+    QCoro::Task<QString> create = c.start(*this);
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    enter(c.next);
+    server.releaseHeld();
+    const QString answer = runCoroutine(std::move(create));
+    EXPECT_EQ(answer, c.expectedAnswer);
+    EXPECT_EQ(c.listed(*this), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateCreate,
+    ::testing::Values(
+        LateCreateCase{
+            "CustomerAfterAnotherBusiness", "/customer", kScopeOtherBusiness,
+            [](ScopeCaseFixture& f) {
+                Customer customer;
+                QCoro::Task<std::optional<Customer>> create =
+                    f.customers.saveRecord(std::move(customer));
+                return scopeSavedId(std::move(create));
+            },
+            [](ScopeCaseFixture& f) { return scopeIds(f.customers.records.items()); },
+            u"ZQX-new"_qs},
+        LateCreateCase{
+            "OrderAfterSignOut", "/order", SessionScopeKey{},
+            [](ScopeCaseFixture& f) {
+                Order order;
+                QCoro::Task<std::optional<Order>> create = f.orders.saveRecord(std::move(order));
+                return scopeSavedId(std::move(create));
+            },
+            [](ScopeCaseFixture& f) { return scopeIds(f.orders.records.items()); },
+            u"ZQX-new"_qs},
+        LateCreateCase{
+            "InsuranceAccountAfterAnotherCorporation", "/insurance-account",
+            kScopeOtherCorporation,
+            [](ScopeCaseFixture& f) {
+                InsuranceAccount account;
+                QCoro::Task<std::optional<InsuranceAccount>> create =
+                    f.accounts.saveRecord(std::move(account));
+                return scopeSavedId(std::move(create));
+            },
+            [](ScopeCaseFixture& f) { return scopeIds(f.accounts.items().items()); },
+            u"ZQX-new"_qs},
+        LateCreateCase{
+            "MaintenanceTaskAfterSignInAsAnotherUser", "/maintenance-task", kScopeOtherUser,
+            [](ScopeCaseFixture& f) {
+                MaintenanceTask job;
+                QPointer<QWidget> context(&f.window);
+                QCoro::Task<bool> create = f.tasks.saveRecord(std::move(job), context);
+                return scopeSaid(std::move(create));
+            },
+            [](ScopeCaseFixture& f) { return scopeIds(f.tasks.tasks.items()); },
+            u"başarılı"_qs},
+        LateCreateCase{
+            "AuditHeadingAfterAnotherBusiness", "/audit-category", kScopeOtherBusiness,
+            [](ScopeCaseFixture& f) {
+                AuditCategory heading;
+                QPointer<QWidget> context(&f.window);
+                QCoro::Task<bool> create = f.headings.saveRecord(context, std::move(heading));
+                return scopeSaid(std::move(create));
+            },
+            [](ScopeCaseFixture& f) { return scopeIds(f.headings.categories.items()); },
+            u"başarılı"_qs},
+        LateCreateCase{
+            "AuditCheckItemAfterAnotherBusiness", "/audit-check-item", kScopeOtherBusiness,
+            [](ScopeCaseFixture& f) {
+                AuditCheckItem item;
+                QPointer<QWidget> context(&f.window);
+                QCoro::Task<bool> create = f.checkItems.saveRecord(context, std::move(item));
+                return scopeSaid(std::move(create));
+            },
+            [](ScopeCaseFixture& f) { return scopeIds(f.checkItems.items.items()); },
+            u"başarılı"_qs},
+        LateCreateCase{
+            "ReportFolderAfterAnotherBusiness", "/report-folder", kScopeOtherBusiness,
+            [](ScopeCaseFixture& f) {
+                ReportFolder folder;
+                QCoro::Task<bool> create = f.folders.saveRecord(&f.window, std::move(folder));
+                return scopeSaid(std::move(create));
+            },
+            [](ScopeCaseFixture& f) { return scopeIds(f.folders.folders.items()); },
+            u"başarılı"_qs},
+        LateCreateCase{
+            "ReportDefinitionAfterAnotherBusiness", "/report-definition", kScopeOtherBusiness,
+            [](ScopeCaseFixture& f) {
+                ReportDefinition definition;
+                QCoro::Task<bool> create =
+                    f.definitions.saveRecord(&f.window, std::move(definition));
+                return scopeSaid(std::move(create));
+            },
+            [](ScopeCaseFixture& f) { return scopeIds(f.definitions.definitions.items()); },
+            u"başarılı"_qs},
+        LateCreateCase{
+            "ReportScheduleAfterAnotherBusiness", "/report-schedule", kScopeOtherBusiness,
+            [](ScopeCaseFixture& f) {
+                ReportSchedule schedule;
+                QCoro::Task<bool> create = f.schedules.saveRecord(&f.window, std::move(schedule));
+                return scopeSaid(std::move(create));
+            },
+            [](ScopeCaseFixture& f) { return scopeIds(f.schedules.schedules.items()); },
+            u"başarılı"_qs}),
     SentenceCaseName());
 
 }  // namespace
