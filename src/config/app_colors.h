@@ -19,9 +19,6 @@ inline constexpr QRgb kInversePrimary = 0xFF00B8CC;
 inline constexpr QRgb kDarkPageGradient[] = {0xFF0B0D12, 0xFF0E1118, 0xFF0B0F18};
 inline constexpr QRgb kLightPageGradient[] = {0xFFF0F4F8, 0xFFE8EEF5};
 
-// The linear progress track keeps its dark value in both modes.
-inline constexpr QRgb kProgressTrack = 0xFF252C3D;
-
 // `color` with its alpha replaced by `opacity` (0..1).
 inline QColor withOpacity(QRgb color, qreal opacity) {
     QColor c = QColor::fromRgba(color);

@@ -1,10 +1,6 @@
 #include "widgets/app_dropdown_field.h"
 
-#include "config/app_colors.h"
-#include "config/app_text_style.h"
 #include "config/app_text_styles.h"
-#include "config/app_tokens.h"
-#include "widgets/core/themed_label.h"
 #include "widgets/elided_label.h"
 
 #include <QComboBox>
@@ -14,13 +10,7 @@ AppDropdownField::AppDropdownField(const QString& label, Check check, QWidget* p
     : QWidget(parent)
     , m_check(std::move(check))
     , m_choices(new QComboBox)
-    , m_error(new ThemedLabel(
-          QString(),
-          [] {
-              return AppTextStyle{appFont(12), AppTokens::readable(QColor::fromRgba(AppColors::kDanger)),
-                                  std::nullopt};
-          },
-          0)) {
+    , m_error(makeFieldErrorLabel()) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 12);
     column->setSpacing(4);
@@ -29,15 +19,8 @@ AppDropdownField::AppDropdownField(const QString& label, Check check, QWidget* p
     column->addWidget(title);
     m_choices->setObjectName(QStringLiteral("dropdownChoices"));
     column->addWidget(m_choices);
-    m_error->setObjectName(QStringLiteral("fieldError"));
-    m_error->hide();
     column->addWidget(m_error);
-    // A shown message goes as soon as a choice mends it, not at the next submit.
-    connect(m_choices, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_errorText) {
-            validate();
-        }
-    });
+    connect(m_choices, &QComboBox::currentIndexChanged, this, [this] { revalidateIfShown(); });
 }
 
 bool AppDropdownField::validate() {

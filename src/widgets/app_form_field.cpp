@@ -4,7 +4,6 @@
 #include "config/app_curves.h"
 #include "config/app_text_style.h"
 #include "config/app_tokens.h"
-#include "widgets/core/themed_label.h"
 #include "widgets/animations/implicit_tween.h"
 #include "widgets/elided_label.h"
 #include "widgets/icon_glyph_painter.h"
@@ -44,18 +43,11 @@ AppFormField::AppFormField(TextController* controller, const QString& label,
                            AppFormFieldOptions options, QWidget* parent)
     : QWidget(parent)
     , m_label(label)
+    , m_labelWidth(QFontMetricsF(fieldFont()).horizontalAdvance(label))
     , m_options(std::move(options))
     , m_controller(controller ? controller : new TextController({}, this))
-    , m_error(new ThemedLabel(
-          QString(),
-          [] {
-              return AppTextStyle{appFont(12), AppTokens::readable(QColor::fromRgba(AppColors::kDanger)),
-                                  std::nullopt};
-          },
-          0, this))
+    , m_error(makeFieldErrorLabel(this))
     , m_float(new ImplicitTween(0, kFloatMs, this)) {
-    m_error->setObjectName(QStringLiteral("fieldError"));
-    m_error->hide();
     buildEditor();
     setFocusProxy(editor());
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -80,7 +72,7 @@ void AppFormField::buildEditor() {
             if (m_controller) {
                 m_controller->setText(text);
             }
-            revalidateShownError();
+            revalidateIfShown();
             refreshFloat();
         });
     } else {
@@ -99,7 +91,7 @@ void AppFormField::buildEditor() {
             if (m_controller) {
                 m_controller->setText(m_area->toPlainText());
             }
-            revalidateShownError();
+            revalidateIfShown();
             refreshFloat();
         });
     }
@@ -144,13 +136,6 @@ bool AppFormField::validate() {
     const std::optional<QString> message = validator ? validator(text()) : std::nullopt;
     showError(message);
     return !message;
-}
-
-void AppFormField::revalidateShownError() {
-    // A shown message goes as soon as the value mends it, not at the next submit.
-    if (m_errorText) {
-        validate();
-    }
 }
 
 void AppFormField::clearValidation() {
@@ -225,7 +210,7 @@ QSize AppFormField::sizeHint() const {
 
 QSize AppFormField::minimumSizeHint() const {
     // Room for the label resting in the box, whole.
-    const int label = int(std::ceil(QFontMetricsF(fieldFont()).horizontalAdvance(m_label)));
+    const int label = int(std::ceil(m_labelWidth));
     return QSize(std::max(80, label + 2 * kPaddingH + prefixRoom()), sizeHint().height());
 }
 
@@ -277,7 +262,7 @@ void AppFormField::paintEvent(QPaintEvent*) {
     const QFont font = fieldFont();
     const QFontMetricsF metrics(font);
     const qreal scale = 1.0 - t * (1.0 - qreal(kFloatingSize) / kTextSize);
-    const qreal labelWidth = metrics.horizontalAdvance(m_label) * scale;
+    const qreal labelWidth = m_labelWidth * scale;
     const qreal restY = box.top() + kPaddingV + metrics.height() / 2;
     const qreal floatY = box.top();
     const qreal centerY = restY + (floatY - restY) * t;

@@ -84,7 +84,6 @@ protected:
 private:
     void buildEditor();
     void showError(const std::optional<QString>& message);
-    void revalidateShownError();
     void refreshFloat();
     void placeChildren();
     QRectF boxRect() const;
@@ -94,6 +93,8 @@ private:
     bool hasEditorFocus() const;
 
     QString m_label;
+    // The label's width at rest, measured once: the label never changes.
+    qreal m_labelWidth;
     AppFormFieldOptions m_options;
     QPointer<TextController> m_controller;
     QLineEdit* m_line = nullptr;

@@ -50,14 +50,12 @@ AppMetricCard::AppMetricCard(const QString& label, const QString& value, const Q
                                             options.formatter);
         count->setAlignment(Qt::AlignCenter);
         m_value = count;
-        m_wholeValue = options.formatter ? options.formatter(*options.numericValue)
-                                         : AnimatedCountText::defaultText(*options.numericValue);
     } else {
         auto* text = new ElidedLabel(value, metricValueStyle(color), 1);
         text->setAlignment(Qt::AlignHCenter);
         m_value = text;
-        m_wholeValue = value;
     }
+    m_leastValueWidth = leastValueWidth();
     m_value->setObjectName(QStringLiteral("metricValue"));
     auto* caption = new ElidedLabel(label, AppTextStyles::caption().withWeight(500), 0);
     caption->setAlignment(Qt::AlignHCenter);
@@ -108,30 +106,56 @@ void AppMetricCard::applyColor() {
     update();
 }
 
+void AppMetricCard::setNumericValue(double value) {
+    auto* count = qobject_cast<AnimatedCountText*>(m_value);
+    if (!count) {
+        return;
+    }
+    count->setValue(value);
+    m_leastValueWidth = leastValueWidth();
+    updateGeometry();
+    fitValue();
+}
+
+QString AppMetricCard::wholeValue() const {
+    if (auto* count = qobject_cast<AnimatedCountText*>(m_value)) {
+        return count->targetText();
+    }
+    return static_cast<ElidedLabel*>(m_value)->text();
+}
+
 int AppMetricCard::fittingValueSize() const {
     const int room = width() - 2 * kPadding;
+    const QString whole = wholeValue();
     int size = kValueSize;
     while (size > kSmallestValueSize &&
-           QFontMetricsF(appFont(size, 700)).horizontalAdvance(m_wholeValue) > room) {
+           QFontMetricsF(appFont(size, 700)).horizontalAdvance(whole) > room) {
         --size;
     }
     return size;
 }
 
-QSize AppMetricCard::minimumSizeHint() const {
-    const QSize least = QWidget::minimumSizeHint();
-    const int value = int(std::ceil(
-        QFontMetricsF(appFont(kSmallestValueSize, 700)).horizontalAdvance(m_wholeValue)));
-    return QSize(std::max(least.width(), value + 2 * kPadding), least.height());
-}
-
-void AppMetricCard::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+void AppMetricCard::fitValue() {
     const int size = fittingValueSize();
     if (size != m_valueSize) {
         m_valueSize = size;
         applyColor();
     }
+}
+
+int AppMetricCard::leastValueWidth() const {
+    return int(std::ceil(
+        QFontMetricsF(appFont(kSmallestValueSize, 700)).horizontalAdvance(wholeValue())));
+}
+
+QSize AppMetricCard::minimumSizeHint() const {
+    const QSize least = QWidget::minimumSizeHint();
+    return QSize(std::max(least.width(), m_leastValueWidth + 2 * kPadding), least.height());
+}
+
+void AppMetricCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitValue();
 }
 
 void AppMetricCard::changeEvent(QEvent* event) {

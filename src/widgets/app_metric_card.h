@@ -42,6 +42,9 @@ public:
     // The value as shown now.
     QString shownValue() const;
     QWidget* valueLabel() const { return m_value; }
+    // Counts to `value` and refits the tile to its text; a tile made with a
+    // value text keeps it.
+    void setNumericValue(double value);
     // Never narrower than the value at its smallest size.
     QSize minimumSizeHint() const override;
 
@@ -52,14 +55,20 @@ protected:
 
 private:
     void applyColor();
+    // The value's text once counted up.
+    QString wholeValue() const;
     // The value's pixel size at which its whole text fits the tile's width.
     int fittingValueSize() const;
+    void fitValue();
+    int leastValueWidth() const;
 
     QColor m_color;
     std::function<QColor()> m_colorSource;
     QWidget* m_bubble;
     GlyphView* m_glyph;
     QWidget* m_value;
-    QString m_wholeValue;  // the value's text once counted up
     int m_valueSize;
+    // The whole value at its smallest size, measured when the value changes:
+    // layouts ask for the minimum often.
+    int m_leastValueWidth;
 };

@@ -70,15 +70,8 @@ void BusyGuard::runAction() {
 }
 
 QList<OverlayDialog*> BusyGuard::openDialogs() const {
-    QList<OverlayDialog*> open;
-    if (DialogHost* host = m_button ? DialogHost::of(m_button) : nullptr) {
-        for (OverlayDialog* dialog : host->dialogs()) {
-            if (dialog && !dialog->isDismissed()) {
-                open.append(dialog);
-            }
-        }
-    }
-    return open;
+    DialogHost* host = DialogHost::find(m_button);
+    return host ? host->dialogs() : QList<OverlayDialog*>();
 }
 
 void BusyGuard::announceOnceAnswered(const QList<OverlayDialog*>& before) {

@@ -10,15 +10,21 @@
 
 #include <memory>
 
+DialogHost* DialogHost::find(QWidget* context) {
+    if (!context) {
+        return nullptr;
+    }
+    return context->window()->findChild<DialogHost*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 DialogHost* DialogHost::of(QWidget* context) {
     if (!context) {
         return nullptr;
     }
-    QWidget* window = context->window();
-    if (auto* existing = window->findChild<DialogHost*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (DialogHost* existing = find(context)) {
         return existing;
     }
-    return new DialogHost(window);
+    return new DialogHost(context->window());
 }
 
 DialogHost::DialogHost(QWidget* window) : QObject(window), m_window(window) {

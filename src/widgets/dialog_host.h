@@ -19,6 +19,8 @@ public:
     // The host of `context`'s window, made on first use; none without a
     // context.
     static DialogHost* of(QWidget* context);
+    // The host if the window has one already.
+    static DialogHost* find(QWidget* context);
 
     // Shows `dialog` above everything in the window (taking ownership).
     void show(OverlayDialog* dialog);

@@ -167,8 +167,8 @@ QRect SnackBarHost::barGeometry(const SnackBar& bar, const QSize& window,
 
 std::optional<QRect> SnackBarHost::workArea() const {
     // The dialog on top, else the field or button being worked with.
-    if (DialogHost* dialogs = DialogHost::of(m_window)) {
-        if (OverlayDialog* dialog = dialogs->top(); dialog && !dialog->isDismissed()) {
+    if (DialogHost* dialogs = DialogHost::find(m_window)) {
+        if (OverlayDialog* dialog = dialogs->top()) {
             if (QWidget* panel = dialog->panel()) {
                 return QRect(panel->mapTo(m_window, QPoint(0, 0)), panel->size());
             }

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class ElidedLabel;
 class QWidget;
 
 // A form input that checks itself when the form is submitted: it shows the
@@ -19,4 +20,16 @@ public:
     virtual std::optional<QString> errorText() const = 0;
     // Where the keyboard goes when this is the first input to fix.
     virtual QWidget* focusTarget() = 0;
+
+protected:
+    // A shown message goes as soon as the value mends it, not at the next submit.
+    void revalidateIfShown() {
+        if (errorText()) {
+            validate();
+        }
+    }
 };
+
+// The hidden label a field shows its message in: 12 px, in the danger colour's
+// readable tone.
+ElidedLabel* makeFieldErrorLabel(QWidget* parent = nullptr);

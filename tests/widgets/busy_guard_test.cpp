@@ -97,6 +97,8 @@ TEST_F(BusyGuardTest, StartedNoticeIsAShortSuccessBar) {
     EXPECT_EQ(currentBar()->kind(), SnackBar::Kind::Short);
     EXPECT_FALSE(currentBar()->isError());
     EXPECT_EQ(plays(AppSound::Success), 1);
+    // Neither the tap nor the bar's placing sets up dialogs in a window without any.
+    EXPECT_EQ(DialogHost::find(button), nullptr);
     // The action resumes from the event loop: ended here, it would wait for good.
     gate.open(0);
     settle();

@@ -186,6 +186,17 @@ TEST_F(ComponentsTest, MetricTileCountsUpToItsNumber) {
     EXPECT_EQ(RevealIn::of(count)->options().fromScale, 0.94);
 }
 
+TEST_F(ComponentsTest, MetricTileWidensForAGrownNumber) {
+    AppMetricCardOptions options;
+    options.numericValue = 7;
+    AppMetricCard card(QStringLiteral("Toplam"), QString(), Qt::cyan, 0xE001, options);
+    const int before = card.minimumSizeHint().width();
+    card.setNumericValue(123456789012345.0);
+    EXPECT_GT(card.minimumSizeHint().width(), before);
+    card.setNumericValue(7);
+    EXPECT_EQ(card.minimumSizeHint().width(), before);
+}
+
 class ScaffoldTest : public ComponentsTest {
 protected:
     // A frame that opens its drawer on request, standing for the main layout.

@@ -80,13 +80,12 @@ std::vector<ContrastRow> contrastRows() {
         }
         for (const Accent& accent : kAccents) {
             const std::string name(accent.name);
-            const qreal dark = text;
-            rows.push_back({name + "Text" + on, readable(accent.color), background, dark, text});
+            rows.push_back({name + "Text" + on, readable(accent.color), background, text, text});
             rows.push_back({name + "Icon" + on, readable(accent.color, graphic), background,
                             graphic, graphic});
             // A tag: the label on the colour's 12 % fill over the surface.
             rows.push_back({name + "Tag" + on, readable(accent.color),
-                            over(background, accent.color, 0.12), dark, text});
+                            over(background, accent.color, 0.12), text, text});
         }
     }
     const Colour card = token(&AppTokens::cardBg);

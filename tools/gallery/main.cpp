@@ -59,11 +59,11 @@ QList<GalleryPage> galleryPart(const QList<GalleryPage>& pages, int part, int pa
     return picked;
 }
 
-// Switches every page (or the one named, or a part of them) into each theme and
-// compares it with the page built in that theme; 1 when any differs.
 // The smallest window the program is laid out for: every text is whole there.
 constexpr QSize kNarrowWindow(1024, 700);
 
+// Switches every page (or the one named, or a part of them) into each theme and
+// compares it with the page built in that theme; 1 when any differs.
 // With `readable`, every page also has each text whole (at its size and at
 // the narrow window) and readable in both themes.
 int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSize& size,

@@ -78,15 +78,8 @@ QRect shownPart(const QWidget* widget, const QRect& rect, const QWidget* page,
     return shown;
 }
 
-// The plain text of a label and its width and height unwrapped.
-QSizeF textExtent(const QString& text, bool rich, const QFont& font) {
-    if (rich) {
-        QTextDocument document;
-        document.setDefaultFont(font);
-        document.setDocumentMargin(0);
-        document.setHtml(text);
-        return QSizeF(document.idealWidth(), document.size().height());
-    }
+// The width and height of a label's plain text unwrapped.
+QSizeF plainExtent(const QString& text, const QFont& font) {
     const QFontMetricsF metrics(font);
     const QStringList lines = text.split(QLatin1Char('\n'));
     qreal width = 0;
@@ -111,10 +104,14 @@ std::optional<ShownText> labelText(QLabel* label) {
     ShownText shown;
     shown.font = label->font();
     shown.color = label->palette().color(label->foregroundRole());
+    // A rich label is parsed once, for its words and its size.
+    std::optional<QTextDocument> document;
     if (rich) {
-        QTextDocument document;
-        document.setHtml(label->text());
-        shown.text = document.toPlainText();
+        document.emplace();
+        document->setDefaultFont(shown.font);
+        document->setDocumentMargin(0);
+        document->setHtml(label->text());
+        shown.text = document->toPlainText();
     } else {
         shown.text = label->text();
     }
@@ -141,7 +138,9 @@ std::optional<ShownText> labelText(QLabel* label) {
         }
         return shown;
     }
-    const QSizeF extent = textExtent(label->text(), rich, shown.font);
+    const QSizeF extent = document
+                              ? QSizeF(document->idealWidth(), document->size().height())
+                              : plainExtent(label->text(), shown.font);
     if (extent.width() > room.width() + kWidthSlack) {
         shown.cut = QStringLiteral("%1 px wide in %2 px").arg(std::ceil(extent.width())).arg(room.width());
     } else if (tooShort(extent.height(), room.height(), shown.font)) {

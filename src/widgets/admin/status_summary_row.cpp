@@ -50,16 +50,10 @@ int StatusSummaryRow::countOf(const AppMetricCard* card) {
     return count ? static_cast<int>(count->value()) : 0;
 }
 
-void StatusSummaryRow::setCount(AppMetricCard* card, int value) {
-    if (auto* count = qobject_cast<AnimatedCountText*>(card->valueLabel())) {
-        count->setValue(value);
-    }
-}
-
 void StatusSummaryRow::setCounts(int total, int up, int troubled) {
-    setCount(m_total, total);
-    setCount(m_up, up);
+    m_total->setNumericValue(total);
+    m_up->setNumericValue(up);
     m_troubledCount = troubled;
     m_troubled->setColor(summaryTroubleColor(troubled));
-    setCount(m_troubled, troubled);
+    m_troubled->setNumericValue(troubled);
 }

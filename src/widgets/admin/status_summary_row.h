@@ -24,7 +24,6 @@ public:
 private:
     static AppMetricCard* makeCard(const QString& label, int value, const QColor& color,
                                    char32_t icon, int index);
-    static void setCount(AppMetricCard* card, int value);
 
     QHBoxLayout* m_row;
     AppMetricCard* m_total;

@@ -45,7 +45,10 @@ void AnimatedCountText::showEvent(QShowEvent* event) {
     }
 }
 
+QString AnimatedCountText::textOf(double value) const {
+    return m_formatter ? m_formatter(value) : defaultText(value);
+}
+
 void AnimatedCountText::render() {
-    const double v = m_tween->value();
-    setText(m_formatter ? m_formatter(v) : defaultText(v));
+    setText(textOf(m_tween->value()));
 }

@@ -24,6 +24,8 @@ public:
     // Counts from the number shown to `value`.
     void setValue(double value);
     double shownValue() const;
+    // The text once counted up to the value.
+    QString targetText() const { return textOf(m_value); }
 
     static QString defaultText(double value);
 
@@ -32,6 +34,7 @@ protected:
 
 private:
     void render();
+    QString textOf(double value) const;
 
     double m_value;
     Formatter m_formatter;

@@ -267,7 +267,6 @@ RichTextEditor::RichTextEditor(RichTextContent* content, RichTextEditorOptions o
     column->setSpacing(0);
     if (!m_options.readOnly) {
         column->addWidget(new AppEditorToolbar(buildToolbar()));
-        m_edit->setToolKeys(m_toolKeys);
     }
     column->addWidget(new AppEditorBody(m_edit));
 }
@@ -284,7 +283,7 @@ void RichTextEditor::addTool(const QString& name, char32_t glyph, const QString&
                              std::function<void()> action,
                              std::optional<QKeySequence::StandardKey> key) {
     if (key) {
-        m_toolKeys.emplace_back(*key, action);
+        m_edit->addToolKey(*key, action);
     }
     auto* button = new GlyphButton(glyph, kRichToolGlyphSize, AppTokens::textSecondary());
     button->setColorSource([] { return AppTokens::textSecondary(); });

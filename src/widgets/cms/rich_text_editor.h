@@ -104,13 +104,13 @@ class RichTextEdit : public QTextEdit {
     Q_OBJECT
 
 public:
-    using ToolKeys = std::vector<std::pair<QKeySequence::StandardKey, std::function<void()>>>;
-
     explicit RichTextEdit(QWidget* parent = nullptr);
 
-    // Keys that run a tool of the toolbar (Ctrl+B for bold): the area takes
-    // them before any shortcut of the window.
-    void setToolKeys(ToolKeys keys) { m_toolKeys = std::move(keys); }
+    // A key that runs a tool of the toolbar (Ctrl+B for bold): the area takes
+    // it before any shortcut of the window.
+    void addToolKey(QKeySequence::StandardKey key, std::function<void()> action) {
+        m_toolKeys.emplace_back(key, std::move(action));
+    }
 
     // Whether the caret was ever placed (the area had the focus).
     bool hasCaret() const { return m_hadFocus; }
@@ -126,7 +126,7 @@ private:
     const std::function<void()>* toolFor(const QKeyEvent* event) const;
 
     bool m_hadFocus = false;
-    ToolKeys m_toolKeys;
+    std::vector<std::pair<QKeySequence::StandardKey, std::function<void()>>> m_toolKeys;
 };
 
 struct RichTextEditorOptions {
@@ -182,5 +182,4 @@ private:
     RichTextEdit* m_edit;
     QWidget* m_toolbar = nullptr;
     QList<QWidget*> m_tools;
-    RichTextEdit::ToolKeys m_toolKeys;
 };

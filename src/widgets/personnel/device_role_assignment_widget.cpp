@@ -27,6 +27,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 char32_t deviceRoleGlyph(const std::optional<QString>& role) {
@@ -103,6 +105,9 @@ QCoro::Task<> DeviceRoleAssignmentWidget::loadTerminals() {
     m_terminals = std::move(terminals);
     m_terminalsLoaded = true;
     rebuild();
+    if (std::exchange(m_addAsked, false)) {
+        showAddDialog();
+    }
 }
 
 QString DeviceRoleAssignmentWidget::deviceName(const std::optional<QString>& deviceId) const {
@@ -187,14 +192,13 @@ QCoro::Task<> DeviceRoleAssignmentWidget::confirmRemove(EmployeeDeviceRole role)
 }
 
 QCoro::Task<> DeviceRoleAssignmentWidget::showAddDialog() {
-    MountGuard guard(this);
     if (!m_terminalsLoaded) {
-        QCoro::Task<> reading = loadTerminals();
-        co_await std::move(reading);
-        if (!guard) {
-            co_return;
-        }
+        // The read begun when the section was made is still out: the dialog
+        // opens when it ends rather than reading the same terminals again.
+        m_addAsked = true;
+        co_return;
     }
+    MountGuard guard(this);
     auto* dialog = new AdminDialog(QStringLiteral("Cihaz Rolü Ekle"), 420);
     dialog->setObjectName(QStringLiteral("addDeviceRoleDialog"));
     auto* deviceField = new AppDropdownField(QStringLiteral("Cihaz"));

@@ -43,5 +43,7 @@ private:
     PdksDeviceController& m_devices;
     std::vector<PdksDevice> m_terminals;
     bool m_terminalsLoaded = false;
+    // "Ekle" was pressed before the terminals were read.
+    bool m_addAsked = false;
     QVBoxLayout* m_body;
 };

@@ -199,20 +199,11 @@ void KpiHistoryChart::setRows(const std::vector<Json>& rows) {
     QList<QPointF> income;
     QList<QPointF> expense;
     QList<QPointF> net;
-    double low = 0;
-    double high = 0;
-    bool seen = false;
     for (int i = 0; i < n; ++i) {
         const Json& row = rows[size_t(i)];
-        const double values[] = {amount(row, "income"), amount(row, "expense"), amount(row, "net")};
-        income.append(QPointF(i, values[0]));
-        expense.append(QPointF(i, values[1]));
-        net.append(QPointF(i, values[2]));
-        for (double value : values) {
-            low = seen ? std::min(low, value) : value;
-            high = seen ? std::max(high, value) : value;
-            seen = true;
-        }
+        income.append(QPointF(i, amount(row, "income")));
+        expense.append(QPointF(i, amount(row, "expense")));
+        net.append(QPointF(i, amount(row, "net")));
     }
     if (AnimationTimeScale::isInstant()) {
         m_chart->setAnimationOptions(QChart::NoAnimation);
@@ -224,13 +215,12 @@ void KpiHistoryChart::setRows(const std::vector<Json>& rows) {
     m_expense->replace(expense);
     m_net->replace(net);
     // The curves swing past their points between them: the axis holds the
-    // drawn lines, not only the amounts.
-    for (const QList<QPointF>* line : {&income, &expense, &net}) {
-        if (!line->isEmpty()) {
-            const auto [lineLow, lineHigh] = drawnRange(*line);
-            low = std::min(low, lineLow);
-            high = std::max(high, lineHigh);
-        }
+    // drawn lines, not only the amounts (0 to 0 without rows).
+    auto [low, high] = drawnRange(income);
+    for (const QList<QPointF>* line : {&expense, &net}) {
+        const auto [lineLow, lineHigh] = drawnRange(*line);
+        low = std::min(low, lineLow);
+        high = std::max(high, lineHigh);
     }
     placeLeftLabels(low, high);
 

@@ -133,6 +133,24 @@ TEST_F(DeviceRoleSection, AssignWithoutATerminalSendsNothingAndTheRoleStartsAtMa
     EXPECT_EQ(sent["employeeId"], "e1");
 }
 
+TEST_F(DeviceRoleSection, AddAskedForDuringTheFirstReadOpensOnceItEnds) {
+    section = new DeviceRoleAssignmentWidget(u"e1"_qs, roles, devices);
+    window.layout()->addWidget(section);
+    ASSERT_FALSE(section->terminalsLoaded());
+    // Pressed twice while the terminals are still out.
+    section->showAddDialog();
+    section->showAddDialog();
+    auto* dialog = waitForTop<AdminDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QComboBox* choices =
+        dialog->findChild<AppDropdownField*>(QStringLiteral("roleDeviceField"))->comboBox();
+    ASSERT_EQ(choices->count(), 1);
+    EXPECT_EQ(choices->itemText(0), "Ana Giriş");
+    QApplication::processEvents();
+    EXPECT_EQ(DialogHost::of(&window)->dialogs().size(), 1);
+    EXPECT_EQ(server.requestsTo("POST", "/pdks-device/grid").size(), 1u);
+}
+
 class DeviceRoleRemoval : public DeviceRoleSection {
 protected:
     // Removes the listed role `id` with the server out of reach, answering "Kaldır".
