@@ -6,6 +6,7 @@
 #include <string>
 
 #include "util/decimal.h"
+#include "util/turkish_format.h"
 
 namespace {
 
@@ -123,5 +124,5 @@ QString NumberText::fixedWithPoint(double value, int decimals) {
 }
 
 QString NumberText::turkishUpTo(double value, int maxDecimals) {
-    return Decimal::fromDouble(value).toTurkishText(maxDecimals);
+    return TurkishFormat::numberUpTo(value, maxDecimals);
 }

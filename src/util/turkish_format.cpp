@@ -21,7 +21,7 @@ QString TurkishFormat::integer(int64_t value) {
 }
 
 QString TurkishFormat::money(double value, const QString& currency, int decimals) {
-    return number(value, decimals) + u' ' + currency;
+    return money(Decimal::fromDouble(value), currency, decimals);
 }
 
 QString TurkishFormat::money(const Decimal& value, const QString& currency, int decimals) {
@@ -41,6 +41,14 @@ QString TurkishFormat::moneyOrDash(double value, int decimals) {
         return money(value, QStringLiteral("₺"), decimals);
     } catch (const DecimalRangeError&) {
         return QStringLiteral("-");
+    }
+}
+
+QString TurkishFormat::numberUpToOrPlain(double value, int maxDecimals, int minDecimals) {
+    try {
+        return Decimal::fromDouble(value).toTurkishText(maxDecimals, minDecimals);
+    } catch (const DecimalRangeError&) {
+        return QString::number(value, 'g', 17);
     }
 }
 

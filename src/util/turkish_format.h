@@ -40,6 +40,10 @@ public:
     // "1.200,00 ₺", "-1.200,00 ₺", "123.457 ₺" with no decimals; a value
     // Decimal cannot hold gives "-".
     static QString moneyOrDash(double value, int decimals);
+    // numberUpTo() with at least `minDecimals` decimals (number() when both
+    // are equal) for figures that may lie beyond what Decimal holds: those
+    // (1e39, nan) come back as C numbers with 17 digits instead of throwing.
+    static QString numberUpToOrPlain(double value, int maxDecimals, int minDecimals = 0);
     // A change as a tag: "+" for 0 and up, the number with a point before its
     // decimals, then "%" ("+0.0%", "-3.5%", "+12%"). Rounds half away from
     // zero; "-" where moneyOrDash gives it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "util/date_format.h"
 #include "util/decimal.h"
 #include "util/turkish_format.h"
@@ -37,6 +39,31 @@ TEST(TurkishFormat, MoneyPutsTheSignAfterTheNumberAndNegativesNeverInParentheses
     EXPECT_EQ(TurkishFormat::money(-50), u"-50,00 ₺");
     EXPECT_EQ(TurkishFormat::money(0), u"0,00 ₺");
     EXPECT_EQ(TurkishFormat::money(1150, QStringLiteral("TRY")), u"1.150,00 TRY");
+}
+
+TEST(TurkishFormat, NumberUpToOrPlainFallsBackToACNumberBeyondDecimal) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int maxDecimals;
+        int minDecimals;
+        const char* text;
+    } rows[] = {
+        {12250.5, 6, 0, "12.250,5"},
+        {1234.567, 2, 2, "1.234,57"},
+        {3, 2, 2, "3,00"},
+        {-2.5, 0, 0, "-3"},
+        {1.5e39, 2, 0, "1.5e+39"},
+        {-1e40, 2, 2, "-1e+40"},
+        {nan, 0, 0, "nan"},
+        {-inf, 2, 0, "-inf"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(TurkishFormat::numberUpToOrPlain(row.value, row.maxDecimals, row.minDecimals),
+                  QString::fromUtf8(row.text))
+            << row.value;
+    }
 }
 
 TEST(TurkishFormat, CardMoneyPutsTheSignAfterAndADashWhereDecimalCannotHoldIt) {

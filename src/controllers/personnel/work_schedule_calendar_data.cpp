@@ -250,16 +250,11 @@ QCoro::Task<bool> WorkScheduleCalendarData::ensureHolidays(DateTime from, DateTi
         try {
             const std::vector<Json> holidays = co_await m_holidayService.list(year);
             for (const Json& holiday : holidays) {
-                const Json* date = JsonFields::find(holiday, "date");
-                const QDate day =
-                    date && date->is_string()
-                        ? QDate::fromString(JsonQt::toQString(date->get<std::string>()).left(10),
-                                            Qt::ISODate)
-                        : QDate();
-                if (!day.isValid()) {
+                const std::optional<QDate> day = HolidayService::day(holiday);
+                if (!day) {
                     throw std::runtime_error("a holiday without a date");
                 }
-                parsed.emplace_back(day, holiday);
+                parsed.emplace_back(*day, holiday);
             }
             loaded = true;
         } catch (...) {

@@ -5,10 +5,10 @@
 #include "config/app_text_theme.h"
 #include "config/app_tokens.h"
 #include "screens/cms/rss_draft_screen.h"
-#include "util/date_format.h"
 #include "util/date_time.h"
 #include "util/json_qt.h"
 #include "util/mount_guard.h"
+#include "util/turkish_format.h"
 #include "widgets/admin/clear_layout.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/admin/padded_card_options.h"
@@ -179,7 +179,7 @@ QString RssItemCard::localTime(const QString& iso) {
     if (!time) {
         return {};
     }
-    return DateFormat(QStringLiteral("dd.MM.yyyy HH:mm")).format(time->toLocal());
+    return TurkishFormat::dateTime(time->toLocal());
 }
 
 RssReaderScreen::RssReaderScreen(QWidget* parent) : QWidget(parent) {

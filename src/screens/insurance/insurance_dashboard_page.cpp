@@ -88,14 +88,6 @@ DashboardCardRow* dashboardRow() {
     return new DashboardCardRow;
 }
 
-QString dashboardCount(double value) {
-    try {
-        return TurkishFormat::numberUpTo(value, 2);
-    } catch (const DecimalRangeError&) {
-        return QString::number(value, 'g', 17);
-    }
-}
-
 }  // namespace
 
 InsuranceDashboardPage::InsuranceDashboardPage(QWidget* parent)
@@ -275,9 +267,9 @@ QWidget* InsuranceDashboardPage::buildContent() {
     };
     int index = 0;
     for (const auto& card : countCards) {
-        counts->addWidget(dashboardCard(QString::fromUtf8(card.label),
-                                        dashboardCount(number(card.key)), card.color,
-                                        AppIcons::glyphOrSearch(card.icon), card.name, index++));
+        counts->addWidget(dashboardCard(
+            QString::fromUtf8(card.label), TurkishFormat::numberUpToOrPlain(number(card.key), 2),
+            card.color, AppIcons::glyphOrSearch(card.icon), card.name, index++));
     }
     column->addWidget(counts);
 
@@ -300,7 +292,7 @@ QWidget* InsuranceDashboardPage::buildContent() {
         }
     }
     money->addWidget(dashboardCard(QStringLiteral("Vadesi Geçen"),
-                                   dashboardCount(number("overdueUnrenewed")) +
+                                   TurkishFormat::numberUpToOrPlain(number("overdueUnrenewed"), 2) +
                                        QStringLiteral(" poliçe"),
                                    AppColors::kWarning, AppIcons::glyphOrSearch(u"warning"),
                                    "dashboardOverdue", index));

@@ -71,11 +71,7 @@ bool kpiHas(const Json& row, const char* key) {
 }
 
 QString kpiAmountText(const Json& row, const char* key) {
-    try {
-        return TurkishFormat::money(KpiHistoryChart::amount(row, key));
-    } catch (const std::exception&) {
-        return QStringLiteral("-");  // beyond what the decimal writer holds
-    }
+    return TurkishFormat::moneyOrDash(KpiHistoryChart::amount(row, key), 2);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include "config/pivot_fetches.h"
 #include "controllers/reports/pivot_tables_controller.h"
 #include "platform/file_dialogs.h"
-#include "util/decimal.h"
 #include "util/mount_guard.h"
 #include "util/pivot/pivot_xlsx.h"
 #include "util/registry.h"
@@ -461,14 +460,11 @@ void PivotTablesScreen::changeEvent(QEvent* event) {
 
 QString PivotTablesScreen::formatValue(const PivotNumber& value) {
     if (value.isInteger()) {
-        return Decimal::fromInteger(value.toInteger()).toTurkishText(0);
+        return TurkishFormat::integer(value.toInteger());
     }
     const double number = value.toDouble();
-    try {
-        return TurkishFormat::number(number, std::fmod(number, 1.0) == 0 ? 0 : 2);
-    } catch (const DecimalRangeError&) {
-        return QString::number(number, 'g', 17);
-    }
+    const int decimals = std::fmod(number, 1.0) == 0 ? 0 : 2;
+    return TurkishFormat::numberUpToOrPlain(number, decimals, decimals);
 }
 
 QString PivotTablesScreen::cutNoticeText() {

@@ -1,6 +1,5 @@
 #include "widgets/finance/target_amount_text.h"
 
-#include "util/decimal.h"
 #include "util/number_text.h"
 #include "util/turkish_format.h"
 
@@ -10,11 +9,7 @@ QString shown(const std::optional<double>& amount) {
     if (!amount) {
         return QStringLiteral("0");
     }
-    try {
-        return TurkishFormat::numberUpTo(*amount, 6);
-    } catch (const DecimalRangeError&) {
-        return QString::number(*amount, 'g', 17);
-    }
+    return TurkishFormat::numberUpToOrPlain(*amount, 6);
 }
 
 std::optional<double> read(const QString& text) {

@@ -2,22 +2,8 @@
 
 #include <cmath>
 
-#include "util/decimal.h"
 #include "util/number_text.h"
 #include "util/turkish_format.h"
-
-namespace {
-
-// A quantity beyond the exact type's range still gets a text.
-QString inventoryTurkishUpTo(double value, int decimals) {
-    try {
-        return TurkishFormat::numberUpTo(value, decimals);
-    } catch (const DecimalRangeError&) {
-        return QString::number(value, 'g', 17);
-    }
-}
-
-}  // namespace
 
 namespace InventoryNumbers {
 
@@ -25,23 +11,19 @@ QString stock(double value) {
     if (std::isfinite(value) && value == std::trunc(value)) {
         return whole(value);
     }
-    try {
-        return TurkishFormat::number(value, 2);
-    } catch (const DecimalRangeError&) {
-        return QString::number(value, 'g', 17);
-    }
+    return TurkishFormat::numberUpToOrPlain(value, 2, 2);
 }
 
 QString whole(double value) {
-    return inventoryTurkishUpTo(value, 0);
+    return TurkishFormat::numberUpToOrPlain(value, 0);
 }
 
 QString upToTwo(double value) {
-    return inventoryTurkishUpTo(value, 2);
+    return TurkishFormat::numberUpToOrPlain(value, 2);
 }
 
 QString exact(double value) {
-    return inventoryTurkishUpTo(value, 6);
+    return TurkishFormat::numberUpToOrPlain(value, 6);
 }
 
 std::optional<double> read(QStringView text) {
