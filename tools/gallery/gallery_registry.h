@@ -30,7 +30,9 @@ public:
 };
 
 // Registers a page at start: one line at the end of a page's source file,
-//   static const GalleryRegistration kPage{{"name", "Title", [] { return new Page; }}};
+//   const GalleryRegistration kNamePage{{"name", "Title", [] { return new Page; }}};
+// in the file's anonymous namespace, named after the page: the pages are compiled
+// in unity batches, so the name must be unique in the folder.
 struct GalleryRegistration {
     explicit GalleryRegistration(GalleryPage page) { GalleryRegistry::add(std::move(page)); }
     GalleryRegistration(GalleryPage page, GalleryRegistry::Readiness ready) {

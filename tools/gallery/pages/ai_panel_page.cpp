@@ -100,7 +100,7 @@ QWidget* buildAiPanelPage() {
     return root;
 }
 
-const GalleryRegistration kPage{
+const GalleryRegistration kAiPanelPage{
     {QStringLiteral("ai"), QStringLiteral("AI panel"), &buildAiPanelPage, QSize(1400, 1100)}};
 
 }  // namespace

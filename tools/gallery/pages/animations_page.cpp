@@ -308,7 +308,7 @@ QWidget* buildAnimationsPage() {
     return page;
 }
 
-const GalleryRegistration kPage{{QStringLiteral("animations"), QStringLiteral("Animations"),
+const GalleryRegistration kAnimationsPage{{QStringLiteral("animations"), QStringLiteral("Animations"),
                                  &buildAnimationsPage, QSize(1300, 1900)}};
 
 }  // namespace

@@ -41,7 +41,7 @@ QWidget* buildBackgroundsPage() {
     return page;
 }
 
-const GalleryRegistration kPage{{QStringLiteral("backgrounds"), QStringLiteral("Backgrounds"),
+const GalleryRegistration kBackgroundsPage{{QStringLiteral("backgrounds"), QStringLiteral("Backgrounds"),
                                  &buildBackgroundsPage, QSize(1240, 660)}};
 
 }  // namespace

@@ -118,7 +118,7 @@ QWidget* buildButtonsPage() {
     return page;
 }
 
-const GalleryRegistration kPage{
+const GalleryRegistration kButtonsPage{
     {QStringLiteral("buttons"), QStringLiteral("Buttons"), &buildButtonsPage, QSize(1100, 760)}};
 
 }  // namespace

@@ -241,7 +241,7 @@ QWidget* buildComponentsPage() {
     return page;
 }
 
-const GalleryRegistration kPage{{QStringLiteral("components"), QStringLiteral("Components"),
+const GalleryRegistration kComponentsPage{{QStringLiteral("components"), QStringLiteral("Components"),
                                  &buildComponentsPage, QSize(1400, 1500)}};
 
 }  // namespace

@@ -27,7 +27,7 @@ QWidget* buildConfirmDialogPage() {
     return page;
 }
 
-const GalleryRegistration kPage{
+const GalleryRegistration kConfirmDialogPage{
     {QStringLiteral("confirm-dialog"), QStringLiteral("Confirmation with a title icon"),
      &buildConfirmDialogPage, QSize(720, 420)},
     [](QWidget* page) {

@@ -22,7 +22,7 @@ QWidget* buildDatePickerPage() {
     return page;
 }
 
-const GalleryRegistration kPage{{QStringLiteral("date-picker"), QStringLiteral("Date picker"),
+const GalleryRegistration kDatePickerPage{{QStringLiteral("date-picker"), QStringLiteral("Date picker"),
                                  &buildDatePickerPage, QSize(1000, 800)},
                                 [](QWidget* page) {
                                     DialogHost* host = DialogHost::of(page);

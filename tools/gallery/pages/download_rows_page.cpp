@@ -103,7 +103,7 @@ QWidget* buildDownloadRowsPage() {
     return page;
 }
 
-const GalleryRegistration kPage{{QStringLiteral("download-rows"),
+const GalleryRegistration kDownloadRowsPage{{QStringLiteral("download-rows"),
                                  QStringLiteral("Download job rows"), &buildDownloadRowsPage,
                                  QSize(1100, 1250)}};
 

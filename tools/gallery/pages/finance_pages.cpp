@@ -215,7 +215,7 @@ const GalleryRegistration kDraftPage{
     {u"finance-target-draft"_qs, u"Daily targets: month draft with its AI comment"_qs,
      &buildDraftDialog, QSize(900, 900)},
     &draftDialogReady};
-const GalleryRegistration kDashboardPage{
+const GalleryRegistration kFinanceDashboardPage{
     {u"finance-dashboard"_qs, u"Dashboard: rates and reminders"_qs, &buildDashboard,
      QSize(1280, 800)},
     &dashboardReady};

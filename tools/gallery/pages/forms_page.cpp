@@ -25,7 +25,7 @@
 
 namespace {
 
-void noAction() {}
+void noFormAction() {}
 
 AppForm* sampleForm(QObject* owner, bool failed) {
     auto* form = new AppForm;
@@ -108,13 +108,13 @@ void addPickersAndConfirm(QVBoxLayout* column) {
     auto* pickerColumn = new QVBoxLayout(pickers);
     pickerColumn->setContentsMargins(0, 0, 0, 0);
     pickerColumn->setSpacing(12);
-    pickerColumn->addWidget(new AppImagePickerBox(std::nullopt, &noAction));
+    pickerColumn->addWidget(new AppImagePickerBox(std::nullopt, &noFormAction));
     pickerColumn->addWidget(new AppImagePickerBox(QStringLiteral("ftp://yok/resim.png")));
     row->addWidget(pickers, 0, Qt::AlignTop);
     row->addWidget(new AppDeleteConfirmCard(
                        QStringLiteral("Şubeyi Sil"),
                        QStringLiteral("Bu şube ve bağlı kayıtları kalıcı olarak silinecek."),
-                       &noAction, &noAction),
+                       &noFormAction, &noFormAction),
                    0, Qt::AlignTop);
     row->addStretch();
     s->addLayout(row);
@@ -155,7 +155,7 @@ QWidget* buildFormsPage() {
     return page;
 }
 
-const GalleryRegistration kPage{
+const GalleryRegistration kFormsPage{
     {QStringLiteral("forms"), QStringLiteral("Forms"), &buildFormsPage, QSize(1280, 1800)}};
 
 }  // namespace

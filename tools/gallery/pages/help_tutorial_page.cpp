@@ -63,7 +63,7 @@ QWidget* buildTutorialPage() {
     return page;
 }
 
-const GalleryRegistration kPage{
+const GalleryRegistration kHelpTutorialPage{
     {QStringLiteral("tutorial"), QStringLiteral("Tutorial"), &buildTutorialPage, QSize(1820, 700)}};
 
 }  // namespace

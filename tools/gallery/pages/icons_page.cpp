@@ -187,7 +187,7 @@ QWidget* buildIconsPage() {
     return page;
 }
 
-const GalleryRegistration kPage{
+const GalleryRegistration kIconsPage{
     {QStringLiteral("icons"), QStringLiteral("Icons"), &buildIconsPage, QSize(1300, 900)}};
 
 }  // namespace

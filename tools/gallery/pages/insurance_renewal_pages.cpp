@@ -76,7 +76,7 @@ bool renewalListShown(QWidget* page) {
     return list && !list->hasLoadsUnderWay() && list->findChild<InsuranceRowCard*>();
 }
 
-QWidget* buildDashboard() {
+QWidget* buildRenewalDashboard() {
     renewalGalleryBackEnd();
     return new InsuranceDashboardPage;
 }
@@ -92,8 +92,8 @@ const GalleryRegistration kRenewalListPage{
     {u"insurance-renewals"_qs, u"Insurance agency: the month's renewal list"_qs,
      buildRenewalList, QSize(1280, 900)},
     renewalListShown};
-const GalleryRegistration kDashboardPage{
-    {u"insurance-dashboard"_qs, u"Insurance agency: the command centre"_qs, buildDashboard,
+const GalleryRegistration kRenewalDashboardPage{
+    {u"insurance-dashboard"_qs, u"Insurance agency: the command centre"_qs, buildRenewalDashboard,
      QSize(1280, 1000)},
     dashboardShown};
 

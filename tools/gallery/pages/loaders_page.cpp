@@ -120,7 +120,7 @@ QWidget* buildLoadersPage() {
     return page;
 }
 
-const GalleryRegistration kPage{
+const GalleryRegistration kLoadersPage{
     {QStringLiteral("loaders"), QStringLiteral("Loaders"), &buildLoadersPage, QSize(1480, 1100)}};
 
 }  // namespace

@@ -119,7 +119,7 @@ QWidget* buildMediaImagePage() {
 // Ready once every view but the one that never resolves shows its outcome.
 bool mediaImagesSettled(QWidget* page) { return galleryPicturesSettled(page, kSlowId); }
 
-const GalleryRegistration kPage{{QStringLiteral("media-image"), QStringLiteral("Stored picture"),
+const GalleryRegistration kMediaImagePage{{QStringLiteral("media-image"), QStringLiteral("Stored picture"),
                                  &buildMediaImagePage, QSize(1300, 520)},
                                 &mediaImagesSettled};
 

@@ -23,7 +23,7 @@ constexpr QSize kShellWide{1280, 800};
 constexpr QSize kShellNarrow{480, 900};
 
 // A signed-in user "u1" with one business "b1", for the sample journal.
-class GallerySession : public SessionContext, public SessionScope {
+class ShellGallerySession : public SessionContext, public SessionScope {
 public:
     QCoro::Task<QString> accessToken() override { co_return QString(); }
     std::optional<QString> selectedCorporationId() const override { return u"c1"_qs; }
@@ -56,16 +56,16 @@ void queueSample(QuorvRegistry& boxes, const QString& journal, const char* type,
 GlobalSyncService& sampleJournal() {
     static QTemporaryDir folder;
     static MemorySecureStore secureStore;
-    static GallerySession session;
+    static ShellGallerySession session;
     static QuorvRegistry* boxes = nullptr;
     static GlobalSyncService* sync = nullptr;
     if (sync) {
         return *sync;
     }
     Registry& registry = Registry::global();
-    registry.put<GallerySession>(std::make_unique<GallerySession>());
-    registry.alias<SessionContext, GallerySession>();
-    registry.alias<SessionScope, GallerySession>();
+    registry.put<ShellGallerySession>(std::make_unique<ShellGallerySession>());
+    registry.alias<SessionContext, ShellGallerySession>();
+    registry.alias<SessionScope, ShellGallerySession>();
     boxes = &registry.put<QuorvRegistry>(
         std::make_unique<QuorvRegistry>(secureStore, folder.path().toStdString()));
     finish(boxes->init());

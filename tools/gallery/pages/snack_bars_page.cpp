@@ -114,7 +114,7 @@ QWidget* buildSnackBarsPage() {
     return page;
 }
 
-const GalleryRegistration kPage{{QStringLiteral("snackbars"), QStringLiteral("Message bars"),
+const GalleryRegistration kSnackBarsPage{{QStringLiteral("snackbars"), QStringLiteral("Message bars"),
                                  &buildSnackBarsPage, QSize(1460, 900)}};
 
 }  // namespace

@@ -165,7 +165,7 @@ QPushButton* button(const QString& text, const char* variant, bool enabled = tru
     return b;
 }
 
-void addControls(QVBoxLayout* column) {
+void addTokenControls(QVBoxLayout* column) {
     QVBoxLayout* s = GalleryParts::section(column, QStringLiteral("Buttons and form controls"));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -227,12 +227,12 @@ QWidget* buildTokensPage() {
     addColorTokens(column);
     addTextStyles(column);
     addDepth(column);
-    addControls(column);
+    addTokenControls(column);
     column->addStretch();
     return page;
 }
 
-const GalleryRegistration kPage{
+const GalleryRegistration kTokensPage{
     {QStringLiteral("tokens"), QStringLiteral("Tokens"), &buildTokensPage, QSize(1400, 1180)}};
 
 }  // namespace
