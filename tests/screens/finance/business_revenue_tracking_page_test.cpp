@@ -543,7 +543,7 @@ TEST_F(LedgerPageTest, AnUpperCaseXmlInvoiceIsReadHereWithoutARequest) {
     const QString path = writtenFile(u"FATURA.XML"_qs, kLedgerInvoiceXml);
     fileDialogs.openChoices = {{path}};
     press(u"ledgerImport"_qs);
-    ASSERT_TRUE(waitUntil([this] { return field(u"Tutar"_qs)->text() == u"236.40"_qs; }));
+    ASSERT_TRUE(waitUntil([this] { return field(u"Tutar"_qs)->text() == u"236,40"_qs; }));
     EXPECT_EQ(field(u"Firma Adı"_qs)->text(), "ABC Ltd");
     EXPECT_TRUE(server.requestsTo("POST", kLedger + "/parse-invoice-file").empty());
     ASSERT_EQ(fileDialogs.opened.size(), 1);
@@ -594,7 +594,7 @@ TEST_F(LedgerPageTest, AnXmlFileIsReadWhileThePageGoesOn) {
     readingSeen.set_value();
     writer.join();
     EXPECT_TRUE(shownWhileReading);
-    ASSERT_TRUE(waitUntil([this] { return field(u"Tutar"_qs)->text() == u"236.40"_qs; }));
+    ASSERT_TRUE(waitUntil([this] { return field(u"Tutar"_qs)->text() == u"236,40"_qs; }));
     EXPECT_EQ(field(u"Firma Adı"_qs)->text(), "ABC Ltd");
 }
 
