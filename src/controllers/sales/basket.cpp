@@ -1,6 +1,5 @@
 #include "controllers/sales/basket.h"
 
-#include <QLocale>
 
 #include <cmath>
 
@@ -214,8 +213,5 @@ QString Basket::fieldText(const BasketLine& line, Field field) {
         value = line.vatRate.value_or(20);
         break;
     }
-    if (!std::isfinite(value) || std::abs(value) >= 1e21) {
-        return QString::number(value, 'g', QLocale::FloatingPointShortest);
-    }
-    return TurkishFormat::numberUpTo(value, kFieldDecimals);
+    return TurkishFormat::numberUpToOrPlain(value, kFieldDecimals);
 }

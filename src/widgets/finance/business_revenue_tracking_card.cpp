@@ -1,7 +1,5 @@
 #include "widgets/finance/business_revenue_tracking_card.h"
 
-#include <cmath>
-
 #include "config/pivot_categories.h"
 #include "util/date_format.h"
 #include "util/turkish_format.h"
@@ -77,13 +75,9 @@ RecordCardContent ledgerCardContent(const BusinessRevenueTracking& record,
 }  // namespace
 
 QString ledgerAmountText(double amount) {
-    // Past what a Decimal holds (or not a number) the plain text keeps the form open;
-    // the form then refuses it as no amount.
-    constexpr double kLargest = 1e21;
-    if (!(std::abs(amount) < kLargest)) {
-        return QString::number(amount, 'g');
-    }
-    return TurkishFormat::number(amount, 2);
+    // Past what a Decimal holds the plain number keeps the form open; the form
+    // then refuses it as no amount.
+    return TurkishFormat::numberUpToOrPlain(amount, 2, 2);
 }
 
 BusinessRevenueTrackingCard::BusinessRevenueTrackingCard(
