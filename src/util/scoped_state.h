@@ -47,15 +47,33 @@ protected:
     // back to the state of a first opening.
     virtual void dropScopedState() = 0;
 
-    // Changes at every drop. A load notes it as it starts and fills nothing
-    // when it changed by its end: the answer belongs to a scope that ended.
-    uint64_t scopeEpoch() const { return m_epoch; }
+    // Taken before an await, asked after it: an answer that arrives once the
+    // scope ended belongs to that scope and fills nothing.
+    //
+    //     const ScopeTicket ticket = scopeTicket();
+    //     std::optional<T> saved = co_await service.post(std::move(record));
+    //     if (saved && ticket.stillCurrent()) {
+    //         records.append(*saved);
+    //     }
+    class ScopeTicket {
+    public:
+        bool stillCurrent() const { return m_owner->m_epoch == m_epoch; }
+
+    private:
+        friend class ScopedState;
+        explicit ScopeTicket(const ScopedState& owner) : m_owner(&owner), m_epoch(owner.m_epoch) {}
+
+        const ScopedState* m_owner;
+        uint64_t m_epoch;
+    };
+    ScopeTicket scopeTicket() const { return ScopeTicket(*this); }
 
 private:
     void drop();
 
     StateScope m_scope;
     uint64_t m_serial;
+    // Changes at every drop.
     uint64_t m_epoch = 0;
 };
 

@@ -22,6 +22,15 @@ BusinessController::BusinessController(BusinessService& businesses,
     , m_businesses(businesses)
     , m_hours(hours) {}
 
+std::optional<QString> BusinessController::businessName(const QString& id) const {
+    for (const Business& business : records.items()) {
+        if (business.id == id) {
+            return business.name.value_or(QString());
+        }
+    }
+    return std::nullopt;
+}
+
 RequestGrid BusinessController::listRequest() const {
     std::vector<FilterParam> filters;
     const auto* session = Registry::global().tryFind<SessionContext>();
@@ -47,9 +56,9 @@ void BusinessController::dropOwnState() {
 }
 
 QCoro::Task<> BusinessController::loadRevenueHours(Business business) {
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     const std::vector<BusinessRevenueHour> loaded = co_await m_hours.grid(hoursRequest(business));
-    if (epoch != scopeEpoch()) {
+    if (!ticket.stillCurrent()) {
         co_return;
     }
     std::vector<HourRef> hours;

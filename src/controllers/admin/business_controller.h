@@ -31,6 +31,9 @@ public:
     BusinessService& businessService() const { return m_businesses; }
     BusinessRevenueHourService& revenueHourService() const { return m_hours; }
     const RxList<Business>& businesses() const { return records; }
+    // The name of the listed business `id`: empty when it has none, nothing
+    // when the list does not hold it (not loaded yet, or of another corporation).
+    std::optional<QString> businessName(const QString& id) const;
 
     RxList<HourRef> revenueHours;
 

@@ -53,10 +53,10 @@ QCoro::Task<bool> KeycloakBackfillController::run(Kind kind, QPointer<QWidget> c
     }
     // Set before the first wait, so two starts in the same turn can't both pass.
     kind.running.set(true);
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     try {
         const KeycloakBackfillResult result = co_await (m_service.*kind.call)();
-        if (epoch == scopeEpoch()) {
+        if (ticket.stillCurrent()) {
             kind.last.set(result);
         }
         // A screen closed meanwhile gets neither the message nor its sound.

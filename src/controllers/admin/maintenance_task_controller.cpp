@@ -27,10 +27,10 @@ void MaintenanceTaskController::dropScopedState() {
 }
 
 QCoro::Task<> MaintenanceTaskController::grid(QPointer<QWidget> context) {
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     try {
         std::vector<MaintenanceTask> jobs = co_await m_service.grid(maintenanceListQuery());
-        if (epoch == scopeEpoch()) {
+        if (ticket.stillCurrent()) {
             tasks.set(std::move(jobs));
         }
     } catch (const std::exception&) {
@@ -41,10 +41,10 @@ QCoro::Task<> MaintenanceTaskController::grid(QPointer<QWidget> context) {
 QCoro::Task<bool> MaintenanceTaskController::saveRecord(MaintenanceTask job,
                                                         QPointer<QWidget> context) {
     job.passive = false;
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     try {
         MaintenanceTask saved = co_await m_service.post(std::move(job));
-        if (epoch == scopeEpoch()) {
+        if (ticket.stillCurrent()) {
             tasks.append(std::move(saved));
         }
         showSnackBar(context.data(), QStringLiteral("Bakım görevi oluşturuldu."));

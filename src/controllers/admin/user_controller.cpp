@@ -50,11 +50,11 @@ QString UserController::normalizeServer(const std::optional<QString>& url) {
 
 QCoro::Task<> UserController::grid(QWidget* context) {
     QPointer<QWidget> shownOver(context);
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     isLoading.set(true);
     try {
         const std::vector<User> listed = co_await m_service.grid();
-        if (epoch != scopeEpoch()) {
+        if (!ticket.stillCurrent()) {
             co_return;  // the list of a user who signed out
         }
         const std::optional<User> self = m_session->signedInUser();
@@ -68,7 +68,7 @@ QCoro::Task<> UserController::grid(QWidget* context) {
         }
         users.replaceAll(std::move(shown));
     } catch (...) {
-        if (shownOver && epoch == scopeEpoch()) {
+        if (shownOver && ticket.stillCurrent()) {
             showApiError(shownOver.data(), std::current_exception(),
                          QStringLiteral("Kullanıcılar yüklenirken bir sorun oluştu."));
         }

@@ -120,10 +120,10 @@ bool AuditCategoryController::canCreate() const {
 QCoro::Task<bool> AuditCategoryController::saveRecord(QPointer<QWidget> context,
                                                       AuditCategory heading) {
     heading.passive = false;
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     try {
         AuditCategory saved = co_await m_categories.post(std::move(heading));
-        if (epoch == scopeEpoch()) {
+        if (ticket.stillCurrent()) {
             categories.append(std::move(saved));
             pageMode.set(AuditCategoryPageMode::List);
         }

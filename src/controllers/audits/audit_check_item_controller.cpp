@@ -101,10 +101,10 @@ QCoro::Task<bool> AuditCheckItemController::saveRecord(QPointer<QWidget> context
     if (!item.categoryId) {
         item.categoryId = currentCategoryId();
     }
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     try {
         AuditCheckItem saved = co_await m_items.post(std::move(item));
-        if (epoch == scopeEpoch()) {
+        if (ticket.stillCurrent()) {
             items.append(std::move(saved));
             pageMode.set(AuditCheckItemPageMode::List);
         }

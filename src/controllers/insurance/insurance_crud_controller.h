@@ -59,14 +59,14 @@ public:
         record.businessId = session ? session->selectedBusinessId() : std::nullopt;
         std::optional<T> saved;
         std::exception_ptr unconfirmed;
-        const uint64_t epoch = this->scopeEpoch();
+        const ScopedState::ScopeTicket ticket = this->scopeTicket();
         try {
             saved = co_await m_service->post(std::move(record));
         } catch (const UnconfirmedCreate&) {
             unconfirmed = std::current_exception();
         }
         // A scope that ended meanwhile keeps its record out of the new list.
-        const bool sameScope = epoch == this->scopeEpoch();
+        const bool sameScope = ticket.stillCurrent();
         if (unconfirmed) {
             if (sameScope) {
                 co_await grid(nullptr, m_listedFilters);

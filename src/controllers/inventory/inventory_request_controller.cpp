@@ -50,14 +50,9 @@ std::vector<FilterParam> toSelectedSupplier(const QString& status) {
 }
 
 QString businessName(const QString& id) {
-    if (const auto* businesses = Registry::global().tryFind<BusinessController>()) {
-        for (const Business& business : businesses->businesses().items()) {
-            if (business.id == id) {
-                return business.name.value_or(QString());
-            }
-        }
-    }
-    return u"Bilinmeyen İşletme"_qs;
+    const auto* businesses = Registry::global().tryFind<BusinessController>();
+    return (businesses ? businesses->businessName(id) : std::nullopt)
+        .value_or(u"Bilinmeyen İşletme"_qs);
 }
 
 }  // namespace

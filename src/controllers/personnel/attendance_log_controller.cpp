@@ -39,10 +39,10 @@ QCoro::Task<> AttendanceLogController::loadEmployees() {
                         .pageSize = 500,
                         .sortField = "firstName",
                         .sortOrder = 1};
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     try {
         std::vector<Employee> rows = co_await m_employees.grid(std::move(request));
-        if (epoch == scopeEpoch()) {
+        if (ticket.stillCurrent()) {
             employees.replaceAll(std::move(rows));
         }
     } catch (...) {

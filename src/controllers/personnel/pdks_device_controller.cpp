@@ -109,12 +109,12 @@ void PdksDeviceController::dropOwnState() {
 
 QCoro::Task<> PdksDeviceController::loadStatus(QWidget* context, QString id) {
     QPointer<QWidget> shown(context);
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     isStatusLoading.set(true);
     try {
         QCoro::Task<std::optional<PdksDeviceStatus>> reading = m_service.getStatus(std::move(id));
         std::optional<PdksDeviceStatus> status = co_await std::move(reading);
-        if (epoch != scopeEpoch()) {
+        if (!ticket.stillCurrent()) {
             co_return;
         }
         deviceStatus.replace(std::move(status));
@@ -186,12 +186,12 @@ QCoro::Task<> PdksDeviceController::openUserManagement(QWidget* context, PdksDev
 
 QCoro::Task<> PdksDeviceController::loadUserList(QWidget* context, QString id) {
     QPointer<QWidget> shown(context);
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     isUserListLoading.set(true);
     try {
         QCoro::Task<PdksDeviceService::UserList> reading = m_service.userList(std::move(id));
         PdksDeviceService::UserList list = co_await std::move(reading);
-        if (epoch != scopeEpoch()) {
+        if (!ticket.stillCurrent()) {
             co_return;
         }
         deviceUsers.replaceAll(std::move(list.users));

@@ -58,7 +58,7 @@ void ReportDefinitionController::closeDetail() {
 QCoro::Task<bool> ReportDefinitionController::saveRecord(QWidget* context,
                                                          ReportDefinition definition) {
     definition.passive = false;
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     QCoro::Task<std::optional<ReportDefinition>> call = m_service.post(std::move(definition));
     const std::optional<ReportDefinition> saved = co_await reportWrite(
         std::move(call), QPointer<QWidget>(context), QStringLiteral("Rapor tanımı oluşturuldu."),
@@ -66,7 +66,7 @@ QCoro::Task<bool> ReportDefinitionController::saveRecord(QWidget* context,
     if (!saved) {
         co_return false;
     }
-    if (epoch == scopeEpoch()) {
+    if (ticket.stillCurrent()) {
         definitions.append(*saved);
         pageMode.set(PageMode::List);
     }

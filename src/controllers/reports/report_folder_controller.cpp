@@ -115,7 +115,7 @@ QCoro::Task<bool> ReportFolderController::saveRecord(QWidget* context, ReportFol
     if (isEmpty(folder.parentFolderId) && currentFolder() && currentFolder()->id) {
         folder.parentFolderId = currentFolder()->id;
     }
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     QCoro::Task<std::optional<ReportFolder>> call = m_service.post(std::move(folder));
     const std::optional<ReportFolder> saved =
         co_await reportWrite(std::move(call), QPointer<QWidget>(context),
@@ -124,7 +124,7 @@ QCoro::Task<bool> ReportFolderController::saveRecord(QWidget* context, ReportFol
     if (!saved) {
         co_return false;
     }
-    if (epoch == scopeEpoch()) {
+    if (ticket.stillCurrent()) {
         folders.append(*saved);
         pageMode.set(PageMode::List);
     }

@@ -50,7 +50,7 @@ QCoro::Task<bool> ReportScheduleController::saveRecord(QWidget* context, ReportS
     }
     schedule.businessId = session.selectedBusinessId();
     schedule.corporationId = session.selectedCorporationId();
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     QCoro::Task<std::optional<ReportSchedule>> call = m_service.post(std::move(schedule));
     const std::optional<ReportSchedule> saved = co_await reportWrite(
         std::move(call), QPointer<QWidget>(context), QStringLiteral("Zamanlayıcı oluşturuldu."),
@@ -58,7 +58,7 @@ QCoro::Task<bool> ReportScheduleController::saveRecord(QWidget* context, ReportS
     if (!saved) {
         co_return false;
     }
-    if (epoch == scopeEpoch()) {
+    if (ticket.stillCurrent()) {
         schedules.append(*saved);
         pageMode.set(PageMode::List);
     }

@@ -19,9 +19,9 @@ QCoro::Task<std::optional<Customer>> CustomerController::saveRecord(Customer cus
     customer.passive = false;
     customer.corporationId = session ? session->selectedCorporationId() : std::nullopt;
     customer.businessId = session ? session->selectedBusinessId() : std::nullopt;
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     std::optional<Customer> saved = co_await service().post(std::move(customer));
-    if (saved && epoch == scopeEpoch()) {
+    if (saved && ticket.stillCurrent()) {
         records.append(*saved);
     }
     co_return saved;

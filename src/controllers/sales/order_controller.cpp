@@ -23,9 +23,9 @@ QCoro::Task<std::optional<Order>> OrderController::saveRecord(Order order) {
     const SessionContext* session = salesSession();
     order.corporationId = session ? session->selectedCorporationId() : std::nullopt;
     order.businessId = session ? session->selectedBusinessId() : std::nullopt;
-    const uint64_t epoch = scopeEpoch();
+    const ScopeTicket ticket = scopeTicket();
     std::optional<Order> saved = co_await m_orders.post(std::move(order));
-    if (saved && epoch == scopeEpoch()) {
+    if (saved && ticket.stillCurrent()) {
         records.prepend(*saved);
     }
     co_return saved;

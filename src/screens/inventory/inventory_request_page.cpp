@@ -275,14 +275,7 @@ void InventoryRequestPage::changeEvent(QEvent* event) {
 }
 
 std::optional<QString> InventoryRequestPage::businessName(const QString& id) const {
-    if (m_businesses) {
-        for (const Business& business : m_businesses->businesses().items()) {
-            if (business.id == id) {
-                return business.name.value_or(QString());
-            }
-        }
-    }
-    return std::nullopt;
+    return m_businesses ? m_businesses->businessName(id) : std::nullopt;
 }
 
 std::vector<QString> InventoryRequestPage::supplierIds() const {

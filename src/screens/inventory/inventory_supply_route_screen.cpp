@@ -112,14 +112,9 @@ InventorySupplyRouteScreen::InventorySupplyRouteScreen(QWidget* parent)
 }
 
 QString InventorySupplyRouteScreen::businessName(const QString& id) {
-    if (const auto* businesses = Registry::global().tryFind<BusinessController>()) {
-        for (const Business& business : businesses->businesses().items()) {
-            if (business.id == id) {
-                return business.name.value_or(QString());
-            }
-        }
-    }
-    return QStringLiteral("Bilinmeyen");
+    const auto* businesses = Registry::global().tryFind<BusinessController>();
+    return (businesses ? businesses->businessName(id) : std::nullopt)
+        .value_or(QStringLiteral("Bilinmeyen"));
 }
 
 void InventorySupplyRouteScreen::rebuild() {
