@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include "config/app_theme.h"
@@ -302,6 +304,69 @@ TEST_F(ScreenLeaving, ABusinessWithoutTheRightClosesTheScreenToo) {
     EXPECT_EQ(layout->currentScreenKey(), ScreenKeys::kMainPanel);
     EXPECT_EQ(currentBarText(), MainLayout::kScreenClosedMessage);
     EXPECT_EQ(ledgerBuilds, 1);
+}
+
+// A panel that names the business selected when it was made.
+QWidget* businessNamingPanel(AuthService* session, QStringList* made, const QString& key) {
+    const std::optional<Business>& business = session->selectedBusiness();
+    const QString text = key + u" · " + (business ? business->name.value_or(QString()) : QString());
+    made->append(text);
+    return new QLabel(text);
+}
+
+TEST_F(MainLayoutTest, ABusinessSwitchDuringTheHomesBuildAddsNothingMoreToTheOldHome) {
+    signIn({layoutRole(u"b1"_qs, u"FinanceManager"_qs), layoutRole(u"b3"_qs, u"FinanceManager"_qs)});
+    const Corporation acme = layoutCorporation(u"c1"_qs, u"Acme"_qs);
+    setLists({acme}, {layoutBusiness(u"b1"_qs, u"c1"_qs, u"Moda"_qs),
+                      layoutBusiness(u"b3"_qs, u"c1"_qs, u"Kadıköy"_qs)});
+    select(acme);
+    settle();
+    ASSERT_EQ(session.selectedBusinessId(), u"b1"_qs);
+    const QStringList keys{PanelKeys::kDailyDigestPanel, PanelKeys::kFinanceRemindersPanel,
+                           PanelKeys::kInsightsPanel};
+    QStringList made;
+    for (const QString& key : keys) {
+        factories.add(key, [this, &made, key] { return businessNamingPanel(&session, &made, key); });
+    }
+    // The homes as the layout builds them, kept alive here: the old one may
+    // outlive the switch for a while (its screen fades out).
+    MainPanel oldHome(session, factories);
+    for (int turn = 0; turn < 100 && oldHome.panels().isEmpty(); ++turn) {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(oldHome.panels().size(), 1);
+    ASSERT_FALSE(oldHome.isBuilt());
+    bool oldHomeGaveUp = false;
+    QObject::connect(&oldHome, &MainPanel::built, [&oldHomeGaveUp] { oldHomeGaveUp = true; });
+
+    session.selectedBusiness.set(layoutBusiness(u"b3"_qs, u"c1"_qs, u"Kadıköy"_qs));
+    EXPECT_TRUE(oldHome.isBuilt());
+    EXPECT_TRUE(oldHomeGaveUp) << "whoever waits for the old home is let go";
+    MainPanel newHome(session, factories);
+    // The old home's steps were queued before the new one's: had they been
+    // kept, they would have run by the time the new home is whole.
+    ASSERT_TRUE(waitUntil([&newHome] { return newHome.isBuilt(); }));
+    EXPECT_EQ(oldHome.panels().size(), 1);
+    EXPECT_EQ(newHome.panels().size(), 3);
+    EXPECT_EQ(made, (QStringList{keys[0] + u" · Moda", keys[0] + u" · Kadıköy",
+                                 keys[1] + u" · Kadıköy", keys[2] + u" · Kadıköy"}));
+}
+
+TEST_F(MainLayoutTest, TheSameBusinessSetAgainLetsTheHomeFinish) {
+    signIn({layoutRole(u"b1"_qs, u"FinanceManager"_qs)});
+    const Corporation acme = layoutCorporation(u"c1"_qs, u"Acme"_qs);
+    setLists({acme}, {layoutBusiness(u"b1"_qs, u"c1"_qs, u"Moda"_qs)});
+    select(acme);
+    settle();
+    QStringList made;
+    for (const QString& key : {PanelKeys::kDailyDigestPanel, PanelKeys::kInsightsPanel}) {
+        factories.add(key, [this, &made, key] { return businessNamingPanel(&session, &made, key); });
+    }
+    MainPanel home(session, factories);
+    // The business's record came again with a new name: still the same scope.
+    session.selectedBusiness.set(layoutBusiness(u"b1"_qs, u"c1"_qs, u"Moda Şube"_qs));
+    ASSERT_TRUE(waitUntil([&home] { return home.isBuilt(); }));
+    EXPECT_EQ(home.panels().size(), 2);
 }
 
 TEST_F(MainLayoutTest, NotificationsArriveAsBannersWhileTheLayoutLives) {

@@ -8,6 +8,7 @@
 #include "layout_fixture.h"
 #include "models/core/user.h"
 #include "screens/core/main_panel.h"
+#include "support/run_coroutine.h"
 #include "widgets/animations/glitch_text.h"
 #include "widgets/app_danger_button.h"
 #include "widgets/app_screen_scaffold.h"
@@ -223,6 +224,10 @@ TEST_F(SideMenuTest, TheDashboardStacksOnlyThePanelsThatArePluggedIn) {
     session.user.set(user);
     factories.add(u"InsightsPanel"_qs, [] { return new QLabel(u"öneriler"_qs); });
     MainPanel panel(session, factories);
+    // The frame at once, its panels on the turns after.
+    EXPECT_TRUE(panel.panels().isEmpty());
+    EXPECT_FALSE(panel.isBuilt());
+    ASSERT_TRUE(waitUntil([&panel] { return panel.isBuilt(); }));
     ASSERT_EQ(panel.panels().size(), 1);
     EXPECT_EQ(panel.panels()[0]->objectName(), u"InsightsPanel");
     EXPECT_EQ(panel.title(), u"Ayşe");

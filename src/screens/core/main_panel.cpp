@@ -16,6 +16,7 @@
 #include "widgets/app_section_header.h"
 #include "widgets/core/full_width_slot.h"
 #include "widgets/glyph_button.h"
+#include "widgets/staged_build.h"
 #include "widgets/theme_toggle_button.h"
 
 #include <QHBoxLayout>
@@ -66,9 +67,9 @@ const QStringList& dashboardPanelKeys() {
 }  // namespace
 
 MainPanel::MainPanel(AuthService& session, const ScreenFactories& factories, QWidget* parent)
-    : QWidget(parent), m_session(session) {
+    : QWidget(parent), m_session(session), m_build(new StagedBuild(this)) {
     setObjectName(QStringLiteral("mainPanel"));
-    m_scaffold = new AppScreenScaffold(QStringLiteral("Ana Panel"), buildBody(factories));
+    m_scaffold = new AppScreenScaffold(QStringLiteral("Ana Panel"), buildBody());
 
     auto* help = new AppHelpButton(QStringLiteral("Ana Panel Yardımı"), dashboardHelp());
     help->setObjectName(QStringLiteral("mainPanelHelp"));
@@ -89,6 +90,40 @@ MainPanel::MainPanel(AuthService& session, const ScreenFactories& factories, QWi
 
     m_session.user.subscribe(this, [this] { showTitle(); });
     showTitle();
+
+    // A panel built whole takes a long turn at large data: one per turn keeps
+    // the window answering while they come.
+    const ScreenFactories* source = &factories;
+    for (const QString& key : dashboardPanelKeys()) {
+        m_build->add([this, source, key] { addPanel(*source, key); });
+    }
+    connect(m_build, &StagedBuild::finished, this, &MainPanel::built);
+    // The main layout builds a new frame for another selection; this one must
+    // not go on adding panels meanwhile.
+    const auto selection = [this] {
+        return std::pair(m_session.selectedCorporationId(), m_session.selectedBusinessId());
+    };
+    const auto giveUp = [this, selection, builtFor = selection()] {
+        if (m_build->isRunning() && selection() != builtFor) {
+            m_build->cancel();
+            Q_EMIT built();
+        }
+    };
+    m_session.selectedBusiness.subscribe(this, giveUp);
+    m_session.selectedCorporationId.subscribe(this, giveUp);
+}
+
+bool MainPanel::isBuilt() const {
+    return !m_build->isRunning();
+}
+
+void MainPanel::addPanel(const ScreenFactories& factories, const QString& key) {
+    m_group->addSpacing(kPanelGap);
+    if (QWidget* panel = factories.createIfRegistered(key)) {
+        panel->setObjectName(key);
+        m_group->addWidget(new FullWidthSlot(panel));
+        m_panels.append(panel);
+    }
 }
 
 QString MainPanel::titleFor(const std::optional<QString>& name,
@@ -112,17 +147,10 @@ void MainPanel::showTitle() {
     m_scaffold->setTitleWidget(text);
 }
 
-QWidget* MainPanel::buildBody(const ScreenFactories& factories) {
+QWidget* MainPanel::buildBody() {
     auto* group = new RevealGroup;
+    m_group = group;
     group->addWidget(new FullWidthSlot(new AppSectionHeader(QStringLiteral("Ana Panel"))));
-    for (const QString& key : dashboardPanelKeys()) {
-        group->addSpacing(kPanelGap);
-        if (QWidget* panel = factories.createIfRegistered(key)) {
-            panel->setObjectName(key);
-            group->addWidget(new FullWidthSlot(panel));
-            m_panels.append(panel);
-        }
-    }
 
     auto* content = new QWidget;
     content->setMaximumWidth(kMaxBodyWidth);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/app_colors.h"
@@ -21,6 +22,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/finance/finance_glyphs.h"
 #include "widgets/glyph_view.h"
+#include "widgets/staged_build.h"
 #include "widgets/theme_events.h"
 
 namespace {
@@ -39,6 +41,19 @@ QColor financeText(QRgb colour, bool dark) {
     return AppTokens::readable(QColor::fromRgba(colour), dark);
 }
 
+bool sameRates(const std::vector<ExchangeRateItem>& a, const std::vector<ExchangeRateItem>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.currencyCode == y.currencyCode && x.rate == y.rate &&
+               x.changePercent == y.changePercent;
+    });
+}
+
+bool sameReminders(const std::vector<ReminderItem>& a, const std::vector<ReminderItem>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.type == y.type && x.severity == y.severity && x.message == y.message;
+    });
+}
+
 void addFadingCard(QVBoxLayout* column, QWidget* content) {
     auto* card = new AppCard(content);
     DigitalFadeIn::attach(card, kFadeInMs);
@@ -52,9 +67,15 @@ ExchangeRatesPanel::ExchangeRatesPanel(QWidget* parent)
 
 ExchangeRatesPanel::ExchangeRatesPanel(ExchangeRateController& controller, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_column(panelColumn(this)) {
-    m_controller.rates.subscribe(this, [this] { rebuild(); });
+    m_controller.rates.subscribe(this, [this] { showRates(); });
     rebuild();
     m_controller.load();
+}
+
+void ExchangeRatesPanel::showRates() {
+    if (!sameRates(m_shown, m_controller.rates.items())) {
+        rebuild();
+    }
 }
 
 QString ExchangeRatesPanel::rateText(double rate) {
@@ -76,6 +97,7 @@ QColor ExchangeRatesPanel::changeColor(double changePercent, bool dark) {
 }
 
 void ExchangeRatesPanel::rebuild() {
+    m_shown = m_controller.rates.items();
     clearLayout(m_column);
     if (m_controller.rates.isEmpty()) {
         return;
@@ -129,10 +151,23 @@ FinanceRemindersPanel::FinanceRemindersPanel(QWidget* parent)
 
 FinanceRemindersPanel::FinanceRemindersPanel(FinanceReminderController& controller,
                                              QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_column(panelColumn(this)) {
-    m_controller.reminders.subscribe(this, [this] { rebuild(); });
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_column(panelColumn(this))
+    , m_rows(new StagedBuild(this)) {
+    m_controller.reminders.subscribe(this, [this] { showReminders(); });
     rebuild();
     m_controller.load();
+}
+
+bool FinanceRemindersPanel::isBuilding() const {
+    return m_rows->isRunning();
+}
+
+void FinanceRemindersPanel::showReminders() {
+    if (!sameReminders(m_shown, m_controller.reminders.items())) {
+        rebuild();
+    }
 }
 
 QColor FinanceRemindersPanel::severityColor(const ReminderItem& reminder, bool dark) {
@@ -141,8 +176,11 @@ QColor FinanceRemindersPanel::severityColor(const ReminderItem& reminder, bool d
 }
 
 void FinanceRemindersPanel::rebuild() {
+    // Rows of what was shown before never join the new list.
+    m_rows->cancel();
+    m_shown = m_controller.reminders.items();
     clearLayout(m_column);
-    if (m_controller.reminders.isEmpty()) {
+    if (m_shown.empty()) {
         return;
     }
     const bool dark = isDarkNow();
@@ -159,11 +197,26 @@ void FinanceRemindersPanel::rebuild() {
                       1);
     column->addLayout(header);
     column->addWidget(new AppDivider);
-    for (const ReminderItem& reminder : m_controller.reminders.items()) {
-        auto* alert = new AppAlertBox(reminder.message, severityColor(reminder, dark));
-        alert->setObjectName(QStringLiteral("financeReminder"));
-        column->addWidget(alert);
-    }
+    const std::vector<ReminderItem>* rows = &m_shown;
+    m_rows->addSlices(int(rows->size()), kRowsPerTurn, [column, rows, dark](int begin, int end) {
+        // A slice joins the shown card as one widget: each widget shown on
+        // its own would lay out the whole page again.
+        auto* slice = new QWidget;
+        QVBoxLayout* sliceColumn = panelColumn(slice);
+        sliceColumn->setSpacing(8);
+        for (int i = begin; i < end; ++i) {
+            const ReminderItem& reminder = (*rows)[size_t(i)];
+            auto* alert = new AppAlertBox(reminder.message, severityColor(reminder, dark));
+            alert->setObjectName(QStringLiteral("financeReminder"));
+            sliceColumn->addWidget(alert);
+        }
+        // At the width it will have: rows laid out at a passing width would
+        // wrap their texts once more.
+        if (QWidget* card = column->parentWidget(); card->isVisible()) {
+            slice->resize(card->width(), slice->height());
+        }
+        column->addWidget(slice);
+    });
     addFadingCard(m_column, content);
 }
 

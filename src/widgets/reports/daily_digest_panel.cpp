@@ -32,6 +32,7 @@
 #include "widgets/page_dots.h"
 #include "widgets/reports/revenue_details_dialog.h"
 #include "widgets/snack_bars.h"
+#include "widgets/staged_build.h"
 #include "widgets/surface_box.h"
 #include "widgets/swipe_page_view.h"
 #include "widgets/theme_events.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -181,14 +183,25 @@ DailyDigestPanel::DailyDigestPanel(QWidget* parent)
     : DailyDigestPanel(Registry::global().find<DailyDigestController>(), parent) {}
 
 DailyDigestPanel::DailyDigestPanel(DailyDigestController& controller, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_column(digestColumn(this, 0)) {
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_column(digestColumn(this, 0))
+    , m_pageBuild(new StagedBuild(this)) {
     m_controller.isLoading.subscribe(this, [this] { rebuild(); });
     m_controller.hasError.subscribe(this, [this] { rebuild(); });
     m_controller.businesses.subscribe(this, [this] { rebuild(); });
     m_controller.digests.subscribe(this, [this] { rebuild(); });
     m_controller.currentIndex.subscribe(this, [this] { showEdition(); });
-    rebuild();
+    // A load that starts shows the loader at once: the card of what is held
+    // would be thrown away unseen.
     m_controller.load();
+    if (!m_shown) {
+        rebuild();
+    }
+}
+
+bool DailyDigestPanel::isBuilding() const {
+    return m_pageBuild->isRunning();
 }
 
 QString DailyDigestPanel::dateHeadline(const DateTime& date) {
@@ -214,6 +227,11 @@ QString DailyDigestPanel::issueDetail(const AttendanceIssue& issue) {
 }
 
 void DailyDigestPanel::rebuild() {
+    if (m_controller.isLoading() && m_view == View::Loading) {
+        return;  // the lists fill while the loader turns
+    }
+    m_shown = true;
+    m_pageBuild->cancel();
     clearLayout(m_column);
     m_pages = nullptr;
     m_previous = nullptr;
@@ -285,11 +303,21 @@ QWidget* DailyDigestPanel::buildDigestCard() {
     auto* pages = new SwipePageView;
     pages->setObjectName(QStringLiteral("dailyDigestPages"));
     pages->setFixedHeight(kPageViewHeight);
-    for (int i = 0; i < int(m_controller.businesses.size()); ++i) {
-        pages->addPage(buildPage(i));
+    const int count = int(m_controller.businesses.size());
+    const int start = std::clamp(m_controller.currentIndex(), 0, count - 1);
+    // The page in view now, the others one per turn after it: each is a
+    // whole column of sections.
+    std::vector<QVBoxLayout*> holders;
+    for (int i = 0; i < count; ++i) {
+        auto* holder = new QWidget;
+        holders.push_back(digestColumn(holder, 0));
+        pages->addPage(holder);
     }
-    const int start =
-        std::clamp(m_controller.currentIndex(), 0, int(m_controller.businesses.size()) - 1);
+    holders[size_t(start)]->addWidget(buildPage(start));
+    for (int step = 1; step < count; ++step) {
+        const int i = (start + step) % count;
+        m_pageBuild->add([this, holder = holders[size_t(i)], i] { holder->addWidget(buildPage(i)); });
+    }
     pages->jumpToPage(start);
     connect(pages, &SwipePageView::pageChanged, this,
             [controller](int index) { controller->currentIndex.set(index); });

@@ -1,7 +1,8 @@
 // The dashboard card "Günlük Özet": one page per business that the daily
 // digest controller fetched, with a bar to page between businesses and, per
 // page, only the sections the user's rights in that business allow. It loads
-// each time it is made; only its refresh and retry buttons load again.
+// each time it is made; only its refresh and retry buttons load again. The
+// page in view is built first, the other pages on the turns after.
 #pragma once
 
 #include <QPointer>
@@ -19,6 +20,7 @@
 class DailyDigestController;
 class QVBoxLayout;
 class RevenueDetailsDialog;
+class StagedBuild;
 struct AttendanceIssue;
 struct Business;
 struct DailyDigestResponse;
@@ -46,6 +48,8 @@ public:
     static QString issueDetail(const AttendanceIssue& issue);
 
     SwipePageView* pageView() const { return m_pages; }
+    // Pages other than the one in view are still being built.
+    bool isBuilding() const;
     // Animates the page view to that page.
     void goToPage(int index);
     // Fetches the month behind the revenue figure and shows it in a dialog.
@@ -71,7 +75,9 @@ private:
 
     DailyDigestController& m_controller;
     QVBoxLayout* m_column;
+    StagedBuild* m_pageBuild;
     View m_view = View::Nothing;
+    bool m_shown = false;  // a view was built
     QPointer<SwipePageView> m_pages;
     QPointer<GlyphButton> m_previous;
     QPointer<GlyphButton> m_next;

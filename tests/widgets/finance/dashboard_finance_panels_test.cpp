@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
 #include "controllers/finance/dashboard_finance_controllers.h"
 #include "models/finance/dashboard_finance_items.h"
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
+#include "support/background_work.h"
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
+#include "util/scoped_state.h"
 #include "widgets/app_alert_box.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_view.h"
@@ -40,6 +44,33 @@ protected:
     FinanceReminderService reminderService;
     FinanceReminderController reminders{reminderService};
 };
+
+// Reminders "<prefix> 1" .. "<prefix> n".
+std::vector<Json> reminderRows(const char* prefix, int count) {
+    std::vector<Json> rows;
+    for (int i = 1; i <= count; ++i) {
+        rows.push_back({{"id", std::to_string(i)},
+                        {"severity", i % 2 ? "WARNING" : "INFO"},
+                        {"message", std::string(prefix) + " " + std::to_string(i)}});
+    }
+    return rows;
+}
+
+QStringList reminderTexts(const QWidget* panel) {
+    QStringList texts;
+    for (const AppAlertBox* alert : panel->findChildren<AppAlertBox*>(u"financeReminder"_qs)) {
+        texts.append(alert->messageLabel()->text());
+    }
+    return texts;
+}
+
+QStringList numberedTexts(const QString& prefix, int count) {
+    QStringList texts;
+    for (int i = 1; i <= count; ++i) {
+        texts.append(prefix + u' ' + QString::number(i));
+    }
+    return texts;
+}
 
 struct ChangeCase {
     double change;
@@ -102,6 +133,81 @@ TEST_F(FinancePanels, RemindersAreAmberOnlyForAnUpperCaseWarning) {
     }
     EXPECT_EQ(alerts[0]->messageLabel()->text(), u"KDV beyannamesi yarın"_qs);
     EXPECT_EQ(alerts[3]->messageLabel()->text(), QString());
+}
+
+TEST_F(FinancePanels, ALongListComesASliceATurnAndEndsWholeInOrder) {
+    constexpr int kRows = 10 * FinanceRemindersPanel::kRowsPerTurn + 1;
+    server.seed("/finance-reminders", reminderRows("KDV", kRows));
+    auto* panel = show(new FinanceRemindersPanel(reminders));
+    ASSERT_TRUE(waitUntil([this] { return reminders.reminders.size() == size_t(kRows); }));
+    // The card and the first slice at once, whole slices on the turns after.
+    const QStringList early = reminderTexts(panel);
+    EXPECT_TRUE(panel->isBuilding());
+    EXPECT_LT(early.size(), kRows);
+    EXPECT_GE(early.size(), FinanceRemindersPanel::kRowsPerTurn);
+    EXPECT_EQ(early.size() % FinanceRemindersPanel::kRowsPerTurn, 0);
+    EXPECT_EQ(early, numberedTexts(u"KDV"_qs, int(early.size())));
+    ASSERT_TRUE(waitUntil([panel] { return !panel->isBuilding(); }));
+    EXPECT_EQ(reminderTexts(panel), numberedTexts(u"KDV"_qs, kRows));
+    const auto alerts = panel->findChildren<AppAlertBox*>(u"financeReminder"_qs);
+    const bool dark = isDarkNow();
+    EXPECT_EQ(alerts.back()->color(), FinanceRemindersPanel::severityColor(
+                                          reminders.reminders.items().back(), dark));
+}
+
+TEST_F(FinancePanels, AnotherBusinessDuringTheBuildShowsOnlyItsOwnRows) {
+    server.seed("/finance-reminders", reminderRows("Eski", 5 * FinanceRemindersPanel::kRowsPerTurn));
+    auto* panel = show(new FinanceRemindersPanel(reminders));
+    ASSERT_TRUE(waitUntil([this] { return !reminders.reminders.isEmpty(); }));
+    ASSERT_TRUE(panel->isBuilding());
+
+    // The business changes: its state goes, and the new home loads again.
+    server.seed("/finance-reminders", reminderRows("Yeni", 2));
+    ScopedState::endScope(StateScope::Business);
+    reminders.load();
+    ASSERT_TRUE(waitUntil([this, panel] {
+        return reminders.reminders.size() == 2 && !panel->isBuilding();
+    }));
+    // Whatever the old list had left to add never comes.
+    for (int turn = 0; turn < 2 * FinanceRemindersPanel::kRowsPerTurn; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(reminderTexts(panel), numberedTexts(u"Yeni"_qs, 2));
+}
+
+TEST_F(FinancePanels, RowsThatComeAgainUnchangedKeepTheirWidgets) {
+    server.seed("/exchange-rates/latest",
+                {{{"id", "1"}, {"currencyCode", "USD"}, {"rate", 32.5}, {"changePercent", 1.0}}});
+    server.seed("/finance-reminders", reminderRows("KDV", 2));
+    auto* ratesPanel = openPanel<ExchangeRatesPanel>(rates, [this] { return rates.rates.size() == 1; });
+    auto* remindersPanel = openPanel<FinanceRemindersPanel>(
+        reminders, [this] { return reminders.reminders.size() == 2; });
+    const QPointer<QWidget> tile = ratesPanel->findChild<QWidget*>(u"exchangeRateTile"_qs);
+    const QPointer<AppAlertBox> alert =
+        remindersPanel->findChild<AppAlertBox*>(u"financeReminder"_qs);
+    ASSERT_TRUE(tile && alert);
+
+    // Loaded again (a new home does so) with the same answers.
+    rates.load();
+    reminders.load();
+    ASSERT_TRUE(waitUntil([this] {
+        return server.requestsTo("GET", "/exchange-rates/latest").size() == 2 &&
+               server.requestsTo("GET", "/finance-reminders").size() == 2;
+    }));
+    waitForBackgroundWork();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tile) << "the rates' card was built again";
+    EXPECT_TRUE(alert) << "the reminders' card was built again";
+
+    // A changed row is shown.
+    server.seed("/finance-reminders", reminderRows("ÖTV", 2));
+    reminders.load();
+    ASSERT_TRUE(waitUntil([this] { return server.requestsTo("GET", "/finance-reminders").size() == 3; }));
+    waitForBackgroundWork();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alert);
+    EXPECT_EQ(reminderTexts(remindersPanel), numberedTexts(u"ÖTV"_qs, 2));
 }
 
 TEST_F(FinancePanels, NoRowsOrARefusalTakeNoSpace) {

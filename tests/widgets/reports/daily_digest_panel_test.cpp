@@ -73,9 +73,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Loaded, with every page built (the pages out of view come after).
     DailyDigestPanel* openPanel() {
         auto* panel = show(new DailyDigestPanel(controller));
         EXPECT_TRUE(waitUntil([this] { return !controller.isLoading(); }));
+        EXPECT_TRUE(waitUntil([panel] { return !panel->isBuilding(); }));
         QCoreApplication::processEvents();
         return panel;
     }

@@ -1,0 +1,91 @@
+#include "widgets/staged_build.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+int g_runningStagedBuilds = 0;
+
+}  // namespace
+
+StagedBuild::StagedBuild(QObject* owner) : QObject(owner) {
+    m_turn.setSingleShot(true);
+    m_turn.setInterval(0);
+    connect(&m_turn, &QTimer::timeout, this, &StagedBuild::runNext);
+}
+
+StagedBuild::~StagedBuild() {
+    setRunning(false);
+}
+
+int StagedBuild::runningCount() {
+    return g_runningStagedBuilds;
+}
+
+void StagedBuild::setRunning(bool running) {
+    if (running != m_counted) {
+        m_counted = running;
+        g_runningStagedBuilds += running ? 1 : -1;
+    }
+}
+
+void StagedBuild::add(Step step) {
+    m_steps.push_back(std::move(step));
+    setRunning(true);
+    if (!m_turn.isActive()) {
+        m_turn.start();
+    }
+}
+
+void StagedBuild::addSlices(int count, int chunk, std::function<void(int, int)> build) {
+    if (count <= 0) {
+        return;
+    }
+    chunk = std::max(1, chunk);
+    const int first = std::min(count, chunk);
+    const uint64_t before = m_generation;
+    build(0, first);
+    if (before != m_generation) {
+        return;  // the first slice cancelled the build
+    }
+    // Each slice queues the next one, so steps added meanwhile wait their turn
+    // behind the whole list.
+    auto shared = std::make_shared<std::function<void(int, int)>>(std::move(build));
+    auto slice = std::make_shared<std::function<void(int)>>();
+    const uint64_t generation = m_generation;
+    *slice = [this, shared, count, chunk, generation, weak = std::weak_ptr(slice)](int begin) {
+        const int end = std::min(count, begin + chunk);
+        (*shared)(begin, end);
+        if (end < count && generation == m_generation) {
+            if (auto next = weak.lock()) {
+                m_steps.push_front([next, end] { (*next)(end); });
+            }
+        }
+    };
+    if (first < count) {
+        add([slice, first] { (*slice)(first); });
+    }
+}
+
+void StagedBuild::cancel() {
+    ++m_generation;
+    m_steps.clear();
+    m_turn.stop();
+    setRunning(false);
+}
+
+void StagedBuild::runNext() {
+    if (m_steps.empty()) {
+        return;
+    }
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    step();
+    if (!m_steps.empty()) {
+        m_turn.start();
+        return;
+    }
+    setRunning(false);
+    Q_EMIT finished();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+// Builds a widget tree a piece per turn of the event loop, so that no turn
+// holds the window for long: the frame shows at once and the pieces follow.
+// Steps run in the order added, one per turn; a step may add more. Lives as
+// long as its owner (a child of it): nothing runs after the owner is gone.
+// cancel() drops what has not run yet, as a change of what is shown must
+// (a new business never gets widgets of the old one).
+class StagedBuild : public QObject {
+    Q_OBJECT
+
+public:
+    using Step = std::function<void()>;
+
+    explicit StagedBuild(QObject* owner);
+    ~StagedBuild() override;
+
+    // Runs `step` on a later turn, after the steps added before it.
+    void add(Step step);
+    // Runs `build(begin, end)` over [0, count) in slices of `chunk`, one
+    // slice per turn, the first one now.
+    void addSlices(int count, int chunk, std::function<void(int begin, int end)> build);
+    // Drops the steps not run yet; `finished` is not sent for them.
+    void cancel();
+    bool isRunning() const { return !m_steps.empty(); }
+
+    // Builds with steps waiting, in the whole process (tests wait for none).
+    static int runningCount();
+
+Q_SIGNALS:
+    // The last step waiting has run.
+    void finished();
+
+private:
+    void runNext();
+    void setRunning(bool running);
+
+    QTimer m_turn;
+    std::deque<Step> m_steps;
+    bool m_counted = false;
+    uint64_t m_generation = 0;  // moves on with each cancel()
+};
