@@ -11,10 +11,6 @@
 
 namespace {
 
-using std::chrono::microseconds;
-using std::chrono::milliseconds;
-using std::chrono::seconds;
-
 struct BytesRow {
     std::string name;
     double bytes;
@@ -68,7 +64,7 @@ TEST(FormatEta, ACrawlingSpeedStillGivesAText) {
 
 struct DurationRow {
     std::string name;
-    microseconds duration;
+    std::chrono::microseconds duration;
     QString text;
 };
 
@@ -80,15 +76,15 @@ TEST_P(FormatDuration, CutsTheFractionAndDropsSecondsFromAnHourOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, FormatDuration,
-    ::testing::Values(DurationRow{"zero", seconds(0), u"0sn"_qs},
-                      DurationRow{"seconds", seconds(45), u"45sn"_qs},
-                      DurationRow{"fractionCut", milliseconds(59999), u"59sn"_qs},
-                      DurationRow{"oneMinute", seconds(60), u"1dk 0sn"_qs},
-                      DurationRow{"minutesAndSeconds", seconds(187), u"3dk 7sn"_qs},
-                      DurationRow{"justUnderAnHour", seconds(3599), u"59dk 59sn"_qs},
-                      DurationRow{"oneHour", seconds(3600), u"1sa 0dk"_qs},
-                      DurationRow{"hoursAndMinutes", seconds(7500), u"2sa 5dk"_qs},
-                      DurationRow{"negativeReadsZero", seconds(-5), u"0sn"_qs}),
+    ::testing::Values(DurationRow{"zero", std::chrono::seconds(0), u"0sn"_qs},
+                      DurationRow{"seconds", std::chrono::seconds(45), u"45sn"_qs},
+                      DurationRow{"fractionCut", std::chrono::milliseconds(59999), u"59sn"_qs},
+                      DurationRow{"oneMinute", std::chrono::seconds(60), u"1dk 0sn"_qs},
+                      DurationRow{"minutesAndSeconds", std::chrono::seconds(187), u"3dk 7sn"_qs},
+                      DurationRow{"justUnderAnHour", std::chrono::seconds(3599), u"59dk 59sn"_qs},
+                      DurationRow{"oneHour", std::chrono::seconds(3600), u"1sa 0dk"_qs},
+                      DurationRow{"hoursAndMinutes", std::chrono::seconds(7500), u"2sa 5dk"_qs},
+                      DurationRow{"negativeReadsZero", std::chrono::seconds(-5), u"0sn"_qs}),
     [](const auto& row) { return row.param.name; });
 
 struct CompletedRow {
