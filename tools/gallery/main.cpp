@@ -107,9 +107,12 @@ int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSiz
         check.setResizedInspection(
             kNarrowWindow, [&unreadable](const GalleryPage& page, QWidget* shown, const QImage&,
                                          bool) {
-                unreadable += ReadabilityCheck::describe(
-                    ReadabilityCheck::cutTexts(shown),
-                    page.name + QStringLiteral(" %1x%2").arg(shown->width()).arg(shown->height()));
+                const QString where =
+                    page.name + QStringLiteral(" %1x%2").arg(shown->width()).arg(shown->height());
+                unreadable += ReadabilityCheck::describe(ReadabilityCheck::cutTexts(shown), where);
+                // Last, as opening drop-downs moves the keyboard focus the pictures show.
+                unreadable +=
+                    ReadabilityCheck::describe(ReadabilityCheck::shortPopups(shown), where);
             });
     }
     for (const GalleryPage& page : pages) {
