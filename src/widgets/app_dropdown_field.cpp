@@ -106,7 +106,8 @@ void AppDropdownField::placeChildren() {
                          titleHeight);
     m_title->raise();
     if (errorText()) {
-        errorLabel()->setGeometry(AppFormField::kPaddingH, frame.bottom() + 1 + AppFormField::kErrorGap, room,
+        errorLabel()->setGeometry(AppFormField::kPaddingH,
+                                  frame.bottom() + 1 + AppFormField::kErrorGap, room,
                                   errorLabel()->heightForWidth(room));
     }
 }

@@ -228,7 +228,7 @@ void AppFormField::placeChildren() {
     if (errorText()) {
         const int w = std::max(1, width() - 2 * kPaddingH);
         errorLabel()->setGeometry(kPaddingH, int(box.bottom()) + kErrorGap, w,
-                             errorLabel()->heightForWidth(w));
+                                  errorLabel()->heightForWidth(w));
     }
 }
 

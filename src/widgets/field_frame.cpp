@@ -39,8 +39,8 @@ void paint(QPainter& painter, const QRectF& box, const FieldFrameState& state, q
     outline.addRoundedRect(edge, kRadius - borderWidth / 2, kRadius - borderWidth / 2);
     if (gapWidth > 0) {
         QRegion keep(box.toAlignedRect().adjusted(-2, -2, 2, 2));
-        keep -= QRect(int(gapLeft), int(box.top()) - 2, int(std::ceil(gapWidth)),
-                      int(borderWidth) + 3);
+        keep -=
+            QRect(int(gapLeft), int(box.top()) - 2, int(std::ceil(gapWidth)), int(borderWidth) + 3);
         painter.setClipRegion(keep);
     }
     painter.setPen(QPen(borderColor, borderWidth, state.readOnly ? Qt::DashLine : Qt::SolidLine));

@@ -12,8 +12,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStringListModel>
-#include <QWindow>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 

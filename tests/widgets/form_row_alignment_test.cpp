@@ -48,10 +48,10 @@ protected:
 TEST_P(FormRowAlignment, TheDropdownsBoxIsLevelWithTheFieldsBox) {
     const FormRowCase& row = GetParam();
     auto* column = new QVBoxLayout(&window);
-    auto* field = new AppFormField(nullptr, QStringLiteral("Kaynak"),
-                                   AppFormFieldOptions{.validator = [](const QString&) {
-                                       return std::optional<QString>(QStringLiteral("Zorunlu alan"));
-                                   }});
+    auto* field = new AppFormField(
+        nullptr, QStringLiteral("Kaynak"), AppFormFieldOptions{.validator = [](const QString&) {
+            return std::optional<QString>(QStringLiteral("Zorunlu alan"));
+        }});
     field->setText(row.fieldText);
     auto* dropdown = new AppDropdownField(QStringLiteral("Öncelik"), [](int) {
         return std::optional<QString>(QStringLiteral("Lütfen bir öncelik seçin"));

@@ -1,17 +1,17 @@
 // A click that closes a suggestion field's offers reaches what lies under it:
 // the field clicked gets the keyboard, not the field the offers belonged to.
 
+#include "widgets/suggestion_field.h"
 #include "component_test_fixture.h"
 #include "widgets/app_form_field.h"
-#include "widgets/suggestion_field.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "support/run_coroutine.h"
@@ -40,8 +40,8 @@ protected:
         row->addLayout(left);
         row->addLayout(right);
         source = new SuggestionField(nullptr, QStringLiteral("Kaynak"));
-        source->setSuggestions({QStringLiteral("SERVIS"), QStringLiteral("SORUNLU"),
-                                QStringLiteral("SAHA")});
+        source->setSuggestions(
+            {QStringLiteral("SERVIS"), QStringLiteral("SORUNLU"), QStringLiteral("SAHA")});
         department = new SuggestionField(nullptr, QStringLiteral("Departman"));
         department->setSuggestions({QStringLiteral("Makineler")});
         note = new AppFormField(nullptr, QStringLiteral("Not"));
@@ -62,6 +62,16 @@ protected:
             field->completer()->popup()->hide();
         }
         ComponentTest::TearDown();
+    }
+
+    // Types into the first field; its offers open.
+    QAbstractItemView* typeIntoSource(const QString& text) {
+        QLineEdit* typedInto = source->field()->lineEdit();
+        typedInto->setFocus();
+        QTest::keyClicks(typedInto, text);
+        QAbstractItemView* offers = source->completer()->popup();
+        waitUntil([&] { return offers->isVisible(); });
+        return offers;
     }
 
     // A click in the middle of `target`, through the window as a pointer gives it.
@@ -87,50 +97,45 @@ class SuggestionFieldNextClick : public SuggestionFieldClickTest,
                                  public ::testing::WithParamInterface<SuggestionClickRow> {};
 
 TEST_P(SuggestionFieldNextClick, TheClickClosingTheOffersReachesTheWidgetUnderIt) {
-    QLineEdit* typedInto = source->field()->lineEdit();
-    typedInto->setFocus();
-    QTest::keyClicks(typedInto, QStringLiteral("S"));
-    QAbstractItemView* offers = source->completer()->popup();
-    ASSERT_TRUE(waitUntil([&] { return offers->isVisible(); }));
+    QAbstractItemView* offers = typeIntoSource(QStringLiteral("S"));
+    ASSERT_TRUE(offers->isVisible());
 
     switch (GetParam().clicked) {
-    case ClickedNext::PlainField:
-        clickThroughWindow(note->lineEdit());
-        EXPECT_FALSE(offers->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), note->lineEdit());
-        typeThroughWindow(QStringLiteral("abc"));
-        EXPECT_EQ(note->text(), QStringLiteral("abc"));
-        break;
-    case ClickedNext::OtherSuggestionField:
-        clickThroughWindow(department->field()->lineEdit());
-        EXPECT_FALSE(offers->isVisible());
-        // Its own offers open on it and pass the keys on to it.
-        EXPECT_TRUE(department->completer()->popup()->isVisible());
-        typeThroughWindow(QStringLiteral("mak"));
-        EXPECT_EQ(department->field()->text(), QStringLiteral("mak"));
-        break;
-    case ClickedNext::Button:
-        clickThroughWindow(button);
-        EXPECT_FALSE(offers->isVisible());
-        EXPECT_EQ(buttonClicks, 1);
-        break;
+        case ClickedNext::PlainField:
+            clickThroughWindow(note->lineEdit());
+            EXPECT_FALSE(offers->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), note->lineEdit());
+            typeThroughWindow(QStringLiteral("abc"));
+            EXPECT_EQ(note->text(), QStringLiteral("abc"));
+            break;
+        case ClickedNext::OtherSuggestionField:
+            clickThroughWindow(department->field()->lineEdit());
+            EXPECT_FALSE(offers->isVisible());
+            // Its own offers open on it and pass the keys on to it.
+            EXPECT_TRUE(department->completer()->popup()->isVisible());
+            typeThroughWindow(QStringLiteral("mak"));
+            EXPECT_EQ(department->field()->text(), QStringLiteral("mak"));
+            break;
+        case ClickedNext::Button:
+            clickThroughWindow(button);
+            EXPECT_FALSE(offers->isVisible());
+            EXPECT_EQ(buttonClicks, 1);
+            break;
     }
     EXPECT_EQ(source->field()->text(), QStringLiteral("S"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NextWidgets, SuggestionFieldNextClick,
-    ::testing::Values(SuggestionClickRow{"aPlainField", ClickedNext::PlainField},
-                      SuggestionClickRow{"anotherSuggestionField", ClickedNext::OtherSuggestionField},
-                      SuggestionClickRow{"aButton", ClickedNext::Button}),
-    RowName{});
+INSTANTIATE_TEST_SUITE_P(NextWidgets, SuggestionFieldNextClick,
+                         ::testing::Values(SuggestionClickRow{"aPlainField",
+                                                              ClickedNext::PlainField},
+                                           SuggestionClickRow{"anotherSuggestionField",
+                                                              ClickedNext::OtherSuggestionField},
+                                           SuggestionClickRow{"aButton", ClickedNext::Button}),
+                         RowName{});
 
 TEST_F(SuggestionFieldClickTest, AClickOnAnOfferStillChoosesIt) {
-    QLineEdit* typedInto = source->field()->lineEdit();
-    typedInto->setFocus();
-    QTest::keyClicks(typedInto, QStringLiteral("SO"));
-    QAbstractItemView* offers = source->completer()->popup();
-    ASSERT_TRUE(waitUntil([&] { return offers->isVisible(); }));
+    QAbstractItemView* offers = typeIntoSource(QStringLiteral("SO"));
+    ASSERT_TRUE(offers->isVisible());
     const QRect row = offers->visualRect(offers->model()->index(0, 0));
     QTest::mouseClick(offers->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(source->field()->text(), QStringLiteral("SORUNLU"));

@@ -10,8 +10,8 @@
 #include "widgets/elided_label.h"
 #include "widgets/records/pending_tag.h"
 
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QVBoxLayout>
 
 namespace {
@@ -124,5 +124,6 @@ QStringList SiteParameterCard::badges(const Parameter& parameter) {
 
 QString SiteParameterCard::priceBadgeText(double price, const std::optional<QString>& currency) {
     // As money() writes it, and a price beyond what it holds still gets a text.
-    return TurkishFormat::numberUpToOrPlain(price, 2, 2) + u' ' + TurkishFormat::currencySign(currency);
+    return TurkishFormat::numberUpToOrPlain(price, 2, 2) + u' ' +
+           TurkishFormat::currencySign(currency);
 }

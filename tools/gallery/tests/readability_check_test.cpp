@@ -73,10 +73,15 @@ void PrintTo(const CutCase& row, std::ostream* out) {
 std::vector<CutCase> cutCases() {
     return {
         {"LabelThatFits",
-         [](QWidget* page) { readabilityLabel(page, QStringLiteral("Mevcut Miktar"), {10, 10, 300, 24}); },
+         [](QWidget* page) {
+             readabilityLabel(page, QStringLiteral("Mevcut Miktar"), {10, 10, 300, 24});
+         },
          false},
         {"LabelNarrowerThanItsText",
-         [](QWidget* page) { readabilityLabel(page, kLongText, {10, 10, 60, 24}); }, true},
+         [](QWidget* page) {
+             readabilityLabel(page, kLongText, {10, 10, 60, 24});
+         },
+         true},
         {"LabelLowerThanItsLine",
          [](QWidget* page) {
              readabilityLabel(page, QStringLiteral("08:00"), {10, 10, 100, 24},
@@ -181,7 +186,10 @@ std::vector<CutCase> cutCases() {
          },
          true},
         {"HiddenLabelIsNotRead",
-         [](QWidget* page) { readabilityLabel(page, kLongText, {10, 10, 60, 24})->hide(); }, false},
+         [](QWidget* page) {
+             readabilityLabel(page, kLongText, {10, 10, 60, 24})->hide();
+         },
+         false},
     };
 }
 
