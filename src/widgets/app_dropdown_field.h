@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/field_frame.h"
 #include "widgets/validated_field.h"
 
 #include <QWidget>
@@ -10,8 +11,10 @@
 class ElidedLabel;
 class QComboBox;
 
-// A labelled drop-down of a form: the label above, the choices, and the
-// message of a failed check under it when the form is submitted. The check
+// A labelled drop-down of a form, boxed as a one-line `AppFormField` is: the
+// same box at the same height under the same room, its label floating on the
+// box's top edge, and the message of a failed check under it when the form is
+// submitted. Beside a text field its box lines up with the field's. The check
 // is given the chosen entry's index (-1 for none).
 class AppDropdownField : public QWidget, public ValidatedField {
     Q_OBJECT
@@ -22,18 +25,29 @@ public:
     explicit AppDropdownField(const QString& label, Check check = {}, QWidget* parent = nullptr);
 
     QComboBox* comboBox() const { return m_choices; }
-    ElidedLabel* errorLabel() const { return m_error; }
+    ElidedLabel* titleLabel() const { return m_title; }
+    // The outlined box the choices are shown in.
+    QRect box() const;
 
     bool validate() override;
-    void clearValidation() override;
-    std::optional<QString> errorText() const override { return m_errorText; }
     QWidget* focusTarget() override;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void showError(const std::optional<QString>& message);
+    void errorChanged() override;
+    FieldFrameState frameState() const;
+    void refreshState();
+    void placeChildren();
 
     Check m_check;
     QComboBox* m_choices;
-    ElidedLabel* m_error;
-    std::optional<QString> m_errorText;
+    ElidedLabel* m_title;
 };

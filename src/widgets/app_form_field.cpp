@@ -6,6 +6,7 @@
 #include "config/app_tokens.h"
 #include "widgets/animations/implicit_tween.h"
 #include "widgets/elided_label.h"
+#include "widgets/field_frame.h"
 #include "widgets/icon_glyph_painter.h"
 #include "widgets/max_length_filter.h"
 #include "widgets/text_controller.h"
@@ -15,7 +16,6 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 
 #include <cmath>
@@ -25,7 +25,6 @@ namespace {
 constexpr int kFloatMs = 150;
 constexpr int kTextSize = 14;
 constexpr int kFloatingSize = 12;
-constexpr int kErrorGap = 4;
 
 QFont fieldFont() {
     return appFont(kTextSize);
@@ -42,11 +41,11 @@ constexpr const char* kBareTextEdit =
 AppFormField::AppFormField(TextController* controller, const QString& label,
                            AppFormFieldOptions options, QWidget* parent)
     : QWidget(parent)
+    , ValidatedField(makeFieldErrorLabel(this))
     , m_label(label)
     , m_labelWidth(QFontMetricsF(fieldFont()).horizontalAdvance(label))
     , m_options(std::move(options))
     , m_controller(controller ? controller : new TextController({}, this))
-    , m_error(makeFieldErrorLabel(this))
     , m_float(new ImplicitTween(0, kFloatMs, this)) {
     buildEditor();
     setFocusProxy(editor());
@@ -133,19 +132,10 @@ FieldValidator AppFormField::effectiveValidator() const {
 
 bool AppFormField::validate() {
     const FieldValidator validator = effectiveValidator();
-    const std::optional<QString> message = validator ? validator(text()) : std::nullopt;
-    showError(message);
-    return !message;
+    return showError(validator ? validator(text()) : std::nullopt);
 }
 
-void AppFormField::clearValidation() {
-    showError(std::nullopt);
-}
-
-void AppFormField::showError(const std::optional<QString>& message) {
-    m_errorText = message;
-    m_error->setText(message.value_or(QString()));
-    m_error->setVisible(message.has_value());
+void AppFormField::errorChanged() {
     updateGeometry();
     placeChildren();
     update();
@@ -192,6 +182,18 @@ int AppFormField::editorHeight() const {
     return int(std::ceil(lines * metrics.lineSpacing())) + (m_area ? 2 : 0);
 }
 
+int AppFormField::singleLineBoxHeight() {
+    return 2 * kPaddingV + int(std::ceil(QFontMetricsF(fieldFont()).lineSpacing()));
+}
+
+QFont AppFormField::textFont() {
+    return fieldFont();
+}
+
+QFont AppFormField::floatingLabelFont() {
+    return appFont(kFloatingSize);
+}
+
 QRectF AppFormField::boxRect() const {
     return QRectF(0, kLabelRoom, width(), 2 * kPaddingV + editorHeight());
 }
@@ -202,8 +204,8 @@ int AppFormField::prefixRoom() const {
 
 QSize AppFormField::sizeHint() const {
     int h = kLabelRoom + 2 * kPaddingV + editorHeight() + kBelow;
-    if (m_errorText) {
-        h += kErrorGap + m_error->heightForWidth(std::max(1, width() - 2 * kPaddingH));
+    if (errorText()) {
+        h += kErrorGap + errorLabel()->heightForWidth(std::max(1, width() - 2 * kPaddingH));
     }
     return QSize(240, h);
 }
@@ -223,39 +225,22 @@ void AppFormField::placeChildren() {
     const QRectF box = boxRect();
     editor()->setGeometry(
         box.adjusted(kPaddingH + prefixRoom(), kPaddingV, -kPaddingH, -kPaddingV).toRect());
-    if (m_errorText) {
+    if (errorText()) {
         const int w = std::max(1, width() - 2 * kPaddingH);
-        m_error->setGeometry(kPaddingH, int(box.bottom()) + kErrorGap, w,
-                             m_error->heightForWidth(w));
+        errorLabel()->setGeometry(kPaddingH, int(box.bottom()) + kErrorGap, w,
+                                  errorLabel()->heightForWidth(w));
     }
 }
 
 void AppFormField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // A read-only field shows no focus: it cannot be typed into.
-    const bool readOnly = m_options.readOnly;
-    const bool focused = hasEditorFocus() && !readOnly;
-    const bool error = m_errorText.has_value();
+    FieldFrameState state;
+    state.enabled = isEnabled();
+    state.focused = hasEditorFocus();
+    state.error = errorText().has_value();
+    state.readOnly = m_options.readOnly;
     const QRectF box = boxRect();
-
-    QColor borderColor = AppTokens::border();
-    qreal borderWidth = 1;
-    if (!isEnabled()) {
-        borderColor = AppColors::withOpacity(AppTokens::textDisabled(), 0.3);
-    } else if (error) {
-        borderColor = QColor::fromRgba(AppColors::kDanger);
-        borderWidth = focused ? 2 : 1.5;
-    } else if (focused) {
-        borderColor = AppTokens::accentReadable();
-        borderWidth = 2;
-    }
-
-    QPainterPath fill;
-    fill.addRoundedRect(box, 8, 8);
-    // Read-only: a muted fill and a dashed outline instead of the input's.
-    painter.fillPath(fill, readOnly ? AppColors::withOpacity(AppTokens::raisedBg(), 0.6)
-                                    : AppTokens::formFieldBg());
 
     // The label: resting on the text line, or floating on the top edge.
     const double t = m_float->value();
@@ -268,25 +253,11 @@ void AppFormField::paintEvent(QPaintEvent*) {
     const qreal centerY = restY + (floatY - restY) * t;
     // Resting after the prefix icon, floating on the edge where the outline starts.
     const qreal left = box.left() + kPaddingH + prefixRoom() * (1.0 - t);
-
-    const QRectF edge =
-        box.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
-    QPainterPath outline;
-    outline.addRoundedRect(edge, 8 - borderWidth / 2, 8 - borderWidth / 2);
-    painter.save();
-    if (t > 0 && !m_label.isEmpty()) {
-        // A gap in the top edge where the floating label sits.
-        const qreal gap = (labelWidth + 8) * t;
-        QRegion keep(rect());
-        keep -= QRect(int(left - 4), 0, int(std::ceil(gap)), int(box.top() + borderWidth + 1));
-        painter.setClipRegion(keep);
-    }
-    painter.setPen(QPen(borderColor, borderWidth, readOnly ? Qt::DashLine : Qt::SolidLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outline);
-    painter.restore();
+    const bool gap = t > 0 && !m_label.isEmpty();
+    FieldFrame::paint(painter, box, state, left - 4, gap ? (labelWidth + 8) * t : 0);
 
     if (m_options.prefixIcon) {
+        const bool focused = state.focused && !state.readOnly;
         const QColor iconColor = !isEnabled() ? AppTokens::textDisabled()
                                  : focused    ? AppTokens::accentReadable()
                                               : AppTokens::textSecondary();
@@ -296,19 +267,11 @@ void AppFormField::paintEvent(QPaintEvent*) {
     }
 
     if (!m_label.isEmpty()) {
-        QColor labelColor = AppTokens::textSecondary();
-        if (!isEnabled()) {
-            labelColor = AppTokens::textDisabled();
-        } else if (error && t > 0.5) {
-            labelColor = AppTokens::readable(QColor::fromRgba(AppColors::kDanger));
-        } else if (t > 0.5) {
-            labelColor = AppTokens::accentReadable();
-        }
         painter.save();
         painter.translate(left, centerY);
         painter.scale(scale, scale);
         painter.setFont(font);
-        painter.setPen(labelColor);
+        painter.setPen(FieldFrame::labelColor(state, t > 0.5));
         const qreal baseline = (metrics.ascent() - metrics.descent()) / 2;
         painter.drawText(QPointF(0, baseline), m_label);
         painter.restore();

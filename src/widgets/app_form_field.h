@@ -4,6 +4,7 @@
 #include "widgets/text_controller.h"
 #include "widgets/validated_field.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -44,6 +45,8 @@ public:
     static constexpr int kPaddingH = 14;
     static constexpr int kPaddingV = 13;
     static constexpr int kBelow = 12;
+    // Between the box and a message under it.
+    static constexpr int kErrorGap = 4;
     static constexpr int kPrefixIconSize = 20;
     static constexpr int kPrefixGap = 10;
 
@@ -61,15 +64,19 @@ public:
     QLineEdit* lineEdit() const { return m_line; }
     QPlainTextEdit* textEdit() const { return m_area; }
     QWidget* editor() const;
-    ElidedLabel* errorLabel() const { return m_error; }
 
     bool isLabelFloating() const;
+    // The outlined box, under the room the floating label takes.
+    QRect box() const { return boxRect().toRect(); }
+    // The box of a one-line field and the text in it: inputs of other kinds
+    // beside a field take the same.
+    static int singleLineBoxHeight();
+    static QFont textFont();
+    static QFont floatingLabelFont();
     // The validator in force: the field's own, else the required check.
     FieldValidator effectiveValidator() const;
 
     bool validate() override;
-    void clearValidation() override;
-    std::optional<QString> errorText() const override { return m_errorText; }
     QWidget* focusTarget() override { return editor(); }
 
     QSize sizeHint() const override;
@@ -83,7 +90,7 @@ protected:
 
 private:
     void buildEditor();
-    void showError(const std::optional<QString>& message);
+    void errorChanged() override;
     void refreshFloat();
     void placeChildren();
     QRectF boxRect() const;
@@ -99,7 +106,5 @@ private:
     QPointer<TextController> m_controller;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_area = nullptr;
-    ElidedLabel* m_error;
-    std::optional<QString> m_errorText;
     ImplicitTween* m_float;
 };

@@ -4,12 +4,16 @@
 #include "widgets/text_controller.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QStringListModel>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -45,6 +49,11 @@ SuggestionField::SuggestionField(TextController* text, const QString& label, con
             });
     connect(line, &QLineEdit::textEdited, this, [this] { offer(true); });
     line->installEventFilter(this);
+    // Watched before the completer (the filter installed last runs first), which
+    // would swallow the press that closes the offers.
+    QAbstractItemView* popup = m_completer->popup();
+    popup->setAttribute(Qt::WA_NoMouseReplay);
+    popup->installEventFilter(this);
 }
 
 QStringList SuggestionField::offersFor(const QStringList& suggestions, const QString& typed) {
@@ -83,7 +92,43 @@ void SuggestionField::offer(bool open) {
     }
 }
 
+void SuggestionField::passPressOn(const QMouseEvent& press) {
+    const QPoint at = press.globalPosition().toPoint();
+    QWidget* target = QApplication::widgetAt(at);
+    QWindow* handle = target ? target->window()->windowHandle() : nullptr;
+    if (!handle || target->window() != window()) {
+        return;
+    }
+    // Closing the offers gave the keyboard back to this field: the press
+    // gives it to what it lands on, as it would without offers open.
+    QPointer<QWidget> takesFocus;
+    for (QWidget* up = target; up && !up->isWindow(); up = up->parentWidget()) {
+        if (up->isEnabled() && (up->focusPolicy() & Qt::ClickFocus)) {
+            takesFocus = up;
+            break;
+        }
+    }
+    // Through the window, so that the release goes where the press went.
+    QMouseEvent again(press.type(), QPointF(handle->mapFromGlobal(at)), press.globalPosition(),
+                      press.button(), press.buttons(), press.modifiers(), press.pointingDevice());
+    QCoreApplication::sendEvent(handle, &again);
+    // After the press: a suggestion field taking the keyboard opens its own offers.
+    if (takesFocus) {
+        takesFocus->setFocus(Qt::MouseFocusReason);
+    }
+}
+
 bool SuggestionField::eventFilter(QObject* watched, QEvent* event) {
+    QAbstractItemView* popup = m_completer->popup();
+    if (watched == popup && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (!popup->rect().contains(press->position().toPoint())) {
+            // The press that closes the offers is also a press on what lies under them.
+            popup->hide();
+            passPressOn(*press);
+            return true;
+        }
+    }
     // Focus coming back from the closed panel does not open it again.
     if (watched == m_field->lineEdit() && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&

@@ -6,6 +6,7 @@
 
 class AppFormField;
 class QCompleter;
+class QMouseEvent;
 class QStringListModel;
 class TextController;
 
@@ -38,6 +39,7 @@ protected:
 
 private:
     void offer(bool open);
+    void passPressOn(const QMouseEvent& press);
 
     AppFormField* m_field;
     QStringList m_suggestions;

@@ -17,3 +17,11 @@ ElidedLabel* makeFieldErrorLabel(QWidget* parent) {
     label->hide();
     return label;
 }
+
+bool ValidatedField::showError(const std::optional<QString>& message) {
+    m_errorText = message;
+    m_errorLabel->setText(message.value_or(QString()));
+    m_errorLabel->setVisible(message.has_value());
+    errorChanged();
+    return !message;
+}

@@ -104,13 +104,15 @@ int checkThemeSwitch(ThemeController& theme, const QString& pageName, const QSiz
                                                              where);
                 }
             });
-        check.setResizedInspection(
-            kNarrowWindow, [&unreadable](const GalleryPage& page, QWidget* shown, const QImage&,
-                                         bool) {
-                unreadable += ReadabilityCheck::describe(
-                    ReadabilityCheck::cutTexts(shown),
-                    page.name + QStringLiteral(" %1x%2").arg(shown->width()).arg(shown->height()));
-            });
+        check.setResizedInspection(kNarrowWindow, [&unreadable](const GalleryPage& page,
+                                                                QWidget* shown, const QImage&,
+                                                                bool) {
+            const QString where =
+                page.name + QStringLiteral(" %1x%2").arg(shown->width()).arg(shown->height());
+            unreadable += ReadabilityCheck::describe(ReadabilityCheck::cutTexts(shown), where);
+            // Last, as opening drop-downs moves the keyboard focus the pictures show.
+            unreadable += ReadabilityCheck::describe(ReadabilityCheck::shortPopups(shown), where);
+        });
     }
     for (const GalleryPage& page : pages) {
         for (const ThemeSwitchDifference& d : check.run(page, size)) {

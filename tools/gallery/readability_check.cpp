@@ -8,6 +8,7 @@
 #include "widgets/elided_label.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFontInfo>
@@ -28,6 +29,9 @@
 namespace {
 
 constexpr char kElidedOnPurpose[] = "galleryElidedOnPurpose";
+
+// An open drop-down shows this many entries at least (all of a shorter list).
+constexpr int kPopupRows = 8;
 
 // Rounding of text measures and antialiased edges.
 constexpr qreal kWidthSlack = 1.0;
@@ -221,13 +225,20 @@ std::optional<ShownText> toolButtonText(QToolButton* button) {
 }
 
 std::optional<ShownText> comboText(QComboBox* combo) {
-    if (combo->currentText().isEmpty() || combo->isEditable()) {
+    if (combo->isEditable()) {
         return std::nullopt;
     }
+    // The hint shown while nothing is chosen is measured for room, not colour.
+    const bool placeholder = combo->currentText().isEmpty();
     ShownText shown;
-    shown.text = combo->currentText();
+    shown.text = placeholder ? combo->placeholderText() : combo->currentText();
+    if (shown.text.isEmpty()) {
+        return std::nullopt;
+    }
     shown.font = combo->font();
-    shown.color = combo->palette().color(QPalette::ButtonText);
+    if (!placeholder) {
+        shown.color = combo->palette().color(QPalette::ButtonText);
+    }
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = false;
@@ -238,15 +249,36 @@ std::optional<ShownText> comboText(QComboBox* combo) {
     option.subControls = QStyle::SC_All;
     const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                       QStyle::SC_ComboBoxEditField, combo);
-    qreal needed = QFontMetricsF(shown.font).horizontalAdvance(shown.text);
+    const QFontMetricsF metrics(shown.font);
+    qreal needed = metrics.horizontalAdvance(shown.text);
     if (!option.currentIcon.isNull()) {
         needed += option.iconSize.width() + 4;
     }
+    const int lowest = combo->minimumSizeHint().height();
     if (needed > room.width() + kWidthSlack) {
         shown.cut = QStringLiteral("%1 px wide in %2 px").arg(std::ceil(needed)).arg(room.width());
+    } else if (combo->height() < lowest) {
+        shown.cut = QStringLiteral("%1 px high, needs %2 px").arg(combo->height()).arg(lowest);
+    } else if (tooShort(metrics.height(), room.height(), shown.font)) {
+        shown.cut = QStringLiteral("%1 px high in %2 px").arg(metrics.height()).arg(room.height());
     }
     shown.glyphs = room;
     return shown;
+}
+
+// The entries of an open drop-down its list shows whole.
+int wholePopupRows(const QComboBox* combo) {
+    const QAbstractItemView* view = combo->view();
+    const QRect shown = view->viewport()->rect();
+    int rows = 0;
+    for (int row = 0; row < combo->count(); ++row) {
+        const QRect at = view->visualRect(
+            combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex()));
+        if (!at.isEmpty() && shown.contains(at)) {
+            ++rows;
+        }
+    }
+    return rows;
 }
 
 std::optional<ShownText> elidedLabelText(ElidedLabel* label) {
@@ -464,6 +496,29 @@ QList<ReadabilityFinding> lowContrastTexts(QWidget* page, const QImage& picture)
                                  .arg(needed, 0, 'f', 1)});
         }
     });
+    return findings;
+}
+
+QList<ReadabilityFinding> shortPopups(QWidget* page) {
+    QList<ReadabilityFinding> findings;
+    const QList<QComboBox*> combos = page->findChildren<QComboBox*>();
+    for (QComboBox* combo : combos) {
+        if (!combo->isVisibleTo(page) || !combo->isEnabled() || combo->count() == 0 ||
+            shownPart(combo, combo->rect(), page, false).isEmpty()) {
+            continue;
+        }
+        combo->showPopup();
+        const int expected = std::min(combo->count(), kPopupRows);
+        const int rows = combo->view()->isVisible() ? wholePopupRows(combo) : 0;
+        combo->hidePopup();
+        if (rows < expected) {
+            findings.append({nameOf(combo, combo->currentText()),
+                             QStringLiteral("popup shows %1 of %2 entries whole, needs %3")
+                                 .arg(rows)
+                                 .arg(combo->count())
+                                 .arg(expected)});
+        }
+    }
     return findings;
 }
 

@@ -7,8 +7,9 @@
 class QWidget;
 
 // What a reader of a shown page cannot read: a text cut short (elided, wider
-// or taller than its rect, or cut by the widget it sits in) or a text whose
-// colour stands out too little from what is painted behind it.
+// or taller than its rect, or cut by the widget it sits in), a text whose
+// colour stands out too little from what is painted behind it, or a
+// drop-down list that opens too short.
 struct ReadabilityFinding {
     QString widget;   // class, object name and text
     QString problem;  // what is wrong, with the measures
@@ -25,6 +26,10 @@ QList<ReadabilityFinding> cutTexts(QWidget* page);
 // painted behind it in `picture`, the page as grabbed (3:1 for large text:
 // 24 px, or 18 px bold). Disabled controls are left out.
 QList<ReadabilityFinding> lowContrastTexts(QWidget* page, const QImage& picture);
+
+// Drop-downs of `page` whose list, opened, shows fewer entries whole than
+// it holds, up to 8 (a short list shows them all). Each is opened and closed again.
+QList<ReadabilityFinding> shortPopups(QWidget* page);
 
 // A page that shows how a text is cut on purpose marks the widget: it is
 // not a finding.

@@ -8,6 +8,7 @@
 #include "util/mount_guard.h"
 #include "util/number_text.h"
 #include "util/registry.h"
+#include "util/turkish_format.h"
 #include "widgets/app_dropdown_field.h"
 #include "widgets/app_filter_bar.h"
 #include "widgets/app_form_field.h"
@@ -220,11 +221,7 @@ std::optional<double> SiteParameterCrudPage::readPrice(const QString& text) {
 }
 
 QString SiteParameterCrudPage::priceFieldText(double price) {
-    try {
-        return NumberText::turkishUpTo(price, Decimal::kMaxScale);
-    } catch (const DecimalRangeError&) {
-        return SiteParameterCard::priceText(price);  // beyond any price; shown as stored
-    }
+    return TurkishFormat::numberUpToOrPlain(price, Decimal::kMaxScale);
 }
 
 QCoro::Task<> SiteParameterCrudPage::loadBesideFirstList() {

@@ -16,7 +16,6 @@
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
 #include "controllers/inventory/inventory_item_controller.h"
-#include "util/decimal.h"
 #include "util/registry.h"
 #include "util/turkish_format.h"
 #include "widgets/admin/focus_hint.h"
@@ -110,11 +109,7 @@ QString inventoryItemQuantityText(const InventoryItem& item) {
         return QStringLiteral("0");
     }
     // Whole numbers, half away from zero, without "-0".
-    try {
-        return TurkishFormat::number(quantity, 0);
-    } catch (const DecimalRangeError&) {
-        return QString::number(std::round(quantity), 'f', 0);
-    }
+    return TurkishFormat::numberUpToOrPlain(quantity, 0);
 }
 
 InventoryItemPickerSheet::InventoryItemPickerSheet(InventoryItemController& controller,

@@ -4,16 +4,14 @@
 #include "config/app_text_theme.h"
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
-#include "util/decimal.h"
 #include "util/turkish_format.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/cms/cms_card_frame.h"
 #include "widgets/elided_label.h"
 #include "widgets/records/pending_tag.h"
 
-#include <QHash>
 #include <QHBoxLayout>
-#include <QLocale>
+#include <QHash>
 #include <QVBoxLayout>
 
 namespace {
@@ -125,19 +123,7 @@ QStringList SiteParameterCard::badges(const Parameter& parameter) {
 }
 
 QString SiteParameterCard::priceBadgeText(double price, const std::optional<QString>& currency) {
-    const QString sign = TurkishFormat::currencySign(currency);
-    try {
-        return TurkishFormat::money(price, sign);
-    } catch (const DecimalRangeError&) {
-        return priceText(price) + u' ' + sign;
-    }
-}
-
-QString SiteParameterCard::priceText(double price) {
-    QString text = QLocale::c().toString(price, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') &&
-        !text.contains(u'i')) {
-        text += QStringLiteral(".0");
-    }
-    return text;
+    // As money() writes it, and a price beyond what it holds still gets a text.
+    return TurkishFormat::numberUpToOrPlain(price, 2, 2) + u' ' +
+           TurkishFormat::currencySign(currency);
 }

@@ -22,8 +22,6 @@ public:
     static QString typeLabel(const std::optional<QString>& type);
     // The badges in their order.
     static QStringList badges(const Parameter& parameter);
-    // The shortest decimal text of a price, a whole one with ".0" (1500.0).
-    static QString priceText(double price);
     // The price as money in its currency ("1.500,00 ₺", "25,00 USD").
     static QString priceBadgeText(double price, const std::optional<QString>& currency);
 };

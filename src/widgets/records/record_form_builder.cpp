@@ -35,8 +35,9 @@ QWidget* recordSideBySide(QWidget* left, QWidget* right) {
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(left, 1);
-    row->addWidget(right, 1);
+    // Boxes level at the top, also while one of the two shows a message under it.
+    row->addWidget(left, 1, Qt::AlignTop);
+    row->addWidget(right, 1, Qt::AlignTop);
     return pair;
 }
 

@@ -21,7 +21,7 @@ FieldValidator notBlank(QString message);
 
 // The trimmed text; none when nothing is left.
 std::optional<QString> recordTextOrNone(const TextController* text);
-// Two inputs in one row, each taking half of it.
+// Two inputs in one row, each taking half of it, their boxes level.
 QWidget* recordSideBySide(QWidget* left, QWidget* right);
 
 // Puts a record page's inputs into its form, in order. In delete mode every

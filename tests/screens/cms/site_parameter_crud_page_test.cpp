@@ -303,6 +303,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 .price = 1500.0},
                                u"Ürün / Hizmet (Vitrin)"_qs,
                                {u"Site A"_qs, u"1.500,00 ₺"_qs}},
+                      // Beyond what money holds: a text (the double in 17 digits), no throw.
+                      CardCase{"PriceBeyondMoney",
+                               {.type = u"URUN_HIZMET"_qs, .price = 1e39},
+                               u"Ürün / Hizmet (Vitrin)"_qs,
+                               {QString(), u"9.9999999999999994e+38 ₺"_qs}},
                       CardCase{"SoldOutWithoutPrice",
                                {.type = u"URUN_HIZMET"_qs, .available = false},
                                u"Ürün / Hizmet (Vitrin)"_qs,

@@ -5,6 +5,7 @@
 #include "widgets/app_form_field.h"
 #include "widgets/elided_label.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -72,10 +73,15 @@ void PrintTo(const CutCase& row, std::ostream* out) {
 std::vector<CutCase> cutCases() {
     return {
         {"LabelThatFits",
-         [](QWidget* page) { readabilityLabel(page, QStringLiteral("Mevcut Miktar"), {10, 10, 300, 24}); },
+         [](QWidget* page) {
+             readabilityLabel(page, QStringLiteral("Mevcut Miktar"), {10, 10, 300, 24});
+         },
          false},
         {"LabelNarrowerThanItsText",
-         [](QWidget* page) { readabilityLabel(page, kLongText, {10, 10, 60, 24}); }, true},
+         [](QWidget* page) {
+             readabilityLabel(page, kLongText, {10, 10, 60, 24});
+         },
+         true},
         {"LabelLowerThanItsLine",
          [](QWidget* page) {
              readabilityLabel(page, QStringLiteral("08:00"), {10, 10, 100, 24},
@@ -163,8 +169,27 @@ std::vector<CutCase> cutCases() {
              combo->setGeometry(10, 10, 300, 30);
          },
          false},
+        {"DropDownLowerThanItsText",
+         [](QWidget* page) {
+             auto* combo = new QComboBox(page);
+             combo->addItem(QStringLiteral("Personel"));
+             combo->setGeometry(10, 10, 300, 12);
+         },
+         true},
+        {"DropDownHintNarrowerThanIt",
+         [](QWidget* page) {
+             auto* combo = new QComboBox(page);
+             combo->setPlaceholderText(QStringLiteral("Demirbaş seçin..."));
+             combo->addItem(QStringLiteral("A"));
+             combo->setCurrentIndex(-1);
+             combo->setGeometry(10, 10, 60, 30);
+         },
+         true},
         {"HiddenLabelIsNotRead",
-         [](QWidget* page) { readabilityLabel(page, kLongText, {10, 10, 60, 24})->hide(); }, false},
+         [](QWidget* page) {
+             readabilityLabel(page, kLongText, {10, 10, 60, 24})->hide();
+         },
+         false},
     };
 }
 
@@ -237,5 +262,54 @@ TEST(ReadabilityContrast, MeasuresAButtonOnItsOwnFill) {
     ASSERT_EQ(findings.size(), 1);
     EXPECT_TRUE(findings[0].problem.contains(QStringLiteral("#ff6d00"))) << findings[0].problem.toStdString();
 }
+
+struct PopupCase {
+    std::string name;
+    int entries;
+    // A style sheet of the drop-down's own.
+    QString style;
+    int maxVisible;
+    bool tooShort;
+};
+
+void PrintTo(const PopupCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// The list kind of popup; the menu kind took the field's padding as its
+// margins and left about one entry and a half.
+constexpr char kListPopup[] = "QComboBox { combobox-popup: 0; padding: 13px 14px; }";
+constexpr char kPaddedMenuPopup[] = "QComboBox { combobox-popup: 1; padding: 13px 14px; }";
+
+const PopupCase kPopupCases[] = {
+    {"TwoEntriesAllShown", 2, kListPopup, 10, false},
+    {"TwentyEntriesTenShown", 20, kListPopup, 10, false},
+    {"TwentyEntriesThreeShown", 20, kListPopup, 3, true},
+    {"ShortListInAPaddedMenu", 2, kPaddedMenuPopup, 10, true},
+};
+
+class ReadabilityPopupTable : public ::testing::TestWithParam<PopupCase> {};
+
+TEST_P(ReadabilityPopupTable, FindsADropDownThatOpensTooShort) {
+    ReadabilityPage page;
+    auto* combo = new QComboBox(page.get());
+    combo->setStyleSheet(GetParam().style);
+    combo->setMaxVisibleItems(GetParam().maxVisible);
+    for (int i = 1; i <= GetParam().entries; ++i) {
+        combo->addItem(QStringLiteral("Personel %1").arg(i));
+    }
+    combo->setGeometry(10, 10, 300, 48);
+    page.cut();
+    const QList<ReadabilityFinding> findings = ReadabilityCheck::shortPopups(page.get());
+    EXPECT_EQ(!findings.isEmpty(), GetParam().tooShort)
+        << ReadabilityCheck::describe(findings, QStringLiteral("page")).join(u'\n').toStdString();
+    // The check leaves the drop-down closed.
+    EXPECT_FALSE(combo->view()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(DropDowns, ReadabilityPopupTable, ::testing::ValuesIn(kPopupCases),
+                         [](const ::testing::TestParamInfo<PopupCase>& row) {
+                             return row.param.name;
+                         });
 
 }  // namespace
