@@ -5,17 +5,17 @@
 // must replace what was done in the meantime).
 #pragma once
 
-#include <QCoroSignal>
 #include <QCoroTask>
+#include <QTimer>
 
 #include <chrono>
+#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
-
-#include "util/deadline_race.h"
+#include <utility>
 
 template <typename T>
 struct LateOutcome {
@@ -35,8 +35,18 @@ struct RaceState {
     bool finished = false;
     bool timedOut = false;
     LateHandler<T> onLate;
-    std::unique_ptr<DeadlineRace> race = std::make_unique<DeadlineRace>();
+    // The caller while it waits; whichever comes first resumes it.
+    std::coroutine_handle<> waiting;
 };
+
+// Resumes a waiting caller at once, never from a later turn of the event loop:
+// between the task's end and the caller going on, no request, worker or timer
+// would tell that work is still under way.
+inline void resumeRaceWaiter(std::coroutine_handle<>& waiting) {
+    if (const std::coroutine_handle<> caller = std::exchange(waiting, {})) {
+        caller.resume();
+    }
+}
 
 template <typename T>
 QCoro::Task<> runRace(QCoro::Task<T> task, std::shared_ptr<RaceState<T>> state) {
@@ -47,11 +57,35 @@ QCoro::Task<> runRace(QCoro::Task<T> task, std::shared_ptr<RaceState<T>> state) 
     }
     state->finished = true;
     if (!state->timedOut) {
-        Q_EMIT state->race->settled();
+        resumeRaceWaiter(state->waiting);
     } else if (state->onLate) {
         state->onLate(LateOutcome<T>{std::move(state->value), state->error});
     }
 }
+
+// The caller's wait for the task, up to the deadline.
+template <typename T>
+class RaceWait {
+public:
+    RaceWait(std::shared_ptr<RaceState<T>> state, std::chrono::milliseconds deadline)
+        : m_state(std::move(state)), m_deadline(deadline) {}
+
+    bool await_ready() const noexcept { return m_state->finished; }
+    void await_suspend(std::coroutine_handle<> caller) {
+        m_state->waiting = caller;
+        m_timer->setSingleShot(true);
+        QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(),
+                         [state = m_state] { resumeRaceWaiter(state->waiting); });
+        m_timer->start(m_deadline);
+    }
+    void await_resume() { m_timer->stop(); }
+
+private:
+    std::shared_ptr<RaceState<T>> m_state;
+    std::chrono::milliseconds m_deadline;
+    // Shared: the coroutine machinery may copy the awaiter it is given.
+    std::shared_ptr<QTimer> m_timer = std::make_shared<QTimer>();
+};
 
 }  // namespace deadline_detail
 
@@ -65,7 +99,8 @@ QCoro::Task<std::optional<T>> awaitWithDeadline(QCoro::Task<T> task,
     // nobody waits any more.
     deadline_detail::runRace(std::move(task), state);
     if (!state->finished) {
-        co_await qCoro(state->race.get(), &DeadlineRace::settled, deadline);
+        deadline_detail::RaceWait<T> wait(state, deadline);
+        co_await wait;
     }
     if (!state->finished) {
         state->timedOut = true;

@@ -28,12 +28,16 @@ void settlePagedLayouts(QWidget* widget) {
 }  // namespace
 
 ScrollPaging::ScrollPaging(QScrollArea* scroller, int distance, LoadNext loadNext)
-    : QObject(scroller), m_scroller(scroller), m_distance(distance), m_loadNext(std::move(loadNext)) {
+    : QObject(scroller)
+    , m_scroller(scroller)
+    , m_viewport(scroller->viewport())
+    , m_distance(distance)
+    , m_loadNext(std::move(loadNext)) {
     connect(scroller->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         m_held = false;  // the user asks again by scrolling
         check();
     });
-    scroller->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 void ScrollPaging::restart() {
@@ -60,7 +64,9 @@ bool ScrollPaging::nearEnd() const {
 }
 
 bool ScrollPaging::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_scroller->viewport() && event->type() == QEvent::Resize) {
+    // The viewport's last events come while the scroll area is being
+    // destroyed: nothing of the scroll area is asked here.
+    if (watched == m_viewport && event->type() == QEvent::Resize) {
         check();
     }
     return QObject::eventFilter(watched, event);

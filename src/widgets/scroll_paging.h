@@ -8,6 +8,7 @@
 #include <functional>
 
 class QScrollArea;
+class QWidget;
 
 // Asks for the next page of a list shown in a scroll area whenever the list's
 // end is within `distance` pixels of the view's bottom edge: when the user
@@ -46,6 +47,7 @@ private:
     QCoro::Task<> run();
 
     QScrollArea* m_scroller;
+    QWidget* m_viewport;  // compared only: it may be on its way out
     int m_distance;
     LoadNext m_loadNext;
     bool m_running = false;

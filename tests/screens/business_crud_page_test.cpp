@@ -375,16 +375,23 @@ TEST_F(BusinessPageTest, TappingAnHourPicksItsTime) {
     press(QStringLiteral("addRevenueHour"));
     const auto tapHour = [this] {
         BusinessRevenueHourCard* card = hourCards().value(0);
+        ASSERT_NE(card, nullptr);
         QTest::mouseClick(card->surface(), Qt::LeftButton, {}, QPoint(3, 3));
     };
-    tapHour();
+    ASSERT_NO_FATAL_FAILURE(tapHour());
     ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("timePickerDialog")) != nullptr; }));
     find<QTimeEdit>(QStringLiteral("timePickerEditor"))->setTime(QTime(9, 30));
     press(QStringLiteral("timePickerOk"));
     ASSERT_TRUE(waitUntil([this] { return controller.revenueHours.at(0)->hour == 9; }));
     EXPECT_EQ(controller.revenueHours.at(0)->minute, 30);
+    // The hours are shown again after the pick: the new cards appear a turn
+    // of the event loop after the old ones were hidden.
     ASSERT_TRUE(waitUntil([this] {
-        for (AppInfoRow* row : hourCards().value(0)->findChildren<AppInfoRow*>()) {
+        const BusinessRevenueHourCard* card = hourCards().value(0);
+        if (!card) {
+            return false;
+        }
+        for (AppInfoRow* row : card->findChildren<AppInfoRow*>()) {
             if (row->label() == "Dakika") {
                 return row->shownValue() == "30";
             }
@@ -392,7 +399,7 @@ TEST_F(BusinessPageTest, TappingAnHourPicksItsTime) {
         return false;
     }));
 
-    tapHour();
+    ASSERT_NO_FATAL_FAILURE(tapHour());
     ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("timePickerDialog")) != nullptr; }));
     find<QTimeEdit>(QStringLiteral("timePickerEditor"))->setTime(QTime(22, 0));
     press(QStringLiteral("timePickerCancel"));

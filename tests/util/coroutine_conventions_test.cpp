@@ -2,8 +2,10 @@
 
 #include <QObject>
 
+#include <coroutine>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "support/run_coroutine.h"
 #include "support/signal_gate.h"
@@ -28,6 +30,47 @@ TEST(AwaitWithDeadline, AFailureInTimeIsRethrown) {
     QTimer::singleShot(0, &gate, [&] { gate.fail(); });
     EXPECT_THROW(runCoroutine(awaitWithDeadline(gate.wait(), milliseconds(5000))),
                  std::runtime_error);
+}
+
+// A task its test finishes by a plain call, resuming it on the spot.
+class DeadlineDirectGate {
+public:
+    QCoro::Task<int> wait() {
+        Parked parked{this};
+        co_await parked;
+        co_return m_value;
+    }
+    void open(int value) {
+        m_value = value;
+        std::exchange(m_waiting, {}).resume();
+    }
+
+private:
+    struct Parked {
+        DeadlineDirectGate* gate;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) noexcept { gate->m_waiting = waiting; }
+        void await_resume() const noexcept {}
+    };
+    std::coroutine_handle<> m_waiting;
+    int m_value = 0;
+};
+
+QCoro::Task<> deadlineWaitInto(DeadlineDirectGate* gate, std::optional<int>* into) {
+    QCoro::Task<int> waiting = gate->wait();
+    *into = co_await awaitWithDeadline(std::move(waiting), milliseconds(5000));
+}
+
+TEST(AwaitWithDeadline, AValueInTimeReachesTheCallerBeforeTheEventLoopTurns) {
+    // What the caller does with the value must not wait for a turn of the
+    // loop that no request or worker counts: work would look finished early.
+    DeadlineDirectGate gate;
+    std::optional<int> got;
+    QCoro::Task<> caller = deadlineWaitInto(&gate, &got);
+    EXPECT_FALSE(got.has_value());
+    gate.open(5);
+    EXPECT_EQ(got, 5);
+    EXPECT_TRUE(caller.isReady());
 }
 
 TEST(AwaitWithDeadline, ATaskThatAlreadyFinishedNeedsNoWait) {

@@ -1,1 +1,0 @@
-#include "util/deadline_race.h"
