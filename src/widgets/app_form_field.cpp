@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -184,6 +185,15 @@ int AppFormField::editorHeight() const {
 
 int AppFormField::singleLineBoxHeight() {
     return 2 * kPaddingV + int(std::ceil(QFontMetricsF(fieldFont()).lineSpacing()));
+}
+
+QWidget* AppFormField::levelWithBox(QWidget* beside) {
+    auto* slot = new QWidget;
+    slot->setFixedHeight(kLabelRoom + singleLineBoxHeight());
+    auto* column = new QVBoxLayout(slot);
+    column->setContentsMargins(0, kLabelRoom, 0, 0);
+    column->addWidget(beside, 0, Qt::AlignVCenter);
+    return slot;
 }
 
 QFont AppFormField::textFont() {

@@ -71,6 +71,9 @@ public:
     // The box of a one-line field and the text in it: inputs of other kinds
     // beside a field take the same.
     static int singleLineBoxHeight();
+    // Puts `beside` (a button next to a field or drop-down in a row) in a slot
+    // as tall as a one-line field, centred on its box; align it to the row's top.
+    static QWidget* levelWithBox(QWidget* beside);
     static QFont textFont();
     static QFont floatingLabelFont();
     // The validator in force: the field's own, else the required check.

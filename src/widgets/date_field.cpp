@@ -31,7 +31,7 @@ DateField::DateField(TextController* text, const QString& label, bool pickable,
     m_button->setToolTip(label);
     m_button->setEnabled(pickable);
     // Level with the field's box, above the room it keeps for its message.
-    row->addWidget(m_button, 0, Qt::AlignTop);
+    row->addWidget(AppFormField::levelWithBox(m_button), 0, Qt::AlignTop);
     if (pickable) {
         connect(m_button, &QAbstractButton::clicked, this, &DateField::pickRequested);
         m_field->editor()->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "component_test_fixture.h"
 #include "widgets/app_dropdown_field.h"
 #include "widgets/app_form_field.h"
+#include "widgets/date_field.h"
 #include "widgets/elided_label.h"
 #include "widgets/records/record_form_builder.h"
 
@@ -87,6 +88,32 @@ TEST_P(FormRowAlignment, TheDropdownsBoxIsLevelWithTheFieldsBox) {
         EXPECT_TRUE(dropdown->errorLabel()->isVisibleTo(dropdown));
     }
 }
+
+// A button beside a field sits on the middle of the field's box, not on the
+// room above it, also while the field shows a message under it.
+class FormRowButtons : public ComponentTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FormRowButtons, ADateFieldsButtonIsCentredOnItsBox) {
+    auto* column = new QVBoxLayout(&window);
+    auto* date = new DateField(nullptr, QStringLiteral("Tahmini Çözüm Tarihi"), true,
+                               [](const QString&) {
+                                   return std::optional<QString>(QStringLiteral("Lütfen bir tarih seçin"));
+                               });
+    column->addWidget(date);
+    column->addStretch();
+    activate();
+    if (GetParam()) {
+        date->field()->validate();
+    }
+    settle();
+
+    const QRect box = date->field()->box();
+    const QPoint boxCentre = date->field()->mapTo(&window, box.center());
+    const QPoint buttonCentre = date->pickButton()->mapTo(&window, date->pickButton()->rect().center());
+    EXPECT_LE(std::abs(buttonCentre.y() - boxCentre.y()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, FormRowButtons, ::testing::Bool());
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, FormRowAlignment,

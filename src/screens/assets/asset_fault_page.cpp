@@ -13,6 +13,7 @@
 #include "widgets/ai_info_panel.h"
 #include "widgets/app_divider.h"
 #include "widgets/app_dropdown_field.h"
+#include "widgets/app_form_field.h"
 #include "widgets/app_filter_bar.h"
 #include "widgets/app_navigator.h"
 #include "widgets/app_new_button.h"
@@ -384,7 +385,7 @@ QWidget* AssetFaultPage::buildAssetChoice() {
                                         AppIcons::glyph(u"qr_code_scanner"),
                                         [this] { return scanBarcode(); });
     scan->setObjectName(QStringLiteral("faultScanButton"));
-    layout->addWidget(scan, 0, Qt::AlignTop);
+    layout->addWidget(AppFormField::levelWithBox(scan), 0, Qt::AlignTop);
     return row;
 }
 
