@@ -45,3 +45,31 @@ endif()
 
 # Release builds use -O2 rather than CMake's -O3: as fast here, and quicker to compile.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
+
+# Every target with AUTOMOC runs moc through cmake/lean_moc.sh.in, without the
+# compiler's own include folders and predefined macros: the same moc output at
+# about a third of the time (a few minutes of a cold build). Called once at the
+# end of the top-level list, so no target is missed.
+function(velkora_lean_automoc)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
+  get_target_property(LEAN_MOC_REAL Qt6::moc LOCATION)
+  list(JOIN CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES " " LEAN_MOC_SKIP)
+  set(wrapper ${CMAKE_BINARY_DIR}/lean_moc.sh)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/lean_moc.sh.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(dirs ${PROJECT_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper}
+                                                   AUTOMOC_COMPILER_PREDEFINES OFF)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()

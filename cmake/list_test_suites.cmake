@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Script mode: writes OUTPUT, a ctest file with one test per suite of EXECUTABLE, named
 # <program>.<suite> (a suite name can recur in another program).
 execute_process(
@@ -12,6 +13,7 @@ endif()
 string(REGEX REPLACE "[][;\\\\]" "_" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 get_filename_component(program ${EXECUTABLE} NAME)
+string(REPLACE "," ";" long_suites "${LONG_SUITES}")
 set(script "")
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^([^ #][^ ]*)\\.( +#.*)?$")
@@ -19,10 +21,14 @@ foreach(line IN LISTS lines)
   endif()
   set(suite ${CMAKE_MATCH_1})
   if(NOT suite MATCHES "(^|/)DISABLED_")
+    set(cost "")
+    if(suite IN_LIST long_suites)
+      set(cost " COST 10000")
+    endif()
     string(APPEND script
       "add_test([==[${program}.${suite}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${program}.${suite}]==] PROPERTIES ENVIRONMENT"
-      " [==[QT_QPA_PLATFORM=offscreen;OMP_THREAD_LIMIT=1]==] TIMEOUT 1800)\n")
+      " [==[QT_QPA_PLATFORM=offscreen;OMP_THREAD_LIMIT=1]==] TIMEOUT 1800${cost})\n")
   endif()
 endforeach()
 if(script STREQUAL "")
