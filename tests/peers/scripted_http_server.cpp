@@ -168,12 +168,20 @@ void ScriptedHttpServer::stream(const ScriptedResponse& scripted, httplib::Respo
     if (scripted.chunked) {
         response.set_chunked_content_provider(
             scripted.contentType, [this, scripted](size_t offset, httplib::DataSink& sink) {
+                if (scripted.stallAfter && offset >= *scripted.stallAfter) {
+                    hold();
+                    return false;
+                }
                 if (offset >= scripted.streamBytes) {
                     sink.done();
                     return true;
                 }
-                return sendPiece(sink, std::min(scripted.streamBytes - offset,
-                                                std::max<size_t>(scripted.chunkBytes, 1)));
+                size_t piece = std::min(scripted.streamBytes - offset,
+                                        std::max<size_t>(scripted.chunkBytes, 1));
+                if (scripted.stallAfter) {
+                    piece = std::min(piece, *scripted.stallAfter - offset);
+                }
+                return sendPiece(sink, piece);
             });
         return;
     }

@@ -60,8 +60,10 @@ ScriptedResponse ScriptedResponse::largeBody(int status, size_t bytes, bool chun
     return response;
 }
 
-ScriptedResponse ScriptedResponse::stallingBody(int status, size_t bytes, size_t sentBytes) {
+ScriptedResponse ScriptedResponse::stallingBody(int status, size_t bytes, size_t sentBytes,
+                                                bool chunked) {
     ScriptedResponse response = slowBody(status, bytes, 64 * 1024, std::chrono::milliseconds(0));
     response.stallAfter = sentBytes;
+    response.chunked = chunked;
     return response;
 }

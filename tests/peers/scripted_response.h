@@ -48,8 +48,10 @@ struct ScriptedResponse {
     // A large body that takes `chunkDelay` per piece of `chunkBytes`.
     static ScriptedResponse slowBody(int status, size_t bytes, size_t chunkBytes,
                                      std::chrono::milliseconds chunkDelay);
-    // A body of `bytes` of which only the first `sentBytes` come before it stalls.
-    static ScriptedResponse stallingBody(int status, size_t bytes, size_t sentBytes);
+    // A body of `bytes` of which only the first `sentBytes` come before it stalls,
+    // its length announced or (`chunked`) not.
+    static ScriptedResponse stallingBody(int status, size_t bytes, size_t sentBytes,
+                                         bool chunked = false);
     // A body of `bytes` sent as fast as it is taken, its length announced or
     // (`chunked`) not; made piece by piece, never held whole.
     static ScriptedResponse largeBody(int status, size_t bytes, bool chunked,

@@ -10,6 +10,7 @@
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
 #include "support/test_server_fixture.h"
+#include "util/http/answer_caps.h"
 #include "util/http/h_client.h"
 #include "util/http/network_exception.h"
 
@@ -69,11 +70,14 @@ class HalfGigabyteUploadAnswers : public ClientLimits,
                                   public ::testing::WithParamInterface<bool> {};
 
 // An upload's answer is a record: half a gigabyte of it is refused at the
-// record cap, long before the server could send it all, whether its length
-// is announced or not.
+// record cap while it still comes, whether its length is announced or not.
+// The server sends three caps' worth and then waits for good, so a client that
+// read on towards the end would never be refused (how far it gets before a
+// refusal depends only on the cap, not on how fast the machine is).
 TEST_P(HalfGigabyteUploadAnswers, AreRefusedAtTheRecordCapWithoutBeingReadWhole) {
+    const size_t sent = 3 * size_t(AnswerCaps::kRecord);
     server.script("POST", "/media/upload/single",
-                  ScriptedResponse::largeBody(200, kHalfGigabyte, GetParam()));
+                  ScriptedResponse::stallingBody(200, kHalfGigabyte, sent, GetParam()));
     try {
         runCoroutine(client.postMultipart(u"/media/upload/single"_qs, smallForm(),
                                           HTimeLimit::inactivity()));
@@ -81,7 +85,7 @@ TEST_P(HalfGigabyteUploadAnswers, AreRefusedAtTheRecordCapWithoutBeingReadWhole)
     } catch (const NetworkException& refused) {
         EXPECT_TRUE(refused.isTooLarge()) << refused.what();
     }
-    EXPECT_LT(server.streamedBytes(), kHalfGigabyte / 4);
+    EXPECT_LE(server.streamedBytes(), sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(, HalfGigabyteUploadAnswers, ::testing::Values(false, true),

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 #include "config/app_tokens.h"
 #include "config/theme_resolver.h"
@@ -70,6 +73,29 @@ QStringList numberedTexts(const QString& prefix, int count) {
         texts.append(prefix + u' ' + QString::number(i));
     }
     return texts;
+}
+
+// What the reminders panel shows the moment a list first arrives, before any
+// later turn of the event loop could add to it.
+struct Arrival {
+    bool seen = false;
+    QStringList texts;
+    bool building = false;
+};
+using ArrivalView = std::shared_ptr<const Arrival>;
+
+// Subscribed after the panel, so it sees the panel's own reaction.
+ArrivalView watchArrival(const FinanceReminderController& reminders,
+                         FinanceRemindersPanel* panel) {
+    auto arrival = std::make_shared<Arrival>();
+    reminders.reminders.subscribe(panel, [&reminders, panel, arrival] {
+        if (!arrival->seen && !reminders.reminders.isEmpty()) {
+            arrival->seen = true;
+            arrival->texts = reminderTexts(panel);
+            arrival->building = panel->isBuilding();
+        }
+    });
+    return arrival;
 }
 
 struct ChangeCase {
@@ -139,10 +165,11 @@ TEST_F(FinancePanels, ALongListComesASliceATurnAndEndsWholeInOrder) {
     constexpr int kRows = 10 * FinanceRemindersPanel::kRowsPerTurn + 1;
     server.seed("/finance-reminders", reminderRows("KDV", kRows));
     auto* panel = show(new FinanceRemindersPanel(reminders));
+    const ArrivalView arrival = watchArrival(reminders, panel);
     ASSERT_TRUE(waitUntil([this] { return reminders.reminders.size() == size_t(kRows); }));
     // The card and the first slice at once, whole slices on the turns after.
-    const QStringList early = reminderTexts(panel);
-    EXPECT_TRUE(panel->isBuilding());
+    const QStringList& early = arrival->texts;
+    EXPECT_TRUE(arrival->building);
     EXPECT_LT(early.size(), kRows);
     EXPECT_GE(early.size(), FinanceRemindersPanel::kRowsPerTurn);
     EXPECT_EQ(early.size() % FinanceRemindersPanel::kRowsPerTurn, 0);
@@ -158,13 +185,23 @@ TEST_F(FinancePanels, ALongListComesASliceATurnAndEndsWholeInOrder) {
 TEST_F(FinancePanels, AnotherBusinessDuringTheBuildShowsOnlyItsOwnRows) {
     server.seed("/finance-reminders", reminderRows("Eski", 5 * FinanceRemindersPanel::kRowsPerTurn));
     auto* panel = show(new FinanceRemindersPanel(reminders));
-    ASSERT_TRUE(waitUntil([this] { return !reminders.reminders.isEmpty(); }));
-    ASSERT_TRUE(panel->isBuilding());
-
-    // The business changes: its state goes, and the new home loads again.
-    server.seed("/finance-reminders", reminderRows("Yeni", 2));
-    ScopedState::endScope(StateScope::Business);
-    reminders.load();
+    const ArrivalView arrival = watchArrival(reminders, panel);
+    // The business changes on the turn after the old rows came: its state
+    // goes, and the new home loads again, while the old build has slices left.
+    bool changed = false;
+    reminders.reminders.subscribe(panel, [this, panel, &changed] {
+        if (changed || reminders.reminders.isEmpty()) {
+            return;
+        }
+        changed = true;
+        QTimer::singleShot(0, panel, [this] {
+            server.seed("/finance-reminders", reminderRows("Yeni", 2));
+            ScopedState::endScope(StateScope::Business);
+            reminders.load();
+        });
+    });
+    ASSERT_TRUE(waitUntil([&changed] { return changed; }));
+    ASSERT_TRUE(arrival->building);
     ASSERT_TRUE(waitUntil([this, panel] {
         return reminders.reminders.size() == 2 && !panel->isBuilding();
     }));
