@@ -272,8 +272,8 @@ void KeyIndex::assignSorted(std::span<FramePtr> frames, std::span<const Ranked> 
         std::unique_ptr<Block> block;
         if (chunk) {
             Slot* place = reinterpret_cast<Slot*>(chunk->data()) + first;
-            chunk->retain();
             block = std::make_unique<Block>(SlotAllocator<Slot>(chunk, place));
+            chunk->retain();  // for the block, which releases it with its slots
         } else {
             block = std::make_unique<Block>();
         }
