@@ -199,14 +199,16 @@ private:
 };
 
 // Decodes a value KeptValueCheck approved: no adapter lookups, no virtual
-// reads, no text checks; the same values read() gives. The bounds are still
-// kept, for the price of a comparison.
+// reads, no text checks; the same values read() gives. Each value is built in
+// its place (a map's entries, a list's elements), not returned and moved
+// there. The bounds are still kept, for the price of a comparison.
 class KeptValueDecoder {
 public:
     explicit KeptValueDecoder(std::span<const std::uint8_t> bytes)
         : m_at(bytes.data()), m_end(bytes.data() + bytes.size()) {}
 
-    Value value() { return typed(byte()); }
+    // `out` is null.
+    void into(Value& out) { typed(byte(), out); }
 
 private:
     const std::uint8_t* take(std::size_t n) {
@@ -221,67 +223,77 @@ private:
     std::uint32_t count() { return loadUint32(take(4)); }
     double binary64() { return loadBinary64(take(8)); }
     std::int64_t integer() { return numeric::truncateToInt64(binary64()); }
-    std::string text() {
+    std::string_view text() {
         const std::uint32_t n = count();
         return {reinterpret_cast<const char*>(take(n)), n};
     }
-    template <class List, class Element>
-    Value listOf(Element (KeptValueDecoder::*read)()) {
+    template <class List, class Read>
+    void listOf(Value& out, Read read) {
         const std::uint32_t n = count();
-        List list;
+        List& list = out.emplace<List>();
         list.reserve(n);
         for (std::uint32_t i = 0; i < n; ++i) {
-            list.push_back((this->*read)());
+            list.emplace_back(read());
         }
-        return Value(std::move(list));
     }
 
-    Value typed(std::uint8_t type) {
+    void typed(std::uint8_t type, Value& out) {
         switch (type) {
             case format::kTypeNull:
-                return Value();
+                return;
             case format::kTypeInt:
-                return Value(integer());
+                out.emplace<std::int64_t>(integer());
+                return;
             case format::kTypeDouble:
-                return Value(binary64());
+                out.emplace<double>(binary64());
+                return;
             case format::kTypeBool:
-                return Value(byte() != 0);
+                out.emplace<bool>(byte() != 0);
+                return;
             case format::kTypeString:
-                return Value(text());
+                out.emplace<std::string>(text());
+                return;
             case format::kTypeBytes: {
                 const std::uint32_t n = count();
                 const std::uint8_t* first = take(n);
-                return Value(Bytes(first, first + n));
+                out.emplace<Bytes>(first, first + n);
+                return;
             }
             case format::kTypeIntList:
-                return listOf<IntList>(&KeptValueDecoder::integer);
+                listOf<IntList>(out, [this] { return integer(); });
+                return;
             case format::kTypeDoubleList:
-                return listOf<DoubleList>(&KeptValueDecoder::binary64);
+                listOf<DoubleList>(out, [this] { return binary64(); });
+                return;
             case format::kTypeBoolList: {
                 BoolList list(count());
                 for (std::size_t i = 0; i < list.size(); ++i) {
                     list[i] = byte() != 0;
                 }
-                return Value(std::move(list));
+                out = Value(std::move(list));
+                return;
             }
             case format::kTypeStringList:
-                return listOf<StringList>(&KeptValueDecoder::text);
+                listOf<StringList>(out, [this] { return text(); });
+                return;
             case format::kTypeList:
-                return listOf<ValueList>(&KeptValueDecoder::value);
-            case format::kTypeMap: {
-                const std::uint32_t n = count();
-                ValueMap map(n);
-                for (MapEntry& entry : map) {
-                    entry.key = value();
-                    entry.value = value();
+                for (Value& element : out.emplace<ValueList>(count())) {
+                    into(element);
                 }
-                return Value(std::move(map));
-            }
+                return;
+            case format::kTypeMap:
+                for (MapEntry& entry : out.emplace<ValueMap>(count())) {
+                    into(entry.key);
+                    into(entry.value);
+                }
+                return;
             case format::kTypeDateTimeWithoutTz:
-                return Value(DateTimeWithoutTZ{integer() * 1000});
+                out.emplace<DateTimeWithoutTZ>(DateTimeWithoutTZ{integer() * 1000});
+                return;
             case format::kTypeDateTime: {
                 const std::int64_t micros = integer() * 1000;
-                return Value(DateTime{micros, byte() != 0});
+                out.emplace<DateTime>(DateTime{micros, byte() != 0});
+                return;
             }
             default:
                 throw QuorvError("A kept value holds type " + std::to_string(type) + ".");
@@ -301,7 +313,9 @@ bool BinaryReaderImpl::decodesLater(std::span<const std::uint8_t> bytes,
 
 Value BinaryReaderImpl::decodeKept(std::span<const std::uint8_t> bytes) {
     // Kept values hold no kind that needs more than the store's own adapters.
-    return KeptValueDecoder(bytes).value();
+    Value value;
+    KeptValueDecoder(bytes).into(value);
+    return value;
 }
 
 BinaryReaderImpl::BinaryReaderImpl(std::span<const std::uint8_t> buffer,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quorv/frame.h"
+#include "quorv/scratch_memory.h"
 #include "quorv/value.h"
 
 namespace quorv {
@@ -26,8 +27,8 @@ public:
         using pointer = const Value*;
         using reference = const Value&;
 
-        Iterator(std::vector<FramePtr>::const_iterator at,
-                 std::vector<FramePtr>::const_iterator end)
+        Iterator(ScratchVector<FramePtr>::const_iterator at,
+                 ScratchVector<FramePtr>::const_iterator end)
             : m_at(at), m_end(end) {}
         const Value& operator*() const {
             const FrameValue& value = (*m_at)->value;
@@ -59,12 +60,28 @@ public:
         static constexpr std::ptrdiff_t kFrameAhead = 8;
         static constexpr std::ptrdiff_t kBytesAhead = 4;
 
-        std::vector<FramePtr>::const_iterator m_at;
-        std::vector<FramePtr>::const_iterator m_end;
+        ScratchVector<FramePtr>::const_iterator m_at;
+        ScratchVector<FramePtr>::const_iterator m_end;
         mutable std::optional<Value> m_aside;  // the visited value, when kept as bytes
     };
 
-    explicit BoxValues(std::vector<FramePtr> frames) : m_frames(std::move(frames)) {}
+    explicit BoxValues(ScratchVector<FramePtr> frames) : m_frames(std::move(frames)) {}
+    BoxValues(const BoxValues&) = default;
+    BoxValues(BoxValues&&) noexcept = default;
+    BoxValues& operator=(const BoxValues&) = default;
+    BoxValues& operator=(BoxValues&&) noexcept = default;
+    // Drops the references asking for the counts a few frames ahead: each is
+    // a cache miss of its own.
+    ~BoxValues() {
+        constexpr std::size_t kAhead = 8;
+        const std::size_t count = m_frames.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                prefetchFrameCount(m_frames[i + kAhead]);
+            }
+            m_frames[i].reset();
+        }
+    }
 
     Iterator begin() const { return Iterator(m_frames.begin(), m_frames.end()); }
     Iterator end() const { return Iterator(m_frames.end(), m_frames.end()); }
@@ -78,7 +95,7 @@ public:
     std::vector<Value> toVector() const { return {begin(), end()}; }
 
 private:
-    std::vector<FramePtr> m_frames;
+    ScratchVector<FramePtr> m_frames;
 };
 
 }  // namespace quorv

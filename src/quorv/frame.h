@@ -219,6 +219,13 @@ struct Frame {
 
 using FramePtr = std::shared_ptr<Frame>;
 
+// Asks for the cache line of a frame's reference counts, which sit just
+// before the frame (it is made with its count in one block): a walk in key
+// order that takes or drops references visits frames in no order in memory.
+inline void prefetchFrameCount(const FramePtr& frame) {
+    __builtin_prefetch(reinterpret_cast<const char*>(frame.get()) - 16, 1);
+}
+
 // Drops the frames' references one after another. The frames freed here
 // (replaced values, seldom in any cache) have the memory their values'
 // destruction walks asked for a few frames ahead.

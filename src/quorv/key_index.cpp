@@ -253,9 +253,30 @@ bool KeyIndex::sameKey(std::span<const Ranked> order, std::size_t a, std::size_t
 
 void KeyIndex::assignSorted(std::span<FramePtr> frames, std::span<const Ranked> order) {
     assert(m_length == 0);
+    const std::size_t blocks = (order.size() + kBlockSize - 1) / kBlockSize;
+    KeptBytes* chunk = blocks > 1 ? KeptBytes::create(blocks * kBlockSize * sizeof(Slot)) : nullptr;
+    // Held while the blocks are made: freed here if none could be.
+    struct Hold {
+        KeptBytes* chunk;
+        ~Hold() {
+            if (chunk) {
+                chunk->release();
+            }
+        }
+    } hold{chunk};
+    if (chunk) {
+        chunk->retain();
+    }
     for (std::size_t first = 0; first < order.size(); first += kBlockSize) {
         const std::size_t end = std::min(order.size(), first + kBlockSize);
-        auto block = std::make_unique<Block>();
+        std::unique_ptr<Block> block;
+        if (chunk) {
+            Slot* place = reinterpret_cast<Slot*>(chunk->data()) + first;
+            block = std::make_unique<Block>(SlotAllocator<Slot>(chunk, place));
+            chunk->retain();  // for the block, which releases it with its slots
+        } else {
+            block = std::make_unique<Block>();
+        }
         block->reserve(kBlockSize);
         for (std::size_t i = first; i < end; ++i) {
             block->push_back(Slot{order[i].rank, std::move(frames[order[i].position])});

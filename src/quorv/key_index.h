@@ -5,6 +5,8 @@
 #include <iterator>
 #include <memory>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "quorv/frame.h"
@@ -42,7 +44,43 @@ private:
         Rank rank;
         FramePtr frame;
     };
-    using Block = std::vector<Slot>;
+    // A block's slots: on the heap, or, for the blocks of a bulk build, in
+    // one shared KeptBytes (whole huge pages for a large box instead of a
+    // heap page fault per 4 KiB), which goes when its last block does.
+    template <class T>
+    struct SlotAllocator {
+        using value_type = T;
+        using is_always_equal = std::false_type;
+
+        SlotAllocator() = default;
+        SlotAllocator(KeptBytes* shared, T* place) : chunk(shared), reserved(place), origin(place) {}
+        template <class U>
+        SlotAllocator(const SlotAllocator<U>&) noexcept {}  // NOLINT: a heap one
+
+        // A copied block goes to the heap.
+        SlotAllocator select_on_container_copy_construction() const { return {}; }
+        T* allocate(std::size_t count) {
+            if (reserved && count <= kBlockSize) {
+                return std::exchange(reserved, nullptr);
+            }
+            return static_cast<T*>(::operator new(count * sizeof(T)));
+        }
+        void deallocate(T* memory, std::size_t /*count*/) noexcept {
+            if (memory == origin) {
+                chunk->release();
+            } else {
+                ::operator delete(memory);
+            }
+        }
+        friend bool operator==(const SlotAllocator& a, const SlotAllocator& b) {
+            return a.origin == b.origin;
+        }
+
+        KeptBytes* chunk = nullptr;  // one user is the block whose slots are at origin
+        T* reserved = nullptr;       // handed out once, to that block
+        T* origin = nullptr;
+    };
+    using Block = std::vector<Slot, SlotAllocator<Slot>>;
 
 public:
     class Iterator {

@@ -279,19 +279,28 @@ std::vector<Value> Keystore::getValues() const {
     return values;
 }
 
-std::vector<FramePtr> Keystore::frames() const {
+ScratchVector<FramePtr> Keystore::frames() const {
     // One walk of the index: the range constructor would walk it twice
     // (counting, then copying), a cache miss per node each time.
-    std::vector<FramePtr> frames;
+    ScratchVector<FramePtr> frames;
     frames.reserve(m_index.length());
+    constexpr int kAhead = 8;
+    auto ahead = m_index.begin();
+    for (int i = 0; i < kAhead && ahead != m_index.end(); ++i, ++ahead) {
+        prefetchFrameCount(*ahead);
+    }
     for (const FramePtr& frame : m_index) {
+        if (ahead != m_index.end()) {
+            prefetchFrameCount(*ahead);
+            ++ahead;
+        }
         frames.push_back(frame);
     }
     return frames;
 }
 
 std::size_t Keystore::clear() {
-    const std::vector<FramePtr> all = frames();
+    const ScratchVector<FramePtr> all = frames();
     m_index.clear();
     for (const FramePtr& frame : all) {
         if (QuorvObject* object = objectOf(frame)) {

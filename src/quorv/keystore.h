@@ -64,7 +64,7 @@ public:
     std::size_t length() const { return m_index.length(); }
     std::vector<Key> getKeys() const;
     std::vector<Value> getValues() const;
-    std::vector<FramePtr> frames() const;
+    ScratchVector<FramePtr> frames() const;
     const KeyIndex& index() const { return m_index; }
 
     // Empties the index after the file was emptied: unbinds stored objects,

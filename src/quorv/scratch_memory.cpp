@@ -24,9 +24,16 @@ namespace {
 
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
+// From this size on a block is mapped as whole huge pages: the part past its
+// end costs address space, and a page fault per 2 MiB instead of one per
+// 4 KiB page (on a virtual machine each of those can cost tens of
+// microseconds).
+constexpr std::size_t kWholeHugePagesFrom = std::size_t{1} << 20;
+
 std::size_t scratchMappedLength(std::size_t bytes) {
     static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    return (bytes + page - 1) / page * page;
+    const std::size_t unit = bytes >= kWholeHugePagesFrom ? kHugePageBytes : page;
+    return (bytes + unit - 1) / unit * unit;
 }
 
 void* scratchMap(std::size_t length) {

@@ -7,14 +7,15 @@
 namespace quorv {
 
 // Memory for large blocks that come and go with a box: the arrays that live
-// only while it opens (the frames of the scan, the keys' ranks for the sort),
+// only while it opens (the frames of the scan, the keys' ranks for the sort)
+// or while it is listed (the frames a listing holds),
 // and the kept bytes and frame blocks it holds until their last user is gone.
 // From kMappedBytes on they get pages of their own from the kernel, which go
 // back to it whole when freed: the process heap keeps what it is given back
 // for later, and those blocks would otherwise stay in the process after every
 // opening. Reserving more than is used costs address space only: pages are
-// taken when first written. Whole multiples of 2 MiB start on a 2 MiB
-// boundary, where the kernel can back them with huge pages.
+// taken when first written. Blocks of 1 MiB and more are mapped as whole 2 MiB
+// pages on a 2 MiB boundary, where the kernel can back them with huge pages.
 namespace scratch {
 
 inline constexpr std::size_t kMappedBytes = std::size_t{256} << 10;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -157,6 +158,14 @@ public:
     }
 
     const Storage& storage() const { return m_data; }
+
+    // Makes this value a T built in place from `args` and returns it: a
+    // decoder fills a record's entries without moving each value twice.
+    template <class T, class... Args>
+    T& emplace(Args&&... args) {
+        static_assert(!kIndirect<T>, "kinds behind a pointer are assigned whole");
+        return m_data.template emplace<T>(std::forward<Args>(args)...);
+    }
 
     // A short name of the value's type for error messages.
     std::string typeName() const;

@@ -253,5 +253,47 @@ TEST(KeyIndex, FilledInOnePassReadsAsInsertedOneByOne) {
     }
 }
 
+
+// An index filled in one pass keeps the slots of its blocks in one shared
+// allocation: blocks that split, empty and go, and a clear, leave it reading
+// as an ordered map, at sizes around one block.
+TEST(KeyIndex, FilledInOnePassThenChangedAgreesWithAnOrderedMap) {
+    for (const int size : {1, 256, 257, 600, 5000}) {
+        SCOPED_TRACE(size);
+        std::vector<FramePtr> frames;
+        std::map<Key, std::int64_t> expected;
+        for (int n = 0; n < size; ++n) {
+            frames.push_back(Frame::put(keyIndexTestKey(n * 2), n));
+            expected[keyIndexTestKey(n * 2)] = n;
+        }
+        const auto order = KeyIndex::orderByKey(frames);
+        KeyIndex index;
+        index.assignSorted(frames, order);
+        ASSERT_NO_FATAL_FAILURE(expectKeyIndexMatches(index, expected));
+
+        std::mt19937 random(static_cast<unsigned>(size));
+        for (int step = 0; step < 4 * size; ++step) {
+            const Key key = keyIndexTestKey(static_cast<int>(random() % static_cast<unsigned>(3 * size)));
+            if (random() % 3 == 0) {
+                ASSERT_EQ(index.remove(key) != nullptr, expected.erase(key) == 1);
+            } else {
+                ASSERT_EQ(index.insert(Frame::put(key, step)) != nullptr, expected.contains(key));
+                expected[key] = step;
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(expectKeyIndexMatches(index, expected));
+
+        // Every block empties and goes, then the index fills again.
+        for (const auto& [key, value] : expected) {
+            ASSERT_NE(index.remove(key), nullptr);
+        }
+        EXPECT_EQ(index.length(), 0u);
+        EXPECT_EQ(index.begin(), index.end());
+        index.insert(Frame::put(Key(5), 5));
+        ASSERT_NO_FATAL_FAILURE(expectKeyIndexMatches(index, {{Key(5), 5}}));
+        index.clear();
+        EXPECT_EQ(index.length(), 0u);
+    }
+}
 }  // namespace
 }  // namespace quorv

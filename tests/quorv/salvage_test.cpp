@@ -184,7 +184,7 @@ TEST_P(SetAside, KeepsEveryOtherFrameAndTheNewerOnesWholeInABoxFileOfTheirOwn) {
             written->put(key, "komut-" + std::to_string(i));
         }
     }
-    const std::vector<FramePtr> frames = written->keystore().frames();  // in file order
+    const auto frames = written->keystore().frames();  // in file order
     written->close();
     const ByteVector before = readFile(data());
     ByteVector newerBytes;
