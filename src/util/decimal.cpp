@@ -240,3 +240,11 @@ QString Decimal::toTurkishText(int maxDecimals, int minDecimals) const {
     }
     return text;
 }
+
+double decimalSum(double a, double b) {
+    try {
+        return (Decimal::fromDouble(a) + Decimal::fromDouble(b)).toDouble();
+    } catch (const DecimalRangeError&) {
+        return a + b;
+    }
+}

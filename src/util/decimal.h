@@ -64,3 +64,7 @@ private:
     Int128 m_coefficient = 0;
     int m_scale = 0;  // value = m_coefficient / 10^m_scale
 };
+
+// a + b as decimals, so 0.1 + 0.2 is 0.3 and sums of amounts do not drift;
+// the plain floating sum where Decimal cannot hold a value or the result.
+double decimalSum(double a, double b);

@@ -1,5 +1,6 @@
 #include "util/turkish_format.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -44,11 +45,15 @@ QString TurkishFormat::moneyOrDash(double value, int decimals) {
     }
 }
 
+QString TurkishFormat::moneyOrPlain(double value, const QString& currency, int decimals) {
+    return numberUpToOrPlain(value, decimals, decimals) + u' ' + currency;
+}
+
 QString TurkishFormat::numberUpToOrPlain(double value, int maxDecimals, int minDecimals) {
     try {
         return Decimal::fromDouble(value).toTurkishText(maxDecimals, minDecimals);
     } catch (const DecimalRangeError&) {
-        return QString::number(value, 'g', 17);
+        return QString::number(value, 'g', QLocale::FloatingPointShortest);
     }
 }
 

@@ -40,9 +40,14 @@ public:
     // "1.200,00 ₺", "-1.200,00 ₺", "123.457 ₺" with no decimals; a value
     // Decimal cannot hold gives "-".
     static QString moneyOrDash(double value, int decimals);
+    // money() for figures that may lie beyond what Decimal holds: those come
+    // with the number as numberUpToOrPlain() writes it ("1e+40 ₺", "nan ₺").
+    static QString moneyOrPlain(double value, const QString& currency = QStringLiteral("₺"),
+                                int decimals = 2);
     // numberUpTo() with at least `minDecimals` decimals (number() when both
     // are equal) for figures that may lie beyond what Decimal holds: those
-    // (1e39, nan) come back as C numbers with 17 digits instead of throwing.
+    // (1e39, nan) come back as the shortest C number that reads back as the
+    // same double ("1e+39") instead of throwing.
     static QString numberUpToOrPlain(double value, int maxDecimals, int minDecimals = 0);
     // A change as a tag: "+" for 0 and up, the number with a point before its
     // decimals, then "%" ("+0.0%", "-3.5%", "+12%"). Rounds half away from

@@ -21,7 +21,7 @@ constexpr const char* kBareChoices =
 
 AppDropdownField::AppDropdownField(const QString& label, Check check, QWidget* parent)
     : QWidget(parent)
-    , ValidatedField(makeFieldErrorLabel(this))
+    , ValidatedField(this)
     , m_check(std::move(check))
     , m_choices(new QComboBox(this)) {
     m_choices->setObjectName(QStringLiteral("dropdownChoices"));
@@ -70,17 +70,12 @@ void AppDropdownField::refreshState() {
 }
 
 void AppDropdownField::errorChanged() {
-    updateGeometry();
-    placeChildren();
     refreshState();
 }
 
 QSize AppDropdownField::sizeHint() const {
-    int h = AppFormField::kLabelRoom + AppFormField::singleLineBoxHeight() + AppFormField::kBelow;
-    if (errorText()) {
-        const int w = std::max(1, width() - 2 * AppFormField::kPaddingH);
-        h += AppFormField::kErrorGap + errorLabel()->heightForWidth(w);
-    }
+    const int h = AppFormField::kLabelRoom + AppFormField::singleLineBoxHeight() +
+                  AppFormField::kBelow + errorRoom();
     const int w = std::max(m_choices->sizeHint().width(),
                            m_title->sizeHint().width() + 2 * AppFormField::kPaddingH);
     return QSize(w, h);
@@ -105,11 +100,7 @@ void AppDropdownField::placeChildren() {
     m_title->setGeometry(AppFormField::kPaddingH, frame.top() - titleHeight / 2, titleWidth,
                          titleHeight);
     m_title->raise();
-    if (errorText()) {
-        errorLabel()->setGeometry(AppFormField::kPaddingH,
-                                  frame.bottom() + 1 + AppFormField::kErrorGap, room,
-                                  errorLabel()->heightForWidth(room));
-    }
+    placeErrorUnder(frame.bottom() + 1);
 }
 
 void AppDropdownField::paintEvent(QPaintEvent*) {

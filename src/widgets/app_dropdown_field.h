@@ -45,7 +45,7 @@ private:
     void errorChanged() override;
     FieldFrameState frameState() const;
     void refreshState();
-    void placeChildren();
+    void placeChildren() override;
 
     Check m_check;
     QComboBox* m_choices;

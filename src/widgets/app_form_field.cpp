@@ -42,7 +42,7 @@ constexpr const char* kBareTextEdit =
 AppFormField::AppFormField(TextController* controller, const QString& label,
                            AppFormFieldOptions options, QWidget* parent)
     : QWidget(parent)
-    , ValidatedField(makeFieldErrorLabel(this))
+    , ValidatedField(this)
     , m_label(label)
     , m_labelWidth(QFontMetricsF(fieldFont()).horizontalAdvance(label))
     , m_options(std::move(options))
@@ -136,12 +136,6 @@ bool AppFormField::validate() {
     return showError(validator ? validator(text()) : std::nullopt);
 }
 
-void AppFormField::errorChanged() {
-    updateGeometry();
-    placeChildren();
-    update();
-}
-
 bool AppFormField::hasEditorFocus() const {
     return editor()->hasFocus();
 }
@@ -213,11 +207,7 @@ int AppFormField::prefixRoom() const {
 }
 
 QSize AppFormField::sizeHint() const {
-    int h = kLabelRoom + 2 * kPaddingV + editorHeight() + kBelow;
-    if (errorText()) {
-        h += kErrorGap + errorLabel()->heightForWidth(std::max(1, width() - 2 * kPaddingH));
-    }
-    return QSize(240, h);
+    return QSize(240, kLabelRoom + 2 * kPaddingV + editorHeight() + kBelow + errorRoom());
 }
 
 QSize AppFormField::minimumSizeHint() const {
@@ -235,11 +225,7 @@ void AppFormField::placeChildren() {
     const QRectF box = boxRect();
     editor()->setGeometry(
         box.adjusted(kPaddingH + prefixRoom(), kPaddingV, -kPaddingH, -kPaddingV).toRect());
-    if (errorText()) {
-        const int w = std::max(1, width() - 2 * kPaddingH);
-        errorLabel()->setGeometry(kPaddingH, int(box.bottom()) + kErrorGap, w,
-                                  errorLabel()->heightForWidth(w));
-    }
+    placeErrorUnder(int(box.bottom()));
 }
 
 void AppFormField::paintEvent(QPaintEvent*) {

@@ -93,9 +93,8 @@ protected:
 
 private:
     void buildEditor();
-    void errorChanged() override;
     void refreshFloat();
-    void placeChildren();
+    void placeChildren() override;
     QRectF boxRect() const;
     // The room the prefix icon takes before the text (0 without one).
     int prefixRoom() const;

@@ -23,13 +23,21 @@ public:
     virtual QWidget* focusTarget() = 0;
 
 protected:
-    // `errorLabel` is the field's own, from `makeFieldErrorLabel`.
-    explicit ValidatedField(ElidedLabel* errorLabel) : m_errorLabel(errorLabel) {}
+    // `field` is the widget that checks itself; its message label is made in it.
+    explicit ValidatedField(QWidget* field);
 
-    // Shows a check's message under the field (none hides it) and answers
-    // whether there was none.
+    // Shows a check's message under the field (none hides it), makes room for
+    // it and answers whether there was none.
     bool showError(const std::optional<QString>& message);
-    // After the shown message changed: a field that places its label itself makes room.
+    // The height the shown message takes under the box, with its gap; 0 when
+    // none is shown.
+    int errorRoom() const;
+    // Puts the shown message under the box whose lower edge is at `boxBottom`,
+    // indented as the field's text.
+    void placeErrorUnder(int boxBottom) const;
+    // Lays out the field's children, the message among them.
+    virtual void placeChildren() = 0;
+    // After the field made room for a changed message: for looks that follow it.
     virtual void errorChanged() {}
 
     // A shown message goes as soon as the value mends it, not at the next submit.
@@ -40,10 +48,10 @@ protected:
     }
 
 private:
+    // The message's width: the field's, less the text's indent on both sides.
+    int errorWidth() const;
+
+    QWidget* m_field;
     ElidedLabel* m_errorLabel;
     std::optional<QString> m_errorText;
 };
-
-// The hidden label a field shows its message in: 12 px, in the danger colour's
-// readable tone.
-ElidedLabel* makeFieldErrorLabel(QWidget* parent = nullptr);

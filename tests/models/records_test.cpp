@@ -178,4 +178,14 @@ TEST(Business, RoundTripsEveryField) {
     EXPECT_THROW(Business::fromJson({{"taxNumber", 1234567890}}), JsonError);
 }
 
+TEST(Business, NameInAListIsEmptyWithoutANameAndNothingWhenNotListed) {
+    const std::vector<Business> businesses{{.id = u"b1"_qs, .name = u"Kadıköy"_qs},
+                                           {.id = u"b2"_qs},
+                                           {.name = u"Moda"_qs}};
+    EXPECT_EQ(businessNameIn(businesses, u"b1"_qs), u"Kadıköy"_qs);
+    EXPECT_EQ(businessNameIn(businesses, u"b2"_qs), QString());
+    EXPECT_EQ(businessNameIn(businesses, u"b3"_qs), std::nullopt);
+    EXPECT_EQ(businessNameIn({}, u"b1"_qs), std::nullopt);
+}
+
 }  // namespace

@@ -382,7 +382,9 @@ TEST_F(BusinessPageTest, TappingAnHourPicksItsTime) {
     ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("timePickerDialog")) != nullptr; }));
     find<QTimeEdit>(QStringLiteral("timePickerEditor"))->setTime(QTime(9, 30));
     press(QStringLiteral("timePickerOk"));
-    ASSERT_TRUE(waitUntil([this] { return controller.revenueHours.at(0)->hour == 9; }));
+    ASSERT_TRUE(waitUntil([this] {
+        return !controller.revenueHours.isEmpty() && controller.revenueHours.at(0)->hour == 9;
+    }));
     EXPECT_EQ(controller.revenueHours.at(0)->minute, 30);
     // The hours are shown again after the pick: the new cards appear a turn
     // of the event loop after the old ones were hidden.

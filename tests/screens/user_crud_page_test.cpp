@@ -708,7 +708,8 @@ TEST_F(UserPageTest, ACreateWithoutTheServerIsJournaledAndItsPasswordStillShown)
     EXPECT_EQ(queued[0]->action(), "CREATE");
     // The list comes from the box once the reload has given up on the server.
     ASSERT_TRUE(waitUntil([this] { return cards().size() == 1; }));
-    ASSERT_TRUE(waitUntil([this] { return !cards()[0]->pendingTag()->isHidden(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !cards().isEmpty() && !cards()[0]->pendingTag()->isHidden(); }));
     EXPECT_EQ(cards()[0]->pendingTag()->text(), QStringLiteral("Beklemede"));
 }
 

@@ -88,7 +88,10 @@ TEST_P(RefreshOutcomes, OnlyARejectedRefreshTokenEndsTheSession) {
         // The next check tries again.
         advance(30s);
         ASSERT_TRUE(waitUntil(
-            [&] { return console.lines().last().endsWith(u": Token başarıyla yenilendi."_qs); }));
+            [&] {
+                return !console.lines().isEmpty() &&
+                       console.lines().last().endsWith(u": Token başarıyla yenilendi."_qs);
+            }));
         EXPECT_FALSE(auth->refreshFailedTransiently());
         EXPECT_NE(secureStore.entries().value(u"access_token"_qs), accessToken);
         EXPECT_TRUE(auth->isLoggedIn());

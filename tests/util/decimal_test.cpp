@@ -110,6 +110,27 @@ TEST(Decimal, AValuePastTheRangeIsRefusedNeverWrapped) {
     EXPECT_THROW(dec(std::numeric_limits<double>::infinity()), DecimalRangeError);
 }
 
+TEST(Decimal, SumsOfDoublesAreExactAndPlainWhereDecimalCannotHoldThem) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double a;
+        double b;
+        double sum;
+    } rows[] = {
+        {0.1, 0.2, 0.3},
+        {10, -9.99, 0.01},
+        {-1234.56, 0, -1234.56},
+        {1e300, 1e300, 2e300},
+        {1e38, 1e38, 2e38},
+        {1e30, 1e-18, 1e30},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(decimalSum(row.a, row.b), row.sum) << row.a << " + " << row.b;
+    }
+    EXPECT_NE(10 - 9.99, 0.01) << "what the doubles alone give";
+    EXPECT_TRUE(std::isnan(decimalSum(nan, 1)));
+}
+
 struct NumberReadCase {
     const char* text;
     std::optional<double> point;

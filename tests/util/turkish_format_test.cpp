@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "util/date_format.h"
@@ -55,6 +56,7 @@ TEST(TurkishFormat, NumberUpToOrPlainFallsBackToACNumberBeyondDecimal) {
         {3, 2, 2, "3,00"},
         {-2.5, 0, 0, "-3"},
         {1.5e39, 2, 0, "1.5e+39"},
+        {1e39, 2, 2, "1e+39"},
         {-1e40, 2, 2, "-1e+40"},
         {nan, 0, 0, "nan"},
         {-inf, 2, 0, "-inf"},
@@ -82,6 +84,34 @@ TEST(TurkishFormat, CardMoneyPutsTheSignAfterAndADashWhereDecimalCannotHoldIt) {
     for (const auto& row : rows) {
         EXPECT_EQ(TurkishFormat::moneyOrDash(row.value, row.decimals), QString::fromUtf8(row.text))
             << row.value;
+    }
+}
+
+TEST(TurkishFormat, MoneyOrPlainIsMoneyAndBeyondDecimalTheCNumberWithItsSign) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double value;
+        const char* currency;
+        int decimals;
+        const char* text;
+    } rows[] = {
+        {1234.5, "₺", 2, "1.234,50 ₺"},
+        {-50, "₺", 2, "-50,00 ₺"},
+        {1.005, "₺", 2, "1,01 ₺"},
+        {1000, "USD", 2, "1.000,00 USD"},
+        {123456.5, "₺", 0, "123.457 ₺"},
+        {1e20, "₺", 2, "100.000.000.000.000.000.000,00 ₺"},
+        {-1e40, "₺", 2, "-1e+40 ₺"},
+        {1.5e39, "EUR", 2, "1.5e+39 EUR"},
+        {nan, "₺", 2, "nan ₺"},
+    };
+    for (const auto& row : rows) {
+        const QString currency = QString::fromUtf8(row.currency);
+        const QString text = TurkishFormat::moneyOrPlain(row.value, currency, row.decimals);
+        EXPECT_EQ(text, QString::fromUtf8(row.text)) << row.value;
+        if (std::abs(row.value) < 1e30) {
+            EXPECT_EQ(text, TurkishFormat::money(row.value, currency, row.decimals)) << row.value;
+        }
     }
 }
 

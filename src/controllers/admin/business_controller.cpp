@@ -23,12 +23,7 @@ BusinessController::BusinessController(BusinessService& businesses,
     , m_hours(hours) {}
 
 std::optional<QString> BusinessController::businessName(const QString& id) const {
-    for (const Business& business : records.items()) {
-        if (business.id == id) {
-            return business.name.value_or(QString());
-        }
-    }
-    return std::nullopt;
+    return businessNameIn(records.items(), id);
 }
 
 RequestGrid BusinessController::listRequest() const {

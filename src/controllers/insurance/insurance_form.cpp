@@ -1,12 +1,10 @@
 #include "controllers/insurance/insurance_form.h"
 
-#include <QLocale>
 
 #include <cmath>
 
 #include "models/insurance/insurance_values.h"
 #include "util/date_time.h"
-#include "util/decimal.h"
 #include "util/json_error.h"
 #include "util/number_text.h"
 #include "util/turkish_format.h"
@@ -341,11 +339,7 @@ QString InsuranceForm::valueText(const Json& value, InsuranceFieldKind kind) {
         }
         const double number = value.get<double>();
         // Amounts read as the lists show them ("6.250,00"), and read back by readTurkish.
-        try {
-            return Decimal::fromDouble(number).toTurkishText(6, 2);
-        } catch (const DecimalRangeError&) {
-            return QString::number(number, 'g', QLocale::FloatingPointShortest);
-        }
+        return TurkishFormat::numberUpToOrPlain(number, 6, 2);
     }
     if (value.is_boolean()) {
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");

@@ -42,3 +42,12 @@ Json Business::toJson() const {
     JsonFields::put(json, "aiProcessed", aiProcessed);
     return json;
 }
+
+std::optional<QString> businessNameIn(const std::vector<Business>& businesses, const QString& id) {
+    for (const Business& business : businesses) {
+        if (business.id == id) {
+            return business.name.value_or(QString());
+        }
+    }
+    return std::nullopt;
+}

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "util/date_time.h"
 #include "util/json.h"
@@ -34,3 +35,7 @@ struct Business {
     static Business fromJson(const Json& json);
     Json toJson() const;
 };
+
+// The name of business `id` in `businesses`: empty when it has none, nothing
+// when the list does not hold it.
+std::optional<QString> businessNameIn(const std::vector<Business>& businesses, const QString& id);

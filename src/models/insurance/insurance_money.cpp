@@ -3,7 +3,7 @@
 #include "util/turkish_format.h"
 
 QString fmtMoney(std::optional<double> value) {
-    return TurkishFormat::money(value.value_or(0.0));
+    return TurkishFormat::moneyOrPlain(value.value_or(0.0));
 }
 
 QString fmtMoney(const Decimal& value) {

@@ -30,6 +30,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -217,11 +218,26 @@ const QList<QPair<QString, QString>>& SiteParameterCrudPage::formTypes() {
 }
 
 std::optional<double> SiteParameterCrudPage::readPrice(const QString& text) {
-    return NumberText::readTurkish(text);
+    const std::optional<double> turkish = NumberText::readTurkish(text);
+    return turkish ? turkish : NumberText::readFloat(text);
+}
+
+std::optional<QString> SiteParameterCrudPage::priceError(const QString& text) {
+    // A blank price is left out on purpose; a text that is no price is not.
+    if (text.trimmed().isEmpty() || readPrice(text)) {
+        return std::nullopt;
+    }
+    return QStringLiteral("Geçerli bir fiyat girin");
 }
 
 QString SiteParameterCrudPage::priceFieldText(double price) {
-    return TurkishFormat::numberUpToOrPlain(price, Decimal::kMaxScale);
+    const QString turkish = TurkishFormat::numberUpToOrPlain(price, Decimal::kMaxScale);
+    // Beyond Decimal's range or finer than its decimals the Turkish text would
+    // save another price.
+    if (NumberText::readTurkish(turkish) == price) {
+        return turkish;
+    }
+    return QString::number(price, 'g', QLocale::FloatingPointShortest);
 }
 
 QCoro::Task<> SiteParameterCrudPage::loadBesideFirstList() {
@@ -346,6 +362,7 @@ QWidget* SiteParameterCrudPage::buildProductFields(bool deleting) {
     AppFormFieldOptions priceOptions;
     priceOptions.readOnly = deleting;
     priceOptions.keyboardType = Qt::ImhFormattedNumbersOnly;
+    priceOptions.validator = &SiteParameterCrudPage::priceError;
     priceColumn->addWidget(new AppFormField(m_price, QStringLiteral("Fiyat"), priceOptions));
     auto* hint = new ElidedLabel(QStringLiteral("Boş bırakılırsa fiyat/stok bilgisi yayınlanmaz"),
                                  AppTextStyles::caption(), 0);

@@ -25,10 +25,12 @@ public:
     // The form's type keys with their labels, in their order.
     static const QList<QPair<QString, QString>>& formTypes();
     // The price field's text as a price, read the Turkish way ("1.234,56",
-    // "1.500"); none for a text that is no number.
+    // "1.500") or with an exponent ("1e+39"); none for a text that is no number.
     static std::optional<double> readPrice(const QString& text);
+    // The price field's message: none for a blank field or a price readPrice reads.
+    static std::optional<QString> priceError(const QString& text);
     // A stored price as the field shows it, in the form readPrice reads back
-    // exactly ("1.500", "12,5").
+    // exactly ("1.500", "12,5"; "1e+39" for one the Turkish text would change).
     static QString priceFieldText(double price);
 
     RichTextContent* body() const { return m_body; }

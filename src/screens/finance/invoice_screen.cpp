@@ -97,8 +97,8 @@ InvoiceStatusLook invoiceStatusLook(const std::optional<QString>& status) {
 }
 
 QString invoiceAmountText(const Invoice& invoice) {
-    return TurkishFormat::money(invoice.totalAmount.value_or(0.0),
-                                TurkishFormat::currencySign(invoice.currency));
+    return TurkishFormat::moneyOrPlain(invoice.totalAmount.value_or(0.0),
+                                       TurkishFormat::currencySign(invoice.currency));
 }
 
 // Why an export failed, as the user reads it.

@@ -11,7 +11,6 @@
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
 #include "config/app_tokens.h"
-#include "util/decimal.h"
 #include "util/http/api_exception.h"
 #include "util/http/api_path.h"
 #include "util/http/h_client.h"
@@ -134,10 +133,7 @@ QString TaxPortalConnectionScreen::debtText(const Json& debt) {
 QString TaxPortalConnectionScreen::portalAmountText(const Json& invoice) {
     const auto amount = invoice.is_object() ? invoice.find("amount") : invoice.end();
     if (amount != invoice.end() && amount->is_number()) {
-        try {
-            return TurkishFormat::money(amount->get<double>());
-        } catch (const DecimalRangeError&) {
-        }
+        return TurkishFormat::moneyOrPlain(amount->get<double>());
     }
     return JsonQt::shownText(invoice, "amount");
 }

@@ -291,7 +291,7 @@ SaleDetailSheet::SaleDetailSheet(Sale sale, QString customerName, bool canDelete
         name->setObjectName(QStringLiteral("saleSheetLineName"));
         across->addWidget(name, 1);
         auto* amount = new ElidedLabel(
-            TurkishFormat::money(salesLineAmount(line.lineTotal, line.quantity, line.unitPrice)),
+            salesLineAmountText(line.lineTotal, line.quantity, line.unitPrice),
             AppTextStyles::bodyMd(), 1);
         amount->setObjectName(QStringLiteral("saleSheetLineAmount"));
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -9,7 +9,6 @@
 #include "screens/sales/product_lookup.h"
 #include "util/mount_guard.h"
 #include "util/registry.h"
-#include "util/turkish_format.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/app_divider.h"
 #include "widgets/app_dropdown_field.h"
@@ -74,7 +73,7 @@ AlertDialog* saleReceiptDialog(const Sale& sale) {
         const QString text =
             line.productName.value_or(QString()) + QStringLiteral(" × ") +
             salesQuantityText(line.quantity) + QStringLiteral(" — ") +
-            TurkishFormat::money(salesLineAmount(line.lineTotal, line.quantity, line.unitPrice));
+            salesLineAmountText(line.lineTotal, line.quantity, line.unitPrice);
         column->addWidget(receiptText(text, "receiptLine"));
     }
     column->addWidget(new AppDivider);

@@ -26,11 +26,6 @@ public:
     // The name of the session's business `id`: empty when it has none, nothing
     // when the session does not hold that business.
     std::optional<QString> businessName(const QString& id) const {
-        for (const Business& business : observedBusinesses().items()) {
-            if (business.id == id) {
-                return business.name.value_or(QString());
-            }
-        }
-        return std::nullopt;
+        return businessNameIn(observedBusinesses().items(), id);
     }
 };

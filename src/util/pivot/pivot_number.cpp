@@ -20,13 +20,5 @@ PivotNumber PivotNumber::operator+(const PivotNumber& other) const {
     if (isInteger() && other.isInteger()) {
         return integer(std::get<int64_t>(m_value) + std::get<int64_t>(other.m_value));
     }
-    return real(pivotRealSum(toDouble(), other.toDouble()));
-}
-
-double pivotRealSum(double a, double b) {
-    try {
-        return (Decimal::fromDouble(a) + Decimal::fromDouble(b)).toDouble();
-    } catch (const DecimalRangeError&) {
-        return a + b;
-    }
+    return real(decimalSum(toDouble(), other.toDouble()));
 }

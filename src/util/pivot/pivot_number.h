@@ -31,7 +31,3 @@ private:
 
     std::variant<int64_t, double> m_value{int64_t{0}};
 };
-
-// The sum of reals as decimals; plain floating addition for values the
-// decimal type cannot hold.
-double pivotRealSum(double a, double b);

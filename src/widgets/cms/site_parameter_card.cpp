@@ -123,7 +123,5 @@ QStringList SiteParameterCard::badges(const Parameter& parameter) {
 }
 
 QString SiteParameterCard::priceBadgeText(double price, const std::optional<QString>& currency) {
-    // As money() writes it, and a price beyond what it holds still gets a text.
-    return TurkishFormat::numberUpToOrPlain(price, 2, 2) + u' ' +
-           TurkishFormat::currencySign(currency);
+    return TurkishFormat::moneyOrPlain(price, TurkishFormat::currencySign(currency));
 }

@@ -79,11 +79,11 @@ void ExchangeRatesPanel::showRates() {
 }
 
 QString ExchangeRatesPanel::rateText(double rate) {
-    return TurkishFormat::number(rate, 4);
+    return TurkishFormat::numberUpToOrPlain(rate, 4, 4);
 }
 
 QString ExchangeRatesPanel::changeText(double changePercent) {
-    return u'%' + TurkishFormat::number(std::fabs(changePercent), 2);
+    return u'%' + TurkishFormat::numberUpToOrPlain(std::fabs(changePercent), 2, 2);
 }
 
 QColor ExchangeRatesPanel::changeColor(double changePercent, bool dark) {

@@ -89,11 +89,7 @@ void InventoryReceiveDialog::refreshBackOrder() {
 }
 
 double InventoryReceiveDialog::missing(double received) const {
-    try {
-        return (Decimal::fromDouble(sent()) - Decimal::fromDouble(received)).toDouble();
-    } catch (const DecimalRangeError&) {
-        return sent() - received;
-    }
+    return decimalSum(sent(), -received);
 }
 
 void InventoryReceiveDialog::complete() {

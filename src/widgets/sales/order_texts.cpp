@@ -2,7 +2,6 @@
 
 #include "config/app_colors.h"
 #include "config/theme_resolver.h"
-#include "util/decimal.h"
 #include "util/turkish_format.h"
 #include "widgets/sales/sales_line_text.h"
 
@@ -11,15 +10,6 @@ namespace {
 constexpr QRgb kOrderBlueGrey = 0xFF78909C;
 constexpr QRgb kOrderSlate = 0xFF64748B;
 constexpr QRgb kOrderRed = 0xFFF44336;
-
-// Money beyond the exact type's range still gets a text.
-QString orderMoneyText(double value) {
-    try {
-        return TurkishFormat::money(value);
-    } catch (const DecimalRangeError&) {
-        return QString::number(value, 'f', 2) + QStringLiteral(" ₺");
-    }
-}
 
 }  // namespace
 
@@ -76,13 +66,7 @@ QString quantityText(const std::optional<double>& quantity) {
 }
 
 QString lineAmountText(const OrderItem& item) {
-    try {
-        const Decimal amount = Decimal::fromDouble(item.quantity.value_or(0)) *
-                               Decimal::fromDouble(item.unitPrice.value_or(0));
-        return TurkishFormat::money(amount);
-    } catch (const DecimalRangeError&) {
-        return orderMoneyText(item.quantity.value_or(0) * item.unitPrice.value_or(0));
-    }
+    return salesLineAmountText(std::nullopt, item.quantity, item.unitPrice);
 }
 
 QString moneyText(const std::optional<double>& amount) {

@@ -5,17 +5,24 @@
 
 QString salesQuantityText(std::optional<double> quantity) {
     // 2.5 kg must not read as 3.
-    return TurkishFormat::numberUpTo(quantity.value_or(0), 2);
+    return TurkishFormat::numberUpToOrPlain(quantity.value_or(0), 2);
 }
 
-Decimal salesLineAmount(std::optional<double> lineTotal, std::optional<double> quantity,
-                        std::optional<double> unitPrice) {
+QString salesLineAmountText(std::optional<double> lineTotal, std::optional<double> quantity,
+                            std::optional<double> unitPrice) {
     if (lineTotal) {
-        return Decimal::fromDouble(*lineTotal);
+        return salesAmountText(lineTotal);
     }
-    return Decimal::fromDouble(quantity.value_or(0)) * Decimal::fromDouble(unitPrice.value_or(0));
+    const double count = quantity.value_or(0);
+    const double price = unitPrice.value_or(0);
+    try {
+        // Exact, so 3 × 0,145 is 0,44 and not the doubles' 0,43.
+        return TurkishFormat::money(Decimal::fromDouble(count) * Decimal::fromDouble(price));
+    } catch (const DecimalRangeError&) {
+        return TurkishFormat::moneyOrPlain(count * price);
+    }
 }
 
 QString salesAmountText(std::optional<double> amount) {
-    return TurkishFormat::money(amount.value_or(0));
+    return TurkishFormat::moneyOrPlain(amount.value_or(0));
 }

@@ -137,7 +137,9 @@ TEST_F(MaintenanceScreenTest, StartingAJobAcceptedLaterNamesItAndReloadsNothing)
     ASSERT_TRUE(
         waitUntil([this] { return bars.contains(u"\"Gece yedeği\" görevi tetiklendi."_qs); }));
     ASSERT_TRUE(
-        waitUntil([screen] { return screen->cards().first()->triggerButton()->isEnabled(); }));
+        waitUntil([screen] {
+            return !screen->cards().isEmpty() && screen->cards().first()->triggerButton()->isEnabled();
+        }));
     EXPECT_EQ(requestsTo("POST", "/maintenance-task/grid"), 1u);
 }
 

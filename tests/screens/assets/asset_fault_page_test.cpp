@@ -542,7 +542,9 @@ TEST_F(AssetFaultPageTest, AnOfflineReportShowsItsSyncTagUntilTheJournalLetsItGo
     const size_t loads = server.requestsTo("POST", "/asset-fault/grid").size();
 
     boxes->store().box<LocalCommand>(journal().toStdString()).clear();
-    EXPECT_TRUE(waitUntil([this] { return faultCards().at(0)->pendingTag()->isHidden(); }));
+    EXPECT_TRUE(waitUntil([this] {
+        return !faultCards().isEmpty() && faultCards().at(0)->pendingTag()->isHidden();
+    }));
     EXPECT_EQ(server.requestsTo("POST", "/asset-fault/grid").size(), loads);
 }
 

@@ -320,7 +320,9 @@ TEST_F(AssetPageTest, AnOfflineCreateIsPendingUntilTheJournalLetsItGo) {
     EXPECT_EQ(assetCards().at(0)->pendingTag()->text(), u"Beklemede"_qs);
 
     boxes->store().box<LocalCommand>(journal().toStdString()).clear();
-    EXPECT_TRUE(waitUntil([this] { return assetCards().at(0)->pendingTag()->isHidden(); }));
+    EXPECT_TRUE(waitUntil([this] {
+        return !assetCards().isEmpty() && assetCards().at(0)->pendingTag()->isHidden();
+    }));
 }
 
 TEST_F(AssetPageTest, APickedPictureIsUploadedAsJpegAndSavedWithTheRecord) {

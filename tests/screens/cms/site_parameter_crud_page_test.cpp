@@ -211,10 +211,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PriceCase{"ThousandsPoint", u"1.500"_qs, 1500.0},
                       PriceCase{"DecimalComma", u"12,5"_qs, 12.5},
                       PriceCase{"DecimalPoint", u"12.5"_qs, 12.5},
-                      PriceCase{"MisplacedGrouping", u"1.23,4"_qs, std::nullopt},
-                      PriceCase{"NoNumber", u"on iki"_qs, std::nullopt},
-                      PriceCase{"Empty", u""_qs, std::nullopt}),
+                      PriceCase{"TwentyDigits", u"100.000.000.000.000.000.000"_qs, 1e20},
+                      PriceCase{"Exponent", u"1e20"_qs, 1e20},
+                      PriceCase{"ExponentBeyondMoney", u"1e+39"_qs, 1e39},
+                      PriceCase{"Empty", u""_qs, std::nullopt},
+                      PriceCase{"Blank", u"   "_qs, std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
+
+class UnreadablePrices : public SiteParameterPageTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+// A price that cannot be read is neither dropped nor saved: the form stays
+// open with the text and says why.
+TEST_P(UnreadablePrices, KeepTheFormOpenWithAMessage) {
+    open();
+    press(QStringLiteral("newRecordButton"));
+    choose(find<QComboBox>(u"parameterFormSite"_qs), u"Site A"_qs);
+    choose(find<QComboBox>(u"parameterFormType"_qs), u"Ürün / Hizmet (Vitrin)"_qs);
+    QApplication::processEvents();
+    AppFormField* price = field(u"Fiyat"_qs);
+    ASSERT_NE(price, nullptr);
+    const QString typed = QString::fromUtf8(GetParam());
+    price->setText(typed);
+    press(QStringLiteral("submitButton"));
+    ASSERT_TRUE(waitUntil([price] { return price->errorText().has_value(); }));
+    EXPECT_EQ(price->errorText(), u"Geçerli bir fiyat girin"_qs);
+    EXPECT_EQ(price->text(), typed);
+    EXPECT_EQ(controller.pageMode(), PageMode::Create);
+    EXPECT_TRUE(writes("POST").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, UnreadablePrices,
+                         ::testing::Values("1.23,4", "on iki", "12,5 TL", "1e999", "nan"));
 
 struct StoredPriceCase {
     const char* name;
@@ -246,7 +274,12 @@ TEST_P(StoredPrices, OpenTheTurkishWayAndAreSavedBackUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Stored, StoredPrices,
                          ::testing::Values(StoredPriceCase{"Whole", 1500.0, u"1.500"_qs},
                                            StoredPriceCase{"ThreeDecimals", 1.234, u"1,234"_qs},
-                                           StoredPriceCase{"Cents", 1234.56, u"1.234,56"_qs}),
+                                           StoredPriceCase{"Cents", 1234.56, u"1.234,56"_qs},
+                                           StoredPriceCase{"TwentyDigits", 1e20,
+                                                           u"100.000.000.000.000.000.000"_qs},
+                                           StoredPriceCase{"BeyondMoney", 1e39, u"1e+39"_qs},
+                                           StoredPriceCase{"FinerThanDecimals", 1.5e-20,
+                                                           u"1.5e-20"_qs}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SiteParameterPageTest, AProductIsSavedWithItsPriceAndTryForABlankCurrency) {
@@ -303,11 +336,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 .price = 1500.0},
                                u"Ürün / Hizmet (Vitrin)"_qs,
                                {u"Site A"_qs, u"1.500,00 ₺"_qs}},
-                      // Beyond what money holds: a text (the double in 17 digits), no throw.
+                      // Beyond what money holds: a text (the shortest C number), no throw.
                       CardCase{"PriceBeyondMoney",
                                {.type = u"URUN_HIZMET"_qs, .price = 1e39},
                                u"Ürün / Hizmet (Vitrin)"_qs,
-                               {QString(), u"9.9999999999999994e+38 ₺"_qs}},
+                               {QString(), u"1e+39 ₺"_qs}},
                       CardCase{"SoldOutWithoutPrice",
                                {.type = u"URUN_HIZMET"_qs, .available = false},
                                u"Ürün / Hizmet (Vitrin)"_qs,

@@ -446,7 +446,9 @@ TEST_F(InventoryItemPageTest, AJournaledCreateIsPendingUntilTheJournalLetsItGo) 
     }));
     EXPECT_EQ(itemCards().at(0)->pendingTag()->text(), u"Beklemede"_qs);
     boxes->store().box<LocalCommand>(journal.toStdString()).clear();
-    EXPECT_TRUE(waitUntil([this] { return itemCards().at(0)->pendingTag()->isHidden(); }));
+    EXPECT_TRUE(waitUntil([this] {
+        return !itemCards().isEmpty() && itemCards().at(0)->pendingTag()->isHidden();
+    }));
 }
 
 }  // namespace

@@ -251,7 +251,10 @@ TEST_F(MediaLibraryScreenTest, AnotherVisibilityChosenInTheDialogIsSentAndTold) 
     ASSERT_TRUE(waitUntil([&] { return !bars().isEmpty(); }));
     EXPECT_EQ(server.lastRequest().target, "/media/files/f1/visibility?visibility=PUBLIC");
     EXPECT_EQ(bars(), QStringList{u"Görünürlük güncellendi: Herkese Açık"_qs});
-    ASSERT_TRUE(waitUntil([&] { return screen->cards().front()->file().visibility == u"PUBLIC"_qs; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return !screen->cards().isEmpty() &&
+               screen->cards().front()->file().visibility == u"PUBLIC"_qs;
+    }));
 }
 
 TEST_F(MediaLibraryScreenTest, DeletingAsksFirstAndADeclinedQuestionSendsNothing) {

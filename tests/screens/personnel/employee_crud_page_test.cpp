@@ -197,7 +197,8 @@ TEST_F(EmployeePageTest, AnOfflineUpdateIsPendingAtOnceUntilTheJournalLetsItGo) 
     press(QStringLiteral("submitButton"));
     ASSERT_TRUE(waitForList());
     ASSERT_EQ(commands(businessBox("sync_journal")).size(), 1u);
-    ASSERT_TRUE(waitUntil([this] { return !cards().at(0)->pendingTag()->isHidden(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !cards().isEmpty() && !cards().at(0)->pendingTag()->isHidden(); }));
     EXPECT_EQ(cards().at(0)->pendingTag()->text(), "Beklemede");
 
     // The first load and the one after the save.
@@ -205,7 +206,8 @@ TEST_F(EmployeePageTest, AnOfflineUpdateIsPendingAtOnceUntilTheJournalLetsItGo) 
         return requestsTo("POST", "/employee/grid").size() == 2 && !controller.isLoading();
     }));
     boxes->store().box<LocalCommand>(businessBox("sync_journal").toStdString()).clear();
-    ASSERT_TRUE(waitUntil([this] { return cards().at(0)->pendingTag()->isHidden(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !cards().isEmpty() && cards().at(0)->pendingTag()->isHidden(); }));
     EXPECT_EQ(requestsTo("POST", "/employee/grid").size(), 2u);
 }
 

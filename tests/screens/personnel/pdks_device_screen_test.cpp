@@ -205,7 +205,8 @@ TEST_F(PdksDeviceScreenTest, AJournaledTerminalIsMarkedPendingAndNoPortShowsAQue
     server.seed("/pdks-device", {pdksDeviceRow("d1", {{"port", nullptr}})});
     queue(businessBox("sync_journal"), "PdksDevice", "UPDATE", "d1");
     open();
-    ASSERT_TRUE(waitUntil([this] { return cards().at(0)->pendingTag()->isPending(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !cards().isEmpty() && cards().at(0)->pendingTag()->isPending(); }));
     EXPECT_EQ(cards().at(0)->pendingTag()->text(), "Beklemede");
     QString address;
     for (AppInfoRow* row : cards().at(0)->findChildren<AppInfoRow*>()) {

@@ -162,7 +162,8 @@ TEST_F(PdksSettingScreenTest, AnOfflineSaveShowsThePendingCardAtOnce) {
     ASSERT_TRUE(waitForList());
     // The list read back from the box after the save.
     ASSERT_TRUE(waitUntil([this] { return cards().size() == 1 && !controller.isLoading(); }));
-    ASSERT_TRUE(waitUntil([this] { return cards().at(0)->pendingTag()->isPending(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !cards().isEmpty() && cards().at(0)->pendingTag()->isPending(); }));
     EXPECT_FALSE(cards().at(0)->pendingTag()->isHidden());
     EXPECT_EQ(cards().at(0)->pendingTag()->text(), "Beklemede");
     EXPECT_EQ(commands(businessBox("sync_journal")).at(0)->entityType(), "PdksSetting");

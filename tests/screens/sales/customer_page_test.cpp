@@ -260,7 +260,9 @@ TEST_F(CustomerPageTest, AnOfflineUpdateCountsAsDoneAndIsPendingUntilTheJournalL
         return server.requestsTo("POST", "/customer/grid").size() == 2 && !controller.isLoading();
     }));
     boxes->store().box<LocalCommand>(journal().toStdString()).clear();
-    EXPECT_TRUE(waitUntil([this] { return customerCards().at(0)->pendingTag()->isHidden(); }));
+    EXPECT_TRUE(waitUntil([this] {
+        return !customerCards().isEmpty() && customerCards().at(0)->pendingTag()->isHidden();
+    }));
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST_F(FinancePanels, EachRateShowsItsCodeFourDecimalsAndItsChange) {
 TEST(ExchangeRateChange, RiseIsRedFallIsGreenAndNoChangeTheAccentInBothThemes) {
     const std::vector<ChangeCase> cases{{2.25, "%2,25", 0xFFFF5370},
                                         {-1.5, "%1,50", 0xFF69FF47},
-                                        {0.0, "%0,00", 0xFF00E5FF}};
+                                        {0.0, "%0,00", 0xFF00E5FF},
+                                        {-1e40, "%1e+40", 0xFF69FF47}};
     for (const ChangeCase& change : cases) {
         EXPECT_EQ(ExchangeRatesPanel::changeText(change.change), QString::fromLatin1(change.text));
         EXPECT_EQ(ExchangeRatesPanel::changeColor(change.change, true),

@@ -73,6 +73,7 @@ TEST(InsuranceMoney, IsTurkishWithTwoDecimalsAndNeverASignedZero) {
         {0.1 + 0.2 - 0.3, "0,00 ₺"},
         {-0.004, "0,00 ₺"},
         {2.675, "2,68 ₺"},
+        {1e40, "1e+40 ₺"},  // beyond Decimal: written, not thrown
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fmtMoney(c.value), QString::fromUtf8(c.shown));
