@@ -1,12 +1,81 @@
-// A widget with an effect of its own inside an ancestor that is moving (a
-// button in a card that lifts, a dialog panel that grows in).
+// How a widget with an effect is drawn: inside an ancestor that is moving (a
+// button in a card that lifts, a dialog panel that grows in), and at rest in
+// a scroll area, where only its part in view is painted.
 
 #include "config/app_depth.h"
 #include "design_test_fixture.h"
 #include "widgets/animations/depth_effect.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
+
+namespace {
+
+// A row of its own colour that counts how often it is painted.
+class CountedRow : public QWidget {
+public:
+    explicit CountedRow(int index) : m_color(QColor::fromHsv((index * 37) % 360, 200, 220)) {
+        setFixedHeight(30);
+    }
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        QPainter(this).fillRect(rect(), m_color);
+    }
+
+private:
+    QColor m_color;
+};
+
+// A tall card with shadows (40 rows, 1200 high) in a 200-high scroll area.
+struct TallCard {
+    QWidget window;
+    QScrollArea* scroll = new QScrollArea(&window);
+    QWidget* content = new QWidget;
+    QWidget* card = new QWidget;
+    QList<CountedRow*> rows;
+
+    TallCard() {
+        window.resize(300, 220);
+        scroll->setGeometry(10, 10, 280, 200);
+        scroll->setWidgetResizable(true);
+        auto* page = new QVBoxLayout(content);
+        page->setContentsMargins(24, 24, 24, 24);  // room for the shadows
+        page->addWidget(card);
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (int i = 0; i < 40; ++i) {
+            rows.append(new CountedRow(i));
+            column->addWidget(rows.last());
+        }
+        scroll->setWidget(content);
+        DepthEffect::of(card)->setShadows(AppDepth::shadows(2));
+    }
+
+    void show() {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.repaint();
+    }
+    // What the window shows: its backing store.
+    QImage shown() const { return window.screen()->grabWindow(window.winId()).toImage(); }
+    // The card's part in view, in the window's coordinates.
+    QRect cardInView() const {
+        const QRect viewport(scroll->viewport()->mapTo(&window, QPoint()),
+                             scroll->viewport()->size());
+        return QRect(card->mapTo(&window, QPoint()), card->size()) & viewport;
+    }
+};
+
+}  // namespace
 
 class NestedEffectTest : public DesignTest {};
 
@@ -68,5 +137,55 @@ TEST_F(NestedEffectTest, AWidgetOfNoSizeDrawsQuietly) {
         EXPECT_EQ(messages.filter(QStringLiteral("QPainter")), QStringList())
             << size.width() << "x" << size.height();
         EXPECT_EQ(messages.filter(QStringLiteral("render")), QStringList());
+    }
+}
+
+TEST_F(NestedEffectTest, ACardAtRestPaintsOnlyItsRowsInView) {
+    TallCard tall;
+    tall.show();
+    EXPECT_GT(tall.rows[0]->paints, 0);
+    for (int i = 10; i < 40; ++i) {
+        EXPECT_EQ(tall.rows[i]->paints, 0) << "row " << i;
+    }
+
+    // A change in a row draws the card again, still not its rows out of view.
+    tall.rows[1]->paints = 0;
+    tall.rows[1]->repaint();
+    EXPECT_GT(tall.rows[1]->paints, 0);
+    for (int i = 10; i < 40; ++i) {
+        EXPECT_EQ(tall.rows[i]->paints, 0) << "row " << i;
+    }
+
+    // Scrolled to its middle: the rows now in view, not the ones left above.
+    tall.scroll->verticalScrollBar()->setValue(600);
+    tall.window.repaint();
+    EXPECT_GT(tall.rows[20]->paints, 0);
+    EXPECT_EQ(tall.rows[39]->paints, 0);
+}
+
+TEST_F(NestedEffectTest, ACardAtRestShowsWhatItShowsWithoutAnEffect) {
+    // Also inside an ancestor whose own effect is at rest, scrolled to a row's
+    // middle.
+    for (const bool restingAncestor : {false, true}) {
+        SCOPED_TRACE(restingAncestor ? "resting ancestor" : "alone");
+        TallCard tall;
+        if (restingAncestor) {
+            DepthEffect::of(tall.content)->setShadows(AppDepth::shadows(1));
+        }
+        tall.show();
+        tall.scroll->verticalScrollBar()->setValue(515);
+        tall.window.repaint();
+        const QImage withEffect = tall.shown();
+        const QImage grabbed = tall.window.grab().toImage();
+
+        tall.card->setGraphicsEffect(nullptr);
+        tall.content->setGraphicsEffect(nullptr);
+        tall.window.repaint();
+        const QImage plain = tall.shown();
+
+        const QRect inView = tall.cardInView();
+        ASSERT_FALSE(inView.isEmpty());
+        EXPECT_EQ(withEffect.copy(inView), plain.copy(inView));
+        EXPECT_EQ(grabbed.copy(inView).convertToFormat(plain.format()), plain.copy(inView));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/shadow_painter.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
@@ -90,6 +91,54 @@ QTransform DepthEffect::transformFor(const QRectF& box, const MotionFrame& f) co
     return t;
 }
 
+namespace {
+
+// The widget this effect belongs to, as `of` installs it.
+QWidget* sourceWidget(const QGraphicsEffect* effect) {
+    auto* widget = qobject_cast<QWidget*>(effect->parent());
+    return widget && widget->graphicsEffect() == effect ? widget : nullptr;
+}
+
+bool hasEffect(const QWidget* widget) {
+    const QGraphicsEffect* effect = widget->graphicsEffect();
+    return effect && effect->isEnabled();
+}
+
+bool anyDescendantHasEffect(const QWidget* widget) {
+    for (const QObject* child : widget->children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (w && !w->isWindow() && (hasEffect(w) || anyDescendantHasEffect(w))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Drawn straight, a widget's part is only right when no other effect takes
+// part: an ancestor's draws this widget into a picture of its own (or puts it
+// where it moves), and one inside is drawn away from the clip asked for.
+bool effectsNested(const QWidget* widget) {
+    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        if (hasEffect(w->parentWidget())) {
+            return true;
+        }
+    }
+    return anyDescendantHasEffect(widget);
+}
+
+// The part of `widget` the painter is asked to draw, in the widget's
+// coordinates: the painter's device clip mapped back.
+QRegion exposedPart(const QPainter& painter, const QWidget& widget) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion clip = engine ? engine->systemClip() : QRegion();
+    if (clip.isEmpty()) {
+        return widget.rect();
+    }
+    return painter.deviceTransform().inverted().map(clip) & widget.rect();
+}
+
+}  // namespace
+
 void DepthEffect::draw(QPainter* painter) {
     const MotionFrame f = frame();
     const QRectF box = sourceBoundingRect(Qt::LogicalCoordinates);
@@ -99,6 +148,12 @@ void DepthEffect::draw(QPainter* painter) {
         return;
     }
     const QTransform t = transformFor(box, f);
+    QWidget* widget = sourceWidget(this);
+    // At rest the widget is drawn straight, only the part asked for: a
+    // picture of it is taken again after any change inside it, so a tall
+    // widget that changes would be drawn whole, out of view too.
+    const bool straight = f.isIdentity() && widget && !effectsNested(widget);
+    const QRegion exposed = straight ? exposedPart(*painter, *widget) : QRegion();
 
     painter->save();
     painter->setOpacity(painter->opacity() * std::min<qreal>(f.opacity, 1));
@@ -117,9 +172,17 @@ void DepthEffect::draw(QPainter* painter) {
         painter->restore();
     }
 
-    // Always through the source's picture (cached until the widget changes):
-    // drawing the source directly goes wrong when this widget is itself
-    // drawn into the picture of a moving ancestor's effect.
+    if (straight) {
+        painter->restore();
+        if (!exposed.isEmpty()) {
+            widget->render(painter, exposed.boundingRect().topLeft(), exposed,
+                           QWidget::DrawChildren);
+        }
+        return;
+    }
+    // In motion, or with effects nested, through the source's picture
+    // (cached until the widget changes): drawing the source directly puts it
+    // where it would be without a moving ancestor's motion.
     QPoint origin;
     const QPixmap snapshot = sourcePixmap(Qt::LogicalCoordinates, &origin, QGraphicsEffect::NoPad);
     if (!f.isIdentity()) {

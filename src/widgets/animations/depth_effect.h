@@ -27,9 +27,10 @@ struct MotionFrame {
 // of motion (entry, hover, press, screen switch, page transition) sets its own
 // channel and the effect draws the combination: box shadows of the widget's
 // rectangle from the shadow cache, then the widget itself. At rest it draws
-// the widget directly; in motion it paints a snapshot of it with the
-// transform, which is how a live widget is scaled or slid. Two shadow lists
-// can be cross-faded.
+// the widget directly, only the part being painted; in motion (or with other
+// effects inside or around it) it paints a snapshot of it with the transform,
+// which is how a live widget is scaled or slid. Two shadow lists can be
+// cross-faded.
 //
 // Painting is clipped to the widget's parent like any child's, so a parent
 // leaves room (padding) for the shadows and movements of its children. Each
