@@ -70,8 +70,8 @@ BoxShadows elevationShadows(int elevation, const QColor& color) {
 // Shared by every button showing the same glyph: a list of cards repeats the
 // same few icons, and drawing one is slow (the icon font's shaping).
 QPixmap glyphPixmap(char32_t glyph, int size, const QColor& color, qreal dpr) {
-    const QString key = u"appButtonGlyph/%1/%2/%3/%4"_qs.arg(uint(glyph)).arg(size).arg(
-        color.rgba()).arg(dpr);
+    const QString key =
+        u"appButtonGlyph/%1/%2/%3/%4"_qs.arg(uint(glyph)).arg(size).arg(color.rgba()).arg(dpr);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) {
         return pixmap;
