@@ -68,6 +68,8 @@ TEST_F(RecordPageKitTest, ALongListEndsWholeAndInOrderAfterItsSlices) {
             ASSERT_TRUE(waitForList());
         }
         ASSERT_TRUE(waitForBackgroundWork());
+        // Rows put into a shown list show with the queued call Qt posts for them.
+        QCoreApplication::sendPostedEvents();
         auto* list = find(QStringLiteral("recordListRows"));
         ASSERT_NE(list, nullptr);
         QStringList shownCards;
