@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace {
 
@@ -66,12 +67,23 @@ BoxShadows elevationShadows(int elevation, const QColor& color) {
     return {BoxShadow{color, QPointF(0, 0.75 * e), 1.5 * e + 1.5, 0}};
 }
 
+// Shared by every button showing the same glyph: a list of cards repeats the
+// same few icons, and drawing one is slow (the icon font's shaping).
 QPixmap glyphPixmap(char32_t glyph, int size, const QColor& color, qreal dpr) {
-    QPixmap pixmap(QSize(size, size) * dpr);
+    const QString key =
+        u"appButtonGlyph/%1/%2/%3/%4"_qs.arg(uint(glyph)).arg(size).arg(color.rgba()).arg(dpr);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) {
+        return pixmap;
+    }
+    pixmap = QPixmap(QSize(size, size) * dpr);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    IconGlyphPainter::paint(painter, QRectF(0, 0, size, size), glyph, color);
+    {
+        QPainter painter(&pixmap);
+        IconGlyphPainter::paint(painter, QRectF(0, 0, size, size), glyph, color);
+    }
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
@@ -199,19 +211,29 @@ void AppButton::refreshIcon() {
                            QIcon::Disabled);
         }
         setIcon(icon);
+        m_shownGlyph.reset();
         return;
     }
     if (!m_glyph) {
         setIcon(QIcon());
+        m_shownGlyph.reset();
         return;
     }
+    // Every move into another parent tells of a palette change; most leave
+    // the colours as they were.
+    const ShownGlyph wanted{*m_glyph, m_glyphSize, foreground(m_variant).rgba(),
+                            AppColors::withOpacity(AppTokens::textPrimary(), 0.38).rgba()};
+    if (m_shownGlyph == wanted) {
+        return;
+    }
+    m_shownGlyph = wanted;
     QIcon icon;
     for (const qreal dpr : {1.0, 2.0}) {
-        icon.addPixmap(glyphPixmap(*m_glyph, m_glyphSize, foreground(m_variant), dpr),
+        icon.addPixmap(glyphPixmap(wanted.glyph, wanted.size, QColor::fromRgba(wanted.normal), dpr),
                        QIcon::Normal);
-        icon.addPixmap(glyphPixmap(*m_glyph, m_glyphSize,
-                                   AppColors::withOpacity(AppTokens::textPrimary(), 0.38), dpr),
-                       QIcon::Disabled);
+        icon.addPixmap(
+            glyphPixmap(wanted.glyph, wanted.size, QColor::fromRgba(wanted.disabled), dpr),
+            QIcon::Disabled);
     }
     setIcon(icon);
 }

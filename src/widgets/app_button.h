@@ -61,4 +61,13 @@ private:
     bool m_hovered = false;
     int m_fromElevation = 0;
     int m_toElevation = 0;
+    // What the icon shows now, so that it is drawn again only when it changes.
+    struct ShownGlyph {
+        char32_t glyph;
+        int size;
+        QRgb normal;
+        QRgb disabled;
+        bool operator==(const ShownGlyph&) const = default;
+    };
+    std::optional<ShownGlyph> m_shownGlyph;
 };

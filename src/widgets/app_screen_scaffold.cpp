@@ -37,15 +37,17 @@ AppScreenScaffold::AppScreenScaffold(const QString& title, QWidget* body, QWidge
     m_title->setObjectName(QStringLiteral("scaffoldTitle"));
     m_bar->addWidget(m_title, 1);
     m_column->addWidget(bar);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(new DepthBackground(content));
+    // The body goes in last: each move into another parent restyles the whole
+    // tree moved, and a built body is most of the screen.
     if (body) {
         m_column->addWidget(body, 1);
     } else {
         m_column->addStretch(1);
     }
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(new DepthBackground(content));
 
     WindowSizeWatcher::attach(this, [this](QSize window) {
         m_windowWidth = window.width();

@@ -51,6 +51,43 @@ TEST_F(RecordPageKitTest, AnEmptyListShowsItsMessageUnderTheAddButton) {
     EXPECT_EQ(find(QStringLiteral("emptyState")), nullptr);
 }
 
+// A list longer than a slice comes over several turns and ends whole, in the
+// controller's order, each card once, also when "Yenile" starts it again.
+TEST_F(RecordPageKitTest, ALongListEndsWholeAndInOrderAfterItsSlices) {
+    std::vector<Json> rows;
+    for (int i = 0; i < 2 * RecordPage::kRowsPerTurn + 3; ++i) {
+        rows.push_back(Json{{"id", u"c%1"_qs.arg(i, 2, 10, QChar(u'0')).toStdString()},
+                            {"name", "Şirket " + std::to_string(i)},
+                            {"passive", false}});
+    }
+    server.seed("/corporation", rows);
+    show(new KitListPage(controller));
+    for (const bool again : {false, true}) {
+        if (again) {
+            press(QStringLiteral("refreshButton"));
+            ASSERT_TRUE(waitForList());
+        }
+        ASSERT_TRUE(waitForBackgroundWork());
+        // Rows put into a shown list show with the queued call Qt posts for them.
+        QCoreApplication::sendPostedEvents();
+        auto* list = find(QStringLiteral("recordListRows"));
+        ASSERT_NE(list, nullptr);
+        QStringList shownCards;
+        for (QWidget* card : list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (card->objectName().startsWith(u"kitCard_") && !card->isHidden()) {
+                shownCards.append(card->objectName());
+            }
+        }
+        QStringList expected;
+        for (const Corporation& corporation : controller.corporations().items()) {
+            expected.append(u"kitCard_"_qs + corporation.id.value_or(QString()));
+        }
+        EXPECT_EQ(expected.size(), int(rows.size()));
+        EXPECT_EQ(shownCards, expected) << (again ? "after Yenile" : "first load");
+        EXPECT_EQ(find(QStringLiteral("emptyState")), nullptr);
+    }
+}
+
 TEST_F(RecordPageKitTest, TheListIsAsWideAsTheWindowAllowsAndLetsItShrink) {
     show(new KitListPage(controller));
     window.resize(1000, 700);

@@ -24,6 +24,7 @@
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/centred_view.h"
 #include "widgets/dialog_host.h"
+#include "widgets/staged_build.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/suitable_width_column.h"
 #include "widgets/transparent_scroll.h"
@@ -32,6 +33,9 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,7 +76,8 @@ MaintenanceScreen::MaintenanceScreen(QWidget* parent)
     , m_repairsController(Registry::global().find<SessionContext>().permissions().isGlobalAdmin()
                               ? &Registry::global().find<KeycloakBackfillController>()
                               : nullptr)
-    , m_pages(new QStackedWidget) {
+    , m_pages(new QStackedWidget)
+    , m_cardBuild(new StagedBuild(this)) {
     setObjectName(QStringLiteral("maintenanceScreen"));
     m_loader = new QWidget;
     new QVBoxLayout(m_loader);
@@ -160,24 +165,30 @@ QWidget* MaintenanceScreen::buildHead() {
 }
 
 void MaintenanceScreen::rebuildList() {
+    m_cardBuild->cancel();
     m_repairs = nullptr;
     clearLayout(m_list);
     m_list->addWidget(buildHead());
-    const bool triggering = m_tasks.triggering.get();
-    int index = 0;
-    for (const MaintenanceTask& job : m_tasks.tasks.items()) {
-        MaintenanceTaskCardActions actions;
-        actions.onTrigger = [this, job]() -> QCoro::Task<> {
-            return maintenanceTrigger(&m_tasks, job, QPointer<QWidget>(this));
-        };
-        actions.onLogs = [this, job] { showLogs(job); };
-        actions.onEdit = [this, job]() -> QCoro::Task<> { return openForm(job); };
-        actions.onDelete = [this, job] { askDelete(job); };
-        auto* card = new MaintenanceTaskCard(job, triggering, std::move(actions));
-        StaggeredListItem::apply(card, index++);
-        m_list->addWidget(card);
-    }
     m_list->addStretch(1);
+    // The cards come a slice a turn, each slice above the closing stretch.
+    const bool triggering = m_tasks.triggering.get();
+    auto jobs = std::make_shared<std::vector<MaintenanceTask>>(m_tasks.tasks.items());
+    m_cardBuild->addSlices(int(jobs->size()), kCardsPerTurn, [this, jobs, triggering](int begin,
+                                                                                      int end) {
+        for (int index = begin; index < end; ++index) {
+            const MaintenanceTask& job = (*jobs)[size_t(index)];
+            MaintenanceTaskCardActions actions;
+            actions.onTrigger = [this, job]() -> QCoro::Task<> {
+                return maintenanceTrigger(&m_tasks, job, QPointer<QWidget>(this));
+            };
+            actions.onLogs = [this, job] { showLogs(job); };
+            actions.onEdit = [this, job]() -> QCoro::Task<> { return openForm(job); };
+            actions.onDelete = [this, job] { askDelete(job); };
+            auto* card = new MaintenanceTaskCard(job, triggering, std::move(actions));
+            StaggeredListItem::apply(card, index);
+            m_list->insertWidget(m_list->count() - 1, card);
+        }
+    });
 }
 
 QList<MaintenanceTaskCard*> MaintenanceScreen::cards() const {

@@ -17,6 +17,7 @@ class MaintenanceTaskController;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class StagedBuild;
 
 // "Sistem Bakımı": the server's maintenance jobs with their schedules, a
 // start button and their run logs; for administrators also the two identity
@@ -31,6 +32,8 @@ public:
     explicit MaintenanceScreen(QWidget* parent = nullptr);
 
     enum class View { FirstLoad, DeleteConfirmation, List };
+    // The task cards built per turn of the event loop (the first ones at once).
+    static constexpr int kCardsPerTurn = 6;
     View view() const;
     QList<MaintenanceTaskCard*> cards() const;
     QWidget* repairCards() const { return m_repairs; }
@@ -62,6 +65,7 @@ private:
     std::optional<MaintenanceTask> m_deleting;
 
     QStackedWidget* m_pages;
+    StagedBuild* m_cardBuild;
     QWidget* m_loader = nullptr;
     QWidget* m_deleteHolder = nullptr;
     QWidget* m_listColumn = nullptr;

@@ -10,6 +10,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "config/app_colors.h"
 #include "config/app_icons.h"
 #include "config/app_text_styles.h"
@@ -28,6 +32,7 @@
 #include "widgets/app_loader.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/staged_build.h"
 #include "widgets/audits/audit_employee_choice.h"
 #include "widgets/audits/audit_rebuild_timer.h"
 #include "widgets/audits/audit_status.h"
@@ -97,7 +102,8 @@ AuditCheckInScreen::AuditCheckInScreen(AuditRegisterRefresh onRegisterRefresh, Q
     , m_entries(Registry::global().find<AuditCheckEntryController>())
     , m_employees(Registry::global().find<EmployeeController>())
     , m_filter(new QComboBox)
-    , m_list(new QVBoxLayout) {
+    , m_list(new QVBoxLayout)
+    , m_rowBuild(new StagedBuild(this)) {
     setObjectName(QStringLiteral("auditCheckInScreen"));
     m_rebuildTimer = makeAuditRebuildTimer(this, [this] { rebuild(); });
     m_filter->setObjectName(QStringLiteral("auditCheckInEmployee"));
@@ -232,6 +238,7 @@ void AuditCheckInScreen::scheduleRebuild() {
 }
 
 void AuditCheckInScreen::rebuild() {
+    m_rowBuild->cancel();
     clearLayout(m_list);
     m_saveButtons.clear();
     if (m_items.isDueLoading()) {
@@ -245,24 +252,43 @@ void AuditCheckInScreen::rebuild() {
         m_list->addWidget(empty);
         return;
     }
-    for (const Group& group : groupsOf(m_items.dueItems.items(), m_headings.categories.items())) {
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
-        auto* name = new ElidedLabel(group.name, AppTextStyles::cardTitle(), 1);
-        name->setObjectName(QStringLiteral("auditGroupName"));
-        column->addWidget(name);
-        column->addWidget(new AppDivider);
-        for (const AuditCheckItemDue& row : group.rows) {
-            column->addWidget(buildRow(row));
+    // Hundreds of rows come a slice a turn, in order: a group's card when its
+    // first row comes, each card above the closing stretch.
+    auto groups = std::make_shared<std::vector<Group>>(
+        groupsOf(m_items.dueItems.items(), m_headings.categories.items()));
+    auto places = std::make_shared<std::vector<std::pair<size_t, size_t>>>();
+    for (size_t g = 0; g < groups->size(); ++g) {
+        for (size_t r = 0; r < (*groups)[g].rows.size(); ++r) {
+            places->emplace_back(g, r);
         }
-        auto* card = new AppCard(content);
-        card->setObjectName(QStringLiteral("auditCheckInGroup"));
-        m_list->addWidget(card);
     }
     m_list->addStretch(1);
-    refreshButtons();
+    auto column = std::make_shared<QPointer<QWidget>>();
+    m_rowBuild->addSlices(int(places->size()), kRowsPerTurn,
+                          [this, groups, places, column](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            const auto [g, r] = (*places)[size_t(i)];
+            const Group& group = (*groups)[g];
+            if (r == 0) {
+                auto* content = new QWidget;
+                auto* rows = new QVBoxLayout(content);
+                rows->setContentsMargins(0, 0, 0, 0);
+                rows->setSpacing(8);
+                auto* name = new ElidedLabel(group.name, AppTextStyles::cardTitle(), 1);
+                name->setObjectName(QStringLiteral("auditGroupName"));
+                rows->addWidget(name);
+                rows->addWidget(new AppDivider);
+                auto* card = new AppCard(content);
+                card->setObjectName(QStringLiteral("auditCheckInGroup"));
+                m_list->insertWidget(m_list->count() - 1, card);
+                *column = content;
+            }
+            if (*column) {
+                (*column)->layout()->addWidget(buildRow(group.rows[r]));
+            }
+        }
+        refreshButtons();
+    });
 }
 
 QWidget* AuditCheckInScreen::buildRow(const AuditCheckItemDue& row) {

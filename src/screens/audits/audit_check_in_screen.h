@@ -22,6 +22,7 @@ class EmployeeController;
 class QComboBox;
 class QTimer;
 class QVBoxLayout;
+class StagedBuild;
 class TextController;
 
 // "Bugün": today's due list by heading, where each item gets a result and a
@@ -31,6 +32,8 @@ class AuditCheckInScreen : public QWidget {
     Q_OBJECT
 
 public:
+    // The rows built per turn of the event loop (the first ones at once).
+    static constexpr int kRowsPerTurn = 4;
     struct Group {
         QString name;
         std::vector<AuditCheckItemDue> rows;
@@ -67,6 +70,7 @@ private:
     EmployeeController& m_employees;
     QComboBox* m_filter;
     QVBoxLayout* m_list;
+    StagedBuild* m_rowBuild;
     std::optional<QString> m_employeeId;
     QMap<QString, QString> m_chosen;
     QMap<QString, TextController*> m_notes;

@@ -31,6 +31,7 @@
 #include "widgets/glyph_button.h"
 #include "widgets/records/record_form_builder.h"
 #include "widgets/snack_bars.h"
+#include "widgets/staged_build.h"
 #include "widgets/text_controller.h"
 #include "widgets/theme_events.h"
 #include "widgets/theme_toggle_button.h"
@@ -40,6 +41,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -93,7 +96,8 @@ RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts,
     , m_controller(controller)
     , m_texts(std::move(texts))
     , m_options(std::move(options))
-    , m_search(new TextController(QString(), this)) {
+    , m_search(new TextController(QString(), this))
+    , m_rowBuild(new StagedBuild(this)) {
     connect(m_search, &TextController::textChanged, this, [this] { refreshListRows(); });
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("recordPageBody"));
@@ -242,6 +246,7 @@ void RecordPage::setBusy(bool busy) {
 }
 
 void RecordPage::showFace() {
+    m_rowBuild->cancel();  // the rows of the face going
     const Face face = wantedFace();
     m_form = nullptr;
     QWidget* widget = face == Face::Loader ? buildLoader()
@@ -333,21 +338,36 @@ QWidget* RecordPage::buildSearchBox() {
 }
 
 void RecordPage::fillListRows() {
-    auto* rows = qobject_cast<QVBoxLayout*>(m_listRows->layout());
-    int shown = 0;
-    const size_t count = m_controller.recordCount();
-    for (size_t i = 0; i < count; ++i) {
-        if (QWidget* row = buildListRow(i)) {
-            StaggeredListItem::apply(row, shown++);
-            rows->addWidget(row);
+    // Hundreds of cards come a slice a turn: the first ones show at once and
+    // the window keeps answering while the rest follow.
+    m_rowBuild->cancel();
+    const int count = int(m_controller.recordCount());
+    auto shown = std::make_shared<int>(0);
+    const QPointer<QWidget> target = m_listRows;
+    const auto build = [this, target, shown, count](int begin, int end) {
+        if (!target) {
+            return;
         }
+        auto* rows = qobject_cast<QVBoxLayout*>(target->layout());
+        for (int i = begin; i < end && size_t(i) < m_controller.recordCount(); ++i) {
+            if (QWidget* row = buildListRow(size_t(i))) {
+                StaggeredListItem::apply(row, (*shown)++);
+                rows->addWidget(row);
+            }
+        }
+        const std::optional<QString> empty =
+            end == count && *shown == 0 ? emptyListMessage() : std::nullopt;
+        if (empty) {
+            auto* state = new AppEmptyState(*empty, emptyListIcon());
+            state->setObjectName(QStringLiteral("emptyState"));
+            rows->addWidget(state);
+        }
+    };
+    if (count == 0) {
+        build(0, 0);
+        return;
     }
-    const std::optional<QString> empty = shown == 0 ? emptyListMessage() : std::nullopt;
-    if (empty) {
-        auto* state = new AppEmptyState(*empty, emptyListIcon());
-        state->setObjectName(QStringLiteral("emptyState"));
-        rows->addWidget(state);
-    }
+    m_rowBuild->addSlices(count, kRowsPerTurn, build);
 }
 
 void RecordPage::refreshListRows() {

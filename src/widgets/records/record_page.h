@@ -18,6 +18,7 @@ class QScrollArea;
 class QVBoxLayout;
 class RecordControllerBase;
 class RecordFormBuilder;
+class StagedBuild;
 class TextController;
 
 // The screen of one record type: a list of cards under a full-width add
@@ -53,6 +54,8 @@ public:
     enum class Face { None, Loader, List, Form };
 
     static constexpr int kFadeInMs = 340;
+    // The list's cards built per turn of the event loop (the first ones at once).
+    static constexpr int kRowsPerTurn = 8;
 
     RecordPage(RecordControllerBase& controller, RecordPageTexts texts, QWidget* parent = nullptr);
     RecordPage(RecordControllerBase& controller, RecordPageTexts texts, RecordPageOptions options,
@@ -183,6 +186,7 @@ private:
     Face m_face = Face::None;
     std::vector<TextController*> m_formTexts;
     TextController* m_search;
+    StagedBuild* m_rowBuild;
     mutable Rx<PageMode> m_ownMode{PageMode::List};
     QSize m_windowSize;
     bool m_started = false;

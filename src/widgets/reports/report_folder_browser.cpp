@@ -24,6 +24,7 @@
 #include "widgets/ink_response.h"
 #include "widgets/reports/report_parts.h"
 #include "widgets/suitable_width_column.h"
+#include "widgets/staged_build.h"
 #include "widgets/text_controller.h"
 #include "widgets/transparent_scroll.h"
 
@@ -33,6 +34,9 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,6 +106,7 @@ ReportFolderBrowser::ReportFolderBrowser(ReportFolderController& folders,
     , m_defJrxml(new TextController({}, this))
     , m_defDataSource(new TextController({}, this))
     , m_defLocale(new TextController({}, this)) {
+    m_cardBuild = new StagedBuild(this);
     setObjectName(QStringLiteral("reportFolderBrowser"));
     m_root = new QVBoxLayout(this);
     m_root->setContentsMargins(0, 0, 0, 0);
@@ -126,6 +131,7 @@ void ReportFolderBrowser::rebuild() {
     if (face == m_face && face != Face::Browser && m_content) {
         return;  // a form stays as it is while the lists change beneath it
     }
+    m_cardBuild->cancel();
     m_face = face;
     if (m_content) {
         m_root->removeWidget(m_content);
@@ -246,17 +252,22 @@ QWidget* ReportFolderBrowser::buildBrowser() {
                     : QStringLiteral("Erişebildiğiniz bir klasör bulunmuyor."));
         m_list->addWidget(m_empty);
     } else {
-        int index = 0;
-        for (const ReportFolder& folder : subfolders) {
-            ReportLibraryCard* card = folderCard(folder);
-            StaggeredListItem::apply(card, index++);
-            m_list->addWidget(card);
-        }
-        for (const ReportDefinition& definition : m_definitions.definitions.items()) {
-            ReportLibraryCard* card = definitionCard(definition);
-            StaggeredListItem::apply(card, index++);
-            m_list->addWidget(card);
-        }
+        // The cards come a slice a turn, folders first.
+        auto folders = std::make_shared<std::vector<ReportFolder>>(subfolders);
+        auto definitions =
+            std::make_shared<std::vector<ReportDefinition>>(m_definitions.definitions.items());
+        const int count = int(folders->size() + definitions->size());
+        m_cardBuild->addSlices(count, kCardsPerTurn, [this, folders, definitions](int begin,
+                                                                                 int end) {
+            for (int index = begin; index < end && m_list; ++index) {
+                const auto i = size_t(index);
+                ReportLibraryCard* card = i < folders->size()
+                                              ? folderCard((*folders)[i])
+                                              : definitionCard((*definitions)[i - folders->size()]);
+                StaggeredListItem::apply(card, index);
+                m_list->addWidget(card);
+            }
+        });
     }
     return column;
 }

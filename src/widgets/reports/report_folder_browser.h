@@ -20,6 +20,7 @@ class ElidedLabel;
 class QVBoxLayout;
 class ReportDefinitionController;
 class ReportFolderController;
+class StagedBuild;
 class TextController;
 
 // A folder or definition card of the browser, with the actions the rights
@@ -48,6 +49,8 @@ class ReportFolderBrowser : public QWidget {
 
 public:
     enum class Face { Browser, FolderForm, DefinitionForm };
+    // The cards built per turn of the event loop (the first ones at once).
+    static constexpr int kCardsPerTurn = 8;
 
     ReportFolderBrowser(ReportFolderController& folders, ReportDefinitionController& definitions,
                         QWidget* parent = nullptr);
@@ -101,6 +104,7 @@ private:
     QVBoxLayout* m_root;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_list = nullptr;
+    StagedBuild* m_cardBuild = nullptr;  // made with the browser
     QWidget* m_crumbs = nullptr;
     ElidedLabel* m_title = nullptr;
     QWidget* m_loader = nullptr;
