@@ -248,3 +248,11 @@ double decimalSum(double a, double b) {
         return a + b;
     }
 }
+
+double decimalProduct(double a, double b) {
+    try {
+        return (Decimal::fromDouble(a) * Decimal::fromDouble(b)).toDouble();
+    } catch (const DecimalRangeError&) {
+        return a * b;
+    }
+}

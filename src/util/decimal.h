@@ -68,3 +68,6 @@ private:
 // a + b as decimals, so 0.1 + 0.2 is 0.3 and sums of amounts do not drift;
 // the plain floating sum where Decimal cannot hold a value or the result.
 double decimalSum(double a, double b);
+// a × b as decimals, likewise (150 × 36.082 is 5412.3); the plain floating
+// product where Decimal cannot hold a value or the result.
+double decimalProduct(double a, double b);

@@ -120,7 +120,11 @@ std::optional<double> NumberText::readNumberOrPointText(const Json* value) {
 }
 
 QString NumberText::fixedWithPoint(double value, int decimals) {
-    return Decimal::fromDouble(value).toPointText(decimals);
+    try {
+        return Decimal::fromDouble(value).toPointText(decimals);
+    } catch (const DecimalRangeError&) {
+        return QString::number(value, 'f', decimals);  // beyond Decimal: plain, never a throw
+    }
 }
 
 QString NumberText::turkishUpTo(double value, int maxDecimals) {

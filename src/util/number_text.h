@@ -31,7 +31,8 @@ public:
     static std::optional<double> readNumberOrPointText(const Json* value);
 
     // "1234.50": rounded half away from zero to exactly `decimals` decimals
-    // after a point, no grouping.
+    // after a point, no grouping; beyond what Decimal holds (1e40, nan) the
+    // C number with as many decimals.
     static QString fixedWithPoint(double value, int decimals);
     // "2.734,5": rounded half away from zero to at most `maxDecimals`
     // decimals, "." between thousands and "," before decimals.

@@ -131,6 +131,27 @@ TEST(Decimal, SumsOfDoublesAreExactAndPlainWhereDecimalCannotHoldThem) {
     EXPECT_TRUE(std::isnan(decimalSum(nan, 1)));
 }
 
+TEST(Decimal, ProductsOfDoublesAreExactAndPlainWhereDecimalCannotHoldThem) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double a;
+        double b;
+        double product;
+    } rows[] = {
+        {150, 36.082, 5412.3},
+        {1.1, 1.1, 1.21},
+        {1.005, 1, 1.005},
+        {-2.5, 0.1, -0.25},
+        {1e20, 1e20, 1e40},
+        {1e40, 2, 2e40},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(decimalProduct(row.a, row.b), row.product) << row.a << " × " << row.b;
+    }
+    EXPECT_NE(1.1 * 1.1, 1.21) << "what the doubles alone give";
+    EXPECT_TRUE(std::isnan(decimalProduct(nan, 1)));
+}
+
 struct NumberReadCase {
     const char* text;
     std::optional<double> point;
@@ -225,6 +246,9 @@ TEST(NumberText, WritersRoundTheShortestDecimal) {
     EXPECT_EQ(NumberText::fixedWithPoint(123.4, 2), u"123.40");
     EXPECT_EQ(NumberText::fixedWithPoint(2.675, 2), u"2.68");
     EXPECT_EQ(NumberText::fixedWithPoint(-0.5, 0), u"-1");
+    // Beyond Decimal's range a figure from the server is still written.
+    EXPECT_TRUE(NumberText::fixedWithPoint(1e40, 0).startsWith(u"10000000000000000"));
+    EXPECT_EQ(NumberText::fixedWithPoint(std::numeric_limits<double>::quiet_NaN(), 2), u"nan");
     EXPECT_EQ(NumberText::turkishUpTo(1234.5678, 3), u"1.234,568");
     EXPECT_EQ(NumberText::turkishUpTo(1500, 3), u"1.500");
 }

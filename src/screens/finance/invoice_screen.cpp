@@ -163,9 +163,8 @@ std::optional<QString> InvoiceScreen::tlEquivalent(const Invoice& invoice, const
     if (rate == rates.end() || !rate->second.forexSelling) {
         return std::nullopt;
     }
-    const Decimal lira =
-        Decimal::fromDouble(*invoice.totalAmount) * Decimal::fromDouble(*rate->second.forexSelling);
-    return QStringLiteral("≈ ") + TurkishFormat::money(lira);
+    const double lira = decimalProduct(*invoice.totalAmount, *rate->second.forexSelling);
+    return QStringLiteral("≈ ") + TurkishFormat::moneyOrPlain(lira);
 }
 
 QString InvoiceScreen::suggestedFileName(const Invoice& invoice) {

@@ -143,7 +143,14 @@ TEST(InvoiceLira, ComesFromTheExactProductOfTotalAndSellingRate) {
         }
         EXPECT_EQ(InvoiceScreen::tlEquivalent(invoice, rates), c.shown)
             << (c.currency ? c.currency : "none");
-    }
+    }    // A total beyond what Decimal holds still shows a figure, not a crash.
+    Invoice huge;
+    huge.currency = u"USD"_qs;
+    huge.totalAmount = 1e40;
+    const std::optional<QString> shown =
+        InvoiceScreen::tlEquivalent(huge, TcmbRates{{u"USD"_qs, {36.082}}});
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->startsWith(u"≈ 3.6082") && shown->endsWith(u" ₺")) << shown->toStdString();
 }
 
 TEST(InvoiceFileName, GoesThroughTheServerFileNameRule) {
