@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -241,18 +242,25 @@ QString Decimal::toTurkishText(int maxDecimals, int minDecimals) const {
     return text;
 }
 
-double decimalSum(double a, double b) {
+namespace {
+
+// `op` over a and b as decimals; over the doubles themselves where Decimal
+// cannot hold a value or the result.
+template <typename Op>
+double exactOrPlain(double a, double b, Op op) {
     try {
-        return (Decimal::fromDouble(a) + Decimal::fromDouble(b)).toDouble();
+        return op(Decimal::fromDouble(a), Decimal::fromDouble(b)).toDouble();
     } catch (const DecimalRangeError&) {
-        return a + b;
+        return op(a, b);
     }
 }
 
+}  // namespace
+
+double decimalSum(double a, double b) {
+    return exactOrPlain(a, b, std::plus<>());
+}
+
 double decimalProduct(double a, double b) {
-    try {
-        return (Decimal::fromDouble(a) * Decimal::fromDouble(b)).toDouble();
-    } catch (const DecimalRangeError&) {
-        return a * b;
-    }
+    return exactOrPlain(a, b, std::multiplies<>());
 }

@@ -110,45 +110,35 @@ TEST(Decimal, AValuePastTheRangeIsRefusedNeverWrapped) {
     EXPECT_THROW(dec(std::numeric_limits<double>::infinity()), DecimalRangeError);
 }
 
-TEST(Decimal, SumsOfDoublesAreExactAndPlainWhereDecimalCannotHoldThem) {
+TEST(Decimal, SumsAndProductsOfDoublesAreExactAndPlainWhereDecimalCannotHoldThem) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    using Op = double (*)(double, double);
     const struct {
+        Op op;
+        const char* sign;
         double a;
         double b;
-        double sum;
+        double result;
     } rows[] = {
-        {0.1, 0.2, 0.3},
-        {10, -9.99, 0.01},
-        {-1234.56, 0, -1234.56},
-        {1e300, 1e300, 2e300},
-        {1e38, 1e38, 2e38},
-        {1e30, 1e-18, 1e30},
+        {decimalSum, "+", 0.1, 0.2, 0.3},
+        {decimalSum, "+", 10, -9.99, 0.01},
+        {decimalSum, "+", -1234.56, 0, -1234.56},
+        {decimalSum, "+", 1e300, 1e300, 2e300},
+        {decimalSum, "+", 1e38, 1e38, 2e38},
+        {decimalSum, "+", 1e30, 1e-18, 1e30},
+        {decimalProduct, "×", 150, 36.082, 5412.3},
+        {decimalProduct, "×", 1.1, 1.1, 1.21},
+        {decimalProduct, "×", 1.005, 1, 1.005},
+        {decimalProduct, "×", -2.5, 0.1, -0.25},
+        {decimalProduct, "×", 1e20, 1e20, 1e40},
+        {decimalProduct, "×", 1e40, 2, 2e40},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(decimalSum(row.a, row.b), row.sum) << row.a << " + " << row.b;
+        EXPECT_EQ(row.op(row.a, row.b), row.result) << row.a << ' ' << row.sign << ' ' << row.b;
     }
     EXPECT_NE(10 - 9.99, 0.01) << "what the doubles alone give";
-    EXPECT_TRUE(std::isnan(decimalSum(nan, 1)));
-}
-
-TEST(Decimal, ProductsOfDoublesAreExactAndPlainWhereDecimalCannotHoldThem) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const struct {
-        double a;
-        double b;
-        double product;
-    } rows[] = {
-        {150, 36.082, 5412.3},
-        {1.1, 1.1, 1.21},
-        {1.005, 1, 1.005},
-        {-2.5, 0.1, -0.25},
-        {1e20, 1e20, 1e40},
-        {1e40, 2, 2e40},
-    };
-    for (const auto& row : rows) {
-        EXPECT_EQ(decimalProduct(row.a, row.b), row.product) << row.a << " × " << row.b;
-    }
     EXPECT_NE(1.1 * 1.1, 1.21) << "what the doubles alone give";
+    EXPECT_TRUE(std::isnan(decimalSum(nan, 1)));
     EXPECT_TRUE(std::isnan(decimalProduct(nan, 1)));
 }
 
