@@ -32,6 +32,10 @@ protected:
     void SetUp() override { signIn(); }
     void TearDown() override {
         qDeleteAll(window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        // A load a panel started may still await its answer; it must end
+        // before the controllers below go, or it resumes into freed memory
+        // during a later test.
+        waitForBackgroundWork();
     }
 
     template <typename Panel, typename Controller>
