@@ -33,6 +33,17 @@ void frameHelperReserve(ScratchVector<FramePtr>& frames, std::uint64_t bytes) {
     }
 }
 
+struct ScanBufferRelease {
+    std::size_t bytes;
+    void operator()(std::uint8_t* at) const noexcept { scratch::release(at, bytes); }
+};
+using ScanBuffer = std::unique_ptr<std::uint8_t[], ScanBufferRelease>;
+
+ScanBuffer scanBuffer(std::size_t bytes) {
+    return ScanBuffer(static_cast<std::uint8_t*>(scratch::allocate(bytes)),
+                      ScanBufferRelease{bytes});
+}
+
 }  // namespace
 
 std::int64_t FrameHelper::framesFromBytes(std::span<const std::uint8_t> bytes, Keystore& keystore,
@@ -68,8 +79,10 @@ std::uint32_t lengthFieldAt(const std::uint8_t* at) {
 std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystore& keystore,
                                          const TypeRegistry& registry, QuorvCipher* cipher,
                                          std::size_t chunkSize) {
-    std::size_t capacity = std::max<std::size_t>(chunkSize, format::kLengthFieldSize);
-    auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    // Scratch memory, so that it goes back to the system when opening ends.
+    std::size_t capacity = static_cast<std::size_t>(std::max<std::uint64_t>(
+        std::min<std::uint64_t>(chunkSize, size), format::kLengthFieldSize));
+    ScanBuffer buffer = scanBuffer(capacity);
     std::uint64_t bufferStart = 0;  // the file offset of buffer[0]
     std::size_t filled = 0;
     std::size_t position = 0;
@@ -79,7 +92,7 @@ std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystor
     const auto load = [&](std::size_t need) {
         const std::size_t kept = filled - position;
         if (need > capacity) {
-            auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(need);
+            ScanBuffer larger = scanBuffer(need);
             std::memcpy(larger.get(), buffer.get() + position, kept);
             buffer = std::move(larger);
             capacity = need;
