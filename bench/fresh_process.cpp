@@ -87,13 +87,12 @@ int childMain(const std::string& store, const std::filesystem::path& folder, boo
     result.peakKb = statusKb("VmHWM:");
     result.restKb = statusKb("VmRSS:");
     result.restAnonKb = statusKb("RssAnon:");
-    std::printf("%.9f %.9f %lld %lld %lld %llu %lld %lld %lld\n", result.seconds,
-                result.cpuSeconds, static_cast<long long>(result.baselineKb),
-                static_cast<long long>(result.peakKb), static_cast<long long>(result.restKb),
-                static_cast<unsigned long long>(result.visited),
-                static_cast<long long>(result.pageFaults),
-                static_cast<long long>(result.baselineAnonKb),
-                static_cast<long long>(result.restAnonKb));
+    std::printf(
+        "%.9f %.9f %lld %lld %lld %llu %lld %lld %lld\n", result.seconds, result.cpuSeconds,
+        static_cast<long long>(result.baselineKb), static_cast<long long>(result.peakKb),
+        static_cast<long long>(result.restKb), static_cast<unsigned long long>(result.visited),
+        static_cast<long long>(result.pageFaults), static_cast<long long>(result.baselineAnonKb),
+        static_cast<long long>(result.restAnonKb));
     std::fflush(stdout);
     if (kv) {
         kv->close();

@@ -113,8 +113,8 @@ FramePtr FrameBlocks::make(Key key, std::uint64_t fileRead, std::uint64_t fileLe
         // Past 128 KiB straight to a huge page: blocks in between would be
         // mapped without one.
         if (m_nextSize < scratch::kHugePageBytes) {
-            m_nextSize = m_nextSize >= (std::size_t{128} << 10) ? scratch::kHugePageBytes
-                                                                 : m_nextSize * 2;
+            m_nextSize =
+                m_nextSize >= (std::size_t{128} << 10) ? scratch::kHugePageBytes : m_nextSize * 2;
         }
     }
     const std::size_t before = m_used;

@@ -96,8 +96,9 @@ public:
         std::span<const std::uint8_t> bytes);
     // A frame for `key` with a null value.
     std::shared_ptr<Frame> frame(Key key) {
-        return m_fileBytes == 0 ? m_frames.make(std::move(key))
-                                : m_frames.make(std::move(key), m_fileBytes - m_expected, m_expected);
+        return m_fileBytes == 0
+                   ? m_frames.make(std::move(key))
+                   : m_frames.make(std::move(key), m_fileBytes - m_expected, m_expected);
     }
     // A buffer for one decrypted value at a time, reused across frames.
     std::vector<std::uint8_t>& plainBuffer() { return m_plain; }
