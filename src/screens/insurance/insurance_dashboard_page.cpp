@@ -34,6 +34,7 @@
 #include "widgets/app_metric_card.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/column_batch.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/insurance/insurance_renewal_actions.h"
 #include "widgets/insurance/insurance_views.h"
@@ -318,6 +319,7 @@ QWidget* InsuranceDashboardPage::buildContent() {
                            if (!reminderHolder) {
                                return;
                            }
+                           ColumnBatch batch(reminderColumn);
                            for (int i = begin; i < end; ++i) {
                                const ReminderItem& reminder = (*shownReminders)[size_t(i)];
                                auto* box = new AppAlertBox(
@@ -325,7 +327,7 @@ QWidget* InsuranceDashboardPage::buildContent() {
                                    QColor::fromRgba(reminder.isWarning() ? AppColors::kDanger
                                                                          : AppColors::kAccentCyan));
                                box->setObjectName(QStringLiteral("dashboardReminder"));
-                               reminderColumn->addWidget(box);
+                               batch.add(box);
                            }
                        });
 
@@ -382,8 +384,9 @@ QWidget* InsuranceDashboardPage::buildPolicyList(const QString& title, const QSt
                            if (!holder) {
                                return;
                            }
+                           ColumnBatch batch(column);
                            for (int i = begin; i < end; ++i) {
-                               column->addWidget(buildPolicyLine((*shown)[size_t(i)], canEdit));
+                               batch.add(buildPolicyLine((*shown)[size_t(i)], canEdit));
                            }
                        });
     auto* card = new AppCard(body, paddedCardOptions(QMargins(16, 14, 16, 14)));

@@ -31,6 +31,7 @@
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/choice_chip_row.h"
+#include "widgets/column_batch.h"
 #include "widgets/core/app_text_button.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/date_field.h"
@@ -421,8 +422,9 @@ void InsuranceRenewalReportPage::rebuild() {
                               if (!body) {
                                   return;
                               }
+                              ColumnBatch batch(column);
                               for (int i = begin; i < end; ++i) {
-                                  column->addWidget(buildRow((*shown)[size_t(i)]));
+                                  batch.add(buildRow((*shown)[size_t(i)]));
                               }
                           });
 }
