@@ -261,7 +261,8 @@ std::uint64_t folderBytes(const std::filesystem::path& folder) {
 // Open and read every value in a new process (or with `readAll` false one
 // value: the store at rest after opening); `floor` reads the box file and
 // computes its crc32. Memory is reported against the store's size on disk;
-// with every value read that is the memory as maps. `open_read_kfaults`: the
+// with every value read that is the memory as maps (`rest_anon_x_file`: the
+// same without pages of code and files mapped in). `open_read_kfaults`: the
 // page faults the opening process took (first touches of its memory, minor
 // and major), in thousands.
 void openInChild(benchmark::State& state, Kind kind, bool floor, bool readAll) {
@@ -286,6 +287,8 @@ void openInChild(benchmark::State& state, Kind kind, bool floor, bool readAll) {
         static_cast<double>(last.restKb - last.baselineKb) * 1024 / fileBytes;
     state.counters["peak_x_file"] =
         static_cast<double>(last.peakKb - last.baselineKb) * 1024 / fileBytes;
+    state.counters["rest_anon_x_file"] =
+        static_cast<double>(last.restAnonKb - last.baselineAnonKb) * 1024 / fileBytes;
     state.counters["file_MB"] = fileBytes / 1e6;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
     std::filesystem::remove_all(folder);

@@ -68,6 +68,7 @@ std::uint64_t readAndChecksum(const std::filesystem::path& file) {
 int childMain(const std::string& store, const std::filesystem::path& folder, bool readAll) {
     ChildResult result;
     result.baselineKb = statusKb("VmRSS:");
+    result.baselineAnonKb = statusKb("RssAnon:");
     std::unique_ptr<KvStore> kv;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
@@ -85,11 +86,13 @@ int childMain(const std::string& store, const std::filesystem::path& folder, boo
     result.pageFaults = pageFaultsSoFar() - faultsStart;
     result.peakKb = statusKb("VmHWM:");
     result.restKb = statusKb("VmRSS:");
-    std::printf("%.9f %.9f %lld %lld %lld %llu %lld\n", result.seconds, result.cpuSeconds,
-                static_cast<long long>(result.baselineKb), static_cast<long long>(result.peakKb),
-                static_cast<long long>(result.restKb),
-                static_cast<unsigned long long>(result.visited),
-                static_cast<long long>(result.pageFaults));
+    result.restAnonKb = statusKb("RssAnon:");
+    std::printf(
+        "%.9f %.9f %lld %lld %lld %llu %lld %lld %lld\n", result.seconds, result.cpuSeconds,
+        static_cast<long long>(result.baselineKb), static_cast<long long>(result.peakKb),
+        static_cast<long long>(result.restKb), static_cast<unsigned long long>(result.visited),
+        static_cast<long long>(result.pageFaults), static_cast<long long>(result.baselineAnonKb),
+        static_cast<long long>(result.restAnonKb));
     std::fflush(stdout);
     if (kv) {
         kv->close();
@@ -127,14 +130,17 @@ ChildResult runInChild(const std::string& store, const std::filesystem::path& fo
     }
     ChildResult result;
     std::istringstream in(output);
-    long long baseline = 0, peak = 0, rest = 0, faults = 0;
+    long long baseline = 0, peak = 0, rest = 0, faults = 0, baselineAnon = 0, restAnon = 0;
     unsigned long long visited = 0;
-    in >> result.seconds >> result.cpuSeconds >> baseline >> peak >> rest >> visited >> faults;
+    in >> result.seconds >> result.cpuSeconds >> baseline >> peak >> rest >> visited >> faults >>
+        baselineAnon >> restAnon;
     result.baselineKb = baseline;
     result.peakKb = peak;
     result.restKb = rest;
     result.visited = visited;
     result.pageFaults = faults;
+    result.baselineAnonKb = baselineAnon;
+    result.restAnonKb = restAnon;
     return result;
 }
 

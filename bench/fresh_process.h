@@ -20,6 +20,10 @@ struct ChildResult {
     std::int64_t baselineKb = 0;  // resident before opening
     std::int64_t peakKb = 0;      // high-water mark, opening included
     std::int64_t restKb = 0;      // resident with the store open afterwards
+    // The same two without pages mapped from files (the code of the libraries
+    // a store first calls, such as the cipher's): the memory the store holds.
+    std::int64_t baselineAnonKb = 0;
+    std::int64_t restAnonKb = 0;
     // Page faults over the same stretch (minor and major): each first touch
     // of a fresh page of memory, as the application takes them.
     std::int64_t pageFaults = 0;

@@ -8,20 +8,33 @@
 
 namespace quorv {
 
-KeptBytes* KeptBytes::create(std::size_t capacity) {
-    void* memory = scratch::allocate(sizeof(KeptBytes) + capacity);
-    return new (memory) KeptBytes(capacity);
+KeptBytes* KeptBytes::create(std::size_t capacity, scratch::Rounding rounding) {
+    const std::size_t asked = sizeof(KeptBytes) + capacity;
+    const std::size_t bytes =
+        rounding == scratch::Rounding::HugePages ? scratch::usableBytes(asked, rounding) : asked;
+    void* memory = scratch::allocate(bytes, scratch::Rounding::Pages);
+    return new (memory) KeptBytes(bytes - sizeof(KeptBytes));
 }
 
 void KeptBytes::release() {
     if (m_users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         const std::size_t bytes = sizeof(KeptBytes) + m_capacity;
         this->~KeptBytes();
-        scratch::release(this, bytes);
+        scratch::release(this, bytes, scratch::Rounding::Pages);
     }
 }
 
 namespace {
+
+// The bytes of a block that ends what an opening keeps of one kind, when
+// `needed` bytes would do: a whole huge page (one fault) where that adds at
+// most an eighth to the blocks held so far, else `needed` (small pages). A
+// small box's last block would otherwise hold mostly nothing.
+std::size_t keptLastBlockBytes(std::size_t needed, std::uint64_t held) {
+    constexpr std::size_t kHuge = scratch::kHugePageBytes;
+    const std::size_t whole = (needed + kHuge - 1) / kHuge * kHuge;
+    return whole - needed <= (held + needed) / 8 ? whole : needed;
+}
 
 // Places a frame with its shared count in kept bytes; the count holds a copy
 // (the chunk), through which the chunk loses a user when the frame is gone.
@@ -63,24 +76,52 @@ FrameBlocks::~FrameBlocks() {
     }
 }
 
-FramePtr FrameBlocks::make(Key key) {
-    // A frame, its shared count and the allocator the count keeps.
-    constexpr std::size_t kMostPerFrame = sizeof(Frame) + 64;
-    constexpr std::size_t kLargest = std::size_t{2} << 20;
-    if (!m_chunk || m_chunk->capacity() - m_used < kMostPerFrame) {
+namespace {
+
+// A frame, its shared count and the allocator the count keeps.
+constexpr std::size_t kFrameBlockMostPerFrame = sizeof(Frame) + 64;
+
+}  // namespace
+
+std::size_t FrameBlocks::nextBlockBytes(std::uint64_t fileRead, std::uint64_t fileLeft) const {
+    constexpr std::size_t kLargest = scratch::kHugePageBytes;
+    if (m_nextSize < kLargest || fileRead == 0 || m_made == 0) {
+        return m_nextSize;
+    }
+    // The frames still to come, judged by those of the file read so far,
+    // with room to spare: falling short costs one more block.
+    const double expected = static_cast<double>(m_made) * static_cast<double>(fileLeft) /
+                            static_cast<double>(fileRead) * 1.03;
+    const double needed = expected + 4 * kFrameBlockMostPerFrame + sizeof(KeptBytes);
+    if (needed >= static_cast<double>(kLargest)) {
+        return kLargest;
+    }
+    return keptLastBlockBytes(static_cast<std::size_t>(needed), m_held);
+}
+
+FramePtr FrameBlocks::make(Key key, std::uint64_t fileRead, std::uint64_t fileLeft) {
+    if (!m_chunk || m_chunk->capacity() - m_used < kFrameBlockMostPerFrame) {
         if (m_chunk) {
             m_chunk->release();
         }
         // The whole block, header included, a round size.
-        m_chunk = KeptBytes::create(m_nextSize - sizeof(KeptBytes));
+        const std::size_t bytes = nextBlockBytes(fileRead, fileLeft);
+        m_chunk = KeptBytes::create(bytes - sizeof(KeptBytes));
         m_chunk->retain();
         m_used = 0;
+        m_held += bytes;
         // Past 128 KiB straight to a huge page: blocks in between would be
         // mapped without one.
-        m_nextSize = m_nextSize >= (std::size_t{128} << 10) ? kLargest : m_nextSize * 2;
+        if (m_nextSize < scratch::kHugePageBytes) {
+            m_nextSize =
+                m_nextSize >= (std::size_t{128} << 10) ? scratch::kHugePageBytes : m_nextSize * 2;
+        }
     }
-    return std::allocate_shared<Frame>(FrameBlockAllocator<Frame>(m_chunk, &m_used),
-                                       Frame{std::move(key), FrameValue()});
+    const std::size_t before = m_used;
+    FramePtr frame = std::allocate_shared<Frame>(FrameBlockAllocator<Frame>(m_chunk, &m_used),
+                                                 Frame{std::move(key), FrameValue()});
+    m_made += m_used - before;
+    return frame;
 }
 
 KeptBytesWriter::~KeptBytesWriter() {
@@ -108,10 +149,13 @@ std::pair<KeptBytes*, const std::uint8_t*> KeptBytesWriter::keep(
         if (m_chunk) {
             m_chunk->release();
         }
-        // The whole block a round size: one huge page.
+        // A full block is one huge page; the last one of a box only as
+        // large as the rest of its file, unless rounding it up costs little.
         const std::size_t capacity = static_cast<std::size_t>(std::max<std::uint64_t>(
             bytes.size(), std::min<std::uint64_t>(kChunkSize - sizeof(KeptBytes), m_expected)));
-        m_chunk = KeptBytes::create(capacity);
+        const std::size_t block = keptLastBlockBytes(sizeof(KeptBytes) + capacity, m_held);
+        m_chunk = KeptBytes::create(block - sizeof(KeptBytes));
+        m_held += block;
         m_chunk->retain();
         m_used = 0;
     }

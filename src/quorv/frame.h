@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "quorv/key.h"
+#include "quorv/scratch_memory.h"
 #include "quorv/value.h"
 
 namespace quorv {
@@ -24,7 +26,10 @@ namespace quorv {
 // themselves in such blocks too.
 class KeptBytes {
 public:
-    static KeptBytes* create(std::size_t capacity);
+    // Rounded to huge pages, the block's capacity grows to the end of its
+    // last page.
+    static KeptBytes* create(std::size_t capacity,
+                             scratch::Rounding rounding = scratch::Rounding::Pages);
     KeptBytes(const KeptBytes&) = delete;
     KeptBytes& operator=(const KeptBytes&) = delete;
 
@@ -44,8 +49,8 @@ struct Frame;
 
 // Frames made by one opening of a box, many to a block instead of one heap
 // block each: blocks grow from 4 KiB to 128 KiB, then are 2 MiB of scratch
-// memory (one huge page each); a block is freed when the last frame in it is
-// gone.
+// memory (one huge page each) while the rest of the file holds that many
+// frames; a block is freed when the last frame in it is gone.
 class FrameBlocks {
 public:
     FrameBlocks() = default;
@@ -53,12 +58,18 @@ public:
     FrameBlocks(const FrameBlocks&) = delete;
     FrameBlocks& operator=(const FrameBlocks&) = delete;
 
-    std::shared_ptr<Frame> make(Key key);
+    // `fileRead` and `fileLeft`: how far the opening is through its file,
+    // from which the frames still to come are judged (both 0: not known).
+    std::shared_ptr<Frame> make(Key key, std::uint64_t fileRead = 0, std::uint64_t fileLeft = 0);
 
 private:
+    std::size_t nextBlockBytes(std::uint64_t fileRead, std::uint64_t fileLeft) const;
+
     KeptBytes* m_chunk = nullptr;  // one user held by this
     std::size_t m_used = 0;
     std::size_t m_nextSize = std::size_t{4} << 10;
+    std::uint64_t m_made = 0;  // bytes of the frames made so far
+    std::uint64_t m_held = 0;  // bytes of the blocks taken so far
 };
 
 // The memory of one opening: copies values' bytes into shared KeptBytes, and
@@ -74,14 +85,21 @@ public:
 
     // At most this many bytes are still to be kept (what is left of the
     // file): a small box gets a block no larger than it needs.
-    void expectAtMost(std::uint64_t bytes) { m_expected = bytes; }
+    void expectAtMost(std::uint64_t bytes) {
+        m_expected = bytes;
+        m_fileBytes = std::max(m_fileBytes, bytes);
+    }
     // A copy of `bytes`; its KeptBytes gains a user, for the caller to own.
     std::pair<KeptBytes*, const std::uint8_t*> keep(std::span<const std::uint8_t> bytes);
     // The same in a KeptBytes of its own.
     static std::pair<KeptBytes*, const std::uint8_t*> keepAlone(
         std::span<const std::uint8_t> bytes);
     // A frame for `key` with a null value.
-    std::shared_ptr<Frame> frame(Key key) { return m_frames.make(std::move(key)); }
+    std::shared_ptr<Frame> frame(Key key) {
+        return m_fileBytes == 0
+                   ? m_frames.make(std::move(key))
+                   : m_frames.make(std::move(key), m_fileBytes - m_expected, m_expected);
+    }
     // A buffer for one decrypted value at a time, reused across frames.
     std::vector<std::uint8_t>& plainBuffer() { return m_plain; }
 
@@ -90,7 +108,9 @@ private:
     std::vector<std::uint8_t> m_plain;
     KeptBytes* m_chunk = nullptr;  // one user held by this writer
     std::size_t m_used = 0;
+    std::uint64_t m_held = 0;  // bytes of the blocks taken so far
     std::uint64_t m_expected = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t m_fileBytes = 0;  // the most expectAtMost was told
 };
 
 // The value of a frame. A frame read from the file may keep the bytes of its

@@ -68,8 +68,10 @@ std::uint32_t lengthFieldAt(const std::uint8_t* at) {
 std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystore& keystore,
                                          const TypeRegistry& registry, QuorvCipher* cipher,
                                          std::size_t chunkSize) {
-    std::size_t capacity = std::max<std::size_t>(chunkSize, format::kLengthFieldSize);
-    auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    // Scratch memory, so that it goes back to the system when opening ends.
+    std::size_t capacity = static_cast<std::size_t>(std::max<std::uint64_t>(
+        std::min<std::uint64_t>(chunkSize, size), format::kLengthFieldSize));
+    ScratchVector<std::uint8_t> buffer(capacity);
     std::uint64_t bufferStart = 0;  // the file offset of buffer[0]
     std::size_t filled = 0;
     std::size_t position = 0;
@@ -79,12 +81,12 @@ std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystor
     const auto load = [&](std::size_t need) {
         const std::size_t kept = filled - position;
         if (need > capacity) {
-            auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(need);
-            std::memcpy(larger.get(), buffer.get() + position, kept);
+            ScratchVector<std::uint8_t> larger(need);
+            std::memcpy(larger.data(), buffer.data() + position, kept);
             buffer = std::move(larger);
             capacity = need;
         } else {
-            std::memmove(buffer.get(), buffer.get() + position, kept);
+            std::memmove(buffer.data(), buffer.data() + position, kept);
         }
         bufferStart += position;
         filled = kept;
@@ -94,7 +96,7 @@ std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystor
             const std::size_t room =
                 static_cast<std::size_t>(std::min<std::uint64_t>(capacity - filled, fileLeft));
             const std::size_t read = file.readAt(
-                bufferStart + filled, std::span<std::uint8_t>(buffer.get() + filled, room));
+                bufferStart + filled, std::span<std::uint8_t>(buffer.data() + filled, room));
             if (read == 0) {
                 return false;  // the file is shorter than it was
             }
@@ -117,13 +119,13 @@ std::int64_t FrameHelper::framesFromFile(File& file, std::uint64_t size, Keystor
             end = frameOffset;
             break;
         }
-        const std::uint32_t length = lengthFieldAt(buffer.get() + position);
+        const std::uint32_t length = lengthFieldAt(buffer.data() + position);
         if (length < format::kMinFrameLength || length > left ||
             (filled - position < length && !load(length))) {
             end = frameOffset;
             break;
         }
-        BinaryReaderImpl reader(std::span<const std::uint8_t>(buffer.get() + position, length),
+        BinaryReaderImpl reader(std::span<const std::uint8_t>(buffer.data() + position, length),
                                 registry);
         kept.expectAtMost(left);
         FramePtr frame = reader.readFrame(cipher, frameOffset, &kept);

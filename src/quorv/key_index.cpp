@@ -254,7 +254,11 @@ bool KeyIndex::sameKey(std::span<const Ranked> order, std::size_t a, std::size_t
 void KeyIndex::assignSorted(std::span<FramePtr> frames, std::span<const Ranked> order) {
     assert(m_length == 0);
     const std::size_t blocks = (order.size() + kBlockSize - 1) / kBlockSize;
-    KeptBytes* chunk = blocks > 1 ? KeptBytes::create(blocks * kBlockSize * sizeof(Slot)) : nullptr;
+    // Whole huge pages from 1 MiB on: the index is a small part of a box's
+    // memory, so the rounding is too.
+    KeptBytes* chunk = blocks > 1 ? KeptBytes::create(blocks * kBlockSize * sizeof(Slot),
+                                                      scratch::Rounding::HugePages)
+                                  : nullptr;
     // Held while the blocks are made: freed here if none could be.
     struct Hold {
         KeptBytes* chunk;

@@ -22,17 +22,16 @@ namespace quorv::scratch {
 
 namespace {
 
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
-
-// From this size on a block is mapped as whole huge pages: the part past its
-// end costs address space, and a page fault per 2 MiB instead of one per
-// 4 KiB page (on a virtual machine each of those can cost tens of
-// microseconds).
+// From this size on a block rounded to huge pages is mapped as whole ones:
+// the part past its end costs address space, and a page fault per 2 MiB
+// instead of one per 4 KiB page (on a virtual machine each of those can cost
+// tens of microseconds).
 constexpr std::size_t kWholeHugePagesFrom = std::size_t{1} << 20;
 
-std::size_t scratchMappedLength(std::size_t bytes) {
+std::size_t scratchMappedLength(std::size_t bytes, Rounding rounding) {
     static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t unit = bytes >= kWholeHugePagesFrom ? kHugePageBytes : page;
+    const std::size_t unit =
+        rounding == Rounding::HugePages && bytes >= kWholeHugePagesFrom ? kHugePageBytes : page;
     return (bytes + unit - 1) / unit * unit;
 }
 
@@ -46,8 +45,8 @@ void* scratchMap(std::size_t length) {
 }
 
 // Only a 2 MiB-aligned range gets a huge page, and the kernel does not align
-// such mappings itself everywhere: a whole number of them is mapped with
-// 2 MiB to spare, and what lies outside the aligned range given back.
+// mappings itself everywhere: the block is mapped with 2 MiB to spare, and
+// what lies outside the aligned range given back.
 void* scratchMapHugeAligned(std::size_t length) {
     auto* mapped = static_cast<char*>(scratchMap(length + kHugePageBytes));
     const auto address = reinterpret_cast<std::uintptr_t>(mapped);
@@ -65,22 +64,27 @@ bool mapsLargeArrays() {
     return true;
 }
 
-void* allocate(std::size_t bytes) {
+std::size_t usableBytes(std::size_t bytes, Rounding rounding) {
+    return bytes < kMappedBytes ? bytes : scratchMappedLength(bytes, rounding);
+}
+
+void* allocate(std::size_t bytes, Rounding rounding) {
     if (bytes < kMappedBytes) {
         return ::operator new(bytes);
     }
-    const std::size_t length = scratchMappedLength(bytes);
-    void* memory =
-        length % kHugePageBytes == 0 ? scratchMapHugeAligned(length) : scratchMap(length);
+    const std::size_t length = scratchMappedLength(bytes, rounding);
+    void* memory = length >= kHugePageBytes ? scratchMapHugeAligned(length) : scratchMap(length);
 #if defined(MADV_HUGEPAGE)
     // First touches of fresh pages are what opening pays most for; huge
     // pages cut their number (refused where huge pages are off: no matter).
-    ::madvise(memory, length, MADV_HUGEPAGE);
+    if (length >= kHugePageBytes) {
+        ::madvise(memory, length, MADV_HUGEPAGE);
+    }
 #endif
     return memory;
 }
 
-void release(void* memory, std::size_t bytes) noexcept {
+void release(void* memory, std::size_t bytes, Rounding rounding) noexcept {
     if (memory == nullptr) {
         return;
     }
@@ -88,7 +92,7 @@ void release(void* memory, std::size_t bytes) noexcept {
         ::operator delete(memory);
         return;
     }
-    ::munmap(memory, scratchMappedLength(bytes));
+    ::munmap(memory, scratchMappedLength(bytes, rounding));
 }
 
 #else
@@ -97,11 +101,15 @@ bool mapsLargeArrays() {
     return false;
 }
 
-void* allocate(std::size_t bytes) {
+std::size_t usableBytes(std::size_t bytes, Rounding /*rounding*/) {
+    return bytes;
+}
+
+void* allocate(std::size_t bytes, Rounding /*rounding*/) {
     return ::operator new(bytes);
 }
 
-void release(void* memory, std::size_t /*bytes*/) noexcept {
+void release(void* memory, std::size_t /*bytes*/, Rounding /*rounding*/) noexcept {
     ::operator delete(memory);
 }
 

@@ -35,6 +35,7 @@ PillLabel::PillLabel(const QString& text, const Look& look, QWidget* parent)
 
 void PillLabel::setLook(const Look& look) {
     m_look = look;
+    m_hint.reset();
     updateGeometry();
     update();
 }
@@ -56,11 +57,14 @@ void PillLabel::changeEvent(QEvent* event) {
 }
 
 QSize PillLabel::sizeHint() const {
-    const QFontMetricsF metrics(m_look.font);
-    const qreal w =
-        metrics.horizontalAdvance(m_text) + m_look.padding.left() + m_look.padding.right();
-    const qreal h = metrics.height() + m_look.padding.top() + m_look.padding.bottom();
-    return QSize(int(std::ceil(w)) + 2, int(std::ceil(h)) + 2);
+    if (!m_hint) {
+        const QFontMetricsF metrics(m_look.font);
+        const qreal w =
+            metrics.horizontalAdvance(m_text) + m_look.padding.left() + m_look.padding.right();
+        const qreal h = metrics.height() + m_look.padding.top() + m_look.padding.bottom();
+        m_hint = QSize(int(std::ceil(w)) + 2, int(std::ceil(h)) + 2);
+    }
+    return *m_hint;
 }
 
 void PillLabel::paintEvent(QPaintEvent*) {

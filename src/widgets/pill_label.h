@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 // A short label on a rounded, tinted, outlined background: the tags and
 // chips of cards and panels. The label is drawn in the readable tone of its
@@ -51,4 +52,7 @@ private:
     QString m_text;
     Look m_look;
     std::function<QColor()> m_colorSource;
+    // Layouts ask for the hint many times a pass; shaping the text each time
+    // is what a long list of tags spends its layout on.
+    mutable std::optional<QSize> m_hint;
 };

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -182,13 +184,77 @@ TEST(KeptBytesWriter, SharesBlocksNoLargerThanTheFileNeeds) {
     }
 }
 
-TEST(KeptBytesWriter, FramesOutliveTheWriterAndGoInAnyOrder) {
+// A box's values fill whole huge pages (one fault each); its last block is
+// one too only where that rounding adds little, so that a small box does not
+// hold a mostly empty huge page.
+TEST(KeptBytesWriter, BlocksAddAtMostAnEighthToTheValues) {
+    struct Case {
+        std::size_t values;  // bytes of the box's values
+        bool lastWhole;      // whether its last block is a whole huge page
+    };
+    const ByteVector value(330, 3);
+    for (const Case& c : {Case{300'000, false}, Case{3'300'000, false}, Case{9'000'000, false},
+                          Case{20'300'000, true}}) {
+        SCOPED_TRACE(c.values);
+        KeptBytesWriter writer;
+        std::vector<KeptBytes*> blocks;
+        std::size_t kept = 0;
+        for (std::size_t left = c.values; left > 0;) {
+            const std::size_t size = std::min(left, value.size());
+            writer.expectAtMost(left);
+            const auto [block, at] = writer.keep(std::span(value.data(), size));
+            ASSERT_EQ(ByteVector(at, at + size), ByteVector(value.begin(), value.begin() + size));
+            if (blocks.empty() || blocks.back() != block) {
+                blocks.push_back(block);
+            } else {
+                block->release();
+            }
+            kept += size;
+            left -= size;
+        }
+        std::size_t held = 0;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const std::size_t bytes = blocks[i]->capacity() + sizeof(KeptBytes);
+            held += bytes;
+            if (i + 1 < blocks.size()) {
+                EXPECT_EQ(bytes, KeptBytesWriter::kChunkSize) << "block " << i;
+            } else {
+                EXPECT_EQ(bytes == KeptBytesWriter::kChunkSize, c.lastWhole);
+            }
+        }
+        EXPECT_LE(held, kept + kept / 8 + 4096);
+        for (KeptBytes* block : blocks) {
+            block->release();
+        }
+    }
+}
+
+// Past its growing blocks the writer sizes frame blocks by the frames the
+// rest of the file should hold, judged by the frames so far; a file whose
+// later frames are smaller (more frames than judged) or larger must read the
+// same.
+struct FrameFileShape {
+    const char* name;
+    std::uint64_t firstHalfStep;  // file bytes per frame; 0: the file is not told
+    std::uint64_t secondHalfStep;
+};
+
+class FrameBlocksOfAFile : public testing::TestWithParam<FrameFileShape> {};
+
+TEST_P(FrameBlocksOfAFile, FramesOutliveTheWriterAndGoInAnyOrder) {
     // Enough frames to fill the growing blocks and two huge ones.
     constexpr int kFrames = 40'000;
+    const FrameFileShape& shape = GetParam();
+    const std::uint64_t fileBytes = (shape.firstHalfStep + shape.secondHalfStep) * (kFrames / 2);
+    std::uint64_t read = 0;
     std::vector<FramePtr> frames;
     {
         KeptBytesWriter writer;
         for (int i = 0; i < kFrames; ++i) {
+            if (fileBytes > 0) {
+                writer.expectAtMost(fileBytes - read);
+                read += i < kFrames / 2 ? shape.firstHalfStep : shape.secondHalfStep;
+            }
             frames.push_back(writer.frame("k" + std::to_string(i)));
             frames.back()->value = Value(i);
         }
@@ -206,6 +272,15 @@ TEST(KeptBytesWriter, FramesOutliveTheWriterAndGoInAnyOrder) {
         frames[static_cast<std::size_t>(i)].reset();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FrameBlocksOfAFile,
+                         testing::Values(FrameFileShape{"NotTold", 0, 0},
+                                         FrameFileShape{"Even", 300, 300},
+                                         FrameFileShape{"SmallerLater", 1200, 60},
+                                         FrameFileShape{"LargerLater", 60, 1200}),
+                         [](const testing::TestParamInfo<FrameFileShape>& shape) {
+                             return std::string(shape.param.name);
+                         });
 
 class KeptValuesInABox : public test::StoreTest, public testing::WithParamInterface<bool> {
 protected:

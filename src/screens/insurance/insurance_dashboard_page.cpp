@@ -1,6 +1,7 @@
 #include "screens/insurance/insurance_dashboard_page.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -33,10 +34,12 @@
 #include "widgets/app_metric_card.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/column_batch.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/insurance/insurance_renewal_actions.h"
 #include "widgets/insurance/insurance_views.h"
 #include "widgets/snack_bars.h"
+#include "widgets/staged_build.h"
 #include "widgets/suitable_width_column.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/transparent_scroll.h"
@@ -95,7 +98,8 @@ InsuranceDashboardPage::InsuranceDashboardPage(QWidget* parent)
     , m_reports(std::make_shared<InsuranceReportService>())
     , m_policies(Registry::global().find<InsurancePolicyController>())
     , m_accounts(Registry::global().find<InsuranceAccountController>())
-    , m_cheques(Registry::global().find<InsuranceChequeController>()) {
+    , m_cheques(Registry::global().find<InsuranceChequeController>())
+    , m_build(new StagedBuild(this)) {
     setObjectName(QStringLiteral("insuranceDashboardPage"));
 
     auto* column = new QWidget;
@@ -233,6 +237,7 @@ QCoro::Task<> InsuranceDashboardPage::renew(InsurancePolicy policy, QString stat
 }
 
 void InsuranceDashboardPage::rebuild() {
+    m_build->cancel();  // lines of the content going
     if (m_firstLoad) {
         m_pages->setCurrentIndex(0);
         return;
@@ -248,7 +253,9 @@ void InsuranceDashboardPage::rebuild() {
 }
 
 QWidget* InsuranceDashboardPage::buildContent() {
-    auto* content = new QWidget;
+    // Built inside the column it shows in, so that no finished tree is
+    // restyled again on its way in; long lists follow a slice a turn.
+    auto* content = new QWidget(m_contentColumn->parentWidget());
     content->setObjectName(QStringLiteral("dashboardContent"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -298,13 +305,31 @@ QWidget* InsuranceDashboardPage::buildContent() {
                                    "dashboardOverdue", index));
     column->addWidget(money);
 
-    for (const ReminderItem& reminder : m_reminders) {
-        auto* box = new AppAlertBox(reminder.message,
-                                    QColor::fromRgba(reminder.isWarning() ? AppColors::kDanger
-                                                                          : AppColors::kAccentCyan));
-        box->setObjectName(QStringLiteral("dashboardReminder"));
-        column->addWidget(box);
-    }
+    auto* reminders = new QWidget;
+    reminders->setObjectName(QStringLiteral("dashboardReminders"));
+    auto* reminderColumn = new QVBoxLayout(reminders);
+    reminderColumn->setContentsMargins(0, 0, 0, 0);
+    reminderColumn->setSpacing(12);
+    reminders->setVisible(!m_reminders.empty());
+    column->addWidget(reminders);
+    auto shownReminders = std::make_shared<const std::vector<ReminderItem>>(m_reminders);
+    const QPointer<QWidget> reminderHolder = reminders;
+    m_build->addSlices(int(shownReminders->size()), kLinesPerTurn,
+                       [reminderHolder, reminderColumn, shownReminders](int begin, int end) {
+                           if (!reminderHolder) {
+                               return;
+                           }
+                           ColumnBatch batch(reminderColumn);
+                           for (int i = begin; i < end; ++i) {
+                               const ReminderItem& reminder = (*shownReminders)[size_t(i)];
+                               auto* box = new AppAlertBox(
+                                   reminder.message,
+                                   QColor::fromRgba(reminder.isWarning() ? AppColors::kDanger
+                                                                         : AppColors::kAccentCyan));
+                               box->setObjectName(QStringLiteral("dashboardReminder"));
+                               batch.add(box);
+                           }
+                       });
 
     const std::vector<InsurancePolicy> listed = m_policies.items().items();
     column->addWidget(buildPolicyList(QStringLiteral("Yenileme Zamanı Gelenler"),
@@ -317,7 +342,7 @@ QWidget* InsuranceDashboardPage::buildContent() {
 }
 
 QWidget* InsuranceDashboardPage::buildPolicyList(const QString& title, const QString& subtitle,
-                                                 const std::vector<InsurancePolicy>& policies,
+                                                 std::vector<InsurancePolicy> policies,
                                                  const char* name) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -352,41 +377,54 @@ QWidget* InsuranceDashboardPage::buildPolicyList(const QString& title, const QSt
         column->addWidget(empty);
     }
     const bool canEdit = InsuranceAuthz::canEdit(sessionBusinessId());
-    for (const InsurancePolicy& policy : policies) {
-        auto* line = new QWidget;
-        line->setObjectName(QStringLiteral("dashboardPolicyLine"));
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 4, 0, 4);
-        row->setSpacing(8);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* first = new ThemedLabel(
-            m_accounts.nameOf(policy.accountId()) + QStringLiteral(" · ") +
-                policy.policyNo().value_or(QStringLiteral("-")),
-            [] { return AppTextStyles::bodyMd().withWeight(600).withColor(AppTokens::textPrimary()); });
-        first->setObjectName(QStringLiteral("dashboardLineTitle"));
-        texts->addWidget(first);
-        const std::optional<Decimal> premium = policy.premium();
-        auto* second = new ThemedLabel(
-            policy.policyType().value_or(QStringLiteral("-")) + QStringLiteral(" · ") +
-                insuranceDayText(policy.dueDate()) + QStringLiteral(" · ") +
-                fmtMoney(premium.value_or(Decimal())),
-            [] { return AppTextStyles::caption().withColor(AppTokens::textSecondary()); });
-        second->setObjectName(QStringLiteral("dashboardLineSubtitle"));
-        texts->addWidget(second);
-        row->addLayout(texts, 1);
-        if (AppTagBadge* badge = InsuranceDueBadge::make(policy.daysLeft(), false)) {
-            row->addWidget(badge, 0, Qt::AlignVCenter);
-        }
-        const QList<QWidget*> actions = InsuranceRenewal::actions(
-            policy.renewalStatus().value_or(QString()), canEdit,
-            [this, policy](const QString& status) { renew(policy, status); });
-        for (QWidget* action : actions) {
-            row->addWidget(action, 0, Qt::AlignVCenter);
-        }
-        column->addWidget(line);
-    }
+    auto shown = std::make_shared<const std::vector<InsurancePolicy>>(std::move(policies));
+    const QPointer<QWidget> holder = body;
+    m_build->addSlices(int(shown->size()), kLinesPerTurn,
+                       [this, holder, column, shown, canEdit](int begin, int end) {
+                           if (!holder) {
+                               return;
+                           }
+                           ColumnBatch batch(column);
+                           for (int i = begin; i < end; ++i) {
+                               batch.add(buildPolicyLine((*shown)[size_t(i)], canEdit));
+                           }
+                       });
     auto* card = new AppCard(body, paddedCardOptions(QMargins(16, 14, 16, 14)));
     card->setObjectName(QString::fromUtf8(name));
     return card;
+}
+
+QWidget* InsuranceDashboardPage::buildPolicyLine(const InsurancePolicy& policy, bool canEdit) {
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("dashboardPolicyLine"));
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(8);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* first = new ThemedLabel(
+        m_accounts.nameOf(policy.accountId()) + QStringLiteral(" · ") +
+            policy.policyNo().value_or(QStringLiteral("-")),
+        [] { return AppTextStyles::bodyMd().withWeight(600).withColor(AppTokens::textPrimary()); });
+    first->setObjectName(QStringLiteral("dashboardLineTitle"));
+    texts->addWidget(first);
+    const std::optional<Decimal> premium = policy.premium();
+    auto* second = new ThemedLabel(
+        policy.policyType().value_or(QStringLiteral("-")) + QStringLiteral(" · ") +
+            insuranceDayText(policy.dueDate()) + QStringLiteral(" · ") +
+            fmtMoney(premium.value_or(Decimal())),
+        [] { return AppTextStyles::caption().withColor(AppTokens::textSecondary()); });
+    second->setObjectName(QStringLiteral("dashboardLineSubtitle"));
+    texts->addWidget(second);
+    row->addLayout(texts, 1);
+    if (AppTagBadge* badge = InsuranceDueBadge::make(policy.daysLeft(), false)) {
+        row->addWidget(badge, 0, Qt::AlignVCenter);
+    }
+    const QList<QWidget*> actions = InsuranceRenewal::actions(
+        policy.renewalStatus().value_or(QString()), canEdit,
+        [this, policy](const QString& status) { renew(policy, status); });
+    for (QWidget* action : actions) {
+        row->addWidget(action, 0, Qt::AlignVCenter);
+    }
+    return line;
 }

@@ -22,12 +22,16 @@ class InsurancePolicyController;
 class InsuranceReportService;
 class QStackedWidget;
 class QVBoxLayout;
+class StagedBuild;
 
 class InsuranceDashboardPage : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kLapsedShown = 10;
+    // The reminders and policy lines built per turn of the event loop (the
+    // first ones with the page).
+    static constexpr int kLinesPerTurn = 6;
 
     explicit InsuranceDashboardPage(QWidget* parent = nullptr);
     ~InsuranceDashboardPage() override;
@@ -49,7 +53,8 @@ private:
     void rebuild();
     QWidget* buildContent();
     QWidget* buildPolicyList(const QString& title, const QString& subtitle,
-                             const std::vector<InsurancePolicy>& policies, const char* name);
+                             std::vector<InsurancePolicy> policies, const char* name);
+    QWidget* buildPolicyLine(const InsurancePolicy& policy, bool canEdit);
     // The summary's number under `key`; 0 when missing or not a number.
     double number(const char* key) const;
 
@@ -64,4 +69,5 @@ private:
     QStackedWidget* m_pages = nullptr;
     QVBoxLayout* m_contentColumn = nullptr;
     QWidget* m_content = nullptr;
+    StagedBuild* m_build = nullptr;
 };

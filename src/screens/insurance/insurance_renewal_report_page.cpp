@@ -1,6 +1,7 @@
 #include "screens/insurance/insurance_renewal_report_page.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -30,6 +31,7 @@
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/choice_chip_row.h"
+#include "widgets/column_batch.h"
 #include "widgets/core/app_text_button.h"
 #include "widgets/core/themed_label.h"
 #include "widgets/date_field.h"
@@ -37,6 +39,7 @@
 #include "widgets/insurance/insurance_renewal_actions.h"
 #include "widgets/insurance/insurance_views.h"
 #include "widgets/snack_bars.h"
+#include "widgets/staged_build.h"
 #include "widgets/suitable_width_column.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/transparent_scroll.h"
@@ -109,7 +112,9 @@ QString renewalStatusText(const QString& status) {
 }  // namespace
 
 InsuranceRenewalReportPage::InsuranceRenewalReportPage(QWidget* parent)
-    : QWidget(parent), m_reports(std::make_shared<InsuranceReportService>()) {
+    : QWidget(parent)
+    , m_reports(std::make_shared<InsuranceReportService>())
+    , m_rowBuild(new StagedBuild(this)) {
     setObjectName(QStringLiteral("insuranceRenewalReportPage"));
     m_month = renewalCurrentMonth();
 
@@ -380,36 +385,48 @@ QCoro::Task<> InsuranceRenewalReportPage::exportCsv() {
 }
 
 void InsuranceRenewalReportPage::rebuild() {
+    m_rowBuild->cancel();  // rows of the list going
     if (m_body) {
         m_bodyColumn->removeWidget(m_body);
         m_body->hide();
         m_body->deleteLater();
         m_body = nullptr;
     }
-    const std::vector<InsuranceDueRow> shown = listed();
-    m_download->setOnPressed(shown.empty() ? std::function<void()>()
-                                           : std::function<void()>([this] { exportCsv(); }));
+    auto shown = std::make_shared<const std::vector<InsuranceDueRow>>(listed());
+    m_download->setOnPressed(shown->empty() ? std::function<void()>()
+                                            : std::function<void()>([this] { exportCsv(); }));
+    QWidget* holder = m_bodyColumn->parentWidget();
     if (m_loading) {
-        m_body = new AppLoader;
+        m_body = new AppLoader(holder);
         m_body->setObjectName(QStringLiteral("renewalLoader"));
         m_body->setMinimumHeight(200);
         m_bodyColumn->addWidget(m_body);
         return;
     }
-    m_body = new QWidget;
+    // Built inside the shown column, so that no finished tree is restyled
+    // again on its way in; hundreds of rows follow a slice a turn.
+    m_body = new QWidget(holder);
     m_body->setObjectName(QStringLiteral("renewalContent"));
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(buildSummary());
-    if (shown.empty()) {
+    if (shown->empty()) {
         column->addWidget(new AppEmptyState(QStringLiteral("Bu dönemde listelenecek poliçe yok."),
                                             AppIcons::glyphOrSearch(u"event_available")));
     }
-    for (const InsuranceDueRow& row : shown) {
-        column->addWidget(buildRow(row));
-    }
     m_bodyColumn->addWidget(m_body);
+    const QPointer<QWidget> body = m_body;
+    m_rowBuild->addSlices(int(shown->size()), kRowsPerTurn,
+                          [this, body, shown, column](int begin, int end) {
+                              if (!body) {
+                                  return;
+                              }
+                              ColumnBatch batch(column);
+                              for (int i = begin; i < end; ++i) {
+                                  batch.add(buildRow((*shown)[size_t(i)]));
+                              }
+                          });
 }
 
 QWidget* InsuranceRenewalReportPage::buildSummary() const {

@@ -22,12 +22,16 @@ class AppIconAction;
 class InsuranceReportService;
 class ElidedLabel;
 class QVBoxLayout;
+class StagedBuild;
 
 class InsuranceRenewalReportPage : public QWidget {
     Q_OBJECT
 
 public:
     enum class StatusFilter { All, Pending, Done, NotDone };
+
+    // The rows built per turn of the event loop (the first ones with the summary).
+    static constexpr int kRowsPerTurn = 8;
 
     static inline const QString kCsvHeader =
         QStringLiteral("Vade;Poliçe No;Müşteri;Telefon;Sigorta Şirketi;Tür;Prim;Yenileme;Devreden");
@@ -85,4 +89,5 @@ private:
     QWidget* m_statusChips = nullptr;
     QVBoxLayout* m_bodyColumn = nullptr;
     QWidget* m_body = nullptr;
+    StagedBuild* m_rowBuild = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "widgets/records/record_card.h"
 
+#include "config/app_colors.h"
 #include "config/app_icons.h"
 #include "util/date_format.h"
 #include "config/app_tokens.h"

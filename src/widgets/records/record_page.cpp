@@ -2,6 +2,7 @@
 
 #include "widgets/core/themed_label.h"
 #include "widgets/centred_view.h"
+#include "widgets/column_batch.h"
 #include "widgets/core/glyph_icon.h"
 
 #include "config/app_icons.h"
@@ -349,10 +350,11 @@ void RecordPage::fillListRows() {
             return;
         }
         auto* rows = qobject_cast<QVBoxLayout*>(target->layout());
+        ColumnBatch batch(rows);
         for (int i = begin; i < end && size_t(i) < m_controller.recordCount(); ++i) {
             if (QWidget* row = buildListRow(size_t(i))) {
                 StaggeredListItem::apply(row, (*shown)++);
-                rows->addWidget(row);
+                batch.add(row);
             }
         }
         const std::optional<QString> empty =
@@ -360,7 +362,7 @@ void RecordPage::fillListRows() {
         if (empty) {
             auto* state = new AppEmptyState(*empty, emptyListIcon());
             state->setObjectName(QStringLiteral("emptyState"));
-            rows->addWidget(state);
+            batch.add(state);
         }
     };
     if (count == 0) {

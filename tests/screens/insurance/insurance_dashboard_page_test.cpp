@@ -10,6 +10,7 @@
 #include "insurance_screen_fixture.h"
 #include "widgets/app_alert_box.h"
 #include "widgets/elided_label.h"
+#include "widgets/staged_build.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ protected:
     InsuranceDashboardPage* open() {
         dashboard = openScreen(new InsuranceDashboardPage);
         InsuranceDashboardPage* shown = dashboard;
-        EXPECT_TRUE(waitUntil([this, shown] { return !shown->firstLoadRunning() && idle(); }));
+        EXPECT_TRUE(waitUntil([this, shown] {
+            return !shown->firstLoadRunning() && idle() && StagedBuild::runningCount() == 0;
+        }));
         QApplication::processEvents();
         return shown;
     }
@@ -180,6 +183,39 @@ TEST_F(InsuranceDashboardPageTest, ViewersSeeNoMoneyAndNoRenewalActionsButTheOve
     ASSERT_EQ(lines("dashboardLapsed").size(), 1);
     EXPECT_EQ(find<QWidget>(u"insuranceRenewedAction"_qs), nullptr);
     EXPECT_EQ(find<QWidget>(u"insuranceNotRenewedAction"_qs), nullptr);
+}
+
+// Longer than a turn's slice: the lines and reminders come in steps and end
+// whole, in their order, none twice.
+TEST_F(InsuranceDashboardPageTest, LongListsEndWholeAndInOrderAfterTheirSlices) {
+    const int count = 2 * InsuranceDashboardPage::kLinesPerTurn + 1;
+    std::vector<Json> policies;
+    Json reminders = Json::array();
+    QStringList expectedLines;
+    QStringList expectedReminders;
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "p" + std::to_string(i);
+        const std::string number = "S" + std::to_string(i);
+        // Due today or later within the week, several on a day, listed by due date.
+        const QDate due = QDate(2024, 6, 15).addDays(i * 7 / count);
+        policies.push_back(dashboardPolicy(id.c_str(), number.c_str(),
+                                           due.toString(Qt::ISODate).toStdString().c_str()));
+        expectedLines.append(u"Ayşe Yılmaz · "_qs + QString::fromStdString(number) + u" | Kasko · "_qs +
+                             due.toString(u"dd.MM.yyyy"_qs) + u" · 1.500,00 ₺"_qs);
+        const std::string message = "Hatırlatma " + std::to_string(i);
+        reminders.push_back({{"message", message}});
+        expectedReminders.append(QString::fromStdString(message));
+    }
+    server.seed("/insurance-policy", policies);
+    scriptSummary(Json::object(), reminders);
+    open();
+    EXPECT_EQ(lines("dashboardDueSoon"), expectedLines);
+    EXPECT_EQ(listCount("dashboardDueSoon"), QString::number(count));
+    QStringList messages;
+    for (AppAlertBox* box : shown<AppAlertBox>(u"dashboardReminder"_qs)) {
+        messages.append(box->messageLabel()->text());
+    }
+    EXPECT_EQ(messages, expectedReminders);
 }
 
 TEST_F(InsuranceDashboardPageTest, WarningsAreRedAndOtherRemindersInTheAccent) {

@@ -17,6 +17,7 @@
 #include "widgets/app_empty_state.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/elided_label.h"
+#include "widgets/staged_build.h"
 
 namespace {
 
@@ -49,13 +50,27 @@ protected:
         renewal = openScreen(new InsuranceRenewalReportPage);
         InsuranceRenewalReportPage* shown = renewal;
         if (waitForRows) {
-            EXPECT_TRUE(settledWhen([shown] { return !shown->hasLoadsUnderWay(); }));
+            EXPECT_TRUE(settledWhen([shown] {
+                return !shown->hasLoadsUnderWay() && StagedBuild::runningCount() == 0;
+            }));
         }
         return shown;
     }
     bool settled() const {
         InsuranceRenewalReportPage* shown = renewal;
-        return settledWhen([shown] { return !shown->hasLoadsUnderWay(); });
+        return settledWhen([shown] {
+            return !shown->hasLoadsUnderWay() && StagedBuild::runningCount() == 0;
+        });
+    }
+    // `count` rows numbered from 0, each "<prefix>-<n>".
+    static Json numberedRows(const char* prefix, int count, QStringList& titlesShown) {
+        Json rows = Json::array();
+        for (int i = 0; i < count; ++i) {
+            const std::string number = std::string(prefix) + "-" + std::to_string(i);
+            rows.push_back(renewalRow(number.c_str(), {{"policyNo", number}}));
+            titlesShown.append(u"- · "_qs + QString::fromStdString(number));
+        }
+        return rows;
     }
     QStringList dueTargets() const {
         QStringList targets;
@@ -295,6 +310,32 @@ TEST_F(InsuranceRenewalPageTest, TheCsvHoldsTheListedRowsWithGuardedCellsUnderTh
     QApplication::processEvents();
     EXPECT_EQ(bars->messages().size(), messages);
     EXPECT_EQ(InsuranceRenewalReportPage::csv(renewal->listed()).count('\n'), 2);
+}
+
+// --- long months ------------------------------------------------------------------
+
+TEST_F(InsuranceRenewalPageTest, ALongMonthEndsWholeAndInOrderAfterItsSlices) {
+    QStringList expected;
+    scriptRows(numberedRows("KSK", 3 * InsuranceRenewalReportPage::kRowsPerTurn + 1, expected));
+    open();
+    EXPECT_EQ(titles(), expected);
+    EXPECT_EQ(metric("renewalEnding"), QString::number(expected.size()));
+}
+
+TEST_F(InsuranceRenewalPageTest, AMonthLeftWhileItsRowsComeAddsNoMoreOfThem) {
+    setToday(2026, 3, 10);
+    QStringList march;
+    scriptRows(numberedRows("MART", 10 * InsuranceRenewalReportPage::kRowsPerTurn, march));
+    open(false);
+    // The first slice is there, the others still to come.
+    ASSERT_TRUE(waitUntil([this] { return !titles().isEmpty(); }));
+    ASSERT_LT(titles().size(), march.size());
+    QStringList april;
+    scriptRows(numberedRows("NISAN", 2, april));
+    press(u"renewalNextMonth"_qs);
+    ASSERT_TRUE(settled());
+    QApplication::processEvents();
+    EXPECT_EQ(titles(), april);
 }
 
 // --- the latest request wins -----------------------------------------------------
