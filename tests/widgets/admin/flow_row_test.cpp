@@ -18,6 +18,26 @@
 
 namespace {
 
+// A row of `first` and a short label "b" in a 300 px column, shown.
+struct ShownRow {
+    explicit ShownRow(QWidget* item) : first(item) {
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(first);
+        row->addWidget(second);
+        column->addWidget(row);
+        column->addStretch(1);
+        host.resize(300, 200);
+        host.show();
+        QCoreApplication::processEvents();
+    }
+
+    QWidget host;
+    FlowRow* row = new FlowRow(8, 4, &host);
+    QWidget* first;
+    QLabel* second = new QLabel(QStringLiteral("b"));
+};
+
 struct FlowRowGrowCase {
     const char* name;
     QString grownText;
@@ -32,19 +52,10 @@ class FlowRowGrow : public ::testing::TestWithParam<FlowRowGrowCase> {};
 
 TEST_P(FlowRowGrow, ItemsMoveWhenAnEarlierOneGrows) {
     const FlowRowGrowCase& c = GetParam();
-    QWidget host;
-    auto* column = new QVBoxLayout(&host);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* row = new FlowRow(8, 4);
     auto* first = new QLabel(QStringLiteral("a"));
-    auto* second = new QLabel(QStringLiteral("b"));
-    row->addWidget(first);
-    row->addWidget(second);
-    column->addWidget(row);
-    column->addStretch(1);
-    host.resize(300, 200);
-    host.show();
-    QCoreApplication::processEvents();
+    ShownRow shown(first);
+    FlowRow* row = shown.row;
+    QLabel* second = shown.second;
     ASSERT_EQ(second->y(), 0);
     const int heightBefore = row->height();
 
@@ -86,27 +97,18 @@ class FlowRowHiddenChange : public ::testing::TestWithParam<FlowRowHiddenChangeC
 
 TEST_P(FlowRowHiddenChange, ItemsAreMeasuredAgainWhenTheRowShows) {
     const FlowRowHiddenChangeCase& c = GetParam();
-    QWidget host;
-    auto* column = new QVBoxLayout(&host);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* row = new FlowRow(8, 4);
-    QWidget* first = c.make();
-    auto* second = new QLabel(QStringLiteral("b"));
-    row->addWidget(first);
-    row->addWidget(second);
-    column->addWidget(row);
-    column->addStretch(1);
-    host.resize(300, 200);
-    host.show();
-    QCoreApplication::processEvents();
+    ShownRow shown(c.make());
+    FlowRow* row = shown.row;
+    QWidget* first = shown.first;
+    QLabel* second = shown.second;
     const int widthBefore = first->width();
     ASSERT_EQ(second->x(), widthBefore + 8);
 
-    host.hide();
+    shown.host.hide();
     c.change(first);
     const int grown = first->sizeHint().width();
     ASSERT_GT(grown, widthBefore);
-    host.show();
+    shown.host.show();
     // Placed again, and given the room its lines need by the layout around it.
     ASSERT_TRUE(waitUntil([&] {
         return first->width() == std::min(grown, row->width()) &&
