@@ -25,6 +25,20 @@ void storeSessionTokens(SecureStore& store, const TestIdentityServer::TokenSet& 
 
 namespace {
 
+// Whether any part of `widget` lies inside its window and every widget around it.
+bool partlyInView(const QWidget* widget) {
+    if (!widget->isVisible()) {
+        return false;
+    }
+    const QWidget* window = widget->window();
+    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* around = widget->parentWidget(); around && !shown.isEmpty();
+         around = around->isWindow() ? nullptr : around->parentWidget()) {
+        shown &= QRect(around->mapTo(window, QPoint(0, 0)), around->size());
+    }
+    return !shown.isEmpty();
+}
+
 void demoSessionCollectScreens(const QList<MenuItem>& items, QStringList& keys) {
     for (const MenuItem& item : items) {
         if (item.screen) {
@@ -48,7 +62,7 @@ bool screenShowsALoader(const QWidget* screen) {
     }
     for (QWidget* child : screen->findChildren<QWidget*>()) {
         if ((qobject_cast<AppLoader*>(child) || qobject_cast<OrbitLoader*>(child)) &&
-            child->isVisible()) {
+            partlyInView(child)) {
             return true;
         }
     }

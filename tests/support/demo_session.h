@@ -25,5 +25,7 @@ void storeSessionTokens(SecureStore& store, const TestIdentityServer::TokenSet& 
 // The screen keys of a menu's entries, in menu order.
 QStringList menuScreenKeys(const QList<MenuItem>& items);
 
-// Whether a loader shows on `screen` (or there is no screen yet).
+// Whether a loader shows on `screen` (or there is no screen yet). One scrolled
+// out of view does not count: a list's row that says more pages come when the
+// list is scrolled to its end stays as long as there are more.
 bool screenShowsALoader(const QWidget* screen);

@@ -27,9 +27,26 @@ void FlowRow::addWidget(QWidget* widget) {
     widget->setParent(this);
     widget->installEventFilter(this);
     m_items.append(widget);
+    forgetSpaces();
     widget->show();
     updateGeometry();
     arrange(width(), true);
+}
+
+const QList<QSize>& FlowRow::spaces() const {
+    if (!m_spacesKnown) {
+        m_spaces.clear();
+        m_spaces.reserve(m_items.size());
+        for (const QWidget* item : m_items) {
+            m_spaces.append(flowSpace(item));
+        }
+        m_spacesKnown = true;
+    }
+    return m_spaces;
+}
+
+void FlowRow::forgetSpaces() {
+    m_spacesKnown = false;
 }
 
 void FlowRow::setFillsLines(bool fills) {
@@ -40,15 +57,16 @@ void FlowRow::setFillsLines(bool fills) {
 int FlowRow::arrange(int width, bool apply) const {
     int y = 0;
     int lineHeight = 0;
-    QList<QWidget*> line;
+    const QList<QSize>& measured = spaces();
+    QList<qsizetype> line;
     int lineWidth = 0;
     const auto place = [&] {
         if (apply && !line.isEmpty()) {
             const int spare = m_fillsLines ? std::max(0, width - lineWidth) : 0;
             int x = 0;
             for (qsizetype i = 0; i < line.size(); ++i) {
-                QWidget* item = line[i];
-                const QSize hint = flowSpace(item);
+                QWidget* item = m_items[line[i]];
+                const QSize hint = measured[line[i]];
                 // The spare pixels shared out, the last item taking the remainder.
                 const int share = int(spare * (i + 1) / line.size() - spare * i / line.size());
                 const int itemWidth =
@@ -60,18 +78,18 @@ int FlowRow::arrange(int width, bool apply) const {
         line.clear();
         lineWidth = 0;
     };
-    for (QWidget* item : m_items) {
-        if (item->isHidden()) {
+    for (qsizetype at = 0; at < m_items.size(); ++at) {
+        if (m_items[at]->isHidden()) {
             continue;
         }
-        const QSize hint = flowSpace(item);
+        const QSize hint = measured[at];
         if (!line.isEmpty() && lineWidth + m_spacing + hint.width() > width) {
             place();
             y += lineHeight + m_lineSpacing;
             lineHeight = 0;
         }
         lineWidth += (line.isEmpty() ? 0 : m_spacing) + hint.width();
-        line.append(item);
+        line.append(at);
         lineHeight = std::max(lineHeight, hint.height());
     }
     place();
@@ -83,17 +101,18 @@ int FlowRow::heightForWidth(int width) const {
 }
 
 QSize FlowRow::sizeHint() const {
+    const QList<QSize>& measured = spaces();
     int width = 0;
-    for (QWidget* item : m_items) {
-        width += item->isHidden() ? 0 : flowSpace(item).width() + m_spacing;
+    for (qsizetype at = 0; at < m_items.size(); ++at) {
+        width += m_items[at]->isHidden() ? 0 : measured[at].width() + m_spacing;
     }
     return QSize(width, arrange(std::max(width, 1), false));
 }
 
 QSize FlowRow::minimumSizeHint() const {
     int widest = 0;
-    for (QWidget* item : m_items) {
-        widest = std::max(widest, flowSpace(item).width());
+    for (const QSize& space : spaces()) {
+        widest = std::max(widest, space.width());
     }
     return QSize(widest, arrange(widest, false));
 }
@@ -102,9 +121,19 @@ bool FlowRow::event(QEvent* event) {
     // An item whose hint changed (a new text, a restyle) asks its parent for a
     // new layout; with no layout of our own that request comes here.
     if (event->type() == QEvent::LayoutRequest) {
+        forgetSpaces();
         updateGeometry();
         arrange(width(), true);
         return true;
+    }
+    // Items tell of a new size only while the row is shown; one measured
+    // before may have changed since.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        forgetSpaces();
+    } else if (event->type() == QEvent::Show) {
+        forgetSpaces();
+        updateGeometry();
+        arrange(width(), true);
     }
     return QWidget::event(event);
 }
@@ -116,6 +145,7 @@ void FlowRow::resizeEvent(QResizeEvent* event) {
 
 bool FlowRow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        forgetSpaces();
         updateGeometry();
         arrange(width(), true);
     }

@@ -31,8 +31,14 @@ protected:
 private:
     // Places the items for `width` (when `apply`) and answers the height used.
     int arrange(int width, bool apply) const;
+    // The room each item takes, measured once until an item changes: a long
+    // list's layout asks every row's height many times a pass.
+    const QList<QSize>& spaces() const;
+    void forgetSpaces();
 
     QList<QWidget*> m_items;
+    mutable QList<QSize> m_spaces;
+    mutable bool m_spacesKnown = false;
     int m_spacing;
     int m_lineSpacing;
     bool m_fillsLines = false;

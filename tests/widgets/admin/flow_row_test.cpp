@@ -10,11 +10,33 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 
 #include "support/run_coroutine.h"
+#include "widgets/app_choice_chip.h"
 
 namespace {
+
+// A row of `first` and a short label "b" in a 300 px column, shown.
+struct ShownRow {
+    explicit ShownRow(QWidget* item) : first(item) {
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(first);
+        row->addWidget(second);
+        column->addWidget(row);
+        column->addStretch(1);
+        host.resize(300, 200);
+        host.show();
+        QCoreApplication::processEvents();
+    }
+
+    QWidget host;
+    FlowRow* row = new FlowRow(8, 4, &host);
+    QWidget* first;
+    QLabel* second = new QLabel(QStringLiteral("b"));
+};
 
 struct FlowRowGrowCase {
     const char* name;
@@ -30,19 +52,10 @@ class FlowRowGrow : public ::testing::TestWithParam<FlowRowGrowCase> {};
 
 TEST_P(FlowRowGrow, ItemsMoveWhenAnEarlierOneGrows) {
     const FlowRowGrowCase& c = GetParam();
-    QWidget host;
-    auto* column = new QVBoxLayout(&host);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* row = new FlowRow(8, 4);
     auto* first = new QLabel(QStringLiteral("a"));
-    auto* second = new QLabel(QStringLiteral("b"));
-    row->addWidget(first);
-    row->addWidget(second);
-    column->addWidget(row);
-    column->addStretch(1);
-    host.resize(300, 200);
-    host.show();
-    QCoreApplication::processEvents();
+    ShownRow shown(first);
+    FlowRow* row = shown.row;
+    QLabel* second = shown.second;
     ASSERT_EQ(second->y(), 0);
     const int heightBefore = row->height();
 
@@ -66,6 +79,59 @@ INSTANTIATE_TEST_SUITE_P(
     FlowRow, FlowRowGrow,
     ::testing::Values(FlowRowGrowCase{"StaysOnTheLine", QStringLiteral("biraz daha uzun"), false},
                       FlowRowGrowCase{"WrapsOntoTheNextLine", QString(60, u'x'), true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Items measured once are measured again when one changed while the row was
+// not shown (no item tells a hidden row of its new size).
+struct FlowRowHiddenChangeCase {
+    const char* name;
+    std::function<QWidget*()> make;
+    std::function<void(QWidget*)> change;
+};
+
+void PrintTo(const FlowRowHiddenChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FlowRowHiddenChange : public ::testing::TestWithParam<FlowRowHiddenChangeCase> {};
+
+TEST_P(FlowRowHiddenChange, ItemsAreMeasuredAgainWhenTheRowShows) {
+    const FlowRowHiddenChangeCase& c = GetParam();
+    ShownRow shown(c.make());
+    FlowRow* row = shown.row;
+    QWidget* first = shown.first;
+    QLabel* second = shown.second;
+    const int widthBefore = first->width();
+    ASSERT_EQ(second->x(), widthBefore + 8);
+
+    shown.host.hide();
+    c.change(first);
+    const int grown = first->sizeHint().width();
+    ASSERT_GT(grown, widthBefore);
+    shown.host.show();
+    // Placed again, and given the room its lines need by the layout around it.
+    ASSERT_TRUE(waitUntil([&] {
+        return first->width() == std::min(grown, row->width()) &&
+               row->height() >= row->heightForWidth(row->width());
+    }));
+    if (grown + 8 + second->sizeHint().width() > row->width()) {
+        EXPECT_EQ(second->x(), 0);
+        EXPECT_GT(second->y(), 0);
+    } else {
+        EXPECT_EQ(second->x(), grown + 8);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlowRow, FlowRowHiddenChange,
+    ::testing::Values(
+        FlowRowHiddenChangeCase{
+            "LabelTextWrapsTheNext", [] { return new QLabel(QStringLiteral("a")); },
+            [](QWidget* item) { static_cast<QLabel*>(item)->setText(QString(60, u'x')); }},
+        FlowRowHiddenChangeCase{
+            "ChipCheckedMakesRoomForItsTick",
+            [] { return new AppChoiceChip(QStringLiteral("Video"), false); },
+            [](QWidget* item) { static_cast<AppChoiceChip*>(item)->setChecked(true); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FlowRowFill, EachLineSharesItsSpareWidthUpToAnItemsMost) {
