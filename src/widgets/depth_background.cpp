@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -218,7 +219,30 @@ QImage DepthBackground::render() {
 
 QPixmap DepthBackground::picture() {
     if (m_picture.isNull() && width() > 0 && height() > 0) {
-        m_picture = QPixmap::fromImage(render());
+        // Every background starts its cycle at the same phase, so each page
+        // opened at the size of the one before would paint the same first
+        // picture again: the last one is kept for the process instead.
+        struct FirstPicture {
+            QString key;
+            QImage image;
+        };
+        static FirstPicture kept;
+        const bool first = m_phase == 0;
+        const QString key = QStringLiteral("%1x%2@%3:%4%5")
+                                .arg(width())
+                                .arg(height())
+                                .arg(devicePixelRatioF())
+                                .arg(m_dark ? 1 : 0)
+                                .arg(isDarkNow() ? 1 : 0);
+        if (first && kept.key == key) {
+            m_picture = QPixmap::fromImage(kept.image);
+        } else {
+            QImage image = render();
+            m_picture = QPixmap::fromImage(image);
+            if (first) {
+                kept = {key, std::move(image)};
+            }
+        }
     }
     return m_picture;
 }
@@ -231,9 +255,6 @@ void DepthBackground::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) {
         return;
     }
-    if (m_picture.isNull()) {
-        m_picture = QPixmap::fromImage(render());
-    }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    painter.drawPixmap(0, 0, picture());
 }

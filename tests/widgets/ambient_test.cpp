@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <memory>
 #include <cmath>
 #include <numbers>
 
@@ -319,4 +320,36 @@ TEST_F(AmbientTest, TheGlowMovesInStepsSoItsPicturesAreReused) {
         const qreal steps = (intensity - PulseGlow::kLowest) / PulseGlow::kIntensityStep;
         EXPECT_NEAR(steps, std::round(steps), 1e-9) << i;
     }
+}
+
+TEST_F(AmbientTest, APagesFirstPictureIsThatOfItsOwnSizeModeAndPhase) {
+    const auto shown = [](QSize size) {
+        auto background = std::make_unique<DepthBackground>();
+        background->setGeometry(QRect(QPoint(400, 400), size));
+        background->show();
+        return background;
+    };
+    const QSize size(300, 200);
+    auto dark = shown(size);
+    const QImage darkPicture = dark->picture().toImage();
+    EXPECT_EQ(shown(size)->picture().toImage(), darkPicture);
+
+    // Each after a page that differs from it in one side only.
+    for (const QSize other : {QSize(300, 180), QSize(320, 180)}) {
+        EXPECT_EQ(shown(other)->picture().size(), other * dark->devicePixelRatioF()) << other.width();
+    }
+
+    // A later phase paints its own picture; a page opened then starts afresh.
+    time.advance(1'000'000);
+    ASSERT_DOUBLE_EQ(dark->phase(), 1.0 / 28);
+    EXPECT_NE(dark->picture().toImage(), darkPicture);
+    EXPECT_EQ(shown(size)->picture().toImage(), darkPicture);
+
+    setThemeResolver([] { return false; });
+    installAppTheme(getAppLightTheme());
+    auto light = shown(size);
+    ASSERT_FALSE(light->isDark());
+    const QImage lightPicture = light->picture().toImage();
+    EXPECT_NE(lightPicture, darkPicture);
+    EXPECT_EQ(shown(size)->picture().toImage(), lightPicture);
 }

@@ -33,6 +33,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/glyph_button.h"
 #include "widgets/snack_bars.h"
+#include "widgets/staged_build.h"
 #include "widgets/suitable_width_column.h"
 #include "widgets/text_controller.h"
 #include "widgets/transparent_scroll.h"
@@ -125,13 +126,16 @@ AdminDialog* holidayDialog(bool isNew, std::shared_ptr<HolidayDraft> draft) {
 }  // namespace
 
 HolidayScreen::HolidayScreen(QWidget* parent)
-    : QWidget(parent), m_year(DateField::dayOf(DateTime::now()).year()) {
+    : QWidget(parent),
+      m_year(DateField::dayOf(DateTime::now()).year()),
+      m_cardBuild(new StagedBuild(this)) {
     setObjectName(QStringLiteral("holidayScreen"));
     auto* content = new QWidget;
     content->setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 12, 16, 96);
     column->setSpacing(12);
+    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     auto* yearRow = new QHBoxLayout;
     auto* previous = new GlyphButton(kHolidayPreviousGlyph, 22, AppTokens::textPrimary());
@@ -193,13 +197,19 @@ void HolidayScreen::rebuild() {
     const bool busy = m_loads.isRunning();
     m_loader->setVisible(busy);
     m_empty->setVisible(!busy && m_holidays.empty());
+    // Cards of a list shown before (another year, an earlier answer) never
+    // join this one.
+    m_cardBuild->cancel();
     while (QLayoutItem* item = m_cards->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    for (const Json& holiday : m_holidays) {
-        m_cards->addWidget(cardFor(holiday));
-    }
+    // The list changes only with a rebuild, which drops the slices left.
+    m_cardBuild->addSlices(int(m_holidays.size()), kCardsPerTurn, [this](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            m_cards->addWidget(cardFor(m_holidays[size_t(i)]));
+        }
+    });
 }
 
 QWidget* HolidayScreen::cardFor(const Json& holiday) {
@@ -238,6 +248,7 @@ QWidget* HolidayScreen::cardFor(const Json& holiday) {
     row->addWidget(deleteButton);
     auto* card = new AppCard(body);
     card->setObjectName(QStringLiteral("holidayCard"));
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return card;
 }
 

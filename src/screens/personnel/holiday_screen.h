@@ -14,6 +14,7 @@
 class AppLoader;
 class ElidedLabel;
 class QVBoxLayout;
+class StagedBuild;
 
 // "Resmî Tatiller": the business's public holidays of one year as cards, with
 // the year's navigation, seeding of the fixed-date holidays, and the edit and
@@ -22,6 +23,10 @@ class HolidayScreen : public QWidget {
     Q_OBJECT
 
 public:
+    // A year's cards come this many a turn: hundreds of them in one turn
+    // held the window.
+    static constexpr int kCardsPerTurn = 8;
+
     // The span of the edit dialog's date picker.
     static QDate firstHolidayDay() { return QDate(2020, 1, 1); }
     static QDate lastHolidayDay() { return QDate(2100, 1, 1); }
@@ -50,4 +55,5 @@ private:
     AppLoader* m_loader;
     ElidedLabel* m_empty;
     QVBoxLayout* m_cards;
+    StagedBuild* m_cardBuild;
 };

@@ -1,14 +1,19 @@
 // The holidays screen against the test application server: an empty year,
-// a save into another year, a record without its flag, seeding, deleting and
-// what the save request carries.
+// a save into another year, a record without its flag, seeding, deleting,
+// what the save request carries and a long year's cards built in slices.
 
 #include "screens/personnel/holiday_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QChildEvent>
 #include <QPushButton>
+#include <QTimer>
 
+#include <functional>
+
+#include "support/background_work.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
@@ -64,8 +69,63 @@ protected:
         return years;
     }
 
+    // The titles of the cards in the list, top to bottom.
+    static QStringList cardTitles(HolidayScreen* screen) {
+        QStringList titles;
+        for (QWidget* card : screen->findChildren<QWidget*>(u"holidayCard"_qs)) {
+            titles.append(card->findChildren<ElidedLabel*>().front()->text());
+        }
+        return titles;
+    }
+
     ManualClock clock{kHolidayNow};
     ScopedClock clockScope{clock};
+};
+
+// `count` holidays of `year`, one a day from 1 March, named "<prefix> NN";
+// seeded last day first.
+std::vector<Json> holidayRun(int year, int count, const QString& prefix) {
+    std::vector<Json> rows;
+    for (int i = count - 1; i >= 0; --i) {
+        const QDate day = QDate(year, 3, 1).addDays(i);
+        rows.push_back(Json{{"id", QString(prefix + QString::number(i)).toStdString()},
+                            {"date", day.toString(Qt::ISODate).toStdString()},
+                            {"name", u"%1 %2"_qs.arg(prefix).arg(i, 2, 10, QChar(u'0')).toStdString()},
+                            {"closed", i % 2 == 0}});
+    }
+    return rows;
+}
+
+QStringList holidayRunTitles(int count, const QString& prefix) {
+    QStringList titles;
+    for (int i = 0; i < count; ++i) {
+        titles.append(u"%1 %2"_qs.arg(prefix).arg(i, 2, 10, QChar(u'0')));
+    }
+    return titles;
+}
+
+// Runs `action` on the turn after the first card joins `list`, while the
+// rest of the cards are still to come.
+class AfterFirstCard : public QObject {
+public:
+    AfterFirstCard(QWidget* list, std::function<void()> action) : m_action(std::move(action)) {
+        list->installEventFilter(this);
+    }
+    bool fired() const { return m_fired; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_fired && event->type() == QEvent::ChildAdded &&
+            static_cast<QChildEvent*>(event)->child()->objectName() == u"holidayCard"_qs) {
+            m_fired = true;
+            QTimer::singleShot(0, this, m_action);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+    bool m_fired = false;
 };
 
 TEST_F(HolidayScreenTest, AnEmptyYearSaysSoOnceLoaded) {
@@ -225,6 +285,45 @@ TEST_F(HolidayScreenTest, AFailedLoadKeepsTheListAndTellsWhy) {
     EXPECT_EQ(screen->holidays().size(), 1u);
     EXPECT_EQ(snackBarLog(&window),
               QStringList{u"!Sunucu hatası oluştu. Lütfen daha sonra tekrar deneyin."_qs});
+}
+
+TEST_F(HolidayScreenTest, ALongYearEndsWholeInDayOrderAfterItsSlices) {
+    const int count = 2 * HolidayScreen::kCardsPerTurn + 3;
+    server.seed("/employee-holiday", holidayRun(2026, count, u"Tatil"_qs));
+    HolidayScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->holidays().size() == size_t(count); }));
+    ASSERT_TRUE(waitForBackgroundWork());
+    EXPECT_EQ(cardTitles(screen), holidayRunTitles(count, u"Tatil"_qs));
+    EXPECT_TRUE(screen->findChild<ElidedLabel*>(u"holidayEmpty"_qs)->isHidden());
+    EXPECT_TRUE(screen->findChild<AppLoader*>()->isHidden());
+}
+
+TEST_F(HolidayScreenTest, AnotherYearDuringTheBuildShowsOnlyItsOwnCards) {
+    const int count = 5 * HolidayScreen::kCardsPerTurn;
+    std::vector<Json> rows = holidayRun(2026, count, u"Eski"_qs);
+    for (Json& row : holidayRun(2027, 2, u"Yeni"_qs)) {
+        rows.push_back(std::move(row));
+    }
+    server.seed("/employee-holiday", rows);
+    auto* screen = new HolidayScreen;
+    QWidget* list = screen->findChild<ElidedLabel*>(u"holidayEmpty"_qs)->parentWidget();
+    qsizetype cardsAtChange = -1;
+    AfterFirstCard change(list, [&] {
+        cardsAtChange = cardTitles(screen).size();
+        screen->moveYear(1);
+    });
+    show(screen);
+    ASSERT_TRUE(waitUntil([&] { return change.fired() && cardsAtChange >= 0; }));
+    // The year changed with the old year's slices left to build.
+    EXPECT_GT(cardsAtChange, 0);
+    EXPECT_LT(cardsAtChange, count);
+    ASSERT_TRUE(waitUntil([&] { return screen->year() == 2027 && screen->holidays().size() == 2; }));
+    ASSERT_TRUE(waitForBackgroundWork());
+    for (int turn = 0; turn < count; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(cardTitles(screen), holidayRunTitles(2, u"Yeni"_qs));
+    EXPECT_EQ(askedYears(), (std::vector<std::string>{"2026", "2027"}));
 }
 
 }  // namespace
