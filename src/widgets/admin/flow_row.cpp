@@ -1,5 +1,6 @@
 #include "widgets/admin/flow_row.h"
 
+#include <QChildEvent>
 #include <QEvent>
 
 #include <algorithm>
@@ -125,6 +126,18 @@ bool FlowRow::event(QEvent* event) {
         updateGeometry();
         arrange(width(), true);
         return true;
+    }
+    // An item deleted (or moved elsewhere) on its own leaves the row, so no
+    // measure or placing reaches it afterwards.
+    if (event->type() == QEvent::ChildRemoved) {
+        const QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (m_items.removeIf([child](const QWidget* item) {
+                return static_cast<const QObject*>(item) == child;
+            }) > 0) {
+            forgetSpaces();
+            updateGeometry();
+            arrange(width(), true);
+        }
     }
     // Items tell of a new size only while the row is shown; one measured
     // before may have changed since.

@@ -50,9 +50,8 @@ protected:
         settle();
         return screen;
     }
-    static void settle() {
-        waitUntil([] { return false; }, std::chrono::milliseconds(50));
-    }
+    // Until every answer asked for has come and every card is built.
+    static void settle() { ASSERT_TRUE(waitForBackgroundWork()); }
     bool loaded(HolidayScreen* screen, int year) {
         return waitUntil([&] {
             return screen->year() == year &&

@@ -134,6 +134,26 @@ INSTANTIATE_TEST_SUITE_P(
             [](QWidget* item) { static_cast<AppChoiceChip*>(item)->setChecked(true); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST(FlowRowItems, AnItemDeletedOrTakenAwayLeavesTheRow) {
+    auto* first = new QLabel(QString(40, u'x'));
+    ShownRow shown(first);
+    auto* third = new QLabel(QStringLiteral("c"));
+    shown.row->addWidget(third);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown.row->items().size(), 3);
+
+    delete first;
+    // Measured and placed again without the deleted one.
+    EXPECT_EQ(shown.row->items(), (QList<QWidget*>{shown.second, third}));
+    EXPECT_EQ(shown.second->pos(), QPoint(0, 0));
+    EXPECT_EQ(shown.row->sizeHint().width(),
+              shown.second->sizeHint().width() + third->sizeHint().width() + 16);
+
+    QWidget elsewhere;
+    third->setParent(&elsewhere);
+    EXPECT_EQ(shown.row->items(), QList<QWidget*>{shown.second});
+}
+
 TEST(FlowRowFill, EachLineSharesItsSpareWidthUpToAnItemsMost) {
     // Three 100 px items in a 250 px row: two on the first line, one below.
     FlowRow row(10, 4);
