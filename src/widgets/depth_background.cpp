@@ -5,6 +5,7 @@
 #include "widgets/box_decoration_painter.h"
 #include "widgets/theme_events.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -85,6 +86,24 @@ QImage stretchedDithered(const QImage& small, const QSize& full) {
         }
     }
     return out;
+}
+
+// Each screen opened has a background of its own, as large as the one before:
+// the last picture made serves the next background of the same size, mode and
+// phase instead of being made again on its first paint.
+struct LastPicture {
+    QString key;
+    QPixmap picture;
+};
+
+LastPicture& lastPicture() {
+    static LastPicture* last = [] {
+        auto* made = new LastPicture;
+        // Pixmaps go before the application does.
+        qAddPostRoutine([] { lastPicture() = LastPicture(); });
+        return made;
+    }();
+    return *last;
 }
 
 }  // namespace
@@ -216,9 +235,24 @@ QImage DepthBackground::render() {
     return picture;
 }
 
+QPixmap DepthBackground::sharedPicture() {
+    const QString key = QStringLiteral("%1x%2@%3:%4:%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(devicePixelRatioF())
+                            .arg(m_dark ? 1 : 0)
+                            .arg(m_phase);
+    LastPicture& last = lastPicture();
+    if (last.key != key || last.picture.isNull()) {
+        last.picture = QPixmap::fromImage(render());
+        last.key = key;
+    }
+    return last.picture;
+}
+
 QPixmap DepthBackground::picture() {
     if (m_picture.isNull() && width() > 0 && height() > 0) {
-        m_picture = QPixmap::fromImage(render());
+        m_picture = sharedPicture();
     }
     return m_picture;
 }
@@ -232,7 +266,7 @@ void DepthBackground::paintEvent(QPaintEvent*) {
         return;
     }
     if (m_picture.isNull()) {
-        m_picture = QPixmap::fromImage(render());
+        m_picture = sharedPicture();
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_picture);
