@@ -89,21 +89,28 @@ QImage stretchedDithered(const QImage& small, const QSize& full) {
 }
 
 // Each screen opened has a background of its own, as large as the one before:
-// the last picture made serves the next background of the same size, mode and
-// phase instead of being made again on its first paint.
-struct LastPicture {
+// a picture made serves the next background of the same size, mode and phase
+// instead of being made again on its first paint. A background starts at the
+// cycle's start, so that picture is kept apart from the last one of a later
+// step.
+struct SharedPicture {
     QString key;
     QPixmap picture;
 };
 
-LastPicture& lastPicture() {
-    static LastPicture* last = [] {
-        auto* made = new LastPicture;
+struct SharedPictures {
+    SharedPicture atStart;
+    SharedPicture last;
+};
+
+SharedPictures& sharedPictures() {
+    static SharedPictures* shared = [] {
+        auto* made = new SharedPictures;
         // Pixmaps go before the application does.
-        qAddPostRoutine([] { lastPicture() = LastPicture(); });
+        qAddPostRoutine([] { sharedPictures() = SharedPictures(); });
         return made;
     }();
-    return *last;
+    return *shared;
 }
 
 }  // namespace
@@ -242,12 +249,13 @@ QPixmap DepthBackground::sharedPicture() {
                             .arg(devicePixelRatioF())
                             .arg(m_dark ? 1 : 0)
                             .arg(m_phase);
-    LastPicture& last = lastPicture();
-    if (last.key != key || last.picture.isNull()) {
-        last.picture = QPixmap::fromImage(render());
-        last.key = key;
+    SharedPictures& shared = sharedPictures();
+    SharedPicture& slot = m_phase == 0 ? shared.atStart : shared.last;
+    if (slot.key != key || slot.picture.isNull()) {
+        slot.picture = QPixmap::fromImage(render());
+        slot.key = key;
     }
-    return last.picture;
+    return slot.picture;
 }
 
 QPixmap DepthBackground::picture() {

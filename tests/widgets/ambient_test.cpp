@@ -326,6 +326,19 @@ TEST_F(AmbientTest, ANewBackgroundTakesThePictureOfTheOneBeforeOnlyWhenItWouldDr
             EXPECT_NE(shown.toImage(), firstPicture) << c.what;
         }
     }
+    // One that moved on to a later step in between leaves the start's picture.
+    DepthBackground atStart;
+    atStart.resize(300, 200);
+    atStart.showPhase(0.0);
+    const qint64 start = atStart.picture().cacheKey();
+    DepthBackground later;
+    later.resize(300, 200);
+    later.showPhase(0.5);
+    EXPECT_NE(later.picture().cacheKey(), start);
+    DepthBackground next;
+    next.resize(300, 200);
+    next.showPhase(0.0);
+    EXPECT_EQ(next.picture().cacheKey(), start);
 }
 
 TEST_F(AmbientTest, TheBackgroundStepsOnTheApplicationClockNotOnEveryFrame) {
