@@ -17,7 +17,6 @@
 #include "widgets/admin/clear_layout.h"
 #include "widgets/animations/digital_fade_in.h"
 #include "widgets/app_card.h"
-#include "widgets/records/pending_tag.h"
 #include "widgets/app_help_button.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/app_loader.h"
@@ -26,6 +25,7 @@
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
 #include "widgets/inventory/supply_route_dialog.h"
+#include "widgets/records/pending_tag.h"
 #include "widgets/staged_build.h"
 #include "widgets/suitable_width_column.h"
 #include "widgets/theme_toggle_button.h"
@@ -132,13 +132,12 @@ void InventorySupplyRouteScreen::rebuild() {
     }
     m_list->addStretch(1);
     // A long list built whole held the window: a slice of cards a turn.
-    m_cardBuild->addSlices(int(m_controller.records.size()), kCardsPerTurn,
-                           [this, manager](int begin, int end) {
-                               for (int i = begin; i < end && size_t(i) < m_controller.records.size();
-                                    ++i) {
-                                   m_list->insertWidget(m_list->count() - 1, routeCard(i, manager));
-                               }
-                           });
+    m_cardBuild->addSlices(
+        int(m_controller.records.size()), kCardsPerTurn, [this, manager](int begin, int end) {
+            for (int i = begin; i < end && size_t(i) < m_controller.records.size(); ++i) {
+                m_list->insertWidget(m_list->count() - 1, routeCard(i, manager));
+            }
+        });
 }
 
 QWidget* InventorySupplyRouteScreen::routeCard(int index, bool manager) {

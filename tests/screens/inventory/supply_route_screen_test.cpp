@@ -122,8 +122,8 @@ TEST_F(SupplyRouteScreen, ALongListEndsWholeAndInOrderAfterItsSlices) {
     }
     QStringList wanted;
     for (const InventorySupplyRoute& route : screen->controller().records.items()) {
-        wanted.append(names.businessName(route.requesterBusinessId.value_or(QString()))
-                          .value_or(QString()));
+        wanted.append(
+            names.businessName(route.requesterBusinessId.value_or(QString())).value_or(QString()));
     }
     EXPECT_EQ(wanted.size(), kRoutes);
     EXPECT_FALSE(wanted.contains(QString()));

@@ -160,7 +160,8 @@ TEST_F(SalePageTest, ALongListEndsWholeAndInOrderAfterItsSlices) {
     Json listed = Json::array();
     for (int i = 0; i < kSales; ++i) {
         const std::string id = "s" + std::to_string(i);
-        listed.push_back(listedSale(id.c_str(), {{"totalAmount", 100 + i}, {"status", "COMPLETED"}}));
+        listed.push_back(
+            listedSale(id.c_str(), {{"totalAmount", 100 + i}, {"status", "COMPLETED"}}));
     }
     server.seed("/sale", listed);
     open();
