@@ -152,6 +152,9 @@ QScrollBar::handle:hover { background: ${textSecondary}; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 QScrollArea { background: transparent; border: none; }
+/* Scroll areas that let the page behind them show through their content: a rule here, since a
+   sheet of their own would restyle every widget put under them. */
+QScrollArea[seeThrough="true"] > QWidget > QWidget { background: transparent; }
 )QSS";
 
 QString fill(const std::map<QString, QString>& values) {

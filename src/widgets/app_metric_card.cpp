@@ -49,6 +49,7 @@ AppMetricCard::AppMetricCard(const QString& label, const QString& value, const Q
         auto* count = new AnimatedCountText(*options.numericValue, metricValueStyle(color),
                                             options.formatter);
         count->setAlignment(Qt::AlignCenter);
+        count->installEventFilter(this);
         m_value = count;
     } else {
         auto* text = new ElidedLabel(value, metricValueStyle(color), 1);
@@ -166,6 +167,16 @@ void AppMetricCard::changeEvent(QEvent* event) {
         }
         applyColor();
     }
+}
+
+bool AppMetricCard::eventFilter(QObject* watched, QEvent* event) {
+    // A repolish (a theme switch) gives a label back the font it had when it
+    // was first polished: the value keeps the size fitted to the card since.
+    if (watched == m_value && event->type() == QEvent::FontChange &&
+        m_value->font().pixelSize() != m_valueSize) {
+        applyColor();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString AppMetricCard::shownValue() const {

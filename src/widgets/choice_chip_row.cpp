@@ -1,6 +1,7 @@
 #include "widgets/choice_chip_row.h"
 
 #include "widgets/app_choice_chip.h"
+#include "widgets/transparent_scroll.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -49,7 +50,6 @@ QScrollArea* makeChoiceChipRow(const QList<QPair<QString, QString>>& choices,
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller->setFixedHeight(chips->sizeHint().height() + 12);
-    scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                           "{ background: transparent; }"));
+    makeSeeThrough(scroller);
     return scroller;
 }

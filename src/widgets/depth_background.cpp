@@ -5,12 +5,12 @@
 #include "widgets/box_decoration_painter.h"
 #include "widgets/theme_events.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -86,6 +86,31 @@ QImage stretchedDithered(const QImage& small, const QSize& full) {
         }
     }
     return out;
+}
+
+// Each screen opened has a background of its own, as large as the one before:
+// a picture made serves the next background of the same size, mode and phase
+// instead of being made again on its first paint. A background starts at the
+// cycle's start, so that picture is kept apart from the last one of a later
+// step.
+struct SharedPicture {
+    QString key;
+    QPixmap picture;
+};
+
+struct SharedPictures {
+    SharedPicture atStart;
+    SharedPicture last;
+};
+
+SharedPictures& sharedPictures() {
+    static SharedPictures* shared = [] {
+        auto* made = new SharedPictures;
+        // Pixmaps go before the application does.
+        qAddPostRoutine([] { sharedPictures() = SharedPictures(); });
+        return made;
+    }();
+    return *shared;
 }
 
 }  // namespace
@@ -217,32 +242,27 @@ QImage DepthBackground::render() {
     return picture;
 }
 
+QPixmap DepthBackground::sharedPicture() {
+    // The theme now as well as the mode: the gradient follows the theme.
+    const QString key = QStringLiteral("%1x%2@%3:%4%5:%6")
+                            .arg(width())
+                            .arg(height())
+                            .arg(devicePixelRatioF())
+                            .arg(m_dark ? 1 : 0)
+                            .arg(isDarkNow() ? 1 : 0)
+                            .arg(m_phase);
+    SharedPictures& shared = sharedPictures();
+    SharedPicture& slot = m_phase == 0 ? shared.atStart : shared.last;
+    if (slot.key != key || slot.picture.isNull()) {
+        slot.picture = QPixmap::fromImage(render());
+        slot.key = key;
+    }
+    return slot.picture;
+}
+
 QPixmap DepthBackground::picture() {
     if (m_picture.isNull() && width() > 0 && height() > 0) {
-        // Every background starts its cycle at the same phase, so each page
-        // opened at the size of the one before would paint the same first
-        // picture again: the last one is kept for the process instead.
-        struct FirstPicture {
-            QString key;
-            QImage image;
-        };
-        static FirstPicture kept;
-        const bool first = m_phase == 0;
-        const QString key = QStringLiteral("%1x%2@%3:%4%5")
-                                .arg(width())
-                                .arg(height())
-                                .arg(devicePixelRatioF())
-                                .arg(m_dark ? 1 : 0)
-                                .arg(isDarkNow() ? 1 : 0);
-        if (first && kept.key == key) {
-            m_picture = QPixmap::fromImage(kept.image);
-        } else {
-            QImage image = render();
-            m_picture = QPixmap::fromImage(image);
-            if (first) {
-                kept = {key, std::move(image)};
-            }
-        }
+        m_picture = sharedPicture();
     }
     return m_picture;
 }
@@ -255,6 +275,9 @@ void DepthBackground::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) {
         return;
     }
+    if (m_picture.isNull()) {
+        m_picture = sharedPicture();
+    }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture());
+    painter.drawPixmap(0, 0, m_picture);
 }

@@ -45,6 +45,8 @@ private:
     void onValue(double value);
     void refreshMode();
     QImage render();
+    // The picture for the current state, shared with the background before.
+    QPixmap sharedPicture();
     // The layers that do not move, made again for a new size or mode.
     void prepareLayers(const QSize& full, const QSize& small, qreal dpr);
 

@@ -34,15 +34,19 @@ void makeTransparent(QScrollArea* scroll, QWidget* content) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                       "{ background: transparent; }"));
+    makeSeeThrough(scroll);
     content->setAutoFillBackground(false);
     content->setAttribute(Qt::WA_TranslucentBackground);
     scroll->setWidget(content);
 }
 
 }  // namespace
+
+void makeSeeThrough(QScrollArea* scroll) {
+    // The application's sheet holds the rule: a sheet of the area's own would
+    // restyle each widget put under it, the whole subtree of each.
+    scroll->setProperty("seeThrough", true);
+}
 
 QScrollArea* makeTransparentScroll(QWidget* content) {
     auto* scroll = new QScrollArea;

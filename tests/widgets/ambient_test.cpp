@@ -290,6 +290,58 @@ TEST_F(AmbientPauseTest, AMinimisedWindowsLoopsRestAndGoOnWhereTheyStood) {
     EXPECT_DOUBLE_EQ(background->phase(), 2.0 / 28);
 }
 
+TEST_F(AmbientTest, ANewBackgroundTakesThePictureOfTheOneBeforeOnlyWhenItWouldDrawTheSame) {
+    // Each screen opened has a background of its own: the next one of the
+    // same size, mode and phase shows the picture made already.
+    struct Case {
+        const char* what;
+        QSize size;
+        bool dark;
+        double phase;
+        bool same;
+    };
+    const Case cases[] = {
+        {"same size, mode and phase", QSize(300, 200), true, 0.0, true},
+        {"another size", QSize(301, 200), true, 0.0, false},
+        {"another phase", QSize(300, 200), true, 0.5, false},
+        {"another mode", QSize(300, 200), false, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        setThemeResolver([] { return true; });
+        installAppTheme(getAppTheme());
+        DepthBackground first;
+        first.resize(300, 200);
+        first.showPhase(0.0);
+        const QImage firstPicture = first.picture().toImage();
+
+        setThemeResolver([dark = c.dark] { return dark; });
+        installAppTheme(c.dark ? getAppTheme() : getAppLightTheme());
+        DepthBackground next;
+        next.resize(c.size);
+        next.showPhase(c.phase);
+        const QPixmap shown = next.picture();
+        EXPECT_EQ(shown.deviceIndependentSize().toSize(), c.size) << c.what;
+        if (c.same) {
+            EXPECT_EQ(shown.cacheKey(), first.picture().cacheKey()) << c.what;
+        } else {
+            EXPECT_NE(shown.toImage(), firstPicture) << c.what;
+        }
+    }
+    // One that moved on to a later step in between leaves the start's picture.
+    DepthBackground atStart;
+    atStart.resize(300, 200);
+    atStart.showPhase(0.0);
+    const qint64 start = atStart.picture().cacheKey();
+    DepthBackground later;
+    later.resize(300, 200);
+    later.showPhase(0.5);
+    EXPECT_NE(later.picture().cacheKey(), start);
+    DepthBackground next;
+    next.resize(300, 200);
+    next.showPhase(0.0);
+    EXPECT_EQ(next.picture().cacheKey(), start);
+}
+
 TEST_F(AmbientTest, TheBackgroundStepsOnTheApplicationClockNotOnEveryFrame) {
     DepthBackground background;
     background.setGeometry(400, 400, 300, 200);

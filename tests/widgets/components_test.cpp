@@ -197,6 +197,27 @@ TEST_F(ComponentsTest, MetricTileWidensForAGrownNumber) {
     EXPECT_EQ(card.minimumSizeHint().width(), before);
 }
 
+TEST_F(ComponentsTest, ANumberFittedToItsTileKeepsItsSizeThroughThemeSwitches) {
+    auto* layout = new QVBoxLayout(&window);
+    AppMetricCardOptions options;
+    options.numericValue = 23085.68;
+    options.width = 130;
+    options.formatter = [](double v) { return QStringLiteral("%1 ₺").arg(v, 0, 'f', 2); };
+    auto* card = new AppMetricCard(QStringLiteral("Toplam"), QString(), Qt::cyan, 0xE001, options);
+    layout->addWidget(card);
+    window.show();
+    clock.advanceBy(2000);
+    QCoreApplication::processEvents();
+    const int fitted = card->valueLabel()->font().pixelSize();
+    ASSERT_LT(fitted, 22);  // the whole number does not fit at full size
+    for (const bool dark : {false, true, false}) {
+        setThemeResolver([dark] { return dark; });
+        installAppTheme(dark ? getAppTheme() : getAppLightTheme());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(card->valueLabel()->font().pixelSize(), fitted) << (dark ? "dark" : "light");
+    }
+}
+
 class ScaffoldTest : public ComponentsTest {
 protected:
     // A frame that opens its drawer on request, standing for the main layout.

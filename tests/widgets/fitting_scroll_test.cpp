@@ -68,3 +68,37 @@ TEST_F(FittingScrollTest, AShortListLeavesNoEmptyBand) {
     EXPECT_EQ(scroll->sizeHint().height(), list->sizeHint().height());
     delete scroll;
 }
+
+// What lies behind a transparent scroll area shows through it and its content,
+// also through a content set after the area was shown, in either theme.
+class SeeThroughScrollTest : public DesignTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SeeThroughScrollTest, ThePageBehindShowsThroughTheContentAlsoOneSetLater) {
+    const bool dark = GetParam();
+    setThemeResolver([dark] { return dark; });
+    installAppTheme(dark ? getAppTheme() : getAppLightTheme());
+    const QColor behind(0x12, 0xA0, 0x34);
+    QWidget page;
+    page.resize(300, 200);
+    page.setAutoFillBackground(true);
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, behind);
+    page.setPalette(palette);
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* first = new QWidget;
+    first->setMinimumHeight(400);  // taller than the area: the bar shows too
+    QScrollArea* scroll = makeTransparentScroll(first);
+    layout->addWidget(scroll);
+    page.show();
+    QCoreApplication::processEvents();
+    const QPoint inside(40, 100);
+    EXPECT_EQ(page.grab().toImage().pixelColor(inside), behind);
+
+    auto* later = new QWidget;
+    scroll->setWidget(later);  // turns the content's filling on
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.grab().toImage().pixelColor(inside), behind);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothThemes, SeeThroughScrollTest, testing::Bool());

@@ -17,7 +17,6 @@
 #include "widgets/admin/clear_layout.h"
 #include "widgets/animations/digital_fade_in.h"
 #include "widgets/app_card.h"
-#include "widgets/records/pending_tag.h"
 #include "widgets/app_help_button.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/app_loader.h"
@@ -26,6 +25,8 @@
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
 #include "widgets/inventory/supply_route_dialog.h"
+#include "widgets/records/pending_tag.h"
+#include "widgets/staged_build.h"
 #include "widgets/suitable_width_column.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/transparent_scroll.h"
@@ -54,6 +55,7 @@ QList<TutorialStep> supplyRouteHelp() {
 }
 
 const QColor kDeleteRed(0xE5, 0x39, 0x35);
+constexpr int kCardsPerTurn = 8;
 
 InventorySupplyRouteController& registeredController() {
     // The registry keeps the instance of start-up; a new one is put only when none is.
@@ -78,7 +80,7 @@ bool isManager() {
 }  // namespace
 
 InventorySupplyRouteScreen::InventorySupplyRouteScreen(QWidget* parent)
-    : QWidget(parent), m_controller(registeredController()) {
+    : QWidget(parent), m_controller(registeredController()), m_cardBuild(new StagedBuild(this)) {
     setObjectName(QStringLiteral("inventorySupplyRouteScreen"));
     m_pages = new QStackedWidget;
     m_pages->addWidget(new AppLoader);
@@ -119,6 +121,7 @@ QString InventorySupplyRouteScreen::businessName(const QString& id) {
 
 void InventorySupplyRouteScreen::rebuild() {
     m_pages->setCurrentIndex(m_controller.isLoading.get() ? 0 : 1);
+    m_cardBuild->cancel();  // cards of the list going
     clearLayout(m_list);
     const bool manager = isManager();
     if (manager) {
@@ -127,10 +130,14 @@ void InventorySupplyRouteScreen::rebuild() {
         add->setObjectName(QStringLiteral("routeNewButton"));
         m_list->addWidget(add);
     }
-    for (int i = 0; i < int(m_controller.records.size()); ++i) {
-        m_list->addWidget(routeCard(i, manager));
-    }
     m_list->addStretch(1);
+    // A long list built whole held the window: a slice of cards a turn.
+    m_cardBuild->addSlices(
+        int(m_controller.records.size()), kCardsPerTurn, [this, manager](int begin, int end) {
+            for (int i = begin; i < end && size_t(i) < m_controller.records.size(); ++i) {
+                m_list->insertWidget(m_list->count() - 1, routeCard(i, manager));
+            }
+        });
 }
 
 QWidget* InventorySupplyRouteScreen::routeCard(int index, bool manager) {

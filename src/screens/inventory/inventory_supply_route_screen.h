@@ -6,6 +6,7 @@ class AppScreenScaffold;
 class InventorySupplyRouteController;
 class QStackedWidget;
 class QVBoxLayout;
+class StagedBuild;
 
 // "Tedarik Yetkileri": which business may request material from which. Stock
 // administrators add and delete routes; everyone else reads the list.
@@ -27,4 +28,5 @@ private:
     InventorySupplyRouteController& m_controller;
     QStackedWidget* m_pages;
     QVBoxLayout* m_list;
+    StagedBuild* m_cardBuild;
 };

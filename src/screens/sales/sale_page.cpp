@@ -35,6 +35,7 @@
 #include "widgets/oskendale_page_route.h"
 #include "widgets/sales/sales_line_text.h"
 #include "widgets/sheet_panel.h"
+#include "widgets/staged_build.h"
 #include "widgets/suitable_width_column.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/transparent_scroll.h"
@@ -46,6 +47,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kCardsPerTurn = 8;
 
 const QString kDraft = QStringLiteral("DRAFT");
 
@@ -117,7 +120,8 @@ SalePage::SalePage(QWidget* parent)
     , m_sales(Registry::global().find<SaleController>())
     , m_customers(Registry::global().find<CustomerController>())
     , m_pages(new QStackedWidget)
-    , m_loader(new QWidget) {
+    , m_loader(new QWidget)
+    , m_cardBuild(new StagedBuild(this)) {
     setObjectName(QStringLiteral("salePage"));
     m_loader->setObjectName(QStringLiteral("saleLoader"));
     new QVBoxLayout(m_loader);
@@ -186,6 +190,7 @@ void SalePage::rebuild() {
     if (m_loading) {
         return;
     }
+    m_cardBuild->cancel();  // cards of the list going
     clearLayout(m_list);
     if (SalesAuthz::canEdit(salePageBusiness())) {
         auto* add = new AppNewButton([this] { openNewSale(); }, QStringLiteral("Yeni Satış"));
@@ -199,10 +204,14 @@ void SalePage::rebuild() {
         empty->setObjectName(QStringLiteral("saleEmpty"));
         m_list->addWidget(empty);
     }
-    for (int i = 0; i < int(sales.size()); ++i) {
-        m_list->addWidget(saleCard(sales.at(size_t(i)), i));
-    }
     m_list->addStretch(1);
+    // A long list built whole held the window: a slice of cards a turn.
+    m_cardBuild->addSlices(int(sales.size()), kCardsPerTurn, [this](int begin, int end) {
+        const auto& now = m_sales.sales();
+        for (int i = begin; i < end && i < int(now.size()); ++i) {
+            m_list->insertWidget(m_list->count() - 1, saleCard(now.at(size_t(i)), i));
+        }
+    });
 }
 
 QWidget* SalePage::saleCard(const Sale& sale, int index) {

@@ -14,6 +14,7 @@ class CustomerController;
 class QStackedWidget;
 class QVBoxLayout;
 class SaleController;
+class StagedBuild;
 
 // "Satışlar": the selected business's sales, newest first. A draft opens in
 // the point of sale, every other sale in a read-only sheet; users who may
@@ -52,6 +53,7 @@ private:
     QStackedWidget* m_pages;
     QWidget* m_loader;
     QVBoxLayout* m_list;
+    StagedBuild* m_cardBuild;
     int m_loaderSize = 0;
     bool m_loading = true;
 };

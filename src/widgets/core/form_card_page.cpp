@@ -4,6 +4,7 @@
 #include "widgets/animations/reveal_in.h"
 #include "widgets/app_form_card.h"
 #include "widgets/depth_background.h"
+#include "widgets/transparent_scroll.h"
 #include "widgets/window_size_watcher.h"
 
 #include <QScrollArea>
@@ -45,9 +46,7 @@ FormCardPage::FormCardPage(QWidget* content, int verticalSpace, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea { background: transparent; }"
-                       "QScrollArea > QWidget > QWidget { background: transparent; }"));
+    makeSeeThrough(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_background->setChild(m_scroll);
 

@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
+#include "controllers/admin/business_controller.h"
 #include "controllers/inventory/inventory_supply_route_controller.h"
 #include "screens/inventory/inventory_supply_route_screen.h"
+#include "support/background_work.h"
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
@@ -81,6 +83,57 @@ TEST_F(SupplyRouteScreen, ARouteWaitingInTheJournalIsTaggedPending) {
     };
     ASSERT_TRUE(waitUntil([&] { return shownPending() == std::vector<bool>{false, true}; }))
         << shownPending().size();
+}
+
+TEST_F(SupplyRouteScreen, ALongListEndsWholeAndInOrderAfterItsSlices) {
+    // More cards than one turn builds; each names its own requester.
+    constexpr int kRoutes = 21;
+    Json businesses = Json::array();
+    Json routes = Json::array();
+    for (int i = 0; i < kRoutes; ++i) {
+        const std::string id = "b" + std::to_string(i);
+        businesses.push_back({{"id", id},
+                              {"name", "İşletme " + std::to_string(i)},
+                              {"corporationId", "c1"},
+                              {"passive", false}});
+        routes.push_back({{"id", "r" + std::to_string(i)},
+                          {"passive", false},
+                          {"requesterBusinessId", id},
+                          {"supplierBusinessId", "b0"}});
+    }
+    server.seed("/business", businesses);
+    server.seed("/inventory-supply-route", routes);
+    BusinessService businessService;
+    BusinessRevenueHourService hourService;
+    BusinessController names{businessService, hourService};
+    Registry::ScopedOverride<BusinessController> namesOverride{names};
+    QWidget window;
+    auto* screen = new InventorySupplyRouteScreen;
+    showFilling(window, screen);
+    ASSERT_TRUE(waitUntil([&] {
+        return !screen->controller().isLoading.get() &&
+               screen->controller().records.size() == size_t(kRoutes) &&
+               !names.businesses().items().empty();
+    }));
+    ASSERT_TRUE(waitForBackgroundWork());
+    QStringList shown;
+    for (ElidedLabel* label : screen->findChildren<ElidedLabel*>(u"routeRequester"_qs)) {
+        shown.append(label->text());
+    }
+    QStringList wanted;
+    for (const InventorySupplyRoute& route : screen->controller().records.items()) {
+        wanted.append(
+            names.businessName(route.requesterBusinessId.value_or(QString())).value_or(QString()));
+    }
+    EXPECT_EQ(wanted.size(), kRoutes);
+    EXPECT_FALSE(wanted.contains(QString()));
+    EXPECT_EQ(shown, wanted);
+    // The button first, the cards after it, the stretch last.
+    QLayout* list = screen->findChild<QWidget*>(u"routeNewButton"_qs)->parentWidget()->layout();
+    ASSERT_EQ(list->count(), kRoutes + 2);
+    EXPECT_EQ(list->itemAt(0)->widget()->objectName(), u"routeNewButton"_qs);
+    EXPECT_NE(list->itemAt(kRoutes + 1)->spacerItem(), nullptr);
+    delete screen;
 }
 
 TEST_F(SupplyRouteScreen, AViewerSeesTheListOnly) {

@@ -154,6 +154,34 @@ TEST_F(SalePageTest, CardsNameTheCustomerDateTotalPaymentAndStatus) {
     EXPECT_EQ(badges, (QStringList{u"Tamamlandı"_qs, u"İptal"_qs, u"Taslak"_qs}));
 }
 
+TEST_F(SalePageTest, ALongListEndsWholeAndInOrderAfterItsSlices) {
+    // More cards than one turn builds; each shows its own total.
+    constexpr int kSales = 21;
+    Json listed = Json::array();
+    for (int i = 0; i < kSales; ++i) {
+        const std::string id = "s" + std::to_string(i);
+        listed.push_back(
+            listedSale(id.c_str(), {{"totalAmount", 100 + i}, {"status", "COMPLETED"}}));
+    }
+    server.seed("/sale", listed);
+    open();
+    ASSERT_TRUE(waitForBackgroundWork());
+    QStringList shown;
+    for (AppCard* card : cards()) {
+        shown.append(text(card, "saleCardSubtitle"));
+    }
+    QStringList wanted;
+    for (const Sale& sale : sales.sales().items()) {
+        wanted.append(SalePage::cardSubtitle(sale));
+    }
+    EXPECT_EQ(wanted.size(), kSales);
+    EXPECT_EQ(wanted.removeDuplicates(), 0);
+    EXPECT_EQ(shown, wanted);
+    // The new sale's button stays first.
+    auto* list = page->findChild<QWidget*>(u"saleNewButton"_qs)->parentWidget()->layout();
+    EXPECT_EQ(list->itemAt(0)->widget()->objectName(), u"saleNewButton"_qs);
+}
+
 struct SaleNewCase {
     const char* role;
     bool offersNew;
