@@ -186,11 +186,11 @@ QCoro::Task<> SalePage::load() {
 }
 
 void SalePage::rebuild() {
+    m_cardBuild->cancel();  // cards of the list going, or of a list being loaded again
     m_pages->setCurrentIndex(m_loading ? 0 : 1);
     if (m_loading) {
         return;
     }
-    m_cardBuild->cancel();  // cards of the list going
     clearLayout(m_list);
     if (SalesAuthz::canEdit(salePageBusiness())) {
         auto* add = new AppNewButton([this] { openNewSale(); }, QStringLiteral("Yeni Satış"));
