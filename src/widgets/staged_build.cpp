@@ -1,5 +1,7 @@
 #include "widgets/staged_build.h"
 
+#include <QBoxLayout>
+
 #include <algorithm>
 #include <memory>
 
@@ -66,6 +68,17 @@ void StagedBuild::addSlices(int count, int chunk, std::function<void(int, int)> 
     if (first < count) {
         add([slice, first] { (*slice)(first); });
     }
+}
+
+void StagedBuild::addRowsAboveLast(QBoxLayout* column, int count, int chunk,
+                                   std::function<QWidget*(int)> make) {
+    addSlices(count, chunk, [column, make = std::move(make)](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            if (QWidget* row = make(i)) {
+                column->insertWidget(column->count() - 1, row);
+            }
+        }
+    });
 }
 
 void StagedBuild::cancel() {

@@ -13,6 +13,9 @@
 // long as its owner (a child of it): nothing runs after the owner is gone.
 // cancel() drops what has not run yet, as a change of what is shown must
 // (a new business never gets widgets of the old one).
+class QBoxLayout;
+class QWidget;
+
 class StagedBuild : public QObject {
     Q_OBJECT
 
@@ -27,6 +30,11 @@ public:
     // Runs `build(begin, end)` over [0, count) in slices of `chunk`, one
     // slice per turn, the first one now.
     void addSlices(int count, int chunk, std::function<void(int begin, int end)> build);
+    // addSlices() of a list's rows: `make(i)` for i in [0, count), each row
+    // put above the last item of `column` (its closing stretch); a null row
+    // is left out. `column` lives as long as this build's owner.
+    void addRowsAboveLast(QBoxLayout* column, int count, int chunk,
+                          std::function<QWidget*(int index)> make);
     // Drops the steps not run yet; `finished` is not sent for them.
     void cancel();
     bool isRunning() const { return !m_steps.empty(); }

@@ -1,6 +1,5 @@
 #include "controllers/insurance/insurance_form.h"
 
-
 #include <cmath>
 
 #include "models/insurance/insurance_values.h"

@@ -60,25 +60,13 @@ std::optional<QDate> parseInsuranceDate(const Json& value) {
     if (value.is_array() && value.size() >= 3) {
         return insuranceDateFromParts(value);
     }
-    if (value.is_string()) {
-        // The usual form, a date and nothing else, is its own fields: no zone
-        // to consult (reading a long list spent its time asking the clock).
-        const std::string& text = value.get_ref<const std::string&>();
-        const auto digits = [&text](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i) {
-                if (text[i] < '0' || text[i] > '9') {
-                    return false;
-                }
-            }
-            return true;
-        };
-        if (text.size() == 10 && text[4] == '-' && text[7] == '-' && digits(0, 4) &&
-            digits(5, 7) && digits(8, 10)) {
-            const QDate date(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
-                             std::stoi(text.substr(8, 2)));
-            if (date.isValid()) {
-                return date;
-            }
+    // The usual form, a date and nothing else, is its own fields: no zone to
+    // consult (reading a long list spent its time asking the clock).
+    if (value.is_string() && value.get_ref<const std::string&>().size() == 10) {
+        const QDate date = QDate::fromString(
+            QString::fromStdString(value.get_ref<const std::string&>()), Qt::ISODate);
+        if (date.isValid()) {
+            return date;
         }
     }
     const std::optional<DateTime> parsed = DateTime::parseIso8601(insuranceValueText(value));

@@ -173,9 +173,8 @@ void MaintenanceScreen::rebuildList() {
     // The cards come a slice a turn, each slice above the closing stretch.
     const bool triggering = m_tasks.triggering.get();
     auto jobs = std::make_shared<std::vector<MaintenanceTask>>(m_tasks.tasks.items());
-    m_cardBuild->addSlices(int(jobs->size()), kCardsPerTurn, [this, jobs, triggering](int begin,
-                                                                                      int end) {
-        for (int index = begin; index < end; ++index) {
+    m_cardBuild->addRowsAboveLast(
+        m_list, int(jobs->size()), kCardsPerTurn, [this, jobs, triggering](int index) {
             const MaintenanceTask& job = (*jobs)[size_t(index)];
             MaintenanceTaskCardActions actions;
             actions.onTrigger = [this, job]() -> QCoro::Task<> {
@@ -186,9 +185,8 @@ void MaintenanceScreen::rebuildList() {
             actions.onDelete = [this, job] { askDelete(job); };
             auto* card = new MaintenanceTaskCard(job, triggering, std::move(actions));
             StaggeredListItem::apply(card, index);
-            m_list->insertWidget(m_list->count() - 1, card);
-        }
-    });
+            return card;
+        });
 }
 
 QList<MaintenanceTaskCard*> MaintenanceScreen::cards() const {

@@ -132,12 +132,12 @@ void InventorySupplyRouteScreen::rebuild() {
     }
     m_list->addStretch(1);
     // A long list built whole held the window: a slice of cards a turn.
-    m_cardBuild->addSlices(
-        int(m_controller.records.size()), kCardsPerTurn, [this, manager](int begin, int end) {
-            for (int i = begin; i < end && size_t(i) < m_controller.records.size(); ++i) {
-                m_list->insertWidget(m_list->count() - 1, routeCard(i, manager));
-            }
-        });
+    m_cardBuild->addRowsAboveLast(m_list, int(m_controller.records.size()), kCardsPerTurn,
+                                  [this, manager](int i) -> QWidget* {
+                                      return size_t(i) < m_controller.records.size()
+                                                 ? routeCard(i, manager)
+                                                 : nullptr;
+                                  });
 }
 
 QWidget* InventorySupplyRouteScreen::routeCard(int index, bool manager) {

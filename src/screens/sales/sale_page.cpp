@@ -206,12 +206,12 @@ void SalePage::rebuild() {
     }
     m_list->addStretch(1);
     // A long list built whole held the window: a slice of cards a turn.
-    m_cardBuild->addSlices(int(sales.size()), kCardsPerTurn, [this](int begin, int end) {
-        const auto& now = m_sales.sales();
-        for (int i = begin; i < end && i < int(now.size()); ++i) {
-            m_list->insertWidget(m_list->count() - 1, saleCard(now.at(size_t(i)), i));
-        }
-    });
+    m_cardBuild->addRowsAboveLast(m_list, int(sales.size()), kCardsPerTurn,
+                                  [this](int i) -> QWidget* {
+                                      const auto& now = m_sales.sales();
+                                      return i < int(now.size()) ? saleCard(now.at(size_t(i)), i)
+                                                                 : nullptr;
+                                  });
 }
 
 QWidget* SalePage::saleCard(const Sale& sale, int index) {
