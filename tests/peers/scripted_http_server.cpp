@@ -148,9 +148,9 @@ std::optional<ScriptedResponse> ScriptedHttpServer::takeScript(const std::string
     return std::nullopt;
 }
 
-bool ScriptedHttpServer::hold() {
+bool ScriptedHttpServer::hold(std::optional<uint64_t> since) {
     std::unique_lock lock(m_mutex);
-    const uint64_t generation = m_releaseGeneration;
+    const uint64_t generation = since.value_or(m_releaseGeneration);
     ++m_held;
     m_released.wait(lock, [&] { return m_stopping || m_releaseGeneration != generation; });
     --m_held;
@@ -220,18 +220,18 @@ size_t ScriptedHttpServer::heldCount() const {
     return m_held;
 }
 
-void ScriptedHttpServer::play(const ScriptedResponse& scripted, int remotePort,
+void ScriptedHttpServer::play(const ScriptedResponse& scripted, int remotePort, uint64_t arrived,
                               httplib::Response& response) {
     switch (scripted.action) {
         case ScriptedResponse::Action::CloseConnection:
             closeTcpConnection(m_port, remotePort);
             return;
         case ScriptedResponse::Action::Hang:
-            hold();
+            hold(arrived);
             response.status = 503;
             return;
         case ScriptedResponse::Action::HoldThenRespond:
-            if (!hold()) {
+            if (!hold(arrived)) {
                 response.status = 503;  // stopped rather than released
                 return;
             }
@@ -259,12 +259,16 @@ void ScriptedHttpServer::play(const ScriptedResponse& scripted, int remotePort,
 void ScriptedHttpServer::handle(const httplib::Request& request, httplib::Response& response) {
     const RecordedRequest recorded = recordRequest(request);
     const auto segments = decodedPathSegments(request.target);
+    // A test that saw the request logged and then releases what is held lets
+    // it go, even if it has not begun to wait yet.
+    uint64_t arrived = 0;
     {
         std::lock_guard lock(m_mutex);
         m_log.push_back(recorded);
+        arrived = m_releaseGeneration;
     }
     if (auto scripted = takeScript(request.method, joinPath(segments, segments.size()))) {
-        play(*scripted, request.remote_port, response);
+        play(*scripted, request.remote_port, arrived, response);
         return;
     }
     answer(recorded, segments, response);

@@ -50,7 +50,9 @@ public:
     size_t requestCount() const;
     void clearLog();
 
-    // Lets every hanging request go (with a 503) and every held answer out.
+    // Lets every hanging request go (with a 503) and every held answer out:
+    // every such request received before this call, also one that has not
+    // begun to wait yet.
     void releaseHeld();
     // How many requests hang or wait with a held answer now.
     size_t heldCount() const;
@@ -84,12 +86,15 @@ private:
 
     void handle(const httplib::Request& request, httplib::Response& response);
     std::optional<ScriptedResponse> takeScript(const std::string& method, const std::string& path);
-    void play(const ScriptedResponse& scripted, int remotePort, httplib::Response& response);
+    // `arrived`: the release generation when the request was logged.
+    void play(const ScriptedResponse& scripted, int remotePort, uint64_t arrived,
+              httplib::Response& response);
     void stream(const ScriptedResponse& scripted, httplib::Response& response);
     // Sends `bytes` of a streamed body; false once the client or the server went.
     bool sendPiece(httplib::DataSink& sink, size_t bytes);
-    // Waits for a release; false when the server stopped instead.
-    bool hold();
+    // Waits for a release after generation `since` (none: from now); false
+    // when the server stopped instead.
+    bool hold(std::optional<uint64_t> since = std::nullopt);
     bool stopping() const;
 
     std::unique_ptr<httplib::Server> m_server;
