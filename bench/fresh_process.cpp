@@ -43,14 +43,16 @@ std::int64_t pageFaultsSoFar() {
     return static_cast<std::int64_t>(usage.ru_minflt) + static_cast<std::int64_t>(usage.ru_majflt);
 }
 
-// The floor: one read of the whole box file and its crc32.
-std::uint64_t readAndChecksum(const std::filesystem::path& file) {
+// The floor: one read of the whole box file and its crc32. The bytes are kept
+// in `bytes` so the memory figures count them as a store counts what it holds.
+std::uint64_t readAndChecksum(const std::filesystem::path& file,
+                              std::unique_ptr<std::uint8_t[]>& bytes) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         throw std::runtime_error("cannot open " + file.string());
     }
     const auto size = std::filesystem::file_size(file);
-    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::read(fd, bytes.get() + done, size - done);
@@ -70,11 +72,12 @@ int childMain(const std::string& store, const std::filesystem::path& folder, boo
     result.baselineKb = statusKb("VmRSS:");
     result.baselineAnonKb = statusKb("RssAnon:");
     std::unique_ptr<KvStore> kv;
+    std::unique_ptr<std::uint8_t[]> floorBytes;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
     const std::int64_t faultsStart = pageFaultsSoFar();
     if (store == "floor") {
-        result.visited = readAndChecksum(folder / "records.quorv");
+        result.visited = readAndChecksum(folder / "records.quorv", floorBytes);
     } else {
         kv = makeStoreNamed(store);
         kv->open(folder);
