@@ -51,14 +51,16 @@ QList<TutorialStep> statusBoardHelp() {
 
 MicroserviceStatusScreen::MicroserviceStatusScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("microserviceStatusScreen"));
+    // The frame is put in place first and the content built into it: every
+    // move of a built tree into another parent restyles all of it.
     m_pages = new QStackedWidget;
-    m_pages->addWidget(new AppLoader);
-    m_pages->addWidget(buildContent());
     auto* scaffold = new AppScreenScaffold(QStringLiteral("Mikroservis Durumu"), m_pages);
     addBarActions(scaffold);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scaffold);
+    m_pages->addWidget(new AppLoader);
+    buildContent();
     // The first load starts once the screen is in place.
     QTimer::singleShot(0, this, &MicroserviceStatusScreen::load);
     refresh();
@@ -75,8 +77,10 @@ void MicroserviceStatusScreen::addBarActions(AppScreenScaffold* scaffold) {
     scaffold->addBarAction(new ThemeToggleButton);
 }
 
-QWidget* MicroserviceStatusScreen::buildContent() {
+void MicroserviceStatusScreen::buildContent() {
     auto* column = new QWidget;
+    m_scroll = makeTransparentScroll(column);
+    m_pages->addWidget(m_scroll);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(16, 8, 16, 24);
     layout->setSpacing(12);
@@ -93,10 +97,8 @@ QWidget* MicroserviceStatusScreen::buildContent() {
     layout->addWidget(m_moreSpinner, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
-    m_scroll = makeTransparentScroll(column);
     connect(PullToRefresh::attach(m_scroll), &PullToRefresh::refreshRequested, this,
             &MicroserviceStatusScreen::load);
-    return m_scroll;
 }
 
 void MicroserviceStatusScreen::load() {

@@ -47,7 +47,7 @@ public:
     bool showsLoader() const;
 
 private:
-    QWidget* buildContent();
+    void buildContent();
     void addBarActions(AppScreenScaffold* scaffold);
     // False once this load is overtaken: the stream stops listening then.
     bool accept(uint64_t generation, const MicroserviceStatus& status);

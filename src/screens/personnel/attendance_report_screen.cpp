@@ -118,12 +118,10 @@ AttendanceReportScreen::AttendanceReportScreen(QWidget* parent)
     m_tabs->addTab(QStringLiteral("Günlük Rapor"));
     m_tabs->addTab(QStringLiteral("Haftalık 45 Saat"));
     m_tabs->setExpanding(false);
+    // The frame is put in place first and the tabs are built into it: every
+    // move of a built tree into another parent restyles all of it, and the
+    // table and the text fields, with sheets of their own, are polished anew.
     auto* pages = new QStackedWidget;
-    pages->addWidget(makeTransparentScroll(buildDailyTab()));
-    m_weekly = new WeeklyWorkloadTab(m_controller);
-    pages->addWidget(m_weekly);
-    connect(m_tabs, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
-
     auto* scaffold = new AppScreenScaffold(QStringLiteral("PDKS Rapor ve Analiz"), pages);
     auto* refresh = new AppIconAction(
         AppIcons::kRefresh, [] { return AppTokens::textPrimary(); }, [this] { refreshData(); },
@@ -136,6 +134,13 @@ AttendanceReportScreen::AttendanceReportScreen(QWidget* parent)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(scaffold);
+
+    auto* daily = new QWidget;
+    pages->addWidget(makeTransparentScroll(daily));
+    buildDailyTab(daily);
+    m_weekly = new WeeklyWorkloadTab(m_controller, pages);
+    pages->addWidget(m_weekly);
+    connect(m_tabs, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
 
     m_controller.dashboard.subscribe(this, [this] { showCounters(); });
     m_controller.legalWarnings.subscribe(this, [this] { showWarnings(); });
@@ -150,8 +155,7 @@ AttendanceReportScreen::AttendanceReportScreen(QWidget* parent)
 
 AttendanceReportScreen::~AttendanceReportScreen() = default;
 
-QWidget* AttendanceReportScreen::buildDailyTab() {
-    auto* page = new QWidget;
+void AttendanceReportScreen::buildDailyTab(QWidget* page) {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(12);
@@ -166,7 +170,14 @@ QWidget* AttendanceReportScreen::buildDailyTab() {
     auto* warnings = new QWidget;
     auto* warningColumn = new QVBoxLayout(warnings);
     warningColumn->setContentsMargins(0, 0, 0, 0);
+    AppCardOptions warningLook;
+    warningLook.margin = {0, 0, 0, 0};
+    warningLook.accent = kAttendanceDanger;
+    m_warnings = new AppCard(warnings, warningLook);
+    m_warnings->setObjectName(QStringLiteral("attendanceLegalWarnings"));
+    column->addWidget(m_warnings);
     auto* heading = new QHBoxLayout;
+    warningColumn->addLayout(heading);
     auto* gavel = new QLabel(AppIcons::text(attendanceIcon(u"gavel", AppIcons::kWarningAmber)));
     gavel->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: 20px; color: %2;")
                              .arg(QString::fromLatin1(AppIcons::kFontFamily), kAttendanceDanger.name()));
@@ -179,19 +190,13 @@ QWidget* AttendanceReportScreen::buildDailyTab() {
         },
         1);
     heading->addWidget(title, 1);
-    warningColumn->addLayout(heading);
     m_warningLines = new QVBoxLayout;
     m_warningLines->setSpacing(4);
     warningColumn->addLayout(m_warningLines);
-    AppCardOptions warningLook;
-    warningLook.margin = {0, 0, 0, 0};
-    warningLook.accent = kAttendanceDanger;
-    m_warnings = new AppCard(warnings, warningLook);
-    m_warnings->setObjectName(QStringLiteral("attendanceLegalWarnings"));
-    column->addWidget(m_warnings);
 
     // The range bar.
     auto* rangeRow = new FlowRow(8);
+    column->addWidget(new AppFilterBar(rangeRow));
     auto* calendarIcon =
         new QLabel(AppIcons::text(attendanceIcon(u"calendar_today", AppIcons::kSchedule)));
     calendarIcon->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: 20px;")
@@ -209,26 +214,32 @@ QWidget* AttendanceReportScreen::buildDailyTab() {
         [this]() -> QCoro::Task<> { return rebuildSelectedRange(); });
     rebuild->setObjectName(QStringLiteral("attendanceReportRebuild"));
     rangeRow->addWidget(rebuild);
-    column->addWidget(new AppFilterBar(rangeRow));
 
-    column->addWidget(new AppFilterBar(buildFilters()));
+    auto* filters = new FlowRow(8);
+    column->addWidget(new AppFilterBar(filters));
+    buildFilters(filters);
 
     // The table and its other states, in a bordered box.
     m_tableStates = new QStackedWidget;
     m_tableStates->setObjectName(QStringLiteral("attendanceReportTableBox"));
     m_tableStates->setMinimumHeight(320);
+    column->addWidget(m_tableStates, 1);
     m_loader = new AppLoader;
+    m_tableStates->addWidget(m_loader);
     m_noData = new AppEmptyState(
         QStringLiteral("Bu tarih aralığında veri bulunamadı. Loglar var ama özet yoksa "
                        "\"Özetleri Yeniden Üret\" ile günlük özetleri oluşturabilirsiniz."),
         AppIcons::kInbox);
     m_noData->setObjectName(QStringLiteral("attendanceReportNoData"));
+    m_tableStates->addWidget(m_noData);
     m_noMatch = new AppEmptyState(QStringLiteral("Filtrelere uyan kayıt bulunamadı."),
                                   AppIcons::kSearch);
     m_noMatch->setObjectName(QStringLiteral("attendanceReportNoMatch"));
+    m_tableStates->addWidget(m_noMatch);
     m_model = new AttendanceReportModel(this);
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("attendanceReportTable"));
+    m_tableStates->addWidget(m_table);
     m_table->setModel(m_model);
     m_table->setItemDelegateForColumn(AttendanceReportModel::Status,
                                       new AttendanceStatusDelegate(m_table));
@@ -241,15 +252,9 @@ QWidget* AttendanceReportScreen::buildDailyTab() {
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     styleTable();
-    for (QWidget* state : {m_loader, m_noData, m_noMatch, static_cast<QWidget*>(m_table)}) {
-        m_tableStates->addWidget(state);
-    }
-    column->addWidget(m_tableStates, 1);
-    return page;
 }
 
-QWidget* AttendanceReportScreen::buildFilters() {
-    auto* row = new FlowRow(8);
+void AttendanceReportScreen::buildFilters(FlowRow* row) {
     auto* name = new AppFormField(m_nameText, QStringLiteral("Personel Ad/Soyad"));
     name->setObjectName(QStringLiteral("attendanceReportName"));
     name->setMinimumWidth(220);
@@ -311,7 +316,6 @@ QWidget* AttendanceReportScreen::buildFilters() {
                                             [this] { clearFilters(); });
     m_clearFilters->setObjectName(QStringLiteral("attendanceReportClearFilters"));
     row->addWidget(m_clearFilters);
-    return row;
 }
 
 void AttendanceReportScreen::styleTable() {

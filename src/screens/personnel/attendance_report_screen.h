@@ -12,6 +12,7 @@
 #include "util/date_time.h"
 
 class AppFormField;
+class FlowRow;
 class AppSecondaryButton;
 class AppIconAction;
 class AttendanceReportModel;
@@ -59,10 +60,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QWidget* buildDailyTab();
+    // Fills the daily tab's page, already in place, each part put in before
+    // its contents.
+    void buildDailyTab(QWidget* page);
     // The table's frame and header in the theme's colours.
     void styleTable();
-    QWidget* buildFilters();
+    void buildFilters(FlowRow* row);
     void showCounters();
     void showWarnings();
     void showRange();
