@@ -1,6 +1,7 @@
 #include "widgets/staged_build.h"
 
 #include <QBoxLayout>
+#include <QPointer>
 
 #include <algorithm>
 #include <memory>
@@ -94,7 +95,11 @@ void StagedBuild::runNext() {
     }
     Step step = std::move(m_steps.front());
     m_steps.pop_front();
+    const QPointer<StagedBuild> alive(this);
     step();
+    if (!alive) {
+        return;  // the step ended the owner, and this build with it
+    }
     if (!m_steps.empty()) {
         m_turn.start();
         return;

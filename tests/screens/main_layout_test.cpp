@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "config/app_theme.h"
 #include "config/app_theme_installer.h"
@@ -25,6 +28,8 @@
 #include "widgets/core/notification_banner.h"
 #include "widgets/core/notification_banner_host.h"
 #include "widgets/glyph_button.h"
+#include "widgets/gradual_teardown.h"
+#include "widgets/staged_build.h"
 
 namespace {
 
@@ -304,6 +309,65 @@ TEST_F(ScreenLeaving, ABusinessWithoutTheRightClosesTheScreenToo) {
     EXPECT_EQ(layout->currentScreenKey(), ScreenKeys::kMainPanel);
     EXPECT_EQ(currentBarText(), MainLayout::kScreenClosedMessage);
     EXPECT_EQ(ledgerBuilds, 1);
+}
+
+// A screen of `count` rows that lets them go a few per turn once it is left.
+QWidget* rowsScreen(int count, QList<QPointer<QWidget>>* rows) {
+    auto* screen = new QWidget;
+    screen->setObjectName(u"rowsScreen"_qs);
+    auto* column = new QVBoxLayout(screen);
+    QList<QWidget*> made;
+    for (int i = 0; i < count; ++i) {
+        auto* row = new QLabel(QString::number(i));
+        column->addWidget(row);
+        made.append(row);
+        rows->append(row);
+    }
+    new GradualTeardown(screen, [made] { return made; });
+    return screen;
+}
+
+TEST_F(ScreenLeaving, ABusinessSwitchWhileALeftScreenGoesShowsOnlyTheNewHome) {
+    QList<QPointer<QWidget>> rows;
+    factories.add(ScreenKeys::kBusinessRevenueTrackingCrudPage,
+                  [&rows] { return rowsScreen(3 * GradualTeardown::kWidgetsPerTurn, &rows); });
+    session.selectedBusiness.set(layoutBusiness(u"b3"_qs, u"c1"_qs, u"Kadıköy"_qs));
+    afterChanges();
+    QPointer<QWidget> left = layout->currentScreen();
+    ASSERT_EQ(left->objectName(), u"rowsScreen"_qs);
+
+    auto* teardown = left->findChild<GradualTeardown*>();
+    ASSERT_TRUE(teardown);
+    // The business changes right after the teardown's first turn.
+    int turns = 0;
+    bool switchedMidway = false;
+    QObject::connect(
+        teardown, &GradualTeardown::turnDone, layout,
+        [&] {
+            if (++turns == 1) {
+                switchedMidway = left && std::ranges::any_of(rows, [](const auto& row) { return !row; });
+                session.selectedBusiness.set(layoutBusiness(u"b1"_qs, u"c1"_qs, u"Moda"_qs));
+            }
+        },
+        Qt::QueuedConnection);
+    layout->openScreen(ScreenKeys::kMainPanel);
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(left->isVisible());
+    bool seen = false;
+    ASSERT_TRUE(waitUntil([&] {
+        seen = seen || (left && left->isVisible());
+        return left.isNull();
+    }));
+    EXPECT_TRUE(switchedMidway);
+    EXPECT_GT(turns, 1);
+    EXPECT_FALSE(seen);
+    EXPECT_TRUE(std::ranges::all_of(rows, [](const QPointer<QWidget>& row) { return !row; }));
+    afterChanges();
+    EXPECT_EQ(layout->scopeKey(), u"c1/b1");
+    EXPECT_EQ(layout->currentScreenKey(), ScreenKeys::kMainPanel);
+    ASSERT_NE(qobject_cast<MainPanel*>(layout->currentScreen()), nullptr);
+    EXPECT_TRUE(layout->currentScreen()->isVisible());
+    EXPECT_EQ(layout->switcher()->findChildren<QWidget*>(u"rowsScreen"_qs).size(), 0);
 }
 
 // A panel that names the business selected when it was made.

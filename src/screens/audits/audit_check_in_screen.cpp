@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "widgets/app_loader.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/column_batch.h"
 #include "widgets/staged_build.h"
 #include "widgets/audits/audit_employee_choice.h"
 #include "widgets/audits/audit_rebuild_timer.h"
@@ -119,7 +121,9 @@ AuditCheckInScreen::AuditCheckInScreen(AuditRegisterRefresh onRegisterRefresh, Q
         reload();
     });
     m_employees.employees().subscribe(this, [this] {
-        AuditEmployeeChoice::fill(m_filter, m_employees, m_employeeId, kCheckInAllBusiness);
+        if (!m_retired) {
+            AuditEmployeeChoice::fill(m_filter, m_employees, m_employeeId, kCheckInAllBusiness);
+        }
     });
 
     auto* listHost = new QWidget;
@@ -152,6 +156,9 @@ AuditCheckInScreen::AuditCheckInScreen(AuditRegisterRefresh onRegisterRefresh, Q
 }
 
 QCoro::Task<> AuditCheckInScreen::reload() {
+    if (m_retired) {
+        co_return;
+    }
     MountGuard guard(this);
     auto& items = m_items;
     QPointer<QWidget> context(this);
@@ -233,11 +240,36 @@ QCoro::Task<> AuditCheckInScreen::submit(QString itemId) {
     }
 }
 
+QList<QWidget*> AuditCheckInScreen::retire() {
+    m_retired = true;
+    ++m_reloadGeneration;  // a load answered from now on changes nothing
+    m_rowBuild->cancel();
+    m_rebuildTimer->stop();
+    m_saveButtons.clear();
+    QList<QWidget*> pieces;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QWidget* item = m_list->itemAt(i)->widget();
+        if (!item) {
+            continue;
+        }
+        if (item->objectName() == u"auditCheckInGroup") {
+            pieces.append(item->findChildren<QWidget*>(u"auditCheckInRow"_qs));
+        }
+        pieces.append(item);
+    }
+    return pieces;
+}
+
 void AuditCheckInScreen::scheduleRebuild() {
-    m_rebuildTimer->start();
+    if (!m_retired) {
+        m_rebuildTimer->start();
+    }
 }
 
 void AuditCheckInScreen::rebuild() {
+    if (m_retired) {
+        return;
+    }
     m_rowBuild->cancel();
     clearLayout(m_list);
     m_saveButtons.clear();
@@ -266,10 +298,23 @@ void AuditCheckInScreen::rebuild() {
     auto column = std::make_shared<QPointer<QWidget>>();
     m_rowBuild->addSlices(int(places->size()), kRowsPerTurn,
                           [this, groups, places, column](int begin, int end) {
+        // Each widget shown on its own in the shown list lays the whole list
+        // out again: a card made in this turn joins the list once, with its
+        // rows of the turn, and rows joining a shown card come as one batch.
+        QWidget* newCard = nullptr;
+        std::optional<ColumnBatch> batch;
+        const auto placeNewCard = [this, &newCard] {
+            if (newCard) {
+                m_list->insertWidget(m_list->count() - 1, newCard);
+                newCard = nullptr;
+            }
+        };
         for (int i = begin; i < end; ++i) {
             const auto [g, r] = (*places)[size_t(i)];
             const Group& group = (*groups)[g];
             if (r == 0) {
+                batch.reset();
+                placeNewCard();
                 auto* content = new QWidget;
                 auto* rows = new QVBoxLayout(content);
                 rows->setContentsMargins(0, 0, 0, 0);
@@ -278,15 +323,26 @@ void AuditCheckInScreen::rebuild() {
                 name->setObjectName(QStringLiteral("auditGroupName"));
                 rows->addWidget(name);
                 rows->addWidget(new AppDivider);
-                auto* card = new AppCard(content);
-                card->setObjectName(QStringLiteral("auditCheckInGroup"));
-                m_list->insertWidget(m_list->count() - 1, card);
+                newCard = new AppCard(content);
+                newCard->setObjectName(QStringLiteral("auditCheckInGroup"));
                 *column = content;
             }
-            if (*column) {
-                (*column)->layout()->addWidget(buildRow(group.rows[r]));
+            if (!*column) {
+                continue;
             }
+            auto* rows = qobject_cast<QBoxLayout*>((*column)->layout());
+            QWidget* row = buildRow(group.rows[r]);
+            if (newCard) {
+                rows->addWidget(row);
+                continue;
+            }
+            if (!batch) {
+                batch.emplace(rows);
+            }
+            batch->add(row);
         }
+        batch.reset();
+        placeNewCard();
         refreshButtons();
     });
 }
@@ -351,7 +407,7 @@ QWidget* AuditCheckInScreen::buildRow(const AuditCheckItemDue& row) {
 
 void AuditCheckInScreen::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (isPaletteChange(event)) {
+    if (isPaletteChange(event) && !m_retired) {
         for (QFrame* frame : findChildren<QFrame*>(QStringLiteral("auditCheckInRow"))) {
             auditStyleCheckInRow(frame);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -49,6 +50,12 @@ public:
     QCoro::Task<> submit(QString itemId);
     void choose(const QString& itemId, const QString& status);
 
+    // Out of view for good (the screen is being torn down): no load, build
+    // or change reaches a row any more. Returns the rows and group cards, a
+    // card after its rows, which this screen never touches again.
+    QList<QWidget*> retire();
+    bool isRetired() const { return m_retired; }
+
     QComboBox* employeeFilter() const { return m_filter; }
     TextController* noteOf(const QString& itemId);
     AppPrimaryButton* saveButtonOf(const QString& itemId) const;
@@ -80,4 +87,5 @@ private:
     uint64_t m_reloadGeneration = 0;
     // The screen is built anew per business, so once per screen is once per business.
     bool m_headingsAsked = false;
+    bool m_retired = false;
 };

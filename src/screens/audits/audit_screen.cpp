@@ -12,6 +12,7 @@
 #include "widgets/app_icon_action.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/fresh_tab_pages.h"
+#include "widgets/gradual_teardown.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/tutorial_step.h"
 
@@ -82,6 +83,14 @@ AuditScreen::AuditScreen(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar)
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(scaffold);
     m_pages->showTab(0);
+
+    // The check-in rows are thousands of widgets on a large business: once the
+    // screen is left they go a few at a time. No other tab is made meanwhile.
+    new GradualTeardown(this, [this]() -> QList<QWidget*> {
+        m_tabs->blockSignals(true);
+        auto* checkIn = qobject_cast<AuditCheckInScreen*>(m_pages->current());
+        return checkIn ? checkIn->retire() : QList<QWidget*>();
+    });
 }
 
 QWidget* AuditScreen::currentTab() const {

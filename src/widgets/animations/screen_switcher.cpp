@@ -2,6 +2,7 @@
 
 #include "config/app_curves.h"
 #include "widgets/animations/depth_effect.h"
+#include "widgets/gradual_teardown.h"
 
 #include <QPainter>
 
@@ -68,8 +69,7 @@ void ScreenSwitcher::retire(QWidget* screen, bool animate) {
         });
         controller->reverse();
     }
-    screen->hide();
-    screen->deleteLater();
+    GradualTeardown::dispose(screen);
     update();
 }
 

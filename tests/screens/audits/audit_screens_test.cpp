@@ -29,6 +29,7 @@
 #include "support/snack_bar_recorder.h"
 #include "util/user_permissions.h"
 #include "widgets/app_choice_chip.h"
+#include "widgets/app_loader.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/audits/audit_dialogs.h"
@@ -38,7 +39,13 @@
 #include "config/app_icons.h"
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
+#include "widgets/animations/screen_switcher.h"
+#include "widgets/gradual_teardown.h"
+#include "widgets/staged_build.h"
 #include "widgets/text_controller.h"
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -47,6 +54,18 @@ Json screenDueRows() {
         {"item":{"id":"i1","categoryId":"k1","title":"Raf"},"due":false},
         {"item":{"id":"i2","categoryId":"k2","title":"Kapı"},"due":true},
         {"item":{"id":"i3","categoryId":"k9","title":"Pencere"},"due":false}])");
+}
+
+// `count` due rows without a heading (one "Diğer" card), every other one late.
+Json manyDueRows(int count) {
+    Json rows = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        rows.push_back(Json{{"item", {{"id", "i" + n}, {"title", "Madde " + n},
+                                      {"detail", "Raf ve kapı kontrolü"}}},
+                            {"due", i % 2 == 0}});
+    }
+    return rows;
 }
 
 class AuditScreens : public OfflineFixture, public ScreenTestWindow {
@@ -391,6 +410,59 @@ TEST_F(AuditScreens, TodayTitlesItsGroupsByHeadingWithoutTheHeadingsTab) {
     EXPECT_EQ(server.requestsTo("POST", "/audit-category/grid").size(), 1u);
 }
 
+TEST_F(AuditScreens, ALongListEndsWholeWithEachRowInItsGroupInOrder) {
+    // Groups that do not line up with the slices of rows: cards begin and end
+    // inside a slice, and a card takes rows over several slices.
+    const std::vector<std::pair<const char*, int>> groups{
+        {"k1", 5}, {"k2", 2}, {"k3", 7}, {"", 3}};
+    Json due = Json::array();
+    std::map<std::string, QStringList> titles;
+    for (const auto& [heading, count] : groups) {
+        for (int i = 0; i < count; ++i) {
+            const std::string title = std::string(*heading ? heading : "x") + "-" + std::to_string(i);
+            Json item{{"id", "i" + title}, {"title", title}};
+            if (*heading) {
+                item["categoryId"] = heading;
+            }
+            due.push_back(Json{{"item", item}, {"due", std::string(heading) == "k3"}});
+            titles[heading].append(QString::fromStdString(title));
+        }
+    }
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, due), -1);
+    server.seed("/audit-category",
+                {Json{{"id", "k1"}, {"passive", false}, {"businessId", "b1"}, {"name", "Depo"}},
+                 Json{{"id", "k2"}, {"passive", false}, {"businessId", "b1"}, {"name", "Giriş"}},
+                 Json{{"id", "k3"}, {"passive", false}, {"businessId", "b1"}, {"name", "Kasa"}}});
+    auto* screen = show(new AuditCheckInScreen({}));
+    // In the order they stand in their layouts.
+    const auto inOrder = [](QList<QWidget*> widgets) {
+        std::ranges::sort(widgets, {}, [](QWidget* w) { return w->parentWidget()->layout()->indexOf(w); });
+        return widgets;
+    };
+    const auto cardNames = [&] {
+        QStringList names;
+        for (QWidget* card : inOrder(screen->findChildren<QWidget*>(u"auditCheckInGroup"_qs))) {
+            names.append(card->findChild<ElidedLabel*>(u"auditGroupName"_qs)->text());
+        }
+        return names;
+    };
+    const QStringList expected{u"Kasa"_qs, u"Depo"_qs, u"Giriş"_qs, u"Diğer"_qs};
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return StagedBuild::runningCount() == 0 && !items.isDueLoading() && cardNames() == expected;
+    })) << cardNames().join(u", "_qs).toStdString();
+
+    const std::vector<std::string> headingOfCard{"k3", "k1", "k2", ""};
+    const QList<QWidget*> cards = inOrder(screen->findChildren<QWidget*>(u"auditCheckInGroup"_qs));
+    for (qsizetype c = 0; c < cards.size(); ++c) {
+        QStringList shown;
+        for (QWidget* row : inOrder(cards[c]->findChildren<QWidget*>(u"auditCheckInRow"_qs))) {
+            shown.append(row->findChild<ElidedLabel*>()->text());
+        }
+        EXPECT_EQ(shown, titles[headingOfCard[size_t(c)]]) << expected[c].toStdString();
+    }
+}
+
 TEST_F(AuditScreens, RefreshOnTodayBeforeHeadingsWereOpenedReloadsOnlyTheCheckIn) {
     server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, Json::array()), -1);
     auto* screen = show(new AuditScreen);
@@ -537,6 +609,108 @@ TEST_F(AuditScreens, TheHistoryColumnIs700WideOnAWideScreenAndFullWidthBelow) {
         ASSERT_TRUE(by);
         EXPECT_EQ(by->text(), u"Kontrol eden: —"_qs);
     }
+}
+
+// --- leaving the screen -----------------------------------------------------------
+
+class AuditScreenLeaving : public AuditScreens {
+protected:
+    // The audit screen in a screen switcher, as the main layout shows it.
+    void open() {
+        switcher = show(new ScreenSwitcher);
+        screen = new AuditScreen;
+        switcher->setScreen(screen, u"audits"_qs);
+    }
+    qsizetype rows() const {
+        return screen ? screen->findChildren<QWidget*>(u"auditCheckInRow"_qs).size() : 0;
+    }
+    // Leaves for another screen; counts the teardown's turns from here on.
+    void leave() {
+        teardown = screen->findChild<GradualTeardown*>();
+        ASSERT_TRUE(teardown);
+        QObject::connect(teardown, &GradualTeardown::turnDone, [this] { ++turns; });
+        switcher->setScreen(new QWidget, u"home"_qs);
+    }
+    AuditCheckInScreen* checkIn() const {
+        return screen ? screen->findChild<AuditCheckInScreen*>() : nullptr;
+    }
+
+    ScreenSwitcher* switcher = nullptr;
+    QPointer<AuditScreen> screen;
+    QPointer<GradualTeardown> teardown;
+    int turns = 0;
+};
+
+TEST_F(AuditScreenLeaving, LeftWhileItsRowsComeItHidesAddsNoRowAndGoesOverSeveralTurns) {
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, manyDueRows(100)));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return rows() >= 24; }));
+    ASSERT_LT(rows(), 100) << "rows still come a slice a turn";
+    const size_t asked = server.requestsTo("GET", "/audit-check-item/due").size();
+
+    leave();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->isVisible());
+    ASSERT_TRUE(checkIn());
+    EXPECT_TRUE(checkIn()->isRetired());
+    EXPECT_EQ(turns, 0) << "nothing of it goes in the turn that leaves it";
+    qsizetype last = rows();
+    bool grew = false;
+    bool shown = false;
+    ASSERT_TRUE(waitUntil([&] {
+        const qsizetype now = rows();
+        grew = grew || now > last;
+        shown = shown || (screen && screen->isVisible());
+        last = now;
+        return screen.isNull();
+    }));
+    EXPECT_FALSE(grew) << "the row build stopped when the screen was left";
+    EXPECT_FALSE(shown);
+    EXPECT_GT(turns, 1) << "dozens of rows go over more than one turn";
+    EXPECT_TRUE(teardown.isNull());
+    EXPECT_EQ(server.requestsTo("GET", "/audit-check-item/due").size(), asked);
+    EXPECT_EQ(StagedBuild::runningCount(), 0);
+}
+
+TEST_F(AuditScreens, ARetiredCheckInTakesNoAnswerAndAsksNothingMore) {
+    server.script("GET", "/audit-check-item/due",
+                  ScriptedResponse::held(ScriptedResponse::json(200, manyDueRows(60))));
+    auto* screen = show(new AuditCheckInScreen({}));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    const QList<QWidget*> pieces = screen->retire();
+    ASSERT_EQ(pieces.size(), 1);
+    EXPECT_EQ(qobject_cast<AppLoader*>(pieces.front()), pieces.front());
+
+    server.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return items.dueItems.size() == 60 && !items.isDueLoading(); }))
+        << "the list itself still takes the answer";
+    settle();
+    settle();
+    EXPECT_TRUE(screen->findChildren<QWidget*>(u"auditCheckInRow"_qs).isEmpty());
+    runCoroutine(screen->reload());  // as a pull or "Yenile" would
+    EXPECT_EQ(server.requestsTo("GET", "/audit-check-item/due").size(), 1u);
+}
+
+TEST_F(AuditScreenLeaving, ASignOutDuringTheTeardownTakesTheRestAtOnce) {
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, manyDueRows(24)));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 24 && StagedBuild::runningCount() == 0; }));
+    QPointer<QWidget> lastRow = screen->findChildren<QWidget*>(u"auditCheckInRow"_qs).constLast();
+    bool lastRowLeftAtSignOut = false;
+    QObject::connect(
+        screen->findChild<GradualTeardown*>(), &GradualTeardown::turnDone, &window,
+        [&] {
+            lastRowLeftAtSignOut = !lastRow.isNull();
+            delete switcher;  // the layout goes as a whole at sign-out
+            switcher = nullptr;
+        },
+        Qt::QueuedConnection);
+    leave();
+    ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
+    EXPECT_TRUE(lastRowLeftAtSignOut) << "the last row waited for a later turn";
+    EXPECT_TRUE(lastRow.isNull());
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(StagedBuild::runningCount(), 0);
 }
 
 TEST_F(AuditScreens, TheOwnEntriesCardShowsOnlyWhenThereAreEntries) {

@@ -1,0 +1,67 @@
+#include "widgets/gradual_teardown.h"
+
+#include <QWidget>
+
+#include <utility>
+
+#include "widgets/staged_build.h"
+
+GradualTeardown::GradualTeardown(QWidget* screen, Retire retire)
+    : QObject(screen), m_screen(screen), m_retire(std::move(retire)),
+      m_turns(new StagedBuild(this)) {}
+
+void GradualTeardown::dispose(QWidget* screen) {
+    screen->hide();
+    auto* teardown =
+        screen->findChild<GradualTeardown*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!teardown || teardown->m_started) {
+        screen->deleteLater();
+        return;
+    }
+    teardown->start();
+}
+
+void GradualTeardown::start() {
+    m_started = true;
+    const Retire retire = std::exchange(m_retire, {});
+    const QList<QWidget*> pieces = retire ? retire() : QList<QWidget*>();
+    m_pieces.reserve(pieces.size());
+    for (QWidget* piece : pieces) {
+        // Only what lies strictly inside the screen and away from this object.
+        if (piece && piece != m_screen && m_screen->isAncestorOf(piece)) {
+            m_pieces.append(piece);
+        }
+    }
+    // Counted as a build under way, so whoever waits for the window to be
+    // idle waits for this too.
+    m_turns->add([this] { next(); });
+}
+
+void GradualTeardown::next() {
+    int deleted = 0;
+    while (m_nextPiece < m_pieces.size()) {
+        QWidget* piece = m_pieces[m_nextPiece].data();
+        if (!piece) {
+            ++m_nextPiece;  // went with a piece before it
+            continue;
+        }
+        const int size = 1 + int(piece->findChildren<QWidget*>().size());
+        if (deleted > 0 && deleted + size > kWidgetsPerTurn) {
+            break;
+        }
+        ++m_nextPiece;
+        deleted += size;
+        delete piece;
+    }
+    const QPointer<GradualTeardown> alive(this);
+    Q_EMIT turnDone(deleted);
+    if (!alive) {
+        return;
+    }
+    if (m_nextPiece < m_pieces.size()) {
+        m_turns->add([this] { next(); });
+        return;
+    }
+    m_pieces.clear();
+    m_screen->deleteLater();
+}

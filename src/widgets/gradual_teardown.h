@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+class StagedBuild;
+
+// Lets a screen with a large widget tree go a little per turn of the event
+// loop once it is out of view: deleting thousands of widgets in one turn
+// holds the window for a quarter of a second. A screen consents by making
+// one of these as its own child; any other screen is deleted on the next
+// turn, whole.
+//
+// `retire` is called once, right after the screen is hidden for good. It
+// stops the screen's work for good (no load it still waits for may change a
+// widget, no build step, timer or reaction to a change may run) and hands
+// over widgets inside the screen that the screen will never reach again, in
+// the order they may go. They are deleted a bounded number of widgets per
+// turn, the screen itself after them. Whatever deletes the screen earlier
+// (its parent going at sign-out) ends the teardown with it.
+class GradualTeardown : public QObject {
+    Q_OBJECT
+
+public:
+    using Retire = std::function<QList<QWidget*>()>;
+    // Widgets deleted per turn at most, unless a single piece holds more.
+    static constexpr int kWidgetsPerTurn = 250;
+
+    GradualTeardown(QWidget* screen, Retire retire);
+
+    // Hides `screen` and deletes it: in pieces over several turns where it
+    // consents, else on the next turn.
+    static void dispose(QWidget* screen);
+
+Q_SIGNALS:
+    // A turn deleted `widgets` widgets.
+    void turnDone(int widgets);
+
+private:
+    void start();
+    void next();
+
+    QWidget* m_screen;
+    Retire m_retire;
+    QList<QPointer<QWidget>> m_pieces;
+    qsizetype m_nextPiece = 0;
+    StagedBuild* m_turns;
+    bool m_started = false;
+};

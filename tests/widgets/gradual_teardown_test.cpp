@@ -1,0 +1,163 @@
+// Letting a large screen go over several turns: out of view and retired
+// before anything goes, bounded turns, the screen last, and nothing left
+// behind when its parent goes first.
+
+#include "widgets/gradual_teardown.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <vector>
+
+#include "support/run_coroutine.h"
+#include "widgets/staged_build.h"
+
+namespace {
+
+constexpr int kWidgetsPerRow = 4;  // the row and three labels
+
+// A screen of `rows` rows in a column, each row a frame with three labels.
+struct RowScreen {
+    explicit RowScreen(QWidget* parent, int count) : screen(new QWidget(parent)) {
+        screen->setGeometry(0, 0, 400, 300);
+        auto* column = new QVBoxLayout(screen);
+        for (int i = 0; i < count; ++i) {
+            auto* row = new QWidget;
+            auto* line = new QVBoxLayout(row);
+            for (int label = 0; label < kWidgetsPerRow - 1; ++label) {
+                line->addWidget(new QLabel(QString::number(i)));
+            }
+            column->addWidget(row);
+            rows.append(row);
+        }
+        screen->show();
+    }
+
+    QPointer<QWidget> screen;
+    QList<QWidget*> rows;
+};
+
+class GradualTeardownTest : public ::testing::Test {
+protected:
+    GradualTeardownTest() {
+        window.resize(400, 300);
+        window.show();
+    }
+
+    // Records, in order, the rows and the screen as each is destroyed.
+    void watchOrder(const RowScreen& s) {
+        for (int i = 0; i < s.rows.size(); ++i) {
+            QObject::connect(s.rows[i], &QObject::destroyed, [this, i] { gone.push_back(i); });
+        }
+        QObject::connect(s.screen.data(), &QObject::destroyed, [this] { gone.push_back(-1); });
+    }
+
+    bool waitGone(const QPointer<QWidget>& screen) {
+        return waitUntil([&screen] { return screen.isNull(); });
+    }
+
+    QWidget window;
+    std::vector<int> gone;  // row indexes, -1 for the screen
+};
+
+TEST_F(GradualTeardownTest, ALargeScreenIsHiddenAndRetiredFirstThenGoesInBoundedTurnsScreenLast) {
+    RowScreen s(&window, 200);
+    int retired = 0;
+    bool hiddenWhenRetired = false;
+    auto* teardown = new GradualTeardown(s.screen, [&] {
+        ++retired;
+        hiddenWhenRetired = !s.screen->isVisible();
+        return s.rows;
+    });
+    std::vector<int> turns;
+    QObject::connect(teardown, &GradualTeardown::turnDone,
+                     [&turns](int widgets) { turns.push_back(widgets); });
+    watchOrder(s);
+
+    GradualTeardown::dispose(s.screen);
+    EXPECT_FALSE(s.screen->isVisible());
+    EXPECT_EQ(retired, 1);
+    EXPECT_TRUE(hiddenWhenRetired);
+    EXPECT_TRUE(gone.empty()) << "nothing goes inside the call that leaves the screen";
+    EXPECT_EQ(StagedBuild::runningCount(), 1) << "counted while under way";
+
+    ASSERT_TRUE(waitGone(s.screen));
+    EXPECT_EQ(retired, 1);
+    EXPECT_EQ(StagedBuild::runningCount(), 0);
+    int total = 0;
+    for (int widgets : turns) {
+        EXPECT_LE(widgets, GradualTeardown::kWidgetsPerTurn);
+        total += widgets;
+    }
+    EXPECT_EQ(total, 200 * kWidgetsPerRow);
+    EXPECT_GE(turns.size(), size_t(200 * kWidgetsPerRow / GradualTeardown::kWidgetsPerTurn));
+    ASSERT_EQ(gone.size(), 201u);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(gone[size_t(i)], i) << "the rows in the order handed over";
+    }
+    EXPECT_EQ(gone.back(), -1) << "the screen last";
+}
+
+TEST_F(GradualTeardownTest, OnlyWidgetsStrictlyInsideTheScreenAreTakenEachOnce) {
+    RowScreen s(&window, 3);
+    auto* outside = new QLabel(u"dışarıda"_qs, &window);
+    QPointer<QWidget> outsideAlive(outside);
+    QWidget* innerLabel = s.rows[1]->findChild<QLabel*>();
+    // A row's label after the row (gone with it), the screen itself, a widget
+    // outside it and a null: only the rows are deleted as pieces.
+    new GradualTeardown(s.screen, [&] {
+        return QList<QWidget*>{s.rows[1], innerLabel, s.screen.data(), outside, nullptr,
+                               s.rows[0]};
+    });
+    watchOrder(s);
+    GradualTeardown::dispose(s.screen);
+    ASSERT_TRUE(waitGone(s.screen));
+    EXPECT_TRUE(outsideAlive) << "a widget outside the screen is never deleted";
+    ASSERT_EQ(gone.size(), 4u);
+    EXPECT_EQ(gone[0], 1);
+    EXPECT_EQ(gone[1], 0);  // the rows handed over, then row 2 with the screen
+}
+
+TEST_F(GradualTeardownTest, AScreenWithoutConsentIsHiddenAndGoesWholeOnTheNextTurn) {
+    RowScreen s(&window, 5);
+    watchOrder(s);
+    GradualTeardown::dispose(s.screen);
+    EXPECT_FALSE(s.screen->isVisible());
+    EXPECT_TRUE(s.screen) << "not inside the call";
+    EXPECT_EQ(StagedBuild::runningCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(s.screen.isNull());
+    EXPECT_EQ(gone.size(), 6u);
+}
+
+TEST_F(GradualTeardownTest, TheParentGoingMidwayTakesTheRestAndEndsTheTurns) {
+    auto* parent = new QWidget(&window);
+    RowScreen s(parent, 300);
+    QPointer<QWidget> lastRow = s.rows.constLast();
+    int turns = 0;
+    bool lastRowLeft = false;
+    auto* teardown = new GradualTeardown(s.screen, [&] { return s.rows; });
+    // As a sign-out takes the whole layout, between two turns.
+    QObject::connect(
+        teardown, &GradualTeardown::turnDone, &window,
+        [&] {
+            ++turns;
+            lastRowLeft = !lastRow.isNull();
+            delete parent;
+            parent = nullptr;
+        },
+        Qt::QueuedConnection);
+    GradualTeardown::dispose(s.screen);
+    ASSERT_TRUE(waitUntil([&] { return s.screen.isNull(); }));
+    EXPECT_EQ(turns, 1);
+    EXPECT_TRUE(lastRowLeft);
+    EXPECT_TRUE(lastRow.isNull());
+    EXPECT_EQ(StagedBuild::runningCount(), 0);
+}
+
+}  // namespace
