@@ -28,6 +28,7 @@
 #include "widgets/text_controller.h"
 #include "widgets/transparent_scroll.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -146,11 +147,7 @@ void ReportFolderBrowser::rebuild() {
     m_shownView = std::move(view);
     m_cardBuild->cancel();
     m_face = face;
-    if (m_content) {
-        m_root->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    QWidget* old = m_content;
     m_list = nullptr;
     m_crumbs = nullptr;
     m_title = nullptr;
@@ -174,6 +171,17 @@ void ReportFolderBrowser::rebuild() {
     }
     m_content = makeTransparentScroll(centredColumn(column));
     m_root->addWidget(m_content);
+    if (old) {
+        // The focus stays inside the browser: left to the old face going, it
+        // would move on to the next widget of the window as if tabbed to.
+        if (old->isAncestorOf(QApplication::focusWidget()) || old->hasFocus()) {
+            m_content->show();
+            m_content->setFocus(Qt::OtherFocusReason);
+        }
+        m_root->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
 }
 
 ReportFolderBrowser::BrowserView ReportFolderBrowser::browserView() const {

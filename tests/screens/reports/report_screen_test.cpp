@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -134,6 +136,16 @@ protected:
                                 {"name", "Klasör " + number}});
         }
         server.seed("/report-folder", rows);
+    }
+
+    // The screen once all `count` folder cards are built; none if they never are.
+    ReportScreen* openWithFolders(int count) {
+        seedFolders(count);
+        auto* screen = showFilling(window, new ReportScreen);
+        const bool built =
+            waitUntil([&] { return screen->browser()->cards().size() == count; }) &&
+            waitForBackgroundWork();
+        return built ? screen : nullptr;
     }
 
     static QStringList cardTitles(ReportFolderBrowser* browser) {
@@ -270,11 +282,9 @@ TEST_F(ReportScreenTest, DeletingAFolderAsksByItsNameAndCancelKeepsIt) {
 
 TEST_F(ReportScreenTest, ALongLibraryEndsWholeInNameOrderAfterItsSlices) {
     const int count = 3 * ReportFolderBrowser::kCardsPerTurn + 2;
-    seedFolders(count);
-    auto* screen = showFilling(window, new ReportScreen);
+    ReportScreen* screen = openWithFolders(count);
+    ASSERT_NE(screen, nullptr);
     ReportFolderBrowser* browser = screen->browser();
-    ASSERT_TRUE(waitUntil([&] { return browser->cards().size() == count; }));
-    ASSERT_TRUE(waitForBackgroundWork());
     QStringList expected;
     for (int i = 1; i <= count; ++i) {
         expected << (i < 10 ? u"Klasör 0"_qs : u"Klasör "_qs) + QString::number(i);
@@ -287,11 +297,9 @@ TEST_F(ReportScreenTest, ALongLibraryEndsWholeInNameOrderAfterItsSlices) {
 // changed record, or rights that changed meanwhile, shows them.
 TEST_F(ReportScreenTest, ARefreshKeepsTheCardsOnlyWhileTheyShowWhatItBrings) {
     const int count = 2 * ReportFolderBrowser::kCardsPerTurn + 1;
-    seedFolders(count);
-    auto* screen = showFilling(window, new ReportScreen);
+    ReportScreen* screen = openWithFolders(count);
+    ASSERT_NE(screen, nullptr);
     ReportFolderBrowser* browser = screen->browser();
-    ASSERT_TRUE(waitUntil([&] { return browser->cards().size() == count; }));
-    ASSERT_TRUE(waitForBackgroundWork());
     QList<QPointer<ReportLibraryCard>> before;
     for (ReportLibraryCard* card : browser->cards()) {
         before << card;
@@ -326,6 +334,24 @@ TEST_F(ReportScreenTest, ARefreshKeepsTheCardsOnlyWhileTheyShowWhatItBrings) {
     first = cardOf(screen, u"Klasör 01"_qs);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->editButton(), nullptr);
+}
+
+// A face replaced while it holds the focus hands it to the new face: left
+// to the old one going, it would move on to the title bar's buttons as if
+// tabbed to, and show there.
+TEST_F(ReportScreenTest, EnteringAFolderKeepsTheFocusInTheBrowser) {
+    ReportScreen* screen = open();
+    ReportFolderBrowser* browser = screen->browser();
+    window.activateWindow();
+    QScrollArea* face = browser->findChild<QScrollArea*>();
+    ASSERT_NE(face, nullptr);
+    face->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return face->hasFocus(); }));
+    enterSales(screen);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(browser->isAncestorOf(focused)) << focused->metaObject()->className();
+    EXPECT_NE(focused, face);
 }
 
 TEST_F(ReportScreenTest, RefreshClosesADefinitionFormButNotAFolderForm) {
