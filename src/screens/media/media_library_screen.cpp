@@ -49,6 +49,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char32_t kFolder = 0xE2C7;
@@ -179,7 +181,7 @@ MediaLibraryScreen::MediaLibraryScreen(QWidget* parent)
     refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(refreshKey, &QShortcut::activated, this, [this] { reload(); });
 
-    m_controller.files.subscribe(this, [this] { rebuildList(); });
+    m_controller.files.subscribe(this, [this] { rebuildList(false); });
     m_controller.hasMore.subscribe(this, [this] {
         if (m_more) {
             m_more->setVisible(m_controller.hasMore.get());
@@ -189,7 +191,7 @@ MediaLibraryScreen::MediaLibraryScreen(QWidget* parent)
     m_controller.isLoadingMore.subscribe(this, [this] { showState(); });
     m_controller.scope.subscribe(this, [this] { rebuildScopeChips(); });
     m_controller.typeFilter.subscribe(this, [this] { rebuildTypeChips(); });
-    rebuildList();
+    rebuildList(true);
     QTimer::singleShot(0, this, [this] { reload(); });
 }
 
@@ -291,23 +293,38 @@ void MediaLibraryScreen::showState() {
     }
 }
 
-void MediaLibraryScreen::rebuildList() {
-    clearLayout(m_list);
-    int index = 0;
-    for (const MediaFile& file : m_controller.files.items()) {
+void MediaLibraryScreen::rebuildList(bool anew) {
+    const std::vector<MediaFile>& files = m_controller.files.items();
+    // A further page only adds its cards below the ones shown; any other
+    // change builds the list again.
+    const bool grows = !anew && m_more && m_shownFiles.size() <= files.size() &&
+                       std::equal(m_shownFiles.begin(), m_shownFiles.end(), files.begin());
+    if (!grows) {
+        clearLayout(m_list);
+        m_shownFiles.clear();
+        m_more = nullptr;
+    }
+    if (!grows || files.size() > m_shownFiles.size()) {
+        ++m_listBuilds;
+    }
+    for (size_t i = m_shownFiles.size(); i < files.size(); ++i) {
+        const MediaFile& file = files[i];
         MediaFileCardActions actions;
         actions.onDownload = [this, file] { download(file); };
         actions.onChangeVisibility = [this, file] { changeVisibility(file); };
         actions.onDelete = [this, file] { confirmDelete(file); };
         auto* card = new MediaFileCard(file, std::move(actions));
-        StaggeredListItem::apply(card, index++);
-        m_list->addWidget(card);
+        StaggeredListItem::apply(card, int(i));
+        m_list->insertWidget(m_more ? m_list->indexOf(m_more) : m_list->count(), card);
     }
-    m_more = new CentredView(new OrbitLoader(24));
-    m_more->setObjectName(QStringLiteral("mediaMoreRow"));
+    m_shownFiles = files;
+    if (!m_more) {
+        m_more = new CentredView(new OrbitLoader(24));
+        m_more->setObjectName(QStringLiteral("mediaMoreRow"));
+        m_list->addWidget(m_more);
+        m_list->addStretch(1);
+    }
     m_more->setVisible(m_controller.hasMore.get());
-    m_list->addWidget(m_more);
-    m_list->addStretch(1);
     showState();
 }
 
@@ -332,9 +349,13 @@ QCoro::Task<> MediaLibraryScreen::pageOnAfter(QCoro::Task<bool> refreshing) {
 QCoro::Task<> MediaLibraryScreen::reload() {
     MountGuard guard(this);
     QCoro::Task<bool> loading = m_controller.load(QPointer<QWidget>(this));
+    const uint64_t buildsBefore = m_listBuilds;
     const bool taken = co_await std::move(loading);
     if (guard) {
-        rebuildList();  // the entrance plays again
+        // The entrance plays again, unless the answer built cards already.
+        if (m_listBuilds == buildsBefore) {
+            rebuildList(true);
+        }
         if (taken) {
             m_paging->restart();
         }

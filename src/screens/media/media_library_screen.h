@@ -4,6 +4,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <cstdint>
+#include <vector>
+
 #include "models/media/media_file.h"
 #include "models/media/media_scope.h"
 
@@ -64,7 +67,9 @@ private:
     QWidget* buildFilters();
     void rebuildScopeChips();
     void rebuildTypeChips();
-    void rebuildList();
+    // Builds the cards of the controller's files; unless `anew`, a list that
+    // grew at its end only gets the new cards.
+    void rebuildList(bool anew);
     void showState();
     // A refresh the screen started: once its page is in, further pages come
     // while the view is not full.
@@ -81,6 +86,8 @@ private:
     QWidget* m_listColumn = nullptr;
     QVBoxLayout* m_list = nullptr;
     QWidget* m_more = nullptr;
+    std::vector<MediaFile> m_shownFiles;  // what the cards show, in order
+    uint64_t m_listBuilds = 0;            // builds that made cards or cleared the list
     QScrollArea* m_scroll = nullptr;
     ScrollPaging* m_paging = nullptr;
     AppIconAction* m_refresh = nullptr;

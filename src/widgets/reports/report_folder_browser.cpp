@@ -28,6 +28,7 @@
 #include "widgets/text_controller.h"
 #include "widgets/transparent_scroll.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,6 +77,8 @@ QWidget* reportCardBody(char32_t glyph, std::function<QColor()> glyphColor, cons
 ReportLibraryCard::ReportLibraryCard(QWidget* body, QString title, QWidget* parent)
     : QWidget(parent), m_title(std::move(title)) {
     setObjectName(QStringLiteral("reportLibraryCard"));
+    // A card keeps its height: a list growing under it never squeezes it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new AppCard(body, [this] {
@@ -131,13 +134,20 @@ void ReportFolderBrowser::rebuild() {
     if (face == m_face && face != Face::Browser && m_content) {
         return;  // a form stays as it is while the lists change beneath it
     }
+    // A load that ends with what is shown (the list, then its loading flag;
+    // a refresh bringing the same records) keeps the cards: a long list is
+    // not built again from its first slice.
+    std::optional<BrowserView> view;
+    if (face == Face::Browser) {
+        view = browserView();
+        if (m_face == Face::Browser && m_content && view == m_shownView) {
+            return;
+        }
+    }
+    m_shownView = std::move(view);
     m_cardBuild->cancel();
     m_face = face;
-    if (m_content) {
-        m_root->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    QWidget* old = m_content;
     m_list = nullptr;
     m_crumbs = nullptr;
     m_title = nullptr;
@@ -161,6 +171,38 @@ void ReportFolderBrowser::rebuild() {
     }
     m_content = makeTransparentScroll(centredColumn(column));
     m_root->addWidget(m_content);
+    if (old) {
+        // The focus stays inside the browser: left to the old face going, it
+        // would move on to the next widget of the window as if tabbed to.
+        if (old->isAncestorOf(QApplication::focusWidget()) || old->hasFocus()) {
+            m_content->show();
+            m_content->setFocus(Qt::OtherFocusReason);
+        }
+        m_root->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+ReportFolderBrowser::BrowserView ReportFolderBrowser::browserView() const {
+    BrowserView view;
+    view.current = m_folders.currentFolder();
+    view.path = m_folders.breadcrumbs();
+    view.subfolders = m_folders.currentSubfolders();
+    view.definitions = m_definitions.definitions.items();
+    // The loader stands only in place of an empty list.
+    view.loading = view.subfolders.empty() && view.definitions.empty() &&
+                   (m_folders.isLoading() || m_definitions.isLoading());
+    view.rights.reserve(view.subfolders.size() + view.definitions.size() + 2);
+    view.rights.push_back(ReportAuthz::isGlobalAdmin());
+    view.rights.push_back(m_folders.canCreateDefinitionIn(view.current));
+    for (const ReportFolder& folder : view.subfolders) {
+        view.rights.push_back(ReportAuthz::canAdminFolder(folder.id));
+    }
+    for (const ReportDefinition& definition : view.definitions) {
+        view.rights.push_back(ReportAuthz::canEditFolder(definition.folderId));
+    }
+    return view;
 }
 
 QWidget* ReportFolderBrowser::buildBreadcrumb() {
@@ -211,6 +253,9 @@ QWidget* ReportFolderBrowser::buildBrowser() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 8, 0, 24);
     layout->setSpacing(8);
+    // The column grows with its cards before they are laid out, so the cards
+    // above a new slice are not squeezed and laid out again.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(buildBreadcrumb());
 
     const std::optional<ReportFolder>& current = m_folders.currentFolder();
@@ -259,14 +304,19 @@ QWidget* ReportFolderBrowser::buildBrowser() {
         const int count = int(folders->size() + definitions->size());
         m_cardBuild->addSlices(count, kCardsPerTurn, [this, folders, definitions](int begin,
                                                                                  int end) {
-            for (int index = begin; index < end && m_list; ++index) {
+            if (!m_list) {
+                return;
+            }
+            QList<QWidget*> slice;
+            for (int index = begin; index < end; ++index) {
                 const auto i = size_t(index);
                 ReportLibraryCard* card = i < folders->size()
                                               ? folderCard((*folders)[i])
                                               : definitionCard((*definitions)[i - folders->size()]);
                 StaggeredListItem::apply(card, index);
-                m_list->addWidget(card);
+                slice.append(card);
             }
+            addReportCardSlice(m_list, slice);
         });
     }
     return column;
@@ -447,8 +497,8 @@ QList<ReportLibraryCard*> ReportFolderBrowser::cards() const {
     if (!m_list) {
         return shown;
     }
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto* card = qobject_cast<ReportLibraryCard*>(m_list->itemAt(i)->widget())) {
+    for (QWidget* widget : reportSliceCards(m_list)) {
+        if (auto* card = qobject_cast<ReportLibraryCard*>(widget)) {
             shown.append(card);
         }
     }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <optional>
+#include <vector>
 
 #include "models/report/report_definition.h"
 #include "models/report/report_folder.h"
@@ -80,6 +81,18 @@ public:
     TextController* definitionJrxml() const { return m_defJrxml; }
 
 private:
+    // What the browser face shows: the same again keeps the cards it has.
+    struct BrowserView {
+        std::optional<ReportFolder> current;
+        std::vector<ReportFolder> path;
+        std::vector<ReportFolder> subfolders;
+        std::vector<ReportDefinition> definitions;
+        std::vector<bool> rights;  // per card, and the title's buttons
+        bool loading = false;
+        bool operator==(const BrowserView& other) const = default;
+    };
+    BrowserView browserView() const;
+
     void rebuild();
     QWidget* buildBrowser();
     QWidget* buildBreadcrumb();
@@ -101,6 +114,7 @@ private:
     TextController* m_defDataSource;
     TextController* m_defLocale;
     Face m_face = Face::Browser;
+    std::optional<BrowserView> m_shownView;  // set while the browser face is shown
     QVBoxLayout* m_root;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_list = nullptr;

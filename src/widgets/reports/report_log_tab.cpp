@@ -18,6 +18,7 @@
 #include "widgets/core/themed_label.h"
 #include "widgets/elided_label.h"
 #include "widgets/reports/report_parts.h"
+#include "widgets/staged_build.h"
 #include "widgets/suitable_width_column.h"
 #include "widgets/transparent_scroll.h"
 
@@ -25,6 +26,9 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,8 @@ ReportLogCard::ReportLogCard(const ReportExecutionLog& log, ReportExecutionLogCo
                              QWidget* parent)
     : QWidget(parent), m_log(log) {
     setObjectName(QStringLiteral("reportLogCard"));
+    // A card keeps its height: a list growing under it never squeezes it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const bool ok = succeeded(log);
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
@@ -110,7 +116,7 @@ QString ReportLogCard::timeText() const {
 }
 
 ReportLogTab::ReportLogTab(ReportExecutionLogController& logs, QWidget* parent)
-    : QWidget(parent), m_logs(logs) {
+    : QWidget(parent), m_logs(logs), m_cardBuild(new StagedBuild(this)) {
     setObjectName(QStringLiteral("reportLogTab"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -118,6 +124,8 @@ ReportLogTab::ReportLogTab(ReportExecutionLogController& logs, QWidget* parent)
     column->setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(8, 12, 8, 24);
+    // The column grows with its cards before they are laid out.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     auto* heading = new QHBoxLayout;
     heading->setContentsMargins(8, 0, 8, 0);
     heading->addWidget(
@@ -139,6 +147,8 @@ ReportLogTab::ReportLogTab(ReportExecutionLogController& logs, QWidget* parent)
 }
 
 void ReportLogTab::rebuild() {
+    // Cards of the list shown before never join this one.
+    m_cardBuild->cancel();
     clearLayout(m_list);
     m_loader = nullptr;
     if (m_logs.isLoading()) {
@@ -150,18 +160,24 @@ void ReportLogTab::rebuild() {
         m_list->addWidget(reportEmptyHint(QStringLiteral("Henüz log kaydı bulunmuyor.")));
         return;
     }
-    int index = 0;
-    for (const ReportExecutionLog& log : m_logs.logs.items()) {
-        auto* card = new ReportLogCard(log, m_logs);
-        StaggeredListItem::apply(card, index++);
-        m_list->addWidget(card);
-    }
+    // The cards come a slice a turn; the list changes only with a rebuild,
+    // which drops the slices left.
+    auto logs = std::make_shared<std::vector<ReportExecutionLog>>(m_logs.logs.items());
+    m_cardBuild->addSlices(int(logs->size()), kCardsPerTurn, [this, logs](int begin, int end) {
+        QList<QWidget*> slice;
+        for (int index = begin; index < end; ++index) {
+            auto* card = new ReportLogCard((*logs)[size_t(index)], m_logs);
+            StaggeredListItem::apply(card, index);
+            slice.append(card);
+        }
+        addReportCardSlice(m_list, slice);
+    });
 }
 
 QList<ReportLogCard*> ReportLogTab::cards() const {
     QList<ReportLogCard*> shown;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto* card = qobject_cast<ReportLogCard*>(m_list->itemAt(i)->widget())) {
+    for (QWidget* widget : reportSliceCards(m_list)) {
+        if (auto* card = qobject_cast<ReportLogCard*>(widget)) {
             shown.append(card);
         }
     }

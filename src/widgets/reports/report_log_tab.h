@@ -9,6 +9,7 @@ class AppIconAction;
 class AppTagBadge;
 class ElidedLabel;
 class ReportExecutionLogController;
+class StagedBuild;
 class ThemedGlyph;
 class QVBoxLayout;
 
@@ -47,6 +48,9 @@ class ReportLogTab : public QWidget {
     Q_OBJECT
 
 public:
+    // The cards built per turn of the event loop (the first ones at once).
+    static constexpr int kCardsPerTurn = 8;
+
     explicit ReportLogTab(ReportExecutionLogController& logs, QWidget* parent = nullptr);
 
     QList<ReportLogCard*> cards() const;
@@ -57,6 +61,7 @@ private:
     void rebuild();
 
     ReportExecutionLogController& m_logs;
+    StagedBuild* m_cardBuild;
     QVBoxLayout* m_list;
     QWidget* m_loader = nullptr;
     AppIconAction* m_refresh = nullptr;

@@ -116,3 +116,38 @@ QWidget* reportFormCard(AppForm* form) {
     outer->addStretch(1);
     return holder;
 }
+
+void addReportCardSlice(QVBoxLayout* list, const QList<QWidget*>& cards) {
+    QWidget* column = list->parentWidget();
+    // Made inside its final parent: moved there later, its cards would be
+    // styled again.
+    auto* slice = new QWidget(column);
+    slice->setObjectName(QStringLiteral("reportCardSlice"));
+    slice->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* layout = new QVBoxLayout(slice);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(list->spacing());
+    for (QWidget* card : cards) {
+        layout->addWidget(card);
+    }
+    if (column && column->isVisible() && list->geometry().width() > 0) {
+        slice->resize(list->geometry().width(), slice->height());
+    }
+    list->addWidget(slice);
+}
+
+QList<QWidget*> reportSliceCards(const QVBoxLayout* list) {
+    QList<QWidget*> cards;
+    for (int i = 0; i < list->count(); ++i) {
+        QWidget* slice = list->itemAt(i)->widget();
+        if (!slice || slice->objectName() != u"reportCardSlice" || !slice->layout()) {
+            continue;
+        }
+        for (int j = 0; j < slice->layout()->count(); ++j) {
+            if (QWidget* card = slice->layout()->itemAt(j)->widget()) {
+                cards.append(card);
+            }
+        }
+    }
+    return cards;
+}

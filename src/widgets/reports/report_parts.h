@@ -3,6 +3,7 @@
 
 #include <QCoroTask>
 #include <QFont>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -51,3 +52,10 @@ QHBoxLayout* reportFormButtons(std::function<void()> cancel, const QString& save
                                ButtonAction save);
 // A form in its card, with room above and below.
 QWidget* reportFormCard(AppForm* form);
+
+// Puts `cards` at the end of the shown `list` as one widget at the list's
+// width: each card shown on its own would lay the whole list out again, and
+// one laid out at a passing width would wrap its texts twice.
+void addReportCardSlice(QVBoxLayout* list, const QList<QWidget*>& cards);
+// The cards of a list built by addReportCardSlice(), in order.
+QList<QWidget*> reportSliceCards(const QVBoxLayout* list);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QChildEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -188,6 +190,51 @@ TEST_F(MediaLibraryScreenTest, ScrollingNearTheEndFetchesTheNextPage) {
     ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 33; }));
     EXPECT_FALSE(screen->moreRow()->isVisibleTo(screen));
     EXPECT_EQ(server.lastRequest().target, "/media/files/my?page=1&size=30");
+}
+
+// Counts the file cards put into any widget while it lives.
+class CardsPutIn : public QObject {
+public:
+    CardsPutIn() { QCoreApplication::instance()->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded &&
+            qobject_cast<MediaFileCard*>(static_cast<QChildEvent*>(event)->child())) {
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Each answer builds the cards it brings once: a further page only adds its
+// own below the shown ones, a refresh builds its list once.
+TEST_F(MediaLibraryScreenTest, EachAnswerBuildsOnlyTheCardsItBrings) {
+    window.resize(900, 500);
+    server.script("GET", kMine, ScriptedResponse::json(200, files(30, u"a"_qs)));
+    server.script("GET", kMine, ScriptedResponse::json(200, files(3, u"b"_qs)));
+    CardsPutIn built;
+    MediaLibraryScreen* screen = open();
+    ASSERT_EQ(screen->cards().size(), 30);
+    EXPECT_EQ(built.count, 30);
+    const QPointer<MediaFileCard> first = screen->cards().front();
+
+    QScrollBar* bar = screen->scroller()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 400; }));
+    bar->setValue(bar->maximum() - 150);
+    ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 33; }));
+    EXPECT_EQ(built.count, 33);
+    EXPECT_EQ(screen->cards().front(), first.data());
+    EXPECT_EQ(shownNames(screen).mid(28),
+              (QStringList{u"a28.pdf"_qs, u"a29.pdf"_qs, u"b0.pdf"_qs, u"b1.pdf"_qs, u"b2.pdf"_qs}));
+
+    server.script("GET", kMine, ScriptedResponse::json(200, files(2, u"c"_qs)));
+    runCoroutine(screen->reload());
+    EXPECT_EQ(shownNames(screen), (QStringList{u"c0.pdf"_qs, u"c1.pdf"_qs}));
+    EXPECT_EQ(built.count, 35);
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
+    EXPECT_FALSE(screen->moreRow()->isVisibleTo(screen));
 }
 
 TEST_F(MediaLibraryScreenTest, AFailedRefreshKeepsTheRowsAndSaysSo) {

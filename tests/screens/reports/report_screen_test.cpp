@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QPointer>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -23,6 +26,7 @@
 #include "services/reports/report_execution_log_service.h"
 #include "services/reports/report_folder_service.h"
 #include "services/reports/report_schedule_service.h"
+#include "support/background_work.h"
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
 #include "support/recording_file_dialogs.h"
@@ -121,6 +125,35 @@ protected:
                    screen->detail()->scheduleSection()->tiles().size() == 1;
         }));
         return screen->detail();
+    }
+
+    // Folders "Klasör 01" .. at the root, seeded in reverse name order.
+    void seedFolders(int count) {
+        std::vector<Json> rows;
+        for (int i = count; i >= 1; --i) {
+            const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+            rows.push_back(Json{{"id", "G" + number}, {"passive", false},
+                                {"name", "Klasör " + number}});
+        }
+        server.seed("/report-folder", rows);
+    }
+
+    // The screen once all `count` folder cards are built; none if they never are.
+    ReportScreen* openWithFolders(int count) {
+        seedFolders(count);
+        auto* screen = showFilling(window, new ReportScreen);
+        const bool built =
+            waitUntil([&] { return screen->browser()->cards().size() == count; }) &&
+            waitForBackgroundWork();
+        return built ? screen : nullptr;
+    }
+
+    static QStringList cardTitles(ReportFolderBrowser* browser) {
+        QStringList titles;
+        for (ReportLibraryCard* card : browser->cards()) {
+            titles << card->title();
+        }
+        return titles;
     }
 
     size_t requestsTo(const std::string& method, const std::string& path) const {
@@ -245,6 +278,80 @@ TEST_F(ReportScreenTest, DeletingAFolderAsksByItsNameAndCancelKeepsIt) {
     dialog = waitForDialogOn<ConfirmDialog>(window);
     dialog->confirmButton()->click();
     ASSERT_TRUE(waitUntil([&] { return cardOf(screen, u"Satış"_qs) == nullptr; }));
+}
+
+TEST_F(ReportScreenTest, ALongLibraryEndsWholeInNameOrderAfterItsSlices) {
+    const int count = 3 * ReportFolderBrowser::kCardsPerTurn + 2;
+    ReportScreen* screen = openWithFolders(count);
+    ASSERT_NE(screen, nullptr);
+    ReportFolderBrowser* browser = screen->browser();
+    QStringList expected;
+    for (int i = 1; i <= count; ++i) {
+        expected << (i < 10 ? u"Klasör 0"_qs : u"Klasör "_qs) + QString::number(i);
+    }
+    EXPECT_EQ(cardTitles(browser), expected);
+    EXPECT_FALSE(browser->showsLoader());
+}
+
+// A refresh that brings what is shown keeps the cards; one that brings a
+// changed record, or rights that changed meanwhile, shows them.
+TEST_F(ReportScreenTest, ARefreshKeepsTheCardsOnlyWhileTheyShowWhatItBrings) {
+    const int count = 2 * ReportFolderBrowser::kCardsPerTurn + 1;
+    ReportScreen* screen = openWithFolders(count);
+    ASSERT_NE(screen, nullptr);
+    ReportFolderBrowser* browser = screen->browser();
+    QList<QPointer<ReportLibraryCard>> before;
+    for (ReportLibraryCard* card : browser->cards()) {
+        before << card;
+    }
+
+    runCoroutine(screen->refresh());
+    ASSERT_TRUE(waitForBackgroundWork());
+    ASSERT_EQ(browser->cards().size(), count);
+    for (qsizetype i = 0; i < count; ++i) {
+        EXPECT_EQ(browser->cards()[i], before[i].data()) << i;
+    }
+
+    std::vector<Json> rows = server.records("/report-folder");
+    for (Json& row : rows) {
+        if (row["id"] == "G05") {
+            row["name"] = "Klasör 05 (yeni)";
+        }
+    }
+    server.seed("/report-folder", rows);
+    runCoroutine(screen->refresh());
+    ASSERT_TRUE(waitForBackgroundWork());
+    EXPECT_TRUE(cardTitles(browser).contains(u"Klasör 05 (yeni)"_qs));
+    EXPECT_EQ(browser->cards().size(), count);
+    ReportLibraryCard* first = cardOf(screen, u"Klasör 01"_qs);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->editButton(), nullptr);
+
+    grant(ReportRight::Viewer);
+    runCoroutine(screen->refresh());
+    ASSERT_TRUE(waitForBackgroundWork());
+    EXPECT_EQ(browser->newFolderButton(), nullptr);
+    first = cardOf(screen, u"Klasör 01"_qs);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->editButton(), nullptr);
+}
+
+// A face replaced while it holds the focus hands it to the new face: left
+// to the old one going, it would move on to the title bar's buttons as if
+// tabbed to, and show there.
+TEST_F(ReportScreenTest, EnteringAFolderKeepsTheFocusInTheBrowser) {
+    ReportScreen* screen = open();
+    ReportFolderBrowser* browser = screen->browser();
+    window.activateWindow();
+    QScrollArea* face = browser->findChild<QScrollArea*>();
+    ASSERT_NE(face, nullptr);
+    face->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return face->hasFocus(); }));
+    enterSales(screen);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(browser->isAncestorOf(focused)) << focused->metaObject()->className();
+    EXPECT_NE(focused, face);
 }
 
 TEST_F(ReportScreenTest, RefreshClosesADefinitionFormButNotAFolderForm) {
@@ -382,6 +489,44 @@ TEST_F(ReportScreenTest, ASuccessfulUpdateReloadsTheSchedulesOnce) {
     runCoroutine(detail->save());
     ASSERT_TRUE(waitUntil([&] { return !detail->showsEditForm() && !schedules.isLoading(); }));
     EXPECT_EQ(requestsTo("GET", "/report-schedule/by-definition/D1"), before + 1);
+}
+
+// Runs "L01" .. newest first, and another list arriving while the first is
+// still being built shows only its own runs.
+TEST_F(ReportScreenTest, ALongRunLogEndsWholeNewestFirstAndANewListReplacesItMidway) {
+    const int count = 3 * ReportLogTab::kCardsPerTurn + 2;  // days of one month
+    std::vector<Json> runs;
+    for (int i = 1; i <= count; ++i) {
+        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+        runs.push_back(Json{{"id", "L" + number}, {"scheduleId", "S1"}, {"status", "SUCCESS"},
+                            {"executionTime", "2026-03-" + number + "T08:00:00.000"}});
+    }
+    server.seed("/report-execution-log", runs);
+    ReportScreen* screen = open();
+    ReportLogTab* tab = screen->logTab();
+    ASSERT_TRUE(waitUntil([&] { return tab->cards().size() == count; }));
+    ASSERT_TRUE(waitForBackgroundWork());
+    QStringList ids;
+    for (ReportLogCard* card : tab->cards()) {
+        ids << card->log().id.value_or(QString());
+    }
+    QStringList newestFirst;
+    for (int i = count; i >= 1; --i) {
+        newestFirst << (i < 10 ? u"L0"_qs : u"L"_qs) + QString::number(i);
+    }
+    EXPECT_EQ(ids, newestFirst);
+
+    // The whole list again, then two runs before its second slice comes.
+    std::vector<ReportExecutionLog> all = logs.logs.items();
+    logs.logs.replaceAll(all);
+    ASSERT_EQ(tab->cards().size(), ReportLogTab::kCardsPerTurn);
+    logs.logs.replaceAll({all[0], all[1]});
+    ASSERT_TRUE(waitForBackgroundWork());
+    ids.clear();
+    for (ReportLogCard* card : tab->cards()) {
+        ids << card->log().id.value_or(QString());
+    }
+    EXPECT_EQ(ids, (QStringList{u"L26"_qs, u"L25"_qs}));
 }
 
 TEST_F(ReportScreenTest, TheLogTabShowsFailuresAndLetsAnAdministratorDelete) {
