@@ -141,7 +141,9 @@ TEST_F(RecordPageKitTest, CardsShownKeepTheirHeightWhileLaterSlicesJoin) {
     show(new KitLinePage(controller));
     ASSERT_TRUE(waitForBackgroundWork());
     QCoreApplication::sendPostedEvents();
-    const QList<LineCard*> cards = window.findChildren<LineCard*>();
+    auto* list = find(QStringLiteral("recordListRows"));
+    ASSERT_NE(list, nullptr);
+    const QList<LineCard*> cards = list->findChildren<LineCard*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(cards.size(), qsizetype(rows.size()));
     for (const LineCard* card : cards) {
         EXPECT_EQ(card->height(), LineCard::kHeight) << card->objectName().toStdString();
