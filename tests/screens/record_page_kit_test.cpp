@@ -11,10 +11,6 @@
 #include "widgets/app_empty_state.h"
 #include "widgets/elided_label.h"
 
-#include <QVBoxLayout>
-
-#include <algorithm>
-
 namespace {
 
 // The smallest record page: a card per record, no fields.
@@ -34,41 +30,6 @@ protected:
     void buildForm(RecordFormBuilder&) override {}
     void fillForm(const Corporation&) override {}
     void applyForm(Corporation&) override {}
-};
-
-// A card that cannot be shorter than its one 40-high line, as a card of
-// texts cannot, and keeps the least height it was shown at.
-class LineCard : public QWidget {
-public:
-    LineCard() {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* line = new QWidget;
-        line->setFixedHeight(kHeight);
-        column->addWidget(line);
-    }
-    static constexpr int kHeight = 40;
-    int leastShownHeight = kHeight;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (isVisible()) {
-            leastShownHeight = std::min(leastShownHeight, height());
-        }
-    }
-};
-
-class KitLinePage : public KitListPage {
-public:
-    using KitListPage::KitListPage;
-
-protected:
-    QWidget* buildCard(const Corporation& corporation) override {
-        auto* card = new LineCard;
-        card->setObjectName(QStringLiteral("kitCard_") + corporation.id.value_or(QString()));
-        return card;
-    }
 };
 
 class RecordPageKitTest : public RecordPageTest {
@@ -124,30 +85,6 @@ TEST_F(RecordPageKitTest, ALongListEndsWholeAndInOrderAfterItsSlices) {
         EXPECT_EQ(expected.size(), int(rows.size()));
         EXPECT_EQ(shownCards, expected) << (again ? "after Yenile" : "first load");
         EXPECT_EQ(find(QStringLiteral("emptyState")), nullptr);
-    }
-}
-
-// Each slice joining a shown list makes room for itself: the cards already
-// shown keep their height instead of being squeezed into the list's old
-// height and laid out again.
-TEST_F(RecordPageKitTest, CardsShownKeepTheirHeightWhileLaterSlicesJoin) {
-    std::vector<Json> rows;
-    for (int i = 0; i < 4 * RecordPage::kRowsPerTurn; ++i) {
-        rows.push_back(Json{{"id", u"c%1"_qs.arg(i, 2, 10, QChar(u'0')).toStdString()},
-                            {"name", "Şirket " + std::to_string(i)},
-                            {"passive", false}});
-    }
-    server.seed("/corporation", rows);
-    show(new KitLinePage(controller));
-    ASSERT_TRUE(waitForBackgroundWork());
-    QCoreApplication::sendPostedEvents();
-    auto* list = find(QStringLiteral("recordListRows"));
-    ASSERT_NE(list, nullptr);
-    const QList<LineCard*> cards = list->findChildren<LineCard*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(cards.size(), qsizetype(rows.size()));
-    for (const LineCard* card : cards) {
-        EXPECT_EQ(card->height(), LineCard::kHeight) << card->objectName().toStdString();
-        EXPECT_EQ(card->leastShownHeight, LineCard::kHeight) << card->objectName().toStdString();
     }
 }
 

@@ -317,10 +317,6 @@ QWidget* RecordPage::buildListFace() {
     auto* cardRows = new QVBoxLayout(cards);
     cardRows->setContentsMargins(0, 0, 0, 0);
     cardRows->setSpacing(0);
-    // Rows coming a slice a turn: the list grows to hold them before they are
-    // laid out, instead of squeezing every row into its old height first.
-    cardRows->setSizeConstraint(QLayout::SetMinimumSize);
-    rows->setSizeConstraint(QLayout::SetMinimumSize);
     rows->addWidget(cards);
     m_listRows = cards;
     fillListRows();
