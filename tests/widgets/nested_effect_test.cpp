@@ -189,3 +189,39 @@ TEST_F(NestedEffectTest, ACardAtRestShowsWhatItShowsWithoutAnEffect) {
         EXPECT_EQ(grabbed.copy(inView).convertToFormat(plain.format()), plain.copy(inView));
     }
 }
+
+namespace {
+
+// Counts the resize events it is sent.
+class ResizeCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int resizes = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        ++resizes;
+        QWidget::resizeEvent(event);
+    }
+};
+
+}  // namespace
+
+// Painting a card at rest touches nothing else of the window: a widget not
+// shown yet, resized elsewhere, gets its resize when it shows, not at each
+// paint of a card (which walked every widget of the window, hundreds of
+// cards' worth on a long list).
+TEST_F(NestedEffectTest, ACardAtRestPaintsWithoutReachingTheRestOfTheWindow) {
+    TallCard tall;
+    tall.show();
+    auto* pending = new ResizeCounter(&tall.window);
+    pending->resize(50, 50);  // not shown: the event waits
+    ASSERT_EQ(pending->resizes, 0);
+
+    tall.rows[1]->paints = 0;
+    tall.rows[1]->repaint();
+    ASSERT_GT(tall.rows[1]->paints, 0);
+    EXPECT_EQ(pending->resizes, 0);
+    pending->show();
+    EXPECT_EQ(pending->resizes, 1);
+}

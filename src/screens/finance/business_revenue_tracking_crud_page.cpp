@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -349,6 +350,12 @@ QWidget* BusinessRevenueTrackingCrudPage::buildFilterBar() {
     choices->addWidget(type, 1);
     auto* category = new AppDropdownField(QStringLiteral("Gider Kategorisi"));
     category->setObjectName(QStringLiteral("ledgerCategoryFilter"));
+    // A corporation may have hundreds of categories, each one line: measured
+    // by the first, the list is not laid out item by item whenever it is
+    // restyled.
+    if (auto* list = qobject_cast<QListView*>(category->comboBox()->view())) {
+        list->setUniformItemSizes(true);
+    }
     category->comboBox()->addItem(QStringLiteral("Tüm Kategoriler"));
     int shownCategory = 0;
     for (const ExpenseCategory& listed : m_categories) {

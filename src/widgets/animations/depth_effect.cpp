@@ -2,7 +2,6 @@
 
 #include "widgets/shadow_painter.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
@@ -126,17 +125,6 @@ bool effectsNested(const QWidget* widget) {
     return anyDescendantHasEffect(widget);
 }
 
-// The part of `widget` the painter is asked to draw, in the widget's
-// coordinates: the painter's device clip mapped back.
-QRegion exposedPart(const QPainter& painter, const QWidget& widget) {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QRegion clip = engine ? engine->systemClip() : QRegion();
-    if (clip.isEmpty()) {
-        return widget.rect();
-    }
-    return painter.deviceTransform().inverted().map(clip) & widget.rect();
-}
-
 }  // namespace
 
 void DepthEffect::draw(QPainter* painter) {
@@ -153,7 +141,6 @@ void DepthEffect::draw(QPainter* painter) {
     // picture of it is taken again after any change inside it, so a tall
     // widget that changes would be drawn whole, out of view too.
     const bool straight = f.isIdentity() && widget && !effectsNested(widget);
-    const QRegion exposed = straight ? exposedPart(*painter, *widget) : QRegion();
 
     painter->save();
     painter->setOpacity(painter->opacity() * std::min<qreal>(f.opacity, 1));
@@ -174,10 +161,9 @@ void DepthEffect::draw(QPainter* painter) {
 
     if (straight) {
         painter->restore();
-        if (!exposed.isEmpty()) {
-            widget->render(painter, exposed.boundingRect().topLeft(), exposed,
-                           QWidget::DrawChildren);
-        }
+        // Through the paint under way, only its region: `QWidget::render`
+        // would first walk every widget of the window for pending moves.
+        drawSource(painter);
         return;
     }
     // In motion, or with effects nested, through the source's picture
