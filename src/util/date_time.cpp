@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "util/clock.h"
+#include "util/local_clock_memo.h"
 
 namespace {
 
@@ -82,7 +83,45 @@ QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+thread_local LocalClockMemo* t_memo = nullptr;
+
+// Seconds east of UTC of the local clock at `ms` since epoch.
+int localOffsetAt(int64_t ms) {
+    if (t_memo) {
+        if (const std::optional<int> known = t_memo->offsetAt(ms)) {
+            return *known;
+        }
+    }
+    const int offset = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc();
+    if (t_memo) {
+        t_memo->keepOffsetAt(ms, offset);
+    }
+    return offset;
+}
+
 }  // namespace
+
+LocalClockMemo::Use::Use(LocalClockMemo& memo) : m_previous(t_memo) {
+    t_memo = &memo;
+}
+
+LocalClockMemo::Use::~Use() {
+    t_memo = m_previous;
+}
+
+LocalClockMemo* LocalClockMemo::current() {
+    return t_memo;
+}
+
+std::optional<int64_t> LocalClockMemo::instantOfWall(int64_t wallMs) const {
+    const auto known = m_instantOfWall.constFind(wallMs);
+    return known == m_instantOfWall.cend() ? std::nullopt : std::optional<int64_t>(*known);
+}
+
+std::optional<int> LocalClockMemo::offsetAt(int64_t epochMs) const {
+    const auto known = m_offsetAt.constFind(epochMs);
+    return known == m_offsetAt.cend() ? std::nullopt : std::optional<int>(*known);
+}
 
 DateTime DateTime::now() {
     return fromMicrosecondsSinceEpoch(Clock::current().microsecondsSinceEpoch(), false);
@@ -109,10 +148,19 @@ DateTime DateTime::local(int64_t year, int64_t month, int64_t day, int64_t hour,
     const Civil civil = civilFromDays(dayIndex);
     const QDate date(static_cast<int>(civil.year), civil.month, civil.day);
     const auto msOfDay = static_cast<int>(inDay / 1000);
+    const int64_t wallMs = floorDiv(wall, 1000);
+    if (t_memo) {
+        if (const std::optional<int64_t> known = t_memo->instantOfWall(wallMs)) {
+            return DateTime(*known * 1000 + inDay % 1000, false);
+        }
+    }
     // Qt resolves the wall clock in the local zone (a time inside a daylight-saving
     // gap moves forward).
     const QDateTime wallTime(date, QTime::fromMSecsSinceStartOfDay(msOfDay), Qt::LocalTime);
     const int64_t ms = wallTime.toMSecsSinceEpoch();
+    if (t_memo) {
+        t_memo->keepInstantOfWall(wallMs, ms);
+    }
     return DateTime(ms * 1000 + inDay % 1000, false);
 }
 
@@ -183,8 +231,7 @@ DateTime::Fields DateTime::fields() const {
     int64_t wall = m_micros;
     if (!m_utc) {
         const int64_t ms = floorDiv(m_micros, 1000);
-        const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
-        wall += static_cast<int64_t>(local.offsetFromUtc()) * kMicrosPerSecond;
+        wall += static_cast<int64_t>(localOffsetAt(ms)) * kMicrosPerSecond;
     }
     const Civil civil = civilFromDays(floorDiv(wall, kMicrosPerDay));
     const int64_t inDay = floorMod(wall, kMicrosPerDay);

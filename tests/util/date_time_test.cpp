@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/scoped_time_zone.h"
 #include "util/clock.h"
+#include "util/local_clock_memo.h"
+#include "util/local_date_time_list.h"
 
 // The suite's main fixes the local zone at UTC+3 without daylight saving.
 namespace {
@@ -123,6 +127,142 @@ TEST(ScopedTimeZone, ABerlinDayThatCrossesTheMarchChangeHasTwentyThreeHours) {
     }
     // The suite's zone again.
     EXPECT_EQ(DateTime::local(2024, 3, 31, 12).toUtc().hour(), 9);
+}
+
+// Local time stamps around zone changes, as they are read and written today:
+// any faster path through the local clock must give these exact values. A wall
+// time that occurs twice (clocks set back) is left out: the system's clock
+// resolves it one way or the other depending on the conversions before it.
+struct ZoneCase {
+    const char* zone;
+    const char* text;        // as the server sends it
+    const char* utcInstant;  // the instant it names
+    const char* writtenBack;
+};
+
+std::ostream& operator<<(std::ostream& out, const ZoneCase& c) {
+    return out << c.zone << " " << c.text;
+}
+
+class LocalTimeAcrossZones : public ::testing::TestWithParam<ZoneCase> {};
+
+TEST_P(LocalTimeAcrossZones, ReadsAndWritesTheSameInstantAndText) {
+    const ZoneCase& c = GetParam();
+    ScopedTimeZone zone(c.zone);
+    LocalClockMemo memo;
+    for (const bool remembered : {false, true}) {
+        std::optional<LocalClockMemo::Use> use;
+        if (remembered) {
+            use.emplace(memo);
+        }
+        // With the memo, the second pass is answered from what the first kept.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(::testing::Message() << (remembered ? "memo" : "clock") << " pass " << pass);
+            const auto parsed = DateTime::parseIso8601(QString::fromUtf8(c.text));
+            ASSERT_TRUE(parsed.has_value());
+            EXPECT_EQ(parsed->toUtc().toIso8601(), QString::fromUtf8(c.utcInstant));
+            EXPECT_EQ(parsed->toIso8601(), QString::fromUtf8(c.writtenBack));
+            // Written back and read again, it names the same instant.
+            const auto again = DateTime::parseIso8601(parsed->toIso8601());
+            ASSERT_TRUE(again.has_value());
+            EXPECT_EQ(again->toUtc().toIso8601(), QString::fromUtf8(c.utcInstant));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DateTime, LocalTimeAcrossZones,
+    ::testing::Values(
+        ZoneCase{"Europe/Istanbul", "2024-03-15T09:30:05.123456", "2024-03-15T06:30:05.123456Z",
+                 "2024-03-15T09:30:05.123456"},
+        ZoneCase{"Europe/Istanbul", "2016-09-07T00:00:00", "2016-09-06T21:00:00.000Z",
+                 "2016-09-07T00:00:00.000"},
+        ZoneCase{"Europe/Istanbul", "2015-03-29T03:30:00", "2015-03-29T01:30:00.000Z",
+                 "2015-03-29T04:30:00.000"},
+        ZoneCase{"Europe/Istanbul", "1900-06-01T12:00:00", "1900-06-01T10:03:04.000Z",
+                 "1900-06-01T12:00:00.000"},
+        ZoneCase{"Europe/Berlin", "2024-03-31T01:59:59.999999", "2024-03-31T00:59:59.999999Z",
+                 "2024-03-31T01:59:59.999999"},
+        ZoneCase{"Europe/Berlin", "2024-03-31T02:00:00", "2024-03-31T01:00:00.000Z",
+                 "2024-03-31T03:00:00.000"},
+        ZoneCase{"Europe/Berlin", "2024-03-31T02:30:00", "2024-03-31T01:30:00.000Z",
+                 "2024-03-31T03:30:00.000"},
+        ZoneCase{"Europe/Berlin", "2024-03-31T03:00:00", "2024-03-31T01:00:00.000Z",
+                 "2024-03-31T03:00:00.000"},
+        ZoneCase{"Europe/Berlin", "2024-10-27T01:59:59", "2024-10-26T23:59:59.000Z",
+                 "2024-10-27T01:59:59.000"},
+        ZoneCase{"Europe/Berlin", "2024-10-27T03:00:00", "2024-10-27T02:00:00.000Z",
+                 "2024-10-27T03:00:00.000"},
+        ZoneCase{"America/New_York", "2024-03-10T02:30:00", "2024-03-10T07:30:00.000Z",
+                 "2024-03-10T03:30:00.000"},
+        ZoneCase{"America/New_York", "2099-07-04T12:00:00", "2099-07-04T16:00:00.000Z",
+                 "2099-07-04T12:00:00.000"},
+        ZoneCase{"America/St_Johns", "2024-11-03T00:30:00", "2024-11-03T03:00:00.000Z",
+                 "2024-11-03T00:30:00.000"},
+        ZoneCase{"Australia/Lord_Howe", "2024-10-06T02:15:00", "2024-10-05T15:45:00.000Z",
+                 "2024-10-06T02:45:00.000"},
+        ZoneCase{"Pacific/Apia", "2011-12-29T23:59:59", "2011-12-30T09:59:59.000Z",
+                 "2011-12-29T23:59:59.000"},
+        ZoneCase{"Europe/London", "1969-12-31T23:59:59.999", "1969-12-31T22:59:59.999Z",
+                 "1969-12-31T23:59:59.999"},
+        ZoneCase{"UTC", "2024-02-29T23:59:59.999999", "2024-02-29T23:59:59.999999Z",
+                 "2024-02-29T23:59:59.999999"},
+        ZoneCase{"UTC", "1970-01-01", "1970-01-01T00:00:00.000Z",
+                 "1970-01-01T00:00:00.000"}));
+
+struct ListCase {
+    const char* zone;
+    const char* list;  // the server's list form, as JSON
+    const char* utcInstant;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListCase& c) {
+    return out << c.zone << " " << c.list;
+}
+
+class LocalListTimeAcrossZones : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(LocalListTimeAcrossZones, NamesTheSameInstant) {
+    const ListCase& c = GetParam();
+    ScopedTimeZone zone(c.zone);
+    const Json record{{"at", Json::parse(c.list)}};
+    LocalClockMemo memo;
+    for (const bool remembered : {false, true, true}) {
+        std::optional<LocalClockMemo::Use> use;
+        if (remembered) {
+            use.emplace(memo);
+        }
+        const std::optional<DateTime> parsed = listOrIsoDateTime(record, "at");
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_FALSE(parsed->isUtc());
+        EXPECT_EQ(parsed->toUtc().toIso8601(), QString::fromUtf8(c.utcInstant))
+            << (remembered ? "memo" : "clock");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DateTime, LocalListTimeAcrossZones,
+    ::testing::Values(ListCase{"Europe/Berlin", "[2024,3,31,2,30]", "2024-03-31T01:30:00.000Z"},
+                      ListCase{"Europe/Berlin", "[2024,3,31,1,60,0]", "2024-03-31T01:00:00.000Z"},
+                      ListCase{"Europe/Berlin", "[2024,10,27,3,0,15]", "2024-10-27T02:00:15.000Z"},
+                      ListCase{"Europe/Istanbul", "[2024,12,31,23,59,60]", "2024-12-31T21:00:00.000Z"},
+                      ListCase{"America/New_York", "[2024,11,3,2,30,0,0]", "2024-11-03T07:30:00.000Z"}));
+
+// A memo answers only while it is in use: once its batch is over, the local
+// clock is asked again and follows a zone that changed meanwhile.
+TEST(LocalClockMemo, AnswersOnlyWhileInUse) {
+    LocalClockMemo memo;
+    {
+        ScopedTimeZone berlin("Europe/Berlin");
+        const LocalClockMemo::Use use(memo);
+        EXPECT_EQ(DateTime::local(2024, 7, 1, 12).toUtc().hour(), 10);
+        EXPECT_EQ(DateTime::utc(2024, 7, 1, 10).toLocal().hour(), 12);
+        EXPECT_EQ(LocalClockMemo::current(), &memo);
+    }
+    EXPECT_EQ(LocalClockMemo::current(), nullptr);
+    ScopedTimeZone istanbul("Europe/Istanbul");
+    EXPECT_EQ(DateTime::local(2024, 7, 1, 12).toUtc().hour(), 9);
+    EXPECT_EQ(DateTime::utc(2024, 7, 1, 10).toLocal().hour(), 13);
 }
 
 }  // namespace

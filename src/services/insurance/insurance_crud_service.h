@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <concepts>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "services/core/entity_service.h"
 #include "util/grid/grid_evaluator.h"
 #include "util/http/api_exception.h"
+#include "util/local_clock_memo.h"
 
 template <typename T>
 concept InsuranceRecordType = std::derived_from<T, InsuranceModel> && EntityRecord<T>;
@@ -110,22 +112,24 @@ public:
     QCoro::Task<GridAnswer<T>> gridAnswer(RequestGrid query) override {
         const RecordBox box = this->recordBox();
         const int64_t pageSize = query.pageSize.value_or(kPageSize);
+        // The answer's time stamps are read, written back and read again.
+        auto clock = std::make_shared<LocalClockMemo>();
         std::vector<Json> fetched;
         bool complete = false;
         for (int64_t page = 0; page < kMaxPages && !complete; ++page) {
             RequestGrid one = query;
             one.page = page;
             one.pageSize = pageSize;
-            const std::optional<std::vector<Json>> rows = co_await fetchPage(box, one.toJson());
+            const std::optional<std::vector<Json>> rows =
+                co_await fetchPage(box, one.toJson(), clock);
             if (!rows) {
-                GridAnswer<T> cached{this->decode(cachedRecords(box, query)), false};
+                GridAnswer<T> cached{fromBox(box, query, *clock), false};
                 co_return cached;
             }
             fetched.insert(fetched.end(), rows->begin(), rows->end());
             complete = rows->empty() || static_cast<int64_t>(rows->size()) < pageSize;
         }
-        reconcile(box, query, fetched);
-        GridAnswer<T> answer{this->decode(fetched), true};
+        GridAnswer<T> answer{keep(box, query, fetched, *clock), true};
         co_return answer;
     }
 
@@ -139,6 +143,20 @@ private:
         return record;
     }
 
+    static std::vector<T> fromBox(const RecordBox& box, const RequestGrid& query,
+                                  LocalClockMemo& clock) {
+        const LocalClockMemo::Use use(clock);
+        return EntityService<T>::decode(cachedRecords(box, query));
+    }
+
+    // Boxes the server's records and reads them.
+    static std::vector<T> keep(const RecordBox& box, const RequestGrid& query,
+                               const std::vector<Json>& fetched, LocalClockMemo& clock) {
+        const LocalClockMemo::Use use(clock);
+        reconcile(box, query, fetched);
+        return EntityService<T>::decode(fetched);
+    }
+
     // The filters the box can answer: equality to a given value.
     static bool isEquality(const FilterParam& filter) {
         return filter.filterType == "equal" && !filter.filterValue.empty();
@@ -146,13 +164,15 @@ private:
 
     // One page's records; none when the box must answer instead. A refusal of
     // the session or the right empties the box and is raised.
-    QCoro::Task<std::optional<std::vector<Json>>> fetchPage(RecordBox box, Json body) {
+    QCoro::Task<std::optional<std::vector<Json>>> fetchPage(RecordBox box, Json body,
+                                                            std::shared_ptr<LocalClockMemo> clock) {
         std::optional<HResponse> answer;
         std::optional<std::vector<Json>> rows;
         try {
             answer = co_await this->request("POST", this->descriptor().path + u"/grid",
                                             std::move(body));
             if (answer->statusCode == 200) {
+                const LocalClockMemo::Use use(*clock);
                 rows = this->decodeRecords(*answer);
             }
         } catch (const std::exception& error) {
