@@ -11,6 +11,7 @@
 #include "widgets/app_help_button.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/app_screen_scaffold.h"
+#include "widgets/gradual_teardown.h"
 #include "widgets/reports/report_definition_detail.h"
 #include "widgets/reports/report_folder_browser.h"
 #include "widgets/reports/report_log_tab.h"
@@ -105,6 +106,13 @@ ReportScreen::ReportScreen(QWidget* parent)
         showWorkspace();
     });
     showWorkspace();
+    // Hundreds of cards on a large business: once the screen is left they go
+    // a few slices a turn, after the browser and the runs stop building.
+    new GradualTeardown(this, [this] {
+        m_retired = true;
+        m_tabs->blockSignals(true);
+        return m_browser->retire() + m_logTab->retire();
+    });
     QTimer::singleShot(0, this, [this] {
         m_folders.loadAll(this);
         m_logs.loadRecent(this);
@@ -112,6 +120,9 @@ ReportScreen::ReportScreen(QWidget* parent)
 }
 
 void ReportScreen::showWorkspace() {
+    if (m_retired) {
+        return;
+    }
     const std::optional<ReportDefinition>& open = m_definitions.selectedDefinition();
     const std::optional<QString> id = open ? open->id : std::nullopt;
     if (m_detail && (!open || id != m_detailId)) {

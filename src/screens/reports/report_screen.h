@@ -52,4 +52,5 @@ private:
     ReportLogTab* m_logTab;
     AppIconAction* m_refresh = nullptr;
     std::optional<QString> m_detailId;
+    bool m_retired = false;  // left for good, going a piece a turn
 };

@@ -124,7 +124,16 @@ ReportFolderBrowser::ReportFolderBrowser(ReportFolderController& folders,
     rebuild();
 }
 
+QList<QWidget*> ReportFolderBrowser::retire() {
+    m_retired = true;
+    m_cardBuild->cancel();
+    return m_list ? reportCardSlices(m_list) : QList<QWidget*>();
+}
+
 void ReportFolderBrowser::rebuild() {
+    if (m_retired) {
+        return;
+    }
     Face face = Face::Browser;
     if (m_folders.pageMode() == PageMode::Create || m_folders.pageMode() == PageMode::Update) {
         face = Face::FolderForm;

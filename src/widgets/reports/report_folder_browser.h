@@ -71,6 +71,10 @@ public:
     QCoro::Task<> saveDefinition();
     QCoro::Task<> deleteFolder(ReportFolder folder);
     QCoro::Task<> deleteDefinition(ReportDefinition definition);
+    // Out of view for good: no change of the lists builds a face again.
+    // Returns the shown list's slices of cards, which this browser never
+    // touches again.
+    QList<QWidget*> retire();
 
     AppFormField* folderNameField() const { return m_folderNameField; }
     TextController* folderName() const { return m_folderName; }
@@ -119,6 +123,7 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_list = nullptr;
     StagedBuild* m_cardBuild = nullptr;  // made with the browser
+    bool m_retired = false;
     QWidget* m_crumbs = nullptr;
     ElidedLabel* m_title = nullptr;
     QWidget* m_loader = nullptr;

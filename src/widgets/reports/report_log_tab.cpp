@@ -146,7 +146,16 @@ ReportLogTab::ReportLogTab(ReportExecutionLogController& logs, QWidget* parent)
     rebuild();
 }
 
+QList<QWidget*> ReportLogTab::retire() {
+    m_retired = true;
+    m_cardBuild->cancel();
+    return reportCardSlices(m_list);
+}
+
 void ReportLogTab::rebuild() {
+    if (m_retired) {
+        return;
+    }
     // Cards of the list shown before never join this one.
     m_cardBuild->cancel();
     clearLayout(m_list);

@@ -56,6 +56,9 @@ public:
     QList<ReportLogCard*> cards() const;
     bool showsLoader() const { return m_loader != nullptr; }
     AppIconAction* refreshButton() const { return m_refresh; }
+    // Out of view for good: the list is not built again. Returns its slices
+    // of cards, which this tab never touches again.
+    QList<QWidget*> retire();
 
 private:
     void rebuild();
@@ -65,4 +68,5 @@ private:
     QVBoxLayout* m_list;
     QWidget* m_loader = nullptr;
     AppIconAction* m_refresh = nullptr;
+    bool m_retired = false;
 };

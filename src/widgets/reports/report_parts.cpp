@@ -136,13 +136,20 @@ void addReportCardSlice(QVBoxLayout* list, const QList<QWidget*>& cards) {
     list->addWidget(slice);
 }
 
-QList<QWidget*> reportSliceCards(const QVBoxLayout* list) {
-    QList<QWidget*> cards;
+QList<QWidget*> reportCardSlices(const QVBoxLayout* list) {
+    QList<QWidget*> slices;
     for (int i = 0; i < list->count(); ++i) {
         QWidget* slice = list->itemAt(i)->widget();
-        if (!slice || slice->objectName() != u"reportCardSlice" || !slice->layout()) {
-            continue;
+        if (slice && slice->objectName() == u"reportCardSlice" && slice->layout()) {
+            slices.append(slice);
         }
+    }
+    return slices;
+}
+
+QList<QWidget*> reportSliceCards(const QVBoxLayout* list) {
+    QList<QWidget*> cards;
+    for (QWidget* slice : reportCardSlices(list)) {
         for (int j = 0; j < slice->layout()->count(); ++j) {
             if (QWidget* card = slice->layout()->itemAt(j)->widget()) {
                 cards.append(card);

@@ -57,5 +57,6 @@ QWidget* reportFormCard(AppForm* form);
 // width: each card shown on its own would lay the whole list out again, and
 // one laid out at a passing width would wrap its texts twice.
 void addReportCardSlice(QVBoxLayout* list, const QList<QWidget*>& cards);
-// The cards of a list built by addReportCardSlice(), in order.
+// The slices of a list built by addReportCardSlice(), and their cards, in order.
+QList<QWidget*> reportCardSlices(const QVBoxLayout* list);
 QList<QWidget*> reportSliceCards(const QVBoxLayout* list);

@@ -35,16 +35,19 @@
 #include "support/snack_bar_recorder.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/animations/animation_time_scale.h"
+#include "widgets/animations/screen_switcher.h"
 #include "widgets/app_button.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/elided_label.h"
+#include "widgets/gradual_teardown.h"
 #include "widgets/reports/report_definition_detail.h"
 #include "widgets/reports/report_folder_browser.h"
 #include "widgets/reports/report_generate_dialog.h"
 #include "widgets/reports/report_log_tab.h"
 #include "widgets/reports/report_schedule_section.h"
+#include "widgets/staged_build.h"
 #include "widgets/text_controller.h"
 
 namespace {
@@ -291,6 +294,75 @@ TEST_F(ReportScreenTest, ALongLibraryEndsWholeInNameOrderAfterItsSlices) {
     }
     EXPECT_EQ(cardTitles(browser), expected);
     EXPECT_FALSE(browser->showsLoader());
+}
+
+// Left from the main layout's switcher, the screen hides at once and its
+// cards go a few slices a turn; lists changing meanwhile build nothing.
+TEST_F(ReportScreenTest, LeftItHidesBuildsNoMoreAndItsCardsGoOverSeveralTurns) {
+    const int count = 6 * ReportFolderBrowser::kCardsPerTurn;
+    seedFolders(count);
+    std::vector<Json> runs;
+    for (int i = 1; i <= 2 * ReportLogTab::kCardsPerTurn; ++i) {
+        runs.push_back(Json{{"id", "L" + std::to_string(i)},
+                            {"scheduleId", "S1"},
+                            {"status", "SUCCESS"},
+                            {"executionTime", "2026-03-01T08:00:00.000"}});
+    }
+    server.seed("/report-execution-log", runs);
+    auto* switcher = showFilling(window, new ScreenSwitcher);
+    QPointer<ReportScreen> screen = new ReportScreen;
+    switcher->setScreen(screen, u"reports"_qs);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->browser()->cards().size() == count &&
+               screen->logTab()->cards().size() == qsizetype(runs.size());
+    }));
+    ASSERT_TRUE(waitForBackgroundWork());
+    QPointer<GradualTeardown> teardown = screen->findChild<GradualTeardown*>();
+    ASSERT_TRUE(teardown);
+    int turns = 0;
+    QObject::connect(teardown, &GradualTeardown::turnDone, [&] { ++turns; });
+    // Every card shown when the screen is left is marked: any card without the
+    // mark was built after.
+    const auto cards = [&] {
+        QList<QWidget*> all;
+        if (screen) {
+            for (QWidget* card : screen->findChildren<ReportLibraryCard*>()) {
+                all << card;
+            }
+            for (QWidget* card : screen->findChildren<ReportLogCard*>()) {
+                all << card;
+            }
+        }
+        return all;
+    };
+    for (QWidget* card : cards()) {
+        card->setProperty("shownBeforeLeaving", true);
+    }
+
+    switcher->setScreen(new QWidget, u"home"_qs);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(turns, 0) << "nothing of it goes in the turn that leaves it";
+    // Lists that would build their cards again on a shown screen.
+    std::vector<ReportFolder> more = folders.folders.items();
+    more.push_back(more.front());
+    more.back().id = u"G99"_qs;
+    more.back().name = u"Klasör 99"_qs;
+    folders.folders.replaceAll(more);
+    std::vector<ReportExecutionLog> runsShown = logs.logs.items();
+    runsShown.pop_back();
+    logs.logs.replaceAll(runsShown);
+    bool builtAfter = false;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* card : cards()) {
+            builtAfter = builtAfter || !card->property("shownBeforeLeaving").toBool();
+        }
+        return screen.isNull();
+    }));
+    EXPECT_FALSE(builtAfter) << "no list was built again once the screen was left";
+    EXPECT_GT(turns, 1) << "dozens of cards go over more than one turn";
+    EXPECT_TRUE(teardown.isNull());
+    EXPECT_EQ(StagedBuild::runningCount(), 0);
 }
 
 // A refresh that brings what is shown keeps the cards; one that brings a
