@@ -48,7 +48,8 @@ public:
 
     explicit ServiceChartsPanel(QWidget* parent = nullptr);
 
-    // The statuses in table order.
+    // The statuses in table order. Those already shown keep their bars and
+    // slices: only what is new or changed is set.
     void setStatuses(const std::vector<MicroserviceStatus>& statuses);
 
     QList<PieSection> pieSections() const;

@@ -291,8 +291,11 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, ServiceChartsAnswers,
     ::testing::Values(
         AnswerRun{"outOfTableOrder",
-                  {{{"core", kUp, 80}, {"gateway", kUp, 120}, {"legacy-sync", kDown, 300},
-                    {"eureka", kUnknown, 40}, {"cms-client", kUp, 95}}}},
+                  {{{"core", kUp, 80},
+                    {"gateway", kUp, 120},
+                    {"legacy-sync", kDown, 300},
+                    {"eureka", kUnknown, 40},
+                    {"cms-client", kUp, 95}}}},
         AnswerRun{"aLaterAnswerOfAKeyReplacesItsBar",
                   {{{"gateway", kUp, 900}, {"core", kUp, 60}, {"gateway", kDown, 30}}}},
         AnswerRun{"aReloadLeavesNothingOfTheOldLoad",
