@@ -150,6 +150,7 @@ QWidget* ServiceChartsPanel::buildResponseCard() {
     m_bars->attachAxis(m_keys);
     m_bars->attachAxis(m_times);
     m_responseChart = chart;
+    resetBars();
     connect(chart, &QChart::plotAreaChanged, this, [this] { placeKeyLabels(); });
     m_responseStack = chartsStack(chart);
     QWidget* card = chartsCard(QStringLiteral("Yanıt Süresi (ms)"), m_responseStack);
@@ -158,52 +159,111 @@ QWidget* ServiceChartsPanel::buildResponseCard() {
 }
 
 void ServiceChartsPanel::setStatuses(const std::vector<MicroserviceStatus>& statuses) {
+    setPie(statuses);
+    setBars(statuses);
+}
+
+void ServiceChartsPanel::setPie(const std::vector<MicroserviceStatus>& statuses) {
     int counts[3] = {0, 0, 0};
     for (const MicroserviceStatus& status : statuses) {
         ++counts[static_cast<int>(status.health)];
     }
-    m_pie->clear();
+    QList<ServiceHealth> shown;
     for (ServiceHealth health : {ServiceHealth::Up, ServiceHealth::Down, ServiceHealth::Unknown}) {
-        const int count = counts[static_cast<int>(health)];
-        if (count > 0) {
-            QPieSlice* slice = m_pie->append(QString::number(count), count);
-            slice->setColor(healthColor(health));
-            slice->setLabelVisible(true);
-            slice->setLabelFont(AppTextStyles::caption().font);
+        if (counts[static_cast<int>(health)] > 0) {
+            shown.append(health);
         }
+    }
+    const QList<QPieSlice*> slices = m_pie->slices();
+    if (shown == m_pieHealths) {
+        // Same sections: only their sizes move, the pie is not built again.
+        for (qsizetype i = 0; i < slices.size(); ++i) {
+            const int count = counts[static_cast<int>(shown[i])];
+            if (slices[i]->value() != count) {
+                slices[i]->setValue(count);
+                slices[i]->setLabel(QString::number(count));
+            }
+        }
+        m_pieStack->setCurrentIndex(statuses.empty() ? 0 : 1);
+        return;
+    }
+    m_pie->clear();
+    m_pieHealths = shown;
+    for (ServiceHealth health : shown) {
+        const int count = counts[static_cast<int>(health)];
+        QPieSlice* slice = m_pie->append(QString::number(count), count);
+        slice->setColor(healthColor(health));
+        slice->setLabelVisible(true);
+        slice->setLabelFont(AppTextStyles::caption().font);
     }
     applyThemeColors();
     m_pieStack->setCurrentIndex(statuses.empty() ? 0 : 1);
+}
 
+void ServiceChartsPanel::setBars(const std::vector<MicroserviceStatus>& statuses) {
+    // A service's answer adds its bar among those shown, or changes its own:
+    // the others keep their bars and keys. Anything else starts over.
+    qsizetype kept = 0;
+    for (const MicroserviceStatus& status : statuses) {
+        if (kept < m_shownBars.size() && m_shownBars[kept].key == status.key) {
+            ++kept;
+        }
+    }
+    if (kept != m_shownBars.size()) {
+        resetBars();
+    }
+    for (qsizetype i = 0; i < qsizetype(statuses.size()); ++i) {
+        const MicroserviceStatus& status = statuses[size_t(i)];
+        const auto ms = static_cast<qreal>(status.responseTimeMs);
+        const ResponseBar bar{
+            status.key, ms,
+            QColor::fromRgba(status.isUp() ? AppColors::kAccentCyan : AppColors::kDanger)};
+        const qreal upValue = status.isUp() ? ms : 0;
+        const qreal otherValue = status.isUp() ? 0 : ms;
+        if (i < m_shownBars.size() && m_shownBars[i].key == status.key) {
+            if (m_shownBars[i].milliseconds != ms || m_shownBars[i].color != bar.color) {
+                m_upSet->replace(int(i), upValue);
+                m_otherSet->replace(int(i), otherValue);
+                m_shownBars[i] = bar;
+            }
+            continue;
+        }
+        m_upSet->insert(int(i), upValue);
+        m_otherSet->insert(int(i), otherValue);
+        // The axis only counts the bars (the panel draws the keys), yet it
+        // fits each of its hidden labels into its slot whenever it is laid
+        // out: short numbers fit at once, long keys are shortened step by step.
+        m_keys->append(QString::number(m_keys->count() + 1));
+        m_keyLabels.insert(i, makeKeyLabel(status.key));
+        m_shownBars.insert(i, bar);
+    }
+    fitKeyRoom();
+    qreal slowest = 0;
+    for (const ResponseBar& bar : m_shownBars) {
+        slowest = std::max(slowest, bar.milliseconds);
+    }
+    const qreal top = std::max<qreal>(slowest * 1.2, 50);
+    if (m_times->max() != top) {
+        m_times->setRange(0, top);
+        m_times->setTickInterval(roundTickInterval(top));
+    }
+    m_responseStack->setCurrentIndex(statuses.empty() ? 0 : 1);
+}
+
+void ServiceChartsPanel::resetBars() {
     m_bars->clear();
     m_keys->clear();
     m_shownBars.clear();
-    auto* upSet = new QBarSet(QStringLiteral("up"));
-    auto* otherSet = new QBarSet(QStringLiteral("other"));
-    upSet->setColor(QColor::fromRgba(AppColors::kAccentCyan));
-    otherSet->setColor(QColor::fromRgba(AppColors::kDanger));
-    upSet->setBorderColor(Qt::transparent);
-    otherSet->setBorderColor(Qt::transparent);
-    qreal slowest = 0;
-    QStringList keys;
-    for (const MicroserviceStatus& status : statuses) {
-        const auto ms = static_cast<qreal>(status.responseTimeMs);
-        upSet->append(status.isUp() ? ms : 0);
-        otherSet->append(status.isUp() ? 0 : ms);
-        keys.append(status.key);
-        slowest = std::max(slowest, ms);
-        m_shownBars.append(
-            {status.key, ms,
-             QColor::fromRgba(status.isUp() ? AppColors::kAccentCyan : AppColors::kDanger)});
-    }
-    m_bars->append(upSet);
-    m_bars->append(otherSet);
-    m_keys->append(keys);
-    setKeyLabels(keys);
-    const qreal top = std::max<qreal>(slowest * 1.2, 50);
-    m_times->setRange(0, top);
-    m_times->setTickInterval(roundTickInterval(top));
-    m_responseStack->setCurrentIndex(statuses.empty() ? 0 : 1);
+    qDeleteAll(m_keyLabels);
+    m_keyLabels.clear();
+    m_upSet = new QBarSet(QStringLiteral("up"));
+    m_otherSet = new QBarSet(QStringLiteral("other"));
+    m_upSet->setColor(QColor::fromRgba(AppColors::kAccentCyan));
+    m_otherSet->setColor(QColor::fromRgba(AppColors::kDanger));
+    m_upSet->setBorderColor(Qt::transparent);
+    m_otherSet->setBorderColor(Qt::transparent);
+    m_bars->append(m_upSet);
+    m_bars->append(m_otherSet);
 }
 
 QList<ServiceChartsPanel::PieSection> ServiceChartsPanel::pieSections() const {
@@ -253,25 +313,28 @@ qreal ServiceChartsPanel::roundTickInterval(qreal top) {
     return 10 * power;
 }
 
-void ServiceChartsPanel::setKeyLabels(const QStringList& keys) {
-    qDeleteAll(m_keyLabels);
-    m_keyLabels.clear();
-    const QFont font = AppTextStyles::caption().font;
+QGraphicsSimpleTextItem* ServiceChartsPanel::makeKeyLabel(const QString& key) {
+    auto* label = new QGraphicsSimpleTextItem(key, m_responseChart);
+    label->setFont(AppTextStyles::caption().font);
+    label->setBrush(AppTokens::textSecondary());
+    const QRectF box = label->boundingRect();
+    // Turned about the middle of its end, which sits under the bar.
+    label->setTransformOriginPoint(box.right(), box.center().y());
+    label->setRotation(kChartsLabelAngle);
+    return label;
+}
+
+void ServiceChartsPanel::fitKeyRoom() {
     qreal depth = 0;
-    for (const QString& key : keys) {
-        auto* label = new QGraphicsSimpleTextItem(key, m_responseChart);
-        label->setFont(font);
-        label->setBrush(AppTokens::textSecondary());
-        const QRectF box = label->boundingRect();
-        // Turned about the middle of its end, which sits under the bar.
-        label->setTransformOriginPoint(box.right(), box.center().y());
-        label->setRotation(kChartsLabelAngle);
-        depth = std::max(depth, label->mapRectToParent(box).height());
-        m_keyLabels.append(label);
+    for (QGraphicsSimpleTextItem* label : m_keyLabels) {
+        depth = std::max(depth, label->mapRectToParent(label->boundingRect()).height());
     }
     QMargins margins = m_responseChart->margins();
-    margins.setBottom(static_cast<int>(std::ceil(depth + kChartsKeyGap)));
-    m_responseChart->setMargins(margins);
+    const int bottom = static_cast<int>(std::ceil(depth + kChartsKeyGap));
+    if (margins.bottom() != bottom) {
+        margins.setBottom(bottom);
+        m_responseChart->setMargins(margins);
+    }
     placeKeyLabels();
 }
 

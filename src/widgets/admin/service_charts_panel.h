@@ -10,6 +10,7 @@
 #include "models/admin/microservice_status.h"
 
 class QBarCategoryAxis;
+class QBarSet;
 class QChart;
 class QGraphicsSimpleTextItem;
 class QGridLayout;
@@ -47,7 +48,8 @@ public:
 
     explicit ServiceChartsPanel(QWidget* parent = nullptr);
 
-    // The statuses in table order.
+    // The statuses in table order. Those already shown keep their bars and
+    // slices: only what is new or changed is set.
     void setStatuses(const std::vector<MicroserviceStatus>& statuses);
 
     QList<PieSection> pieSections() const;
@@ -73,7 +75,13 @@ private:
     // Axes, grid, pie labels and outlines in the theme shown.
     void applyThemeColors();
     static QChart* makeChart();
-    void setKeyLabels(const QStringList& keys);
+    void setPie(const std::vector<MicroserviceStatus>& statuses);
+    void setBars(const std::vector<MicroserviceStatus>& statuses);
+    // Empty bar sets in place of the shown ones.
+    void resetBars();
+    QGraphicsSimpleTextItem* makeKeyLabel(const QString& key);
+    // The room under the plot for the deepest turned key.
+    void fitKeyRoom();
     // Each key turned under its bar, ending at the bar's middle.
     void placeKeyLabels();
 
@@ -84,10 +92,13 @@ private:
     QStackedWidget* m_responseStack = nullptr;
     QPieSeries* m_pie = nullptr;
     QStackedBarSeries* m_bars = nullptr;
+    QBarSet* m_upSet = nullptr;
+    QBarSet* m_otherSet = nullptr;
     QBarCategoryAxis* m_keys = nullptr;
     QValueAxis* m_times = nullptr;
     QChart* m_responseChart = nullptr;
     QList<QGraphicsSimpleTextItem*> m_keyLabels;
     QList<ResponseBar> m_shownBars;
+    QList<ServiceHealth> m_pieHealths;
     bool m_sideBySide = false;
 };

@@ -201,6 +201,47 @@ TEST_F(StatusBoardTest, LeavingDuringALoadSendsNoFurtherBatch) {
     EXPECT_EQ(requestsTo("GET", "/service-status/cms-client/actuator/info"), 0u);
 }
 
+// The charts of a reload start empty and follow only its own answers: the
+// first load's down service is neither counted nor drawn red again.
+TEST_F(StatusBoardTest, AReloadsChartsHoldOnlyItsOwnAnswers) {
+    server.script("GET", "/service-status/core/actuator/health",
+                  ScriptedResponse::json(200, Json::parse(R"({"status":"DOWN"})")));
+    MicroserviceStatusScreen* screen = open();
+    ASSERT_TRUE(loaded(screen));
+    ASSERT_EQ(screen->charts()->pieSections().size(), 2);
+    ASSERT_EQ(screen->charts()->responseBars()[2].color, QColor::fromRgba(0xFFFF5370));
+
+    // The reload's gateway answers late, and then as down.
+    server.script("GET", "/actuator/info", ScriptedResponse::held(ScriptedResponse::json(503, {})));
+    screen->load();
+    ASSERT_TRUE(waitUntil([this] { return server.heldCount() == 1; }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->tiles().size() == 2; }));
+    ServiceChartsPanel* charts = screen->charts();
+    QStringList keys;
+    for (const ServiceChartsPanel::ResponseBar& bar : charts->responseBars()) {
+        keys.append(bar.key);
+        EXPECT_EQ(bar.color, QColor::fromRgba(0xFF00E5FF)) << bar.key.toStdString();
+    }
+    EXPECT_EQ(keys, (QStringList{u"eureka"_qs, u"core"_qs}));
+    auto sections = charts->pieSections();
+    ASSERT_EQ(sections.size(), 1);
+    EXPECT_EQ(sections[0].health, ServiceHealth::Up);
+    EXPECT_EQ(sections[0].count, 2);
+
+    server.releaseHeld();
+    ASSERT_TRUE(loaded(screen));
+    const auto finalBars = charts->responseBars();
+    ASSERT_EQ(finalBars.size(), 17);
+    EXPECT_EQ(finalBars[0].key, u"gateway"_qs);
+    EXPECT_EQ(finalBars[0].color, QColor::fromRgba(0xFFFF5370));
+    EXPECT_EQ(finalBars[2].color, QColor::fromRgba(0xFF00E5FF));
+    sections = charts->pieSections();
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(sections[0].count, 16);
+    EXPECT_EQ(sections[1].health, ServiceHealth::Down);
+    EXPECT_EQ(sections[1].count, 1);
+}
+
 TEST_F(StatusBoardTest, TheChartsStandSideBySideOnlyWhenWide) {
     MicroserviceStatusScreen* screen = open();
     ASSERT_TRUE(loaded(screen));

@@ -1,4 +1,4 @@
-// What a service tile makes of a status's figures.
+// What a service tile makes of a status's figures, and the charts of them.
 
 #include "widgets/admin/service_figures.h"
 
@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QImage>
+#include <QPixmap>
 #include <map>
 
 #include "support/gtest_printers.h"
@@ -184,5 +186,127 @@ TEST_P(ServiceChartKeys, LabelEveryBarInsideTheChart) {
 INSTANTIATE_TEST_SUITE_P(Widths, ServiceChartKeys,
                          ::testing::Values(700, ServiceChartsPanel::kSideBySideWidth + 380),
                          [](const auto& row) { return "width" + std::to_string(row.param); });
+
+}  // namespace
+
+namespace {
+
+struct Answer {
+    const char* key;
+    ServiceHealth health;
+    int64_t milliseconds;
+};
+
+// The statuses answered so far, in table order, the later answer of a key
+// in place of its earlier one.
+std::vector<MicroserviceStatus> answeredSoFar(const std::vector<Answer>& answers) {
+    std::vector<MicroserviceStatus> shown;
+    for (const QString& key : kBoardKeys) {
+        for (auto it = answers.rbegin(); it != answers.rend(); ++it) {
+            if (key == QString::fromLatin1(it->key)) {
+                MicroserviceStatus status;
+                status.key = key;
+                status.health = it->health;
+                status.responseTimeMs = it->milliseconds;
+                shown.push_back(status);
+                break;
+            }
+        }
+    }
+    return shown;
+}
+
+// The charts shown, as drawn.
+QList<QImage> chartsPictures(ServiceChartsPanel& panel) {
+    QCoreApplication::processEvents();
+    QList<QImage> pictures;
+    for (QChartView* view : panel.findChildren<QChartView*>()) {
+        if (view->isVisible()) {
+            pictures.append(view->viewport()->grab().toImage());
+        }
+    }
+    return pictures;
+}
+
+void showWide(ServiceChartsPanel& panel) {
+    panel.resize(ServiceChartsPanel::kSideBySideWidth + 100, 600);
+    panel.show();
+    QCoreApplication::processEvents();
+}
+
+struct AnswerRun {
+    const char* name;
+    // Each step's answers; an empty step is a reload, which clears the board.
+    std::vector<std::vector<Answer>> steps;
+};
+
+void PrintTo(const AnswerRun& run, std::ostream* out) {
+    *out << run.name;
+}
+
+class ServiceChartsAnswers : public ::testing::TestWithParam<AnswerRun> {};
+
+// The charts follow the answers as they come, one at a time, and end where
+// a board given only the last load's answers at once starts.
+TEST_P(ServiceChartsAnswers, EndAsTheLastLoadsAnswersDrawnAtOnce) {
+    ServiceChartsPanel stepped;
+    showWide(stepped);
+    std::vector<Answer> load;
+    for (const std::vector<Answer>& step : GetParam().steps) {
+        if (step.empty()) {
+            load.clear();
+        }
+        for (const Answer& answer : step) {
+            load.push_back(answer);
+            stepped.setStatuses(answeredSoFar(load));
+            QCoreApplication::processEvents();
+        }
+        if (step.empty()) {
+            stepped.setStatuses({});
+            QCoreApplication::processEvents();
+        }
+    }
+    ServiceChartsPanel whole;
+    showWide(whole);
+    whole.setStatuses(answeredSoFar(load));
+    const auto steppedBars = stepped.responseBars();
+    const auto wholeBars = whole.responseBars();
+    ASSERT_EQ(steppedBars.size(), wholeBars.size());
+    for (qsizetype i = 0; i < wholeBars.size(); ++i) {
+        EXPECT_EQ(steppedBars[i].key, wholeBars[i].key);
+        EXPECT_EQ(steppedBars[i].milliseconds, wholeBars[i].milliseconds);
+        EXPECT_EQ(steppedBars[i].color, wholeBars[i].color);
+    }
+    EXPECT_EQ(stepped.responseAxisMax(), whole.responseAxisMax());
+    EXPECT_EQ(stepped.showsPie(), whole.showsPie());
+    EXPECT_EQ(stepped.showsResponseTimes(), whole.showsResponseTimes());
+    EXPECT_TRUE(chartsPictures(stepped) == chartsPictures(whole));
+}
+
+constexpr auto kUp = ServiceHealth::Up;
+constexpr auto kDown = ServiceHealth::Down;
+constexpr auto kUnknown = ServiceHealth::Unknown;
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ServiceChartsAnswers,
+    ::testing::Values(
+        AnswerRun{"outOfTableOrder",
+                  {{{"core", kUp, 80},
+                    {"gateway", kUp, 120},
+                    {"legacy-sync", kDown, 300},
+                    {"eureka", kUnknown, 40},
+                    {"cms-client", kUp, 95}}}},
+        AnswerRun{"aLaterAnswerOfAKeyReplacesItsBar",
+                  {{{"gateway", kUp, 900}, {"core", kUp, 60}, {"gateway", kDown, 30}}}},
+        AnswerRun{"aReloadLeavesNothingOfTheOldLoad",
+                  {{{"gateway", kUp, 900}, {"core", kDown, 60}, {"web-crawler", kUnknown, 10}},
+                   {},
+                   {{"eureka", kUp, 70}, {"core", kUp, 20}}}},
+        AnswerRun{"aReloadWithAnotherSetOfServices",
+                  {{{"gateway", kUp, 50}, {"eureka", kUp, 60}},
+                   {},
+                   {{"ai", kDown, 400}, {"audit", kUp, 20}, {"gateway", kUnknown, 5}}}},
+        AnswerRun{"aReloadWithNoAnswerYet", {{{"gateway", kUp, 50}}, {}}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
