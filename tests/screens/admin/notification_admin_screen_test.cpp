@@ -40,7 +40,12 @@ protected:
 
     NotificationAdminScreen* open() {
         NotificationAdminScreen* screen = show(new NotificationAdminScreen);
-        waitUntil([this] { return requestsTo("GET", "/notifications/status") == 1; });
+        // Both opening loads are logged before a test's own requests, which
+        // the tests then find as the last one.
+        waitUntil([this] {
+            return requestsTo("GET", "/notifications/status") == 1 &&
+                   requestsTo("GET", "/notifications/senders") == 1;
+        });
         return screen;
     }
 
