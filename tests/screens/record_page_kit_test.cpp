@@ -3,9 +3,6 @@
 
 #include "widgets/records/record_crud_page.h"
 
-#include <QHash>
-
-#include "config/app_text_styles.h"
 #include "config/app_theme.h"
 #include "config/app_theme_installer.h"
 #include "controllers/admin/corporation_controller.h"
@@ -33,40 +30,6 @@ protected:
     void buildForm(RecordFormBuilder&) override {}
     void fillForm(const Corporation&) override {}
     void applyForm(Corporation&) override {}
-};
-
-// Cards with a height of their own: a line of text.
-class KitSizedListPage : public KitListPage {
-public:
-    using KitListPage::KitListPage;
-
-protected:
-    QWidget* buildCard(const Corporation& corporation) override {
-        auto* card = new QWidget;
-        card->setObjectName(QStringLiteral("kitSizedCard_") + corporation.id.value_or(QString()));
-        auto* column = new QVBoxLayout(card);
-        column->setContentsMargins(12, 10, 12, 10);
-        column->addWidget(new ElidedLabel(corporation.name.value_or(QString()),
-                                          AppTextStyles::bodyMd(), 1));
-        return card;
-    }
-};
-
-// Counts the resizes each sized card gets.
-class CardResizes : public QObject {
-public:
-    CardResizes() { qApp->installEventFilter(this); }
-    ~CardResizes() override { qApp->removeEventFilter(this); }
-    QHash<QString, int> counts;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize &&
-            watched->objectName().startsWith(u"kitSizedCard_")) {
-            ++counts[watched->objectName()];
-        }
-        return false;
-    }
 };
 
 class RecordPageKitTest : public RecordPageTest {
@@ -122,42 +85,6 @@ TEST_F(RecordPageKitTest, ALongListEndsWholeAndInOrderAfterItsSlices) {
         EXPECT_EQ(expected.size(), int(rows.size()));
         EXPECT_EQ(shownCards, expected) << (again ? "after Yenile" : "first load");
         EXPECT_EQ(find(QStringLiteral("emptyState")), nullptr);
-    }
-}
-
-// A slice joining a long shown list leaves the rows already there as they
-// are: laid out at the list's old height first, every row would be squeezed
-// and laid out again, a cost that grows with the list.
-TEST_F(RecordPageKitTest, RowsAlreadyShownKeepTheirSizeWhileLaterSlicesCome) {
-    constexpr int kSlices = 6;
-    std::vector<Json> rows;
-    for (int i = 0; i < kSlices * RecordPage::kRowsPerTurn; ++i) {
-        rows.push_back(Json{{"id", u"c%1"_qs.arg(i, 2, 10, QChar(u'0')).toStdString()},
-                            {"name", "Şirket " + std::to_string(i)},
-                            {"passive", false}});
-    }
-    server.seed("/corporation", rows);
-    CardResizes resizes;
-    show(new KitSizedListPage(controller));
-    ASSERT_TRUE(waitForBackgroundWork());
-    QCoreApplication::sendPostedEvents();
-    QApplication::processEvents();
-    auto* list = find(QStringLiteral("recordListRows"));
-    ASSERT_NE(list, nullptr);
-    const auto card = [list](int i) {
-        return list->findChild<QWidget*>(u"kitSizedCard_c%1"_qs.arg(i, 2, 10, QChar(u'0')),
-                                         Qt::FindDirectChildrenOnly);
-    };
-    QWidget* last = card(int(rows.size()) - 1);
-    ASSERT_NE(last, nullptr);
-    const int lastSliceResizes = resizes.counts.value(last->objectName());
-    for (int i = 0; i < RecordPage::kRowsPerTurn; ++i) {
-        QWidget* first = card(i);
-        ASSERT_NE(first, nullptr);
-        const QString name = first->objectName();
-        EXPECT_LE(resizes.counts.value(name), lastSliceResizes) << qPrintable(name);
-        EXPECT_GT(first->height(), 20) << qPrintable(name);
-        EXPECT_EQ(first->height(), last->height()) << qPrintable(name);
     }
 }
 

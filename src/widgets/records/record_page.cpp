@@ -317,9 +317,6 @@ QWidget* RecordPage::buildListFace() {
     auto* cardRows = new QVBoxLayout(cards);
     cardRows->setContentsMargins(0, 0, 0, 0);
     cardRows->setSpacing(0);
-    // The rows' widget grows to hold a new slice before its rows are laid out:
-    // at its old height every row would be squeezed, then laid out again.
-    cardRows->setSizeConstraint(QLayout::SetMinimumSize);
     rows->addWidget(cards);
     m_listRows = cards;
     fillListRows();
