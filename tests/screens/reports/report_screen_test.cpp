@@ -413,12 +413,14 @@ TEST_F(ReportScreenTest, ARefreshKeepsTheCardsOnlyWhileTheyShowWhatItBrings) {
 // tabbed to, and show there.
 TEST_F(ReportScreenTest, EnteringAFolderKeepsTheFocusInTheBrowser) {
     ReportScreen* screen = open();
+    // Every opening load answered first: a later one may replace the face.
+    ASSERT_TRUE(waitForBackgroundWork());
     ReportFolderBrowser* browser = screen->browser();
     window.activateWindow();
-    QScrollArea* face = browser->findChild<QScrollArea*>();
+    QPointer<QScrollArea> face = browser->findChild<QScrollArea*>();
     ASSERT_NE(face, nullptr);
     face->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(waitUntil([&] { return face->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return face && face->hasFocus(); }));
     enterSales(screen);
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
