@@ -40,11 +40,11 @@ protected:
 
     NotificationAdminScreen* open() {
         NotificationAdminScreen* screen = show(new NotificationAdminScreen);
-        // Both opening loads are logged before a test's own requests, which
-        // the tests then find as the last one.
-        waitUntil([this] {
+        // The opening loads (the senders for an administrator only) are
+        // logged before a test's own requests, which it then finds as the last.
+        waitUntil([this, screen] {
             return requestsTo("GET", "/notifications/status") == 1 &&
-                   requestsTo("GET", "/notifications/senders") == 1;
+                   (!screen->isAdmin() || requestsTo("GET", "/notifications/senders") == 1);
         });
         return screen;
     }
