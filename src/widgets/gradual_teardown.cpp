@@ -1,5 +1,6 @@
 #include "widgets/gradual_teardown.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <utility>
@@ -10,8 +11,32 @@ GradualTeardown::GradualTeardown(QWidget* screen, Retire retire)
     : QObject(screen), m_screen(screen), m_retire(std::move(retire)),
       m_turns(new StagedBuild(this)) {}
 
+namespace {
+
+// Far enough past the parent's left edge for any shadow reach.
+constexpr int kAway = 1 << 20;
+
+void putAway(QWidget* screen) {
+    if (screen->isWindow()) {
+        screen->hide();
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && screen->isAncestorOf(focus)) {
+        focus->clearFocus();
+    }
+    screen->move(-kAway - screen->width(), screen->y());
+    QObject::connect(qApp, &QApplication::focusChanged, screen, [screen](QWidget*, QWidget* now) {
+        if (now && screen->isVisible() && screen->isAncestorOf(now)) {
+            screen->hide();
+        }
+    });
+}
+
+}  // namespace
+
 void GradualTeardown::dispose(QWidget* screen) {
-    screen->hide();
+    putAway(screen);
     auto* teardown =
         screen->findChild<GradualTeardown*>(QString(), Qt::FindDirectChildrenOnly);
     if (!teardown || teardown->m_started) {

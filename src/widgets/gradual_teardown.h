@@ -15,7 +15,14 @@ class StagedBuild;
 // one of these as its own child; any other screen is deleted on the next
 // turn, whole.
 //
-// `retire` is called once, right after the screen is hidden for good. It
+// A left screen is not hidden: hiding walks every shown widget inside it
+// (events, accessibility, the repaint manager's lists), a quarter of the
+// switching turn for a large screen. It goes past its parent's edge instead,
+// where nothing of it is painted or takes the pointer; the keyboard focus
+// leaves it, and should anything give the focus to a widget inside it, it is
+// hidden then and Qt moves the focus on.
+//
+// `retire` is called once, right after the screen is out of view for good. It
 // stops the screen's work for good (no load it still waits for may change a
 // widget, no build step, timer or reaction to a change may run) and hands
 // over widgets inside the screen that the screen will never reach again, in
@@ -32,8 +39,8 @@ public:
 
     GradualTeardown(QWidget* screen, Retire retire);
 
-    // Hides `screen` and deletes it: in pieces over several turns where it
-    // consents, else on the next turn.
+    // Puts `screen` out of view and deletes it: in pieces over several turns
+    // where it consents, else on the next turn.
     static void dispose(QWidget* screen);
 
 Q_SIGNALS:

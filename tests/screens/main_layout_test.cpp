@@ -20,6 +20,7 @@
 #include "screens/core/side_menu.h"
 #include "screens/placeholder_screen.h"
 #include "services/core/notification_ws_service.h"
+#include "support/in_view.h"
 #include "support/run_coroutine.h"
 #include "widgets/animations/glitch_text.h"
 #include "widgets/animations/screen_switcher.h"
@@ -352,10 +353,10 @@ TEST_F(ScreenLeaving, ABusinessSwitchWhileALeftScreenGoesShowsOnlyTheNewHome) {
         Qt::QueuedConnection);
     layout->openScreen(ScreenKeys::kMainPanel);
     ASSERT_TRUE(left);
-    EXPECT_FALSE(left->isVisible());
+    EXPECT_FALSE(inView(left));
     bool seen = false;
     ASSERT_TRUE(waitUntil([&] {
-        seen = seen || (left && left->isVisible());
+        seen = seen || (left && inView(left));
         return left.isNull();
     }));
     EXPECT_TRUE(switchedMidway);

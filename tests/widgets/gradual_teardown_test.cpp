@@ -6,14 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <vector>
 
+#include "support/in_view.h"
 #include "support/run_coroutine.h"
 #include "widgets/staged_build.h"
 
@@ -65,13 +67,13 @@ protected:
     std::vector<int> gone;  // row indexes, -1 for the screen
 };
 
-TEST_F(GradualTeardownTest, ALargeScreenIsHiddenAndRetiredFirstThenGoesInBoundedTurnsScreenLast) {
+TEST_F(GradualTeardownTest, ALargeScreenIsOutOfViewAndRetiredFirstThenGoesInBoundedTurnsScreenLast) {
     RowScreen s(&window, 200);
     int retired = 0;
-    bool hiddenWhenRetired = false;
+    bool awayWhenRetired = false;
     auto* teardown = new GradualTeardown(s.screen, [&] {
         ++retired;
-        hiddenWhenRetired = !s.screen->isVisible();
+        awayWhenRetired = !inView(s.screen);
         return s.rows;
     });
     std::vector<int> turns;
@@ -80,9 +82,11 @@ TEST_F(GradualTeardownTest, ALargeScreenIsHiddenAndRetiredFirstThenGoesInBounded
     watchOrder(s);
 
     GradualTeardown::dispose(s.screen);
-    EXPECT_FALSE(s.screen->isVisible());
+    EXPECT_FALSE(inView(s.screen));
+    EXPECT_FALSE(inView(s.rows.constFirst()));
+    EXPECT_EQ(window.childAt(10, 10), nullptr) << "no part of it takes the pointer";
     EXPECT_EQ(retired, 1);
-    EXPECT_TRUE(hiddenWhenRetired);
+    EXPECT_TRUE(awayWhenRetired);
     EXPECT_TRUE(gone.empty()) << "nothing goes inside the call that leaves the screen";
     EXPECT_EQ(StagedBuild::runningCount(), 1) << "counted while under way";
 
@@ -123,16 +127,41 @@ TEST_F(GradualTeardownTest, OnlyWidgetsStrictlyInsideTheScreenAreTakenEachOnce) 
     EXPECT_EQ(gone[1], 0);  // the rows handed over, then row 2 with the screen
 }
 
-TEST_F(GradualTeardownTest, AScreenWithoutConsentIsHiddenAndGoesWholeOnTheNextTurn) {
+TEST_F(GradualTeardownTest, AScreenWithoutConsentIsOutOfViewAndGoesWholeOnTheNextTurn) {
     RowScreen s(&window, 5);
     watchOrder(s);
     GradualTeardown::dispose(s.screen);
-    EXPECT_FALSE(s.screen->isVisible());
+    EXPECT_FALSE(inView(s.screen));
     EXPECT_TRUE(s.screen) << "not inside the call";
     EXPECT_EQ(StagedBuild::runningCount(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(s.screen.isNull());
     EXPECT_EQ(gone.size(), 6u);
+}
+
+TEST_F(GradualTeardownTest, TheFocusLeavesTheScreenAndCannotComeBackWhileItGoes) {
+    QApplication::setActiveWindow(&window);
+    auto* outside = new QLineEdit(&window);
+    outside->show();
+    RowScreen s(&window, 3);
+    auto* field = new QLineEdit(s.rows[1]);
+    field->show();
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    new GradualTeardown(s.screen, [&] { return s.rows; });
+
+    GradualTeardown::dispose(s.screen);
+    EXPECT_NE(QApplication::focusWidget(), field) << "typing reaches no field of a left screen";
+    EXPECT_TRUE(s.screen->isVisible()) << "not hidden while nothing asks for it";
+
+    // A late reaction inside the screen, or the tab key walking the focus
+    // chain, gives the focus to one of its fields: the screen is hidden and
+    // the focus moves on, out of it.
+    field->setFocus();
+    EXPECT_FALSE(s.screen->isVisible());
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == nullptr || !s.screen->isAncestorOf(focus));
+    ASSERT_TRUE(waitGone(s.screen));
 }
 
 TEST_F(GradualTeardownTest, TheParentGoingMidwayTakesTheRestAndEndsTheTurns) {

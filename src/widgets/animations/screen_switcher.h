@@ -10,7 +10,7 @@
 
 // Swaps whole screens: a screen shown under a new key fades in over 340 ms
 // while growing from 0.985, above the previous one, which fades out over
-// 200 ms (from a snapshot; the old screen itself is hidden at once and deleted
+// 200 ms (from a snapshot; the old screen itself is put out of view at once and deleted
 // after, see GradualTeardown). The same key replaces the screen without a
 // transition; so does the first screen.
 class ScreenSwitcher : public QWidget {

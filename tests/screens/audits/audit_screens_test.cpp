@@ -21,6 +21,7 @@
 #include "screens/audits/audit_check_history_screen.h"
 #include "screens/audits/audit_check_in_screen.h"
 #include "screens/audits/audit_screen.h"
+#include "support/in_view.h"
 #include "support/background_work.h"
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
@@ -650,7 +651,7 @@ TEST_F(AuditScreenLeaving, LeftWhileItsRowsComeItHidesAddsNoRowAndGoesOverSevera
 
     leave();
     ASSERT_TRUE(screen);
-    EXPECT_FALSE(screen->isVisible());
+    EXPECT_FALSE(inView(screen));
     ASSERT_TRUE(checkIn());
     EXPECT_TRUE(checkIn()->isRetired());
     EXPECT_EQ(turns, 0) << "nothing of it goes in the turn that leaves it";
@@ -660,7 +661,7 @@ TEST_F(AuditScreenLeaving, LeftWhileItsRowsComeItHidesAddsNoRowAndGoesOverSevera
     ASSERT_TRUE(waitUntil([&] {
         const qsizetype now = rows();
         grew = grew || now > last;
-        shown = shown || (screen && screen->isVisible());
+        shown = shown || (screen && inView(screen));
         last = now;
         return screen.isNull();
     }));

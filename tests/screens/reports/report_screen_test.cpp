@@ -26,6 +26,7 @@
 #include "services/reports/report_execution_log_service.h"
 #include "services/reports/report_folder_service.h"
 #include "services/reports/report_schedule_service.h"
+#include "support/in_view.h"
 #include "support/background_work.h"
 #include "support/gtest_printers.h"
 #include "support/offline_fixture.h"
@@ -341,7 +342,7 @@ TEST_F(ReportScreenTest, LeftItHidesBuildsNoMoreAndItsCardsGoOverSeveralTurns) {
 
     switcher->setScreen(new QWidget, u"home"_qs);
     ASSERT_TRUE(screen);
-    EXPECT_FALSE(screen->isVisible());
+    EXPECT_FALSE(inView(screen));
     EXPECT_EQ(turns, 0) << "nothing of it goes in the turn that leaves it";
     // Lists that would build their cards again on a shown screen.
     std::vector<ReportFolder> more = folders.folders.items();
