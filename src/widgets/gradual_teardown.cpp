@@ -11,10 +11,13 @@ GradualTeardown::GradualTeardown(QWidget* screen, Retire retire)
     : QObject(screen), m_screen(screen), m_retire(std::move(retire)),
       m_turns(new StagedBuild(this)) {}
 
-namespace {
+QRect GradualTeardown::outOfView(const QWidget* widget) {
+    // Far enough past the edge for any shadow's reach.
+    constexpr int kAway = 1 << 20;
+    return QRect(QPoint(-kAway - widget->width(), widget->y()), widget->size());
+}
 
-// Far enough past the parent's left edge for any shadow reach.
-constexpr int kAway = 1 << 20;
+namespace {
 
 void putAway(QWidget* screen) {
     if (screen->isWindow()) {
@@ -25,7 +28,7 @@ void putAway(QWidget* screen) {
     if (focus && screen->isAncestorOf(focus)) {
         focus->clearFocus();
     }
-    screen->move(-kAway - screen->width(), screen->y());
+    screen->move(GradualTeardown::outOfView(screen).topLeft());
     QObject::connect(qApp, &QApplication::focusChanged, screen, [screen](QWidget*, QWidget* now) {
         if (now && screen->isVisible() && screen->isAncestorOf(now)) {
             screen->hide();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 
@@ -42,6 +43,9 @@ public:
     // Puts `screen` out of view and deletes it: in pieces over several turns
     // where it consents, else on the next turn.
     static void dispose(QWidget* screen);
+    // Where `widget` of its size lies wholly past its parent's left edge,
+    // shadows included.
+    static QRect outOfView(const QWidget* widget);
 
 Q_SIGNALS:
     // A turn deleted `widgets` widgets.

@@ -3,12 +3,36 @@
 #include "widgets/animations/screen_switcher.h"
 #include "design_test_fixture.h"
 #include "manual_animation_driver.h"
-#include "widgets/animations/depth_effect.h"
+#include "support/in_view.h"
 
+#include <QImage>
 #include <QPointer>
+
+namespace {
+
+void setFill(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+QWidget* filled(const QColor& color) {
+    auto* widget = new QWidget;
+    widget->setAutoFillBackground(true);
+    setFill(widget, color);
+    return widget;
+}
+
+}  // namespace
 
 class ScreenSwitcherTest : public DesignTest {
 protected:
+    // What the switcher shows at its centre, pictures of screens included.
+    QColor shownAtCentre() {
+        const QImage image = switcher.grab().toImage();
+        return image.pixelColor(image.rect().center());
+    }
+
     void SetUp() override {
         DesignTest::SetUp();
         switcher.setGeometry(400, 400, 320, 200);
@@ -29,25 +53,36 @@ TEST_F(ScreenSwitcherTest, TheFirstScreenAppearsWithoutTransition) {
 }
 
 TEST_F(ScreenSwitcherTest, ANewKeyCrossFadesAndDropsTheOldScreen) {
-    QPointer<QWidget> old = new QWidget;
+    QPointer<QWidget> old = filled(Qt::red);
     switcher.setScreen(old, QStringLiteral("MainPanel"));
-    auto* users = new QWidget;
+    auto* users = filled(Qt::blue);
     switcher.setScreen(users, QStringLiteral("UserCrudPage"));
     EXPECT_EQ(switcher.outgoingCount(), 1);
     EXPECT_TRUE(switcher.isSwitching());
-    EXPECT_DOUBLE_EQ(DepthEffect::find(users)->frame().opacity, 0.0);
+    EXPECT_EQ(shownAtCentre(), QColor(Qt::red)) << "the old screen's picture, nothing of the new";
+    EXPECT_FALSE(inView(users)) << "drawn from a picture of it while it comes in";
 
     clock.advanceBy(100);
     EXPECT_TRUE(old.isNull());  // only its snapshot fades out
-    const MotionFrame midway = DepthEffect::find(users)->frame();
-    EXPECT_GT(midway.opacity, 0.5);
-    EXPECT_NEAR(midway.scale, ScreenSwitcher::scaleFor(midway.opacity), 1e-9);
+    QColor shown = shownAtCentre();
+    EXPECT_GT(shown.blue(), 128) << "mostly the new screen";
+    EXPECT_GT(shown.blue(), shown.red());
+    // Each frame takes a fresh picture: what changes inside shows at once.
+    setFill(users, Qt::green);
+    shown = shownAtCentre();
+    EXPECT_GT(shown.green(), 128);
+    EXPECT_LT(shown.blue(), 64);
+    switcher.resize(360, 220);
+    EXPECT_FALSE(inView(users)) << "still drawn from its picture after a resize";
 
     clock.advanceBy(120);
     EXPECT_EQ(switcher.outgoingCount(), 0);  // 200 ms out
     clock.advanceBy(140);
     EXPECT_FALSE(switcher.isSwitching());  // 340 ms in
+    EXPECT_EQ(users->geometry(), switcher.rect());
+    EXPECT_TRUE(inView(users));
     EXPECT_EQ(users->graphicsEffect(), nullptr);
+    EXPECT_EQ(shownAtCentre(), QColor(Qt::green));
 }
 
 TEST_F(ScreenSwitcherTest, TheSameKeyReplacesTheScreenAtOnce) {

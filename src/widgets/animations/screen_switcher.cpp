@@ -1,18 +1,13 @@
 #include "widgets/animations/screen_switcher.h"
 
 #include "config/app_curves.h"
-#include "widgets/animations/depth_effect.h"
 #include "widgets/gradual_teardown.h"
 
 #include <QPainter>
 
-namespace {
-constexpr auto kSwitchChannel = DepthEffect::Channel::Switch;
-}
-
 ScreenSwitcher::ScreenSwitcher(QWidget* parent) : QWidget(parent), m_in(kInMs) {
     m_in.setValue(1.0);
-    connect(&m_in, &AnimationController::valueChanged, this, &ScreenSwitcher::applyIncoming);
+    connect(&m_in, &AnimationController::valueChanged, this, [this] { update(); });
     connect(&m_in, &AnimationController::completed, this, &ScreenSwitcher::finishIncoming);
 }
 
@@ -39,6 +34,9 @@ void ScreenSwitcher::setScreen(QWidget* screen, const QString& key) {
     if (screen) {
         screen->setParent(this);
         screen->setGeometry(rect());
+        if (animate) {
+            screen->setGeometry(GradualTeardown::outOfView(screen));
+        }
         screen->show();
         screen->raise();
     }
@@ -51,8 +49,8 @@ void ScreenSwitcher::setScreen(QWidget* screen, const QString& key) {
         return;
     }
     m_in.setValue(0.0);
-    applyIncoming();
     m_in.forward();
+    update();
 }
 
 void ScreenSwitcher::retire(QWidget* screen, bool animate) {
@@ -73,45 +71,48 @@ void ScreenSwitcher::retire(QWidget* screen, bool animate) {
     update();
 }
 
-void ScreenSwitcher::applyIncoming() {
-    if (!m_current || m_in.value() >= 1.0) {
-        return;
-    }
-    const qreal opacity = incomingOpacity(m_in.value());
-    DepthEffect::of(m_current)->setFrame(kSwitchChannel,
-                                         MotionFrame{scaleFor(opacity), QPointF(), opacity});
-}
-
 void ScreenSwitcher::finishIncoming() {
-    if (DepthEffect* effect = DepthEffect::find(m_current)) {
-        effect->setFrame(kSwitchChannel, MotionFrame{});
-        DepthEffect::releaseIfIdle(m_current);
+    if (m_current) {
+        m_current->setGeometry(rect());
     }
+    update();
 }
 
 void ScreenSwitcher::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_current) {
         m_current->setGeometry(rect());
+        if (incomingAway()) {
+            m_current->setGeometry(GradualTeardown::outOfView(m_current));
+        }
     }
 }
 
 void ScreenSwitcher::paintEvent(QPaintEvent*) {
-    if (m_outgoing.empty()) {
+    const bool incoming = incomingAway();
+    if (m_outgoing.empty() && !incoming) {
         return;
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPointF c = QRectF(rect()).center();
-    for (const Outgoing& out : m_outgoing) {
-        const qreal opacity = outgoingOpacity(out.controller->value());
+    const auto drawScaled = [&painter, c](const QPixmap& picture, qreal opacity) {
         const qreal s = scaleFor(opacity);
         painter.save();
         painter.setOpacity(opacity);
         painter.translate(c);
         painter.scale(s, s);
         painter.translate(-c);
-        painter.drawPixmap(QPointF(0, 0), out.snapshot);
+        painter.drawPixmap(QPointF(0, 0), picture);
         painter.restore();
+    };
+    for (const Outgoing& out : m_outgoing) {
+        drawScaled(out.snapshot, outgoingOpacity(out.controller->value()));
+    }
+    if (incoming) {
+        const qreal opacity = incomingOpacity(m_in.value());
+        if (opacity > 0) {
+            drawScaled(m_current->grab(), opacity);
+        }
     }
 }

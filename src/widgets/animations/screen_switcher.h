@@ -10,9 +10,15 @@
 
 // Swaps whole screens: a screen shown under a new key fades in over 340 ms
 // while growing from 0.985, above the previous one, which fades out over
-// 200 ms (from a snapshot; the old screen itself is put out of view at once and deleted
-// after, see GradualTeardown). The same key replaces the screen without a
-// transition; so does the first screen.
+// 200 ms (from a snapshot; the old screen itself is put out of view at once
+// and deleted after, see GradualTeardown). The same key replaces the screen
+// without a transition; so does the first screen.
+//
+// While it fades in, the new screen lies out of view too and each frame
+// paints a fresh picture of it: a picture taken through an effect on the
+// screen would make every card with shadows inside take a picture of its
+// own, and each picture walks every widget of the window (the old screen's
+// included while it goes).
 class ScreenSwitcher : public QWidget {
     Q_OBJECT
 
@@ -47,8 +53,8 @@ private:
     };
 
     void retire(QWidget* screen, bool animate);
-    void applyIncoming();
     void finishIncoming();
+    bool incomingAway() const { return m_current && m_in.value() < 1.0; }
 
     QPointer<QWidget> m_current;
     QString m_key;
