@@ -306,12 +306,13 @@ void AuditCheckInScreen::rebuild() {
         // rows of the turn, and rows joining a shown card come as one batch.
         QWidget* newCard = nullptr;
         std::optional<ColumnBatch> batch;
-        const auto placeNewCard = [this, &newCard] {
+        QWidget* host = m_list->parentWidget();
+        // Judged once, by the rows placed on the turns before this one.
+        const bool outOfView = host->isVisible() && listEndsBelowView();
+        const auto placeNewCard = [this, &newCard, host, outOfView] {
             if (!newCard) {
                 return;
             }
-            QWidget* host = m_list->parentWidget();
-            const bool outOfView = host->isVisible() && listEndsBelowView();
             // Made below the list's end, out of view until the list places it.
             newCard->setGeometry(0, host->height(), host->width(), newCard->height());
             m_list->insertWidget(m_list->count() - 1, newCard);
