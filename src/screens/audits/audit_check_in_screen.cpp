@@ -39,6 +39,8 @@
 #include "widgets/audits/audit_rebuild_timer.h"
 #include "widgets/audits/audit_status.h"
 #include "widgets/elided_label.h"
+#include "widgets/animations/reveal_boundary.h"
+#include "widgets/kept_height_column.h"
 #include "widgets/suitable_width_column.h"
 #include "widgets/text_controller.h"
 #include "widgets/theme_events.h"
@@ -104,7 +106,7 @@ AuditCheckInScreen::AuditCheckInScreen(AuditRegisterRefresh onRegisterRefresh, Q
     , m_entries(Registry::global().find<AuditCheckEntryController>())
     , m_employees(Registry::global().find<EmployeeController>())
     , m_filter(new QComboBox)
-    , m_list(new QVBoxLayout)
+    , m_list(new KeptHeightColumn)
     , m_rowBuild(new StagedBuild(this)) {
     setObjectName(QStringLiteral("auditCheckInScreen"));
     m_rebuildTimer = makeAuditRebuildTimer(this, [this] { rebuild(); });
@@ -131,6 +133,7 @@ AuditCheckInScreen::AuditCheckInScreen(AuditRegisterRefresh onRegisterRefresh, Q
     m_list->setContentsMargins(0, 0, 0, 16);
     m_list->setSpacing(8);
     QScrollArea* scroll = makeTransparentScroll(centredColumn(listHost));
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("auditCheckInList"));
     auto* pull = PullToRefresh::attach(scroll, [this] { return m_items.isDueLoading(); });
     connect(pull, &PullToRefresh::refreshRequested, this, [this] { reload(); });
@@ -303,11 +306,26 @@ void AuditCheckInScreen::rebuild() {
         // rows of the turn, and rows joining a shown card come as one batch.
         QWidget* newCard = nullptr;
         std::optional<ColumnBatch> batch;
-        const auto placeNewCard = [this, &newCard] {
-            if (newCard) {
-                m_list->insertWidget(m_list->count() - 1, newCard);
-                newCard = nullptr;
+        QWidget* host = m_list->parentWidget();
+        // Judged once, by the rows placed on the turns before this one.
+        const bool outOfView = host->isVisible() && listEndsBelowView();
+        const auto placeNewCard = [this, &newCard, host, outOfView] {
+            if (!newCard) {
+                return;
             }
+            // Made below the list's end, out of view until the list places it.
+            newCard->setGeometry(0, host->height(), host->width(), newCard->height());
+            m_list->insertWidget(m_list->count() - 1, newCard);
+            if (outOfView) {
+                // Qt repaints the parent whole where an effect's reach
+                // changes, as at a card's rise's start and end: the cards in
+                // view, each drawn through its picture, for every card added
+                // far below them. One that lands out of view comes still.
+                RevealBoundary::mark(host);
+                newCard->show();
+                RevealBoundary::mark(host, false);
+            }
+            newCard = nullptr;
         };
         for (int i = begin; i < end; ++i) {
             const auto [g, r] = (*places)[size_t(i)];
@@ -316,7 +334,9 @@ void AuditCheckInScreen::rebuild() {
                 batch.reset();
                 placeNewCard();
                 auto* content = new QWidget;
-                auto* rows = new QVBoxLayout(content);
+                // The list asks every group its height at a few widths per
+                // slice: the groups built before answer from memory.
+                auto* rows = new KeptHeightColumn(content);
                 rows->setContentsMargins(0, 0, 0, 0);
                 rows->setSpacing(8);
                 auto* name = new ElidedLabel(group.name, AppTextStyles::cardTitle(), 1);
@@ -355,7 +375,7 @@ QWidget* AuditCheckInScreen::buildRow(const AuditCheckItemDue& row) {
     frame->setProperty("itemId", itemId);
     frame->setProperty("due", row.isDue());
     auditStyleCheckInRow(frame);
-    auto* column = new QVBoxLayout(frame);
+    auto* column = new KeptHeightColumn(frame);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
@@ -403,6 +423,17 @@ QWidget* AuditCheckInScreen::buildRow(const AuditCheckItemDue& row) {
     m_saveButtons.insert(itemId, save);
     column->addWidget(save, 0, Qt::AlignRight);
     return frame;
+}
+
+bool AuditCheckInScreen::listEndsBelowView() const {
+    const int count = m_list->count();
+    QWidget* last = count >= 2 ? m_list->itemAt(count - 2)->widget() : nullptr;
+    if (!last) {
+        return false;
+    }
+    const QWidget* view = m_scroll->viewport();
+    const int seenBottom = m_list->parentWidget()->mapFrom(view, QPoint(0, view->height())).y();
+    return last->geometry().bottom() >= seenBottom;
 }
 
 void AuditCheckInScreen::changeEvent(QEvent* event) {

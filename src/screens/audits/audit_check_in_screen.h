@@ -21,6 +21,7 @@ class AuditCheckEntryController;
 class AuditCheckItemController;
 class EmployeeController;
 class QComboBox;
+class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 class StagedBuild;
@@ -66,6 +67,8 @@ protected:
 private:
     // Whether a due item names a heading the headings list does not hold.
     bool lacksHeadings() const;
+    // Whether the list's last row ends below what its view shows.
+    bool listEndsBelowView() const;
     void scheduleRebuild();
     void rebuild();
     void refreshButtons();
@@ -77,6 +80,7 @@ private:
     EmployeeController& m_employees;
     QComboBox* m_filter;
     QVBoxLayout* m_list;
+    QScrollArea* m_scroll = nullptr;
     StagedBuild* m_rowBuild;
     std::optional<QString> m_employeeId;
     QMap<QString, QString> m_chosen;

@@ -6,8 +6,8 @@ namespace {
 constexpr const char* kBoundaryProperty = "velkoraRevealBoundary";
 }
 
-void RevealBoundary::mark(QWidget* widget) {
-    widget->setProperty(kBoundaryProperty, true);
+void RevealBoundary::mark(QWidget* widget, bool marked) {
+    widget->setProperty(kBoundaryProperty, marked);
 }
 
 bool RevealBoundary::isInside(const QWidget* widget) {

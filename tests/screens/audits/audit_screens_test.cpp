@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTabBar>
 
 #include "config/app_colors.h"
@@ -40,6 +41,7 @@
 #include "config/app_icons.h"
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
+#include "widgets/animations/reveal_in.h"
 #include "widgets/animations/screen_switcher.h"
 #include "widgets/gradual_teardown.h"
 #include "widgets/staged_build.h"
@@ -462,6 +464,64 @@ TEST_F(AuditScreens, ALongListEndsWholeWithEachRowInItsGroupInOrder) {
         }
         EXPECT_EQ(shown, titles[headingOfCard[size_t(c)]]) << expected[c].toStdString();
     }
+}
+
+TEST_F(AuditScreens, ALongListPlacesEveryCardWholeAndOnlyTheCardsInViewRise) {
+    // Thirty groups of two rows: the first slices land in view, the rest far
+    // below it.
+    Json due = Json::array();
+    std::vector<Json> headingsSeed;
+    for (int g = 0; g < 30; ++g) {
+        const std::string heading = "k" + std::to_string(g);
+        headingsSeed.push_back(Json{{"id", heading}, {"passive", false}, {"businessId", "b1"},
+                                    {"name", "Başlık " + std::to_string(g)}});
+        for (int r = 0; r < 2; ++r) {
+            const std::string title = heading + "-" + std::to_string(r);
+            due.push_back(Json{{"item", {{"id", "i" + title}, {"categoryId", heading},
+                                         {"title", title}, {"detail", "Raf ve kapı kontrolü"}}},
+                               {"due", r == 0}});
+        }
+    }
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, due), -1);
+    server.seed("/audit-category", headingsSeed);
+    auto* screen = show(new AuditCheckInScreen({}));
+    const auto cards = [screen] {
+        QList<QWidget*> found = screen->findChildren<QWidget*>(u"auditCheckInGroup"_qs);
+        std::ranges::sort(found, {}, [](QWidget* w) { return w->parentWidget()->layout()->indexOf(w); });
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return StagedBuild::runningCount() == 0 && !items.isDueLoading() && cards().size() == 30;
+    }));
+    settle();
+
+    auto* view = screen->findChild<QScrollArea*>(u"auditCheckInList"_qs);
+    const QList<QWidget*> placed = cards();
+    QWidget* list = placed.front()->parentWidget();
+    const int seenBottom = list->mapFrom(view->viewport(), QPoint(0, view->viewport()->height())).y();
+    int top = placed.front()->y();
+    bool stillBefore = false;
+    for (QWidget* card : placed) {
+        // One after the other at its height for the list's width, each row at
+        // its own height within it.
+        EXPECT_EQ(card->y(), top);
+        EXPECT_EQ(card->height(), card->heightForWidth(card->width()));
+        for (QWidget* row : card->findChildren<QWidget*>(u"auditCheckInRow"_qs)) {
+            EXPECT_EQ(row->height(), row->heightForWidth(row->width()));
+        }
+        top = card->geometry().bottom() + 1 + 8;
+        // The cards wholly in view rose in; from the first one that came
+        // still, none rose.
+        const bool rose = RevealIn::of(card) != nullptr;
+        if (card->geometry().bottom() < seenBottom) {
+            EXPECT_TRUE(rose) << card->y();
+        }
+        EXPECT_FALSE(rose && stillBefore) << card->y();
+        stillBefore = stillBefore || !rose;
+    }
+    EXPECT_TRUE(stillBefore);
+    EXPECT_GT(placed.back()->y(), seenBottom);
 }
 
 TEST_F(AuditScreens, RefreshOnTodayBeforeHeadingsWereOpenedReloadsOnlyTheCheckIn) {
