@@ -24,10 +24,12 @@ namespace {
 // The smallest record page: a card per record, no fields.
 class KitListPage : public RecordCrudPage<Corporation> {
 public:
-    explicit KitListPage(CorporationController& controller)
-        : RecordCrudPage(controller, {.title = QStringLiteral("Deneme"),
-                                      .newButton = QStringLiteral("Yeni"),
-                                      .emptyMessage = QStringLiteral("Kayıt bulunamadı.")}) {}
+    explicit KitListPage(CorporationController& controller, RecordPageOptions options = {})
+        : RecordCrudPage(controller,
+                         {.title = QStringLiteral("Deneme"),
+                          .newButton = QStringLiteral("Yeni"),
+                          .emptyMessage = QStringLiteral("Kayıt bulunamadı.")},
+                         std::move(options)) {}
 
 protected:
     QWidget* buildCard(const Corporation& corporation) override {
@@ -127,14 +129,10 @@ TEST_F(RecordPageKitTest, AThemeChangeRedrawsTheFormWithWhatWasTyped) {
 
 // A page of cards 25 widgets each, with a search box, as a large record
 // screen shows them.
-class KitLeavingPage : public RecordCrudPage<Corporation> {
+class KitLeavingPage : public KitListPage {
 public:
     explicit KitLeavingPage(CorporationController& controller)
-        : RecordCrudPage(controller,
-                         {.title = QStringLiteral("Deneme"),
-                          .newButton = QStringLiteral("Yeni"),
-                          .emptyMessage = QStringLiteral("Kayıt bulunamadı.")},
-                         {.searchHint = QStringLiteral("Ada göre ara")}) {}
+        : KitListPage(controller, {.searchHint = QStringLiteral("Ada göre ara")}) {}
 
 protected:
     QWidget* buildCard(const Corporation& corporation) override {
@@ -146,9 +144,6 @@ protected:
         }
         return card;
     }
-    void buildForm(RecordFormBuilder&) override {}
-    void fillForm(const Corporation&) override {}
-    void applyForm(Corporation&) override {}
 };
 
 // The kit page in a screen switcher, as the main layout shows a screen.
