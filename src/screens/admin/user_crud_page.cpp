@@ -498,7 +498,7 @@ QCoro::Task<> UserCrudPage::refreshMobileAccessStates() {
         const bool granted = co_await std::move(asks[i]);
         answers.insert(ids[i], granted);
     }
-    if (guard) {
+    if (guard && !isRetired()) {
         m_mobileAccess = answers;
         for (auto* toggle : findChildren<AppSwitch*>(QStringLiteral("mobileAccessSwitch"))) {
             toggle->setChecked(mobileAccess(toggle->property("userId").toString()));
@@ -512,7 +512,7 @@ QCoro::Task<> UserCrudPage::toggleMobileAccess(User user, bool value) {
     const QString id = user.id.value_or(QString());
     const bool done =
         value ? co_await service.grantMobileAccess(id) : co_await service.revokeMobileAccess(id);
-    if (!guard) {
+    if (!guard || isRetired()) {
         co_return;
     }
     if (!done) {

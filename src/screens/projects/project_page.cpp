@@ -8,6 +8,7 @@
 #include "widgets/app_navigator.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/core/enclosing_navigator.h"
+#include "widgets/gradual_teardown.h"
 #include "widgets/oskendale_page_route.h"
 #include "widgets/theme_toggle_button.h"
 
@@ -21,6 +22,8 @@ ProjectPage::ProjectPage(QWidget* parent) : QWidget(parent) {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(scaffold);
+    // The list's cards go a few a turn once the screen is left.
+    new GradualTeardown(this, [this] { return m_list->retire(); });
 }
 
 void ProjectPage::openProject(const SoftwareProject& project) {

@@ -29,6 +29,7 @@
 #include "widgets/app_secondary_button.h"
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
+#include "widgets/gradual_teardown.h"
 #include "widgets/glyph_button.h"
 #include "widgets/records/record_form_builder.h"
 #include "widgets/snack_bars.h"
@@ -107,15 +108,36 @@ RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts,
     buildFrame(body);
 
     WindowSizeWatcher::attach(this, [this](QSize window) {
+        if (m_retired) {
+            return;
+        }
         m_windowSize = window;
         if (m_face == Face::Loader) {
             showFace();
         }
         applyWidths();
     });
+    // Hundreds of cards on a large business: once the screen is left they go
+    // a few a turn.
+    new GradualTeardown(this, [this] { return retire(); });
 }
 
 RecordPage::~RecordPage() = default;
+
+QList<QWidget*> RecordPage::retire() {
+    m_retired = true;
+    m_rowBuild->cancel();
+    QList<QWidget*> pieces;
+    if (m_listRows) {
+        QLayout* rows = m_listRows->layout();
+        for (int i = 0; i < rows->count(); ++i) {
+            if (QWidget* row = rows->itemAt(i)->widget()) {
+                pieces.append(row);
+            }
+        }
+    }
+    return pieces;
+}
 
 Rx<PageMode>& RecordPage::modeCell() const {
     return m_options.modeHolder == RecordPageModeHolder::Page ? m_ownMode
@@ -170,7 +192,7 @@ TextController* RecordPage::formText() {
 
 void RecordPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_started) {
+    if (!m_started && !m_retired) {
         start();
     }
 }
@@ -215,14 +237,14 @@ QCoro::Task<> RecordPage::firstLoad() {
         besideError = std::current_exception();
     }
     co_await list;
-    if (!guard) {
+    if (!guard || m_retired) {
         co_return;
     }
     if (besideError) {
         showApiError(this, besideError, m_texts.besideLoadFailedMessage);
     }
     co_await loadListExtras();
-    if (!guard) {
+    if (!guard || m_retired) {
         co_return;
     }
     m_firstLoad = false;
@@ -247,6 +269,9 @@ void RecordPage::setBusy(bool busy) {
 }
 
 void RecordPage::showFace() {
+    if (m_retired) {
+        return;
+    }
     m_rowBuild->cancel();  // the rows of the face going
     const Face face = wantedFace();
     m_form = nullptr;
@@ -346,7 +371,7 @@ void RecordPage::fillListRows() {
     auto shown = std::make_shared<int>(0);
     const QPointer<QWidget> target = m_listRows;
     const auto build = [this, target, shown, count](int begin, int end) {
-        if (!target) {
+        if (!target || m_retired) {
             return;
         }
         auto* rows = qobject_cast<QVBoxLayout*>(target->layout());
@@ -373,7 +398,7 @@ void RecordPage::fillListRows() {
 }
 
 void RecordPage::refreshListRows() {
-    if (m_face != Face::List || !m_listRows) {
+    if (m_retired || m_face != Face::List || !m_listRows) {
         return;
     }
     QLayout* rows = m_listRows->layout();
@@ -493,11 +518,14 @@ void RecordPage::applyWidths() {
 }
 
 void RecordPage::showErrorDialog(const QString& title, const QString& text) {
+    if (m_retired) {
+        return;
+    }
     AlertDialog::showMessage(this, title, text);
 }
 
 void RecordPage::openCreate() {
-    if (!canOpenForm()) {
+    if (m_retired || !canOpenForm()) {
         return;
     }
     startCreate();
@@ -505,7 +533,7 @@ void RecordPage::openCreate() {
 }
 
 QCoro::Task<> RecordPage::openRecord(QString id, PageMode mode) {
-    if (!canOpenForm()) {
+    if (m_retired || !canOpenForm()) {
         co_return;
     }
     QCoro::Task<bool> load = loadForEdit(std::move(id), mode);
@@ -518,12 +546,13 @@ QCoro::Task<> RecordPage::openLoaded(QCoro::Task<bool> load, PageMode mode) {
     try {
         found = co_await load;
     } catch (...) {
-        if (guard) {
+        if (guard && !m_retired) {
             showApiError(this, std::current_exception());
         }
         co_return;
     }
-    if (!guard) {
+    // A page left meanwhile keeps the mode it was left in.
+    if (!guard || m_retired) {
         co_return;
     }
     if (found) {
@@ -537,7 +566,7 @@ QCoro::Task<> RecordPage::openLoaded(QCoro::Task<bool> load, PageMode mode) {
 QCoro::Task<> RecordPage::submit() {
     MountGuard guard(this);
     const PageMode mode = modeCell()();
-    if (mode == PageMode::List) {
+    if (m_retired || mode == PageMode::List) {
         co_return;
     }
     // A delete checks nothing: a record whose stored fields would fail the
@@ -547,7 +576,7 @@ QCoro::Task<> RecordPage::submit() {
             co_return;
         }
         const bool ready = co_await readyToSubmit(mode);
-        if (!guard || !ready) {
+        if (!guard || m_retired || !ready) {
             co_return;
         }
     }
@@ -558,7 +587,7 @@ QCoro::Task<> RecordPage::submit() {
     } catch (...) {
         error = std::current_exception();
     }
-    if (!guard) {
+    if (!guard || m_retired) {
         co_return;
     }
     if (m_options.messages == RecordMessageStyle::Messages) {
@@ -600,6 +629,9 @@ QCoro::Task<> RecordPage::returnToList() {
 }
 
 QCoro::Task<> RecordPage::closeForm(bool saved) {
+    if (m_retired) {
+        co_return;
+    }
     MountGuard guard(this);
     if (m_form) {
         m_form->clearValidation();
@@ -612,12 +644,15 @@ QCoro::Task<> RecordPage::closeForm(bool saved) {
     QCoro::Task<> list = reload();
     formClosed(saved);
     co_await list;
-    if (guard) {
+    if (guard && !m_retired) {
         co_await loadListExtras();
     }
 }
 
 QCoro::Task<> RecordPage::reload() {
+    if (m_retired) {
+        co_return;  // nothing would show what it brings
+    }
     QCoro::Task<> list = loadList();
     co_await list;
 }

@@ -5,6 +5,7 @@
 #include "widgets/records/record_page_texts.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -77,6 +78,15 @@ public:
     // The search box's text as typed; searchQuery() trimmed and lower-cased.
     QString searchText() const;
     QString searchQuery() const;
+
+    // Stops the page for good once its screen is left: no load that ends
+    // later, change of its controller, search, build step or face switch
+    // reaches its rows again. Answers the list's cards in list order, for
+    // GradualTeardown to delete a few a turn; the page keeps the rest. A
+    // page shown as a screen consents by itself; a screen that embeds one
+    // calls this from its own teardown.
+    QList<QWidget*> retire();
+    bool isRetired() const { return m_retired; }
 
     // The flows, as the buttons start them.
     void openCreate();
@@ -192,4 +202,5 @@ private:
     bool m_started = false;
     bool m_firstLoad = false;
     bool m_busy = false;
+    bool m_retired = false;  // left for good, going a few cards a turn
 };

@@ -20,14 +20,18 @@
 #include "screens/projects/project_page.h"
 #include "screens/record_page_fixture.h"
 #include "support/gtest_printers.h"
+#include "support/in_view.h"
 #include "support/recording_url_opener.h"
 #include "support/snack_bar_log.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/app_navigator.h"
 #include "widgets/app_segmented_control.h"
+#include "widgets/animations/screen_switcher.h"
 #include "widgets/app_tag_badge.h"
+#include "widgets/gradual_teardown.h"
 #include "widgets/insurance/insurance_views.h"
 #include "widgets/projects/project_views.h"
+#include "widgets/staged_build.h"
 #include "widgets/swipe_page_view.h"
 #include "widgets/text_controller.h"
 
@@ -287,6 +291,42 @@ TEST_F(ProjectPageTest, ListsEveryProjectWithItsSubtitleAndStatusTag) {
             EXPECT_EQ(subtitle->text(), u"Plan"_qs);
         }
     }
+}
+
+// Left from the screen switcher, the screen hands over its list's rows: hidden
+// at once, the list stopped, the rows gone over several turns.
+TEST_F(ProjectPageTest, LeftFromTheSwitcherItsRowsGoOverSeveralTurns) {
+    std::vector<Json> many;
+    for (int i = 0; i < 40; ++i) {
+        const std::string id = "p" + std::to_string(100 + i);
+        many.push_back(projectRecord(id.c_str(), {{"name", "Proje " + std::to_string(i)}}));
+    }
+    server.seed("/software-project", many);
+    auto* switcher = new ScreenSwitcher;
+    window.layout()->addWidget(switcher);
+    window.show();
+    QPointer<ProjectPage> screen = new ProjectPage;
+    switcher->setScreen(screen, u"projects"_qs);
+    ASSERT_TRUE(waitUntil([&] {
+        return !projects->loading()() && rows().size() == 40 && StagedBuild::runningCount() == 0;
+    }));
+    QPointer<GradualTeardown> teardown =
+        screen->findChild<GradualTeardown*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(teardown);
+    int turns = 0;
+    QObject::connect(teardown, &GradualTeardown::turnDone, [&] { ++turns; });
+    QPointer<QWidget> lastRow = rows().constLast();
+
+    switcher->setScreen(new QWidget, u"home"_qs);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(inView(screen));
+    EXPECT_TRUE(screen->list()->isRetired());
+    EXPECT_EQ(turns, 0) << "nothing of it goes in the turn that leaves it";
+    ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
+    EXPECT_GT(turns, 1);
+    EXPECT_TRUE(lastRow.isNull());
+    EXPECT_EQ(StagedBuild::runningCount(), 0);
+    delete switcher;
 }
 
 TEST_F(ProjectPageTest, TappingARowOpensThatProjectsDetailPage) {
