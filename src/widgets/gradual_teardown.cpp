@@ -1,6 +1,7 @@
 #include "widgets/gradual_teardown.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QWidget>
 
 #include <utility>
@@ -60,6 +61,11 @@ void GradualTeardown::start() {
             m_pieces.append(piece);
         }
     }
+    // Shown past the edge, a piece going would make its parent's layout
+    // measure all that is left on the next turn, and again after every turn.
+    for (QLayout* layout : m_screen->findChildren<QLayout*>()) {
+        layout->setEnabled(false);
+    }
     // Counted as a build under way, so whoever waits for the window to be
     // idle waits for this too.
     m_turns->add([this] { next(); });
@@ -74,7 +80,7 @@ void GradualTeardown::next() {
             continue;
         }
         const int size = 1 + int(piece->findChildren<QWidget*>().size());
-        if (deleted > 0 && deleted + size > kWidgetsPerTurn) {
+        if (deleted > 0 && deleted + size > m_widgetsPerTurn) {
             break;
         }
         ++m_nextPiece;

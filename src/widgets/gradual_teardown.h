@@ -35,10 +35,15 @@ class GradualTeardown : public QObject {
 
 public:
     using Retire = std::function<QList<QWidget*>()>;
-    // Widgets deleted per turn at most, unless a single piece holds more.
-    static constexpr int kWidgetsPerTurn = 250;
+    // Widgets deleted per turn at most, unless a single piece holds more:
+    // about 15 ms. Every picture the window takes meanwhile (the next screen
+    // fading in) walks what is left, so fewer, larger turns do better.
+    static constexpr int kWidgetsPerTurn = 1000;
 
     GradualTeardown(QWidget* screen, Retire retire);
+
+    // Turns of at most `widgets` widgets (tests with small screens).
+    void setWidgetsPerTurn(int widgets) { m_widgetsPerTurn = widgets; }
 
     // Puts `screen` out of view and deletes it: in pieces over several turns
     // where it consents, else on the next turn.
@@ -59,6 +64,7 @@ private:
     Retire m_retire;
     QList<QPointer<QWidget>> m_pieces;
     qsizetype m_nextPiece = 0;
+    int m_widgetsPerTurn = kWidgetsPerTurn;
     StagedBuild* m_turns;
     bool m_started = false;
 };

@@ -10,6 +10,7 @@
 #include "record_page_fixture.h"
 #include "screens/admin/corporation_crud_page.h"
 #include "support/in_view.h"
+#include "support/teardown_turns.h"
 #include "util/scoped_state.h"
 #include "widgets/animations/screen_switcher.h"
 #include "widgets/app_empty_state.h"
@@ -203,6 +204,7 @@ protected:
     void leave() {
         teardown = left->findChild<GradualTeardown*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_TRUE(teardown);
+        teardown->setWidgetsPerTurn(kTestWidgetsPerTurn);
         QObject::connect(teardown, &GradualTeardown::turnDone, [this] { ++turns; });
         switcher->setScreen(new QWidget, u"home"_qs);
     }

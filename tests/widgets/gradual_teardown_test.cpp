@@ -68,7 +68,8 @@ protected:
 };
 
 TEST_F(GradualTeardownTest, ALargeScreenIsOutOfViewAndRetiredFirstThenGoesInBoundedTurnsScreenLast) {
-    RowScreen s(&window, 200);
+    constexpr int kRows = 3 * GradualTeardown::kWidgetsPerTurn / kWidgetsPerRow;
+    RowScreen s(&window, kRows);
     int retired = 0;
     bool awayWhenRetired = false;
     auto* teardown = new GradualTeardown(s.screen, [&] {
@@ -98,13 +99,38 @@ TEST_F(GradualTeardownTest, ALargeScreenIsOutOfViewAndRetiredFirstThenGoesInBoun
         EXPECT_LE(widgets, GradualTeardown::kWidgetsPerTurn);
         total += widgets;
     }
-    EXPECT_EQ(total, 200 * kWidgetsPerRow);
-    EXPECT_GE(turns.size(), size_t(200 * kWidgetsPerRow / GradualTeardown::kWidgetsPerTurn));
-    ASSERT_EQ(gone.size(), 201u);
-    for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(total, kRows * kWidgetsPerRow);
+    EXPECT_GE(turns.size(), 3u);
+    ASSERT_EQ(gone.size(), size_t(kRows + 1));
+    for (int i = 0; i < kRows; ++i) {
         EXPECT_EQ(gone[size_t(i)], i) << "the rows in the order handed over";
     }
     EXPECT_EQ(gone.back(), -1) << "the screen last";
+}
+
+// The rows left stay where they were while the first ones go: laying the
+// screen out again after each turn would measure all that is left, each time.
+TEST_F(GradualTeardownTest, WhatIsLeftIsNotLaidOutAgainWhilePiecesGo) {
+    RowScreen s(&window, 2 * GradualTeardown::kWidgetsPerTurn / kWidgetsPerRow);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QPointer<QWidget> last = s.rows.constLast();
+    const QRect before = last->geometry();
+    int turns = 0;
+    bool stayed = true;
+    auto* teardown = new GradualTeardown(s.screen, [&] { return s.rows; });
+    QObject::connect(teardown, &GradualTeardown::turnDone, [&](int) { ++turns; });
+    // Checked on the turns between, once each layout request has come.
+    QObject::connect(
+        teardown, &GradualTeardown::turnDone, &window,
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            stayed = stayed && (!last || last->geometry() == before);
+        },
+        Qt::QueuedConnection);
+    GradualTeardown::dispose(s.screen);
+    ASSERT_TRUE(waitGone(s.screen));
+    EXPECT_GE(turns, 2);
+    EXPECT_TRUE(stayed);
 }
 
 TEST_F(GradualTeardownTest, OnlyWidgetsStrictlyInsideTheScreenAreTakenEachOnce) {

@@ -29,6 +29,7 @@
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
 #include "support/snack_bar_recorder.h"
+#include "support/teardown_turns.h"
 #include "util/user_permissions.h"
 #include "widgets/app_choice_chip.h"
 #include "widgets/app_loader.h"
@@ -689,6 +690,7 @@ protected:
     void leave() {
         teardown = screen->findChild<GradualTeardown*>();
         ASSERT_TRUE(teardown);
+        teardown->setWidgetsPerTurn(kTestWidgetsPerTurn);
         QObject::connect(teardown, &GradualTeardown::turnDone, [this] { ++turns; });
         switcher->setScreen(new QWidget, u"home"_qs);
     }
@@ -758,8 +760,11 @@ TEST_F(AuditScreenLeaving, ASignOutDuringTheTeardownTakesTheRestAtOnce) {
     ASSERT_TRUE(waitUntil([&] { return rows() == 24 && StagedBuild::runningCount() == 0; }));
     QPointer<QWidget> lastRow = screen->findChildren<QWidget*>(u"auditCheckInRow"_qs).constLast();
     bool lastRowLeftAtSignOut = false;
+    teardown = screen->findChild<GradualTeardown*>();
+    ASSERT_TRUE(teardown);
+    teardown->setWidgetsPerTurn(kTestWidgetsPerTurn);
     QObject::connect(
-        screen->findChild<GradualTeardown*>(), &GradualTeardown::turnDone, &window,
+        teardown, &GradualTeardown::turnDone, &window,
         [&] {
             lastRowLeftAtSignOut = !lastRow.isNull();
             delete switcher;  // the layout goes as a whole at sign-out

@@ -23,6 +23,7 @@
 #include "support/in_view.h"
 #include "support/recording_url_opener.h"
 #include "support/snack_bar_log.h"
+#include "support/teardown_turns.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/app_navigator.h"
 #include "widgets/app_segmented_control.h"
@@ -313,6 +314,7 @@ TEST_F(ProjectPageTest, LeftFromTheSwitcherItsRowsGoOverSeveralTurns) {
     QPointer<GradualTeardown> teardown =
         screen->findChild<GradualTeardown*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(teardown);
+    teardown->setWidgetsPerTurn(kTestWidgetsPerTurn);
     int turns = 0;
     QObject::connect(teardown, &GradualTeardown::turnDone, [&] { ++turns; });
     QPointer<QWidget> lastRow = rows().constLast();

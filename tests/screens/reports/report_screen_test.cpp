@@ -34,6 +34,7 @@
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
 #include "support/snack_bar_recorder.h"
+#include "support/teardown_turns.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/animations/animation_time_scale.h"
 #include "widgets/animations/screen_switcher.h"
@@ -320,6 +321,7 @@ TEST_F(ReportScreenTest, LeftItHidesBuildsNoMoreAndItsCardsGoOverSeveralTurns) {
     ASSERT_TRUE(waitForBackgroundWork());
     QPointer<GradualTeardown> teardown = screen->findChild<GradualTeardown*>();
     ASSERT_TRUE(teardown);
+    teardown->setWidgetsPerTurn(kTestWidgetsPerTurn);
     int turns = 0;
     QObject::connect(teardown, &GradualTeardown::turnDone, [&] { ++turns; });
     // Every card shown when the screen is left is marked: any card without the
