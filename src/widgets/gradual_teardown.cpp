@@ -12,10 +12,10 @@ GradualTeardown::GradualTeardown(QWidget* screen, Retire retire)
     : QObject(screen), m_screen(screen), m_retire(std::move(retire)),
       m_turns(new StagedBuild(this)) {}
 
-QRect GradualTeardown::outOfView(const QWidget* widget) {
+QRect GradualTeardown::outOfView(const QRect& place) {
     // Far enough past the edge for any shadow's reach.
     constexpr int kAway = 1 << 20;
-    return QRect(QPoint(-kAway - widget->width(), widget->y()), widget->size());
+    return place.translated(-kAway - place.right() - 1, 0);
 }
 
 namespace {
@@ -29,7 +29,7 @@ void putAway(QWidget* screen) {
     if (focus && screen->isAncestorOf(focus)) {
         focus->clearFocus();
     }
-    screen->move(GradualTeardown::outOfView(screen).topLeft());
+    screen->move(GradualTeardown::outOfView(screen->geometry()).topLeft());
     QObject::connect(qApp, &QApplication::focusChanged, screen, [screen](QWidget*, QWidget* now) {
         if (now && screen->isVisible() && screen->isAncestorOf(now)) {
             screen->hide();

@@ -48,9 +48,8 @@ public:
     // Puts `screen` out of view and deletes it: in pieces over several turns
     // where it consents, else on the next turn.
     static void dispose(QWidget* screen);
-    // Where `widget` of its size lies wholly past its parent's left edge,
-    // shadows included.
-    static QRect outOfView(const QWidget* widget);
+    // `place` moved wholly past its parent's left edge, shadows included.
+    static QRect outOfView(const QRect& place);
 
 Q_SIGNALS:
     // A turn deleted `widgets` widgets.

@@ -174,9 +174,9 @@ void ServiceChartsPanel::setPie(const std::vector<MicroserviceStatus>& statuses)
             shown.append(health);
         }
     }
-    const QList<QPieSlice*> slices = m_pie->slices();
     if (shown == m_pieHealths) {
         // Same sections: only their sizes move, the pie is not built again.
+        const QList<QPieSlice*> slices = m_pie->slices();
         for (qsizetype i = 0; i < slices.size(); ++i) {
             const int count = counts[static_cast<int>(shown[i])];
             if (slices[i]->value() != count) {
@@ -184,19 +184,18 @@ void ServiceChartsPanel::setPie(const std::vector<MicroserviceStatus>& statuses)
                 slices[i]->setLabel(QString::number(count));
             }
         }
-        m_pieStack->setCurrentIndex(statuses.empty() ? 0 : 1);
-        return;
+    } else {
+        m_pie->clear();
+        m_pieHealths = shown;
+        for (ServiceHealth health : shown) {
+            const int count = counts[static_cast<int>(health)];
+            QPieSlice* slice = m_pie->append(QString::number(count), count);
+            slice->setColor(healthColor(health));
+            slice->setLabelVisible(true);
+            slice->setLabelFont(AppTextStyles::caption().font);
+        }
+        applyThemeColors();
     }
-    m_pie->clear();
-    m_pieHealths = shown;
-    for (ServiceHealth health : shown) {
-        const int count = counts[static_cast<int>(health)];
-        QPieSlice* slice = m_pie->append(QString::number(count), count);
-        slice->setColor(healthColor(health));
-        slice->setLabelVisible(true);
-        slice->setLabelFont(AppTextStyles::caption().font);
-    }
-    applyThemeColors();
     m_pieStack->setCurrentIndex(statuses.empty() ? 0 : 1);
 }
 

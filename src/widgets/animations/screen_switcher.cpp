@@ -33,10 +33,7 @@ void ScreenSwitcher::setScreen(QWidget* screen, const QString& key) {
     m_current = screen;
     if (screen) {
         screen->setParent(this);
-        screen->setGeometry(rect());
-        if (animate) {
-            screen->setGeometry(GradualTeardown::outOfView(screen));
-        }
+        screen->setGeometry(animate ? GradualTeardown::outOfView(rect()) : rect());
         screen->show();
         screen->raise();
     }
@@ -81,10 +78,7 @@ void ScreenSwitcher::finishIncoming() {
 void ScreenSwitcher::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_current) {
-        m_current->setGeometry(rect());
-        if (incomingAway()) {
-            m_current->setGeometry(GradualTeardown::outOfView(m_current));
-        }
+        m_current->setGeometry(incomingAway() ? GradualTeardown::outOfView(rect()) : rect());
     }
 }
 
