@@ -6,7 +6,9 @@
 #include "support/in_view.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -22,6 +24,20 @@ QWidget* filled(const QColor& color) {
     setFill(widget, color);
     return widget;
 }
+
+// Red with a blue corner at its top left; counts how often it is drawn.
+class CornerScreen : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::red);
+        painter.fillRect(0, 0, 10, 10, Qt::blue);
+    }
+};
 
 }  // namespace
 
@@ -83,6 +99,28 @@ TEST_F(ScreenSwitcherTest, ANewKeyCrossFadesAndDropsTheOldScreen) {
     EXPECT_TRUE(inView(users));
     EXPECT_EQ(users->graphicsEffect(), nullptr);
     EXPECT_EQ(shownAtCentre(), QColor(Qt::green));
+}
+
+TEST(ScreenSwitcherShown, TheOldScreenFadesFromWhatTheWindowShowedWithoutBeingDrawnAgain) {
+    ManualAnimationDriver clock;
+    QWidget window;
+    window.resize(480, 360);
+    auto* switcher = new ScreenSwitcher(&window);
+    switcher->setGeometry(30, 40, 320, 200);  // away from the window's corner
+    QPointer<CornerScreen> old = new CornerScreen;
+    switcher->setScreen(old, QStringLiteral("MainPanel"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return old->paints > 0; }));
+    const int paints = old->paints;
+
+    switcher->setScreen(new QWidget, QStringLiteral("UserCrudPage"));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->paints, paints);
+    const QImage shown = switcher->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(3, 3), QColor(Qt::blue)) << "the picture lies where the screen was";
+    EXPECT_EQ(shown.pixelColor(12, 12), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(shown.rect().center()), QColor(Qt::red));
 }
 
 TEST_F(ScreenSwitcherTest, TheSameKeyReplacesTheScreenAtOnce) {

@@ -3,7 +3,10 @@
 #include "config/app_curves.h"
 #include "widgets/gradual_teardown.h"
 
+#include <QBackingStore>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QWindow>
 
 ScreenSwitcher::ScreenSwitcher(QWidget* parent) : QWidget(parent), m_in(kInMs) {
     m_in.setValue(1.0);
@@ -12,6 +15,48 @@ ScreenSwitcher::ScreenSwitcher(QWidget* parent) : QWidget(parent), m_in(kInMs) {
 }
 
 ScreenSwitcher::~ScreenSwitcher() = default;
+
+namespace {
+
+// `QWidget::grab` readies the whole window for drawing twice (once to size
+// the picture, once to draw it): each a walk over every widget in it, a
+// screen still going included. Drawing into a picture of the known size
+// does it once.
+QPixmap pictureOf(QWidget* widget) {
+    const qreal ratio = widget->devicePixelRatioF();
+    QPixmap picture(widget->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    widget->render(&picture);
+    return picture;
+}
+
+}  // namespace
+
+QPixmap ScreenSwitcher::shownPicture() const {
+    // Only where the backing store is one image kept between frames; on
+    // other platforms it can be a buffer that is not drawn yet.
+    static const bool kept = [] {
+        const QString platform = QGuiApplication::platformName();
+        return platform == u"xcb" || platform == u"offscreen" || platform == u"windows";
+    }();
+    QBackingStore* store = kept ? backingStore() : nullptr;
+    const QWindow* handle = window()->windowHandle();
+    if (store && handle && handle->isExposed() && store->paintDevice() &&
+        store->paintDevice()->devType() == QInternal::Image) {
+        const auto* image = static_cast<const QImage*>(store->paintDevice());
+        const qreal ratio = image->devicePixelRatio();
+        const QRect inWindow(mapTo(window(), QPoint(0, 0)), size());
+        const QRect source(QPoint(qRound(inWindow.x() * ratio), qRound(inWindow.y() * ratio)),
+                           QSize(qRound(inWindow.width() * ratio), qRound(inWindow.height() * ratio)));
+        if (image->rect().contains(source)) {
+            QPixmap picture = QPixmap::fromImage(image->copy(source));
+            picture.setDevicePixelRatio(ratio);
+            return picture;
+        }
+    }
+    return {};
+}
 
 qreal ScreenSwitcher::incomingOpacity(double t) {
     return AppCurves::easeOutQuint().valueForProgress(
@@ -54,7 +99,10 @@ void ScreenSwitcher::retire(QWidget* screen, bool animate) {
     if (animate && isVisible() && !screen->size().isEmpty()) {
         auto* controller = new AnimationController(kOutMs, this);
         controller->setValue(1.0);
-        m_outgoing.push_back(Outgoing{screen->grab(), controller});
+        // What the window shows now is the old screen (and whatever fades
+        // with it); drawing it again would walk every widget it holds.
+        QPixmap picture = shownPicture();
+        m_outgoing.push_back(Outgoing{picture.isNull() ? pictureOf(screen) : picture, controller});
         connect(controller, &AnimationController::valueChanged, this, [this] { update(); });
         connect(controller, &AnimationController::completed, this, [this, controller] {
             m_outgoing.remove_if(
@@ -106,7 +154,7 @@ void ScreenSwitcher::paintEvent(QPaintEvent*) {
     if (incoming) {
         const qreal opacity = incomingOpacity(m_in.value());
         if (opacity > 0) {
-            drawScaled(m_current->grab(), opacity);
+            drawScaled(pictureOf(m_current), opacity);
         }
     }
 }

@@ -53,6 +53,9 @@ private:
     };
 
     void retire(QWidget* screen, bool animate);
+    // The switcher's area as the window last showed it; null where the
+    // platform keeps no such picture.
+    QPixmap shownPicture() const;
     void finishIncoming();
     bool incomingAway() const { return m_current && m_in.value() < 1.0; }
 
