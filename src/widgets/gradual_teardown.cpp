@@ -85,6 +85,12 @@ void GradualTeardown::next() {
         }
         ++m_nextPiece;
         deleted += size;
+        // A stopped layout keeps the place of a child that goes: whatever
+        // measures what is left (a scroll area sizing its content) would
+        // read the deleted widget.
+        if (QWidget* parent = piece->parentWidget(); parent && parent->layout()) {
+            parent->layout()->removeWidget(piece);
+        }
         delete piece;
     }
     const QPointer<GradualTeardown> alive(this);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 #include "support/in_view.h"
@@ -131,6 +132,31 @@ TEST_F(GradualTeardownTest, WhatIsLeftIsNotLaidOutAgainWhilePiecesGo) {
     ASSERT_TRUE(waitGone(s.screen));
     EXPECT_GE(turns, 2);
     EXPECT_TRUE(stayed);
+}
+
+// The layouts are stopped, yet a scroll area or a late request may still
+// measure them: a piece that went must leave no place behind.
+TEST_F(GradualTeardownTest, PiecesThatGoLeaveNoPlaceInTheirLayouts) {
+    RowScreen s(&window, 2 * GradualTeardown::kWidgetsPerTurn / kWidgetsPerRow);
+    QList<QPointer<QWidget>> rows(s.rows.cbegin(), s.rows.cend());
+    QLayout* column = s.screen->layout();
+    auto* teardown = new GradualTeardown(s.screen, [&] { return s.rows; });
+    int turns = 0;
+    QObject::connect(teardown, &GradualTeardown::turnDone, [&](int) {
+        ++turns;
+        if (!s.screen) {
+            return;
+        }
+        const auto left = std::count_if(rows.cbegin(), rows.cend(),
+                                        [](const QPointer<QWidget>& row) { return !row.isNull(); });
+        EXPECT_EQ(column->count(), left) << "after turn " << turns;
+        for (int i = 0; i < column->count(); ++i) {
+            EXPECT_TRUE(rows.contains(column->itemAt(i)->widget()));
+        }
+    });
+    GradualTeardown::dispose(s.screen);
+    ASSERT_TRUE(waitGone(s.screen));
+    EXPECT_GE(turns, 2);
 }
 
 TEST_F(GradualTeardownTest, OnlyWidgetsStrictlyInsideTheScreenAreTakenEachOnce) {

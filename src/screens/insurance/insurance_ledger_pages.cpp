@@ -18,6 +18,7 @@
 #include "widgets/app_tag_badge.h"
 #include "widgets/insurance/insurance_rebuild.h"
 #include "widgets/insurance/insurance_views.h"
+#include "widgets/records/record_page.h"
 #include "widgets/theme_toggle_button.h"
 
 namespace {
@@ -56,6 +57,8 @@ void ledgerFill(QWidget* page, QWidget* content) {
     auto* root = new QVBoxLayout(page);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(content);
+    // Hundreds of cards in the kit pages inside: they go a few a turn.
+    RecordPage::consentThroughPages(page);
 }
 
 // A full-width number card counting up to `value`.

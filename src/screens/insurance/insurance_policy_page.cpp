@@ -31,6 +31,7 @@
 #include "widgets/fresh_tab_pages.h"
 #include "widgets/insurance/insurance_renewal_actions.h"
 #include "widgets/insurance/insurance_views.h"
+#include "widgets/records/record_page.h"
 #include "widgets/linear_progress_bar.h"
 #include "widgets/overlay_dialog.h"
 #include "widgets/snack_bars.h"
@@ -501,6 +502,8 @@ InsurancePolicyPage::InsurancePolicyPage(QWidget* parent) : QWidget(parent), m_t
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(scaffold);
     m_pages->showTab(0);
+    // The shown tab's cards go a few a turn once the screen is left.
+    RecordPage::consentThroughPages(this);
 }
 
 QWidget* InsurancePolicyPage::current() const {

@@ -8,7 +8,7 @@
 #include "widgets/app_navigator.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/core/enclosing_navigator.h"
-#include "widgets/gradual_teardown.h"
+#include "widgets/records/record_page.h"
 #include "widgets/oskendale_page_route.h"
 #include "widgets/theme_toggle_button.h"
 
@@ -23,7 +23,7 @@ ProjectPage::ProjectPage(QWidget* parent) : QWidget(parent) {
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(scaffold);
     // The list's cards go a few a turn once the screen is left.
-    new GradualTeardown(this, [this] { return m_list->retire(); });
+    RecordPage::consentThroughPages(this);
 }
 
 void ProjectPage::openProject(const SoftwareProject& project) {

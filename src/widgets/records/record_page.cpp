@@ -124,6 +124,16 @@ RecordPage::RecordPage(RecordControllerBase& controller, RecordPageTexts texts,
 
 RecordPage::~RecordPage() = default;
 
+void RecordPage::consentThroughPages(QWidget* screen) {
+    new GradualTeardown(screen, [screen] {
+        QList<QWidget*> pieces;
+        for (RecordPage* page : screen->findChildren<RecordPage*>()) {
+            pieces += page->retire();
+        }
+        return pieces;
+    });
+}
+
 QList<QWidget*> RecordPage::retire() {
     m_retired = true;
     m_rowBuild->cancel();

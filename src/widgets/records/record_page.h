@@ -87,6 +87,9 @@ public:
     // calls this from its own teardown.
     QList<QWidget*> retire();
     bool isRetired() const { return m_retired; }
+    // Makes `screen`, whose own work stays off its pages' cards, consent to
+    // go in pieces through the record pages inside it.
+    static void consentThroughPages(QWidget* screen);
 
     // The flows, as the buttons start them.
     void openCreate();

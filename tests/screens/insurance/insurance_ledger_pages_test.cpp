@@ -14,8 +14,14 @@
 #include "config/app_colors.h"
 #include "config/app_tokens.h"
 #include "insurance_screen_fixture.h"
+#include "screens/insurance/insurance_policy_page.h"
 #include "support/gtest_printers.h"
+#include "support/in_view.h"
+#include "support/teardown_turns.h"
+#include "widgets/animations/screen_switcher.h"
 #include "widgets/app_empty_state.h"
+#include "widgets/gradual_teardown.h"
+#include "widgets/staged_build.h"
 
 namespace {
 
@@ -283,5 +289,79 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LedgerGateCase{"bank_accounts", [] { return new InsuranceBankAccountPage; }},
                       LedgerGateCase{"income", [] { return new InsuranceIncomePage; }},
                       LedgerGateCase{"expense", [] { return new InsuranceExpensePage; }}));
+
+// --- leaving -----------------------------------------------------------------------
+
+struct LeavingCase {
+    const char* name;
+    const char* path;
+    Json fields;  // of every seeded record
+    std::function<QWidget*()> make;
+};
+
+std::ostream& operator<<(std::ostream& out, const LeavingCase& c) {
+    return out << c.name;
+}
+
+class InsuranceScreenLeaving : public InsuranceLedgerPageTest,
+                               public ::testing::WithParamInterface<LeavingCase> {};
+
+// Left from the screen switcher, a screen holding kit pages hands over their
+// cards: out of view at once, the pages stopped, the cards gone over several
+// turns.
+TEST_P(InsuranceScreenLeaving, LeftFromTheSwitcherItsCardsGoOverSeveralTurns) {
+    constexpr int kRecords = 40;
+    std::vector<Json> records;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::string id = "r" + std::to_string(100 + i);
+        Json fields = GetParam().fields;
+        fields["description"] = "Kayıt " + std::to_string(i);
+        records.push_back(insuranceScreenRecord(id.c_str(), fields));
+    }
+    server.seed(GetParam().path, records);
+    auto* switcher = new ScreenSwitcher;
+    window.layout()->addWidget(switcher);
+    window.show();
+    QPointer<QWidget> left = GetParam().make();
+    switcher->setScreen(left, u"insurance"_qs);
+    ASSERT_TRUE(waitUntil([&] {
+        return rows().size() == kRecords && StagedBuild::runningCount() == 0;
+    })) << rows().size();
+    QPointer<GradualTeardown> teardown =
+        left->findChild<GradualTeardown*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(teardown);
+    teardown->setWidgetsPerTurn(kTestWidgetsPerTurn);
+    int turns = 0;
+    QObject::connect(teardown, &GradualTeardown::turnDone, [&] { ++turns; });
+    QPointer<QWidget> lastRow = rows().constLast();
+    const QList<RecordPage*> pages = left->findChildren<RecordPage*>();
+    ASSERT_FALSE(pages.isEmpty());
+
+    switcher->setScreen(new QWidget, u"home"_qs);
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(inView(left));
+    for (RecordPage* stopped : pages) {
+        EXPECT_TRUE(stopped->isRetired());
+    }
+    EXPECT_EQ(turns, 0) << "nothing of it goes in the turn that leaves it";
+    ASSERT_TRUE(waitUntil([&] { return left.isNull(); }));
+    EXPECT_GT(turns, 1);
+    EXPECT_TRUE(lastRow.isNull());
+    EXPECT_EQ(StagedBuild::runningCount(), 0);
+    delete switcher;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, InsuranceScreenLeaving,
+    ::testing::Values(
+        LeavingCase{"policies", "/insurance-policy", Json{{"policyNo", "KSK"}},
+                    [] { return new InsurancePolicyPage; }},
+        LeavingCase{"accounts", "/insurance-account", Json{{"type", "MUSTERI"}, {"name", "Ayşe"}},
+                    [] { return new InsuranceAccountPage; }},
+        LeavingCase{"bank_accounts", "/insurance-bank-account", Json{{"bankName", "Ziraat"}},
+                    [] { return new InsuranceBankAccountPage; }},
+        LeavingCase{"expense", "/insurance-transaction",
+                    Json{{"type", "EXPENSE"}, {"amount", 10}, {"category", "Faturalar"}},
+                    [] { return new InsuranceExpensePage; }}));
 
 }  // namespace
