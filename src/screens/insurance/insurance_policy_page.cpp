@@ -22,6 +22,7 @@
 #include "util/date_format.h"
 #include "util/json_error.h"
 #include "util/registry.h"
+#include "util/session_context.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/app_secondary_button.h"
@@ -31,13 +32,12 @@
 #include "widgets/fresh_tab_pages.h"
 #include "widgets/insurance/insurance_renewal_actions.h"
 #include "widgets/insurance/insurance_views.h"
-#include "widgets/records/record_page.h"
 #include "widgets/linear_progress_bar.h"
 #include "widgets/overlay_dialog.h"
+#include "widgets/records/record_page.h"
 #include "widgets/snack_bars.h"
 #include "widgets/surface_box.h"
 #include "widgets/theme_toggle_button.h"
-#include "util/session_context.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "widgets/app_navigator.h"
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/core/enclosing_navigator.h"
-#include "widgets/records/record_page.h"
 #include "widgets/oskendale_page_route.h"
+#include "widgets/records/record_page.h"
 #include "widgets/theme_toggle_button.h"
 
 ProjectPage::ProjectPage(QWidget* parent) : QWidget(parent) {

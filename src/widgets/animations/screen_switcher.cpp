@@ -47,8 +47,9 @@ QPixmap ScreenSwitcher::shownPicture() const {
         const auto* image = static_cast<const QImage*>(store->paintDevice());
         const qreal ratio = image->devicePixelRatio();
         const QRect inWindow(mapTo(window(), QPoint(0, 0)), size());
-        const QRect source(QPoint(qRound(inWindow.x() * ratio), qRound(inWindow.y() * ratio)),
-                           QSize(qRound(inWindow.width() * ratio), qRound(inWindow.height() * ratio)));
+        const QRect source(
+            QPoint(qRound(inWindow.x() * ratio), qRound(inWindow.y() * ratio)),
+            QSize(qRound(inWindow.width() * ratio), qRound(inWindow.height() * ratio)));
         if (image->rect().contains(source)) {
             QPixmap picture = QPixmap::fromImage(image->copy(source));
             picture.setDevicePixelRatio(ratio);
