@@ -140,6 +140,48 @@ TEST_F(NestedEffectTest, AWidgetOfNoSizeDrawsQuietly) {
     }
 }
 
+// In motion a card is drawn through its picture: taken once, not again for
+// each frame of the motion, and again after any change inside the card.
+TEST_F(NestedEffectTest, AMovingCardKeepsItsPictureUntilSomethingInsideChanges) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* card = new QWidget(&window);
+    card->setGeometry(50, 50, 200, 100);
+    auto* row = new CountedRow(0);
+    row->setParent(card);
+    row->setGeometry(10, 10, 100, 30);
+    DepthEffect* effect = DepthEffect::of(card);
+    effect->setShadows(AppDepth::shadows(2));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto rowTopAt = [&window](int x) {
+        const QImage picture = window.grab().toImage();
+        for (int y = 0; y < picture.height(); ++y) {
+            if (picture.pixel(x, y) == QColor::fromHsv(0, 200, 220).rgb()) {
+                return y;
+            }
+        }
+        return -1;
+    };
+
+    effect->setFrame(DepthEffect::Channel::Reveal, MotionFrame{1.0, QPointF(0, 20), 1.0});
+    window.repaint();
+    const int paints = row->paints;
+    for (int dy = 18; dy >= 10; dy -= 2) {
+        effect->setFrame(DepthEffect::Channel::Reveal, MotionFrame{1.0, QPointF(0, dy), 1.0});
+        window.repaint();
+    }
+    EXPECT_EQ(row->paints, paints) << "the frames of the motion reuse the picture";
+    EXPECT_EQ(rowTopAt(100), 50 + 10 + 10) << "drawn where the motion puts it";
+
+    row->update();
+    window.repaint();
+    EXPECT_EQ(row->paints, paints + 1) << "a change inside is drawn into a fresh picture";
+    card->resize(220, 100);
+    window.repaint();
+    EXPECT_EQ(row->paints, paints + 2);
+}
+
 TEST_F(NestedEffectTest, ACardAtRestPaintsOnlyItsRowsInView) {
     TallCard tall;
     tall.show();

@@ -160,17 +160,21 @@ void DepthEffect::draw(QPainter* painter) {
     }
 
     if (straight) {
+        m_picture = QPixmap();
         painter->restore();
         // Through the paint under way, only its region: `QWidget::render`
         // would first walk every widget of the window for pending moves.
         drawSource(painter);
         return;
     }
-    // In motion, or with effects nested, through the source's picture
-    // (cached until the widget changes): drawing the source directly puts it
-    // where it would be without a moving ancestor's motion.
-    QPoint origin;
-    const QPixmap snapshot = sourcePixmap(Qt::LogicalCoordinates, &origin, QGraphicsEffect::NoPad);
+    // In motion, or with effects nested, through the source's picture:
+    // drawing the source directly puts it where it would be without a moving
+    // ancestor's motion.
+    if (m_picture.isNull() || m_picture.isDetached()) {
+        m_picture = sourcePixmap(Qt::LogicalCoordinates, &m_pictureOrigin, QGraphicsEffect::NoPad);
+    }
+    const QPoint origin = m_pictureOrigin;
+    const QPixmap& snapshot = m_picture;
     if (!f.isIdentity()) {
         painter->setTransform(t, true);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);

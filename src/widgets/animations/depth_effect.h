@@ -3,6 +3,7 @@
 #include "config/box_shadow.h"
 
 #include <QGraphicsEffect>
+#include <QPixmap>
 #include <QPointF>
 
 #include <array>
@@ -83,4 +84,11 @@ private:
     BoxShadows m_to;
     qreal m_mix = 0;
     qreal m_shadowReach = 0;
+    // The widget's picture while it moves (or nests effects), drawn again
+    // only once something inside it changed. Qt takes a fresh one on every
+    // call for a widget, each a walk over the window; it also files each in
+    // the pixmap cache and drops it from there on any change inside the
+    // widget, so ours being the only reference left means it is stale.
+    QPixmap m_picture;
+    QPoint m_pictureOrigin;
 };
