@@ -15,6 +15,7 @@
 #include "util/json_fields.h"
 #include "util/json_qt.h"
 #include "util/mount_guard.h"
+#include "widgets/gradual_teardown.h"
 #include "widgets/admin/admin_dialog.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/app_alert_box.h"
@@ -190,9 +191,26 @@ HolidayScreen::HolidayScreen(QWidget* parent)
 
     rebuild();
     load();
+    // A long year's cards go a few a turn once the screen is left.
+    new GradualTeardown(this, [this] { return retire(); });
+}
+
+QList<QWidget*> HolidayScreen::retire() {
+    m_retired = true;
+    m_cardBuild->cancel();
+    QList<QWidget*> cards;
+    for (int i = 0; i < m_cards->count(); ++i) {
+        if (QWidget* card = m_cards->itemAt(i)->widget()) {
+            cards.append(card);
+        }
+    }
+    return cards;
 }
 
 void HolidayScreen::rebuild() {
+    if (m_retired) {
+        return;
+    }
     m_yearLabel->setText(QString::number(m_year));
     const bool busy = m_loads.isRunning();
     m_loader->setVisible(busy);
@@ -253,6 +271,9 @@ QWidget* HolidayScreen::cardFor(const Json& holiday) {
 }
 
 QCoro::Task<> HolidayScreen::load() {
+    if (m_retired) {
+        co_return;
+    }
     MountGuard guard(this);
     // Only the year asked for last fills the list: two quick year changes
     // would otherwise show the first year's holidays under the second.
@@ -266,7 +287,7 @@ QCoro::Task<> HolidayScreen::load() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!guard) {
+    if (!guard || m_retired) {
         co_return;
     }
     m_loads.end();
@@ -299,7 +320,7 @@ QCoro::Task<> HolidayScreen::edit(std::optional<Json> holiday) {
     // changes it (the picker opens on the nearest day of its span).
     AdminDialog* dialog = holidayDialog(!holiday, draft);
     const QVariant answer = co_await DialogHost::open(this, dialog);
-    if (!guard || answer.typeId() != QMetaType::Bool || !answer.toBool()) {
+    if (!guard || m_retired || answer.typeId() != QMetaType::Bool || !answer.toBool()) {
         co_return;
     }
     std::optional<QString> id;
@@ -312,7 +333,7 @@ QCoro::Task<> HolidayScreen::edit(std::optional<Json> holiday) {
         const QString name = draft->name.trimmed();
         const bool closed = draft->closed;
         co_await m_service.save(id, day, name, closed);
-        if (!guard) {
+        if (!guard || m_retired) {
             co_return;
         }
         if (draft->day.year() != m_year) {
@@ -320,7 +341,7 @@ QCoro::Task<> HolidayScreen::edit(std::optional<Json> holiday) {
         }
         co_await load();
     } catch (...) {
-        if (guard) {
+        if (guard && !m_retired) {
             showApiError(this, std::current_exception(), QStringLiteral("Tatil kaydedilemedi."));
         }
     }
@@ -333,17 +354,17 @@ QCoro::Task<> HolidayScreen::remove(Json holiday) {
         QStringLiteral("\"") + holidayText(holiday, "name") + QStringLiteral("\" silinsin mi?"),
         QStringLiteral("Vazgeç"), QStringLiteral("Sil"), 420, nullptr, AppButton::Variant::Danger);
     const bool confirmed = co_await ConfirmDialog::ask(this, dialog);
-    if (!guard || !confirmed) {
+    if (!guard || m_retired || !confirmed) {
         co_return;
     }
     try {
         const QString id = holidayText(holiday, "id");
         co_await m_service.remove(id);
-        if (guard) {
+        if (guard && !m_retired) {
             co_await load();
         }
     } catch (...) {
-        if (guard) {
+        if (guard && !m_retired) {
             showApiError(this, std::current_exception(), QStringLiteral("Tatil silinemedi."));
         }
     }
@@ -354,7 +375,7 @@ QCoro::Task<> HolidayScreen::seed() {
     try {
         const int year = m_year;
         const int64_t added = co_await m_service.seedFixed(year);
-        if (!guard) {
+        if (!guard || m_retired) {
             co_return;
         }
         if (added == 0) {
@@ -365,7 +386,7 @@ QCoro::Task<> HolidayScreen::seed() {
         }
         co_await load();
     } catch (...) {
-        if (guard) {
+        if (guard && !m_retired) {
             showApiError(this, std::current_exception(), QStringLiteral("Tatiller eklenemedi."));
         }
     }

@@ -43,6 +43,11 @@ public:
     QCoro::Task<> remove(Json holiday);
     QCoro::Task<> seed();
 
+    // Stops the screen for good once it is left (no answer, dialog or build
+    // step reaches it again) and hands over its cards in list order.
+    QList<QWidget*> retire();
+    bool isRetired() const { return m_retired; }
+
 private:
     void rebuild();
     QWidget* cardFor(const Json& holiday);
@@ -56,4 +61,5 @@ private:
     ElidedLabel* m_empty;
     QVBoxLayout* m_cards;
     StagedBuild* m_cardBuild;
+    bool m_retired = false;
 };

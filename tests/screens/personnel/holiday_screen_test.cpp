@@ -14,6 +14,10 @@
 #include <functional>
 
 #include "support/background_work.h"
+#include "support/in_view.h"
+#include "support/teardown_turns.h"
+#include "widgets/animations/screen_switcher.h"
+#include "widgets/gradual_teardown.h"
 #include "support/gtest_printers.h"
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
@@ -323,6 +327,40 @@ TEST_F(HolidayScreenTest, AnotherYearDuringTheBuildShowsOnlyItsOwnCards) {
     }
     EXPECT_EQ(cardTitles(screen), holidayRunTitles(2, u"Yeni"_qs));
     EXPECT_EQ(askedYears(), (std::vector<std::string>{"2026", "2027"}));
+}
+
+// Left from the screen switcher, a long year's cards go over several turns,
+// and nothing the screen started loads or builds again meanwhile.
+TEST_F(HolidayScreenTest, LeftFromTheSwitcherItsCardsGoOverSeveralTurns) {
+    const int count = 4 * HolidayScreen::kCardsPerTurn;
+    server.seed("/employee-holiday", holidayRun(2026, count, u"Tatil"_qs));
+    auto* switcher = new ScreenSwitcher;
+    QPointer<HolidayScreen> screen = new HolidayScreen;
+    switcher->setScreen(screen, u"holidays"_qs);
+    show(switcher);
+    ASSERT_TRUE(waitUntil([&] { return screen->holidays().size() == size_t(count); }));
+    settle();
+    const QStringList titles = cardTitles(screen);
+    ASSERT_EQ(titles.size(), count);
+    QPointer<GradualTeardown> teardown =
+        screen->findChild<GradualTeardown*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(teardown);
+    teardown->setWidgetsPerTurn(kTestWidgetsPerTurn);
+    int turns = 0;
+    QObject::connect(teardown, &GradualTeardown::turnDone, [&] { ++turns; });
+    const size_t asked = server.requestsTo("GET", "/employee-holiday").size();
+
+    switcher->setScreen(new QWidget, u"home"_qs);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(inView(screen));
+    EXPECT_TRUE(screen->isRetired());
+    EXPECT_EQ(turns, 0) << "nothing of it goes in the turn that leaves it";
+    screen->moveYear(1);
+    EXPECT_EQ(cardTitles(screen), titles) << "no rebuild once retired";
+    ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
+    EXPECT_GT(turns, 1);
+    EXPECT_EQ(server.requestsTo("GET", "/employee-holiday").size(), asked) << "nothing loads";
+    EXPECT_EQ(StagedBuild::runningCount(), 0);
 }
 
 }  // namespace
