@@ -14,18 +14,17 @@
 #include <functional>
 
 #include "support/background_work.h"
-#include "support/in_view.h"
-#include "support/teardown_turns.h"
-#include "widgets/animations/screen_switcher.h"
-#include "widgets/gradual_teardown.h"
 #include "support/gtest_printers.h"
+#include "support/in_view.h"
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
 #include "support/snack_bar_log.h"
+#include "support/teardown_turns.h"
 #include "support/test_server_fixture.h"
 #include "util/clock.h"
 #include "widgets/admin/admin_dialog.h"
 #include "widgets/admin/confirm_dialog.h"
+#include "widgets/animations/screen_switcher.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_loader.h"
 #include "widgets/app_switch.h"
@@ -34,6 +33,7 @@
 #include "widgets/date_picker_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_button.h"
+#include "widgets/gradual_teardown.h"
 #include "widgets/text_controller.h"
 
 namespace {
