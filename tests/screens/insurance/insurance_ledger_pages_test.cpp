@@ -20,7 +20,6 @@
 #include "support/teardown_turns.h"
 #include "widgets/animations/screen_switcher.h"
 #include "widgets/app_empty_state.h"
-#include "widgets/gradual_teardown.h"
 #include "widgets/staged_build.h"
 
 namespace {
@@ -327,12 +326,8 @@ TEST_P(InsuranceScreenLeaving, LeftFromTheSwitcherItsCardsGoOverSeveralTurns) {
     ASSERT_TRUE(waitUntil([&] {
         return rows().size() == kRecords && StagedBuild::runningCount() == 0;
     })) << rows().size();
-    QPointer<GradualTeardown> teardown =
-        left->findChild<GradualTeardown*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_TRUE(teardown);
-    teardown->setWidgetsPerTurn(kTestWidgetsPerTurn);
-    int turns = 0;
-    QObject::connect(teardown, &GradualTeardown::turnDone, [&] { ++turns; });
+    const TeardownTurns teardown(left);
+    ASSERT_TRUE(teardown.consents());
     QPointer<QWidget> lastRow = rows().constLast();
     const QList<RecordPage*> pages = left->findChildren<RecordPage*>();
     ASSERT_FALSE(pages.isEmpty());
@@ -343,9 +338,9 @@ TEST_P(InsuranceScreenLeaving, LeftFromTheSwitcherItsCardsGoOverSeveralTurns) {
     for (RecordPage* stopped : pages) {
         EXPECT_TRUE(stopped->isRetired());
     }
-    EXPECT_EQ(turns, 0) << "nothing of it goes in the turn that leaves it";
+    EXPECT_EQ(teardown.turns(), 0) << "nothing of it goes in the turn that leaves it";
     ASSERT_TRUE(waitUntil([&] { return left.isNull(); }));
-    EXPECT_GT(turns, 1);
+    EXPECT_GT(teardown.turns(), 1);
     EXPECT_TRUE(lastRow.isNull());
     EXPECT_EQ(StagedBuild::runningCount(), 0);
     delete switcher;

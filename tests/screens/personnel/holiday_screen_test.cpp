@@ -33,7 +33,6 @@
 #include "widgets/date_picker_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/glyph_button.h"
-#include "widgets/gradual_teardown.h"
 #include "widgets/text_controller.h"
 
 namespace {
@@ -342,23 +341,19 @@ TEST_F(HolidayScreenTest, LeftFromTheSwitcherItsCardsGoOverSeveralTurns) {
     settle();
     const QStringList titles = cardTitles(screen);
     ASSERT_EQ(titles.size(), count);
-    QPointer<GradualTeardown> teardown =
-        screen->findChild<GradualTeardown*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_TRUE(teardown);
-    teardown->setWidgetsPerTurn(kTestWidgetsPerTurn);
-    int turns = 0;
-    QObject::connect(teardown, &GradualTeardown::turnDone, [&] { ++turns; });
+    const TeardownTurns teardown(screen);
+    ASSERT_TRUE(teardown.consents());
     const size_t asked = server.requestsTo("GET", "/employee-holiday").size();
 
     switcher->setScreen(new QWidget, u"home"_qs);
     ASSERT_TRUE(screen);
     EXPECT_FALSE(inView(screen));
     EXPECT_TRUE(screen->isRetired());
-    EXPECT_EQ(turns, 0) << "nothing of it goes in the turn that leaves it";
+    EXPECT_EQ(teardown.turns(), 0) << "nothing of it goes in the turn that leaves it";
     screen->moveYear(1);
     EXPECT_EQ(cardTitles(screen), titles) << "no rebuild once retired";
     ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
-    EXPECT_GT(turns, 1);
+    EXPECT_GT(teardown.turns(), 1);
     EXPECT_EQ(server.requestsTo("GET", "/employee-holiday").size(), asked) << "nothing loads";
     EXPECT_EQ(StagedBuild::runningCount(), 0);
 }

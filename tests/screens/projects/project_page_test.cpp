@@ -311,21 +311,17 @@ TEST_F(ProjectPageTest, LeftFromTheSwitcherItsRowsGoOverSeveralTurns) {
     ASSERT_TRUE(waitUntil([&] {
         return !projects->loading()() && rows().size() == 40 && StagedBuild::runningCount() == 0;
     }));
-    QPointer<GradualTeardown> teardown =
-        screen->findChild<GradualTeardown*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_TRUE(teardown);
-    teardown->setWidgetsPerTurn(kTestWidgetsPerTurn);
-    int turns = 0;
-    QObject::connect(teardown, &GradualTeardown::turnDone, [&] { ++turns; });
+    const TeardownTurns teardown(screen);
+    ASSERT_TRUE(teardown.consents());
     QPointer<QWidget> lastRow = rows().constLast();
 
     switcher->setScreen(new QWidget, u"home"_qs);
     ASSERT_TRUE(screen);
     EXPECT_FALSE(inView(screen));
     EXPECT_TRUE(screen->list()->isRetired());
-    EXPECT_EQ(turns, 0) << "nothing of it goes in the turn that leaves it";
+    EXPECT_EQ(teardown.turns(), 0) << "nothing of it goes in the turn that leaves it";
     ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
-    EXPECT_GT(turns, 1);
+    EXPECT_GT(teardown.turns(), 1);
     EXPECT_TRUE(lastRow.isNull());
     EXPECT_EQ(StagedBuild::runningCount(), 0);
     delete switcher;
