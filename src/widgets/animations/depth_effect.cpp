@@ -170,7 +170,8 @@ void DepthEffect::draw(QPainter* painter) {
     // In motion, or with effects nested, through the source's picture:
     // drawing the source directly puts it where it would be without a moving
     // ancestor's motion.
-    if (m_picture.isNull() || m_picture.isDetached()) {
+    const qreal ratio = painter->device()->devicePixelRatio();
+    if (m_picture.isNull() || m_picture.isDetached() || m_picture.devicePixelRatio() != ratio) {
         m_picture = sourcePixmap(Qt::LogicalCoordinates, &m_pictureOrigin, QGraphicsEffect::NoPad);
     }
     const QPoint origin = m_pictureOrigin;

@@ -50,7 +50,9 @@ QPixmap ScreenSwitcher::shownPicture() const {
         const QRect source(
             QPoint(qRound(inWindow.x() * ratio), qRound(inWindow.y() * ratio)),
             QSize(qRound(inWindow.width() * ratio), qRound(inWindow.height() * ratio)));
-        if (image->rect().contains(source)) {
+        // A frame of another scale (the window moved between screens) is
+        // not what it shows now.
+        if (qFuzzyCompare(ratio, devicePixelRatioF()) && image->rect().contains(source)) {
             QPixmap picture = QPixmap::fromImage(image->copy(source));
             picture.setDevicePixelRatio(ratio);
             return picture;
