@@ -24,6 +24,7 @@
 #include "widgets/app_screen_scaffold.h"
 #include "widgets/centred_view.h"
 #include "widgets/dialog_host.h"
+#include "widgets/gradual_teardown.h"
 #include "widgets/staged_build.h"
 #include "widgets/theme_toggle_button.h"
 #include "widgets/suitable_width_column.h"
@@ -112,6 +113,18 @@ MaintenanceScreen::MaintenanceScreen(QWidget* parent)
     m_tasks.triggering.subscribe(this, [this] { rebuildList(); });
     setView(View::FirstLoad);
     QTimer::singleShot(0, this, [this] { firstLoad(); });
+    // A long job list goes a few cards a turn once the screen is left.
+    new GradualTeardown(this, [this] { return retire(); });
+}
+
+QList<QWidget*> MaintenanceScreen::retire() {
+    m_retired = true;
+    m_cardBuild->cancel();
+    QList<QWidget*> pieces;
+    for (MaintenanceTaskCard* card : cards()) {
+        pieces.append(card);
+    }
+    return pieces;
 }
 
 MaintenanceScreen::View MaintenanceScreen::view() const {
@@ -123,20 +136,26 @@ void MaintenanceScreen::setView(View view) {
 }
 
 QCoro::Task<> MaintenanceScreen::firstLoad() {
+    if (m_retired) {
+        co_return;
+    }
     MountGuard guard(this);
     QPointer<QWidget> context(this);
     co_await m_tasks.grid(std::move(context));
-    if (guard) {
+    if (guard && !m_retired) {
         rebuildList();
         setView(View::List);
     }
 }
 
 QCoro::Task<> MaintenanceScreen::reload() {
+    if (m_retired) {
+        co_return;
+    }
     MountGuard guard(this);
     QPointer<QWidget> context(this);
     co_await m_tasks.grid(std::move(context));
-    if (guard) {
+    if (guard && !m_retired) {
         rebuildList();  // the entry plays again
     }
 }
@@ -165,6 +184,9 @@ QWidget* MaintenanceScreen::buildHead() {
 }
 
 void MaintenanceScreen::rebuildList() {
+    if (m_retired) {
+        return;
+    }
     m_cardBuild->cancel();
     m_repairs = nullptr;
     clearLayout(m_list);
@@ -203,7 +225,7 @@ QCoro::Task<> MaintenanceScreen::openForm(std::optional<MaintenanceTask> job) {
     MountGuard guard(this);
     const bool edit = job.has_value();
     const QVariant answer = co_await DialogHost::open(this, new MaintenanceTaskFormDialog(job));
-    if (!guard || !answer.canConvert<MaintenanceTask>()) {
+    if (!guard || m_retired || !answer.canConvert<MaintenanceTask>()) {
         co_return;
     }
     MaintenanceTask filled = answer.value<MaintenanceTask>();
@@ -249,7 +271,7 @@ QCoro::Task<> MaintenanceScreen::confirmDelete() {
     const QString id = m_deleting->id.value_or(QString());
     QPointer<QWidget> context(this);
     const bool deleted = co_await m_tasks.deleteRecord(id, std::move(context));
-    if (!guard) {
+    if (!guard || m_retired) {
         co_return;
     }
     m_deleting.reset();

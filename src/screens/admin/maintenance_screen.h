@@ -36,6 +36,10 @@ public:
     static constexpr int kCardsPerTurn = 6;
     View view() const;
     QList<MaintenanceTaskCard*> cards() const;
+    // Stops the screen for good once it is left (no answer, list change or
+    // build step reaches its cards again) and hands the cards over in order.
+    QList<QWidget*> retire();
+    bool isRetired() const { return m_retired; }
     QWidget* repairCards() const { return m_repairs; }
     AppIconAction* refreshButton() const { return m_refresh; }
     std::optional<MaintenanceTask> pendingDelete() const { return m_deleting; }
@@ -66,6 +70,7 @@ private:
 
     QStackedWidget* m_pages;
     StagedBuild* m_cardBuild;
+    bool m_retired = false;
     QWidget* m_loader = nullptr;
     QWidget* m_deleteHolder = nullptr;
     QWidget* m_listColumn = nullptr;

@@ -11,6 +11,10 @@
 
 #include "admin_screen_fixture.h"
 #include "support/gtest_printers.h"
+#include "support/in_view.h"
+#include "support/teardown_turns.h"
+#include "widgets/animations/screen_switcher.h"
+#include "widgets/staged_build.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/admin/identity_repair_card.h"
 #include "widgets/admin/maintenance_log_tile.h"
@@ -267,6 +271,45 @@ TEST_F(MaintenanceScreenTest, OnlyAdministratorsSeeTheRepairCards) {
     MaintenanceScreen* screen = open();
     EXPECT_EQ(screen->findChild<IdentityRepairCard*>(), nullptr);
     EXPECT_NE(screen->findChild<AppNewButton*>(QStringLiteral("maintenanceAdd")), nullptr);
+}
+
+// Left from the screen switcher, a long job list goes over several turns, and
+// a list change meanwhile builds nothing.
+TEST_F(MaintenanceScreenTest, LeftFromTheSwitcherItsCardsGoOverSeveralTurns) {
+    const int count = 5 * MaintenanceScreen::kCardsPerTurn;
+    std::vector<Json> jobs;
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "t" + std::to_string(100 + i);
+        jobs.push_back(maintenanceScreenJob(id.c_str(), ("Görev " + std::to_string(i)).c_str()));
+    }
+    server.seed("/maintenance-task", jobs);
+    auto* switcher = new ScreenSwitcher;
+    QPointer<MaintenanceScreen> screen = new MaintenanceScreen;
+    switcher->setScreen(screen, u"maintenance"_qs);
+    show(switcher);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->cards().size() == count && StagedBuild::runningCount() == 0;
+    }));
+    const TeardownTurns teardown(screen);
+    ASSERT_TRUE(teardown.consents());
+    QPointer<QWidget> lastCard = screen->cards().constLast();
+    const size_t asked = requestsTo("POST", "/maintenance-task/grid");
+
+    switcher->setScreen(new QWidget, u"home"_qs);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(inView(screen));
+    EXPECT_TRUE(screen->isRetired());
+    EXPECT_EQ(teardown.turns(), 0) << "nothing of it goes in the turn that leaves it";
+    runCoroutine(screen->reload());
+    EXPECT_EQ(requestsTo("POST", "/maintenance-task/grid"), asked) << "the screen loads nothing";
+    // The list and the running flag change under it: no card is built.
+    tasks.triggering.set(true);
+    EXPECT_EQ(StagedBuild::runningCount(), 1) << "only the teardown's turns";
+    EXPECT_TRUE(screen->cards().contains(lastCard.data()));
+    ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
+    EXPECT_GT(teardown.turns(), 1);
+    EXPECT_TRUE(lastCard.isNull());
+    EXPECT_EQ(StagedBuild::runningCount(), 0);
 }
 
 }  // namespace
