@@ -26,8 +26,8 @@
 #include "widgets/dialog_host.h"
 #include "widgets/gradual_teardown.h"
 #include "widgets/staged_build.h"
-#include "widgets/theme_toggle_button.h"
 #include "widgets/suitable_width_column.h"
+#include "widgets/theme_toggle_button.h"
 #include "widgets/transparent_scroll.h"
 
 #include <QScrollArea>

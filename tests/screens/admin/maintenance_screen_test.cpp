@@ -13,20 +13,20 @@
 #include "support/gtest_printers.h"
 #include "support/in_view.h"
 #include "support/teardown_turns.h"
-#include "widgets/animations/screen_switcher.h"
-#include "widgets/staged_build.h"
 #include "widgets/admin/confirm_dialog.h"
 #include "widgets/admin/identity_repair_card.h"
 #include "widgets/admin/maintenance_log_tile.h"
 #include "widgets/admin/maintenance_logs_dialog.h"
 #include "widgets/admin/maintenance_task_card.h"
 #include "widgets/admin/maintenance_task_form_dialog.h"
+#include "widgets/animations/screen_switcher.h"
 #include "widgets/app_button.h"
 #include "widgets/app_delete_confirm_card.h"
 #include "widgets/app_form_field.h"
 #include "widgets/app_new_button.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/elided_label.h"
+#include "widgets/staged_build.h"
 #include "widgets/text_controller.h"
 
 namespace {
@@ -287,9 +287,8 @@ TEST_F(MaintenanceScreenTest, LeftFromTheSwitcherItsCardsGoOverSeveralTurns) {
     QPointer<MaintenanceScreen> screen = new MaintenanceScreen;
     switcher->setScreen(screen, u"maintenance"_qs);
     show(switcher);
-    ASSERT_TRUE(waitUntil([&] {
-        return screen->cards().size() == count && StagedBuild::runningCount() == 0;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen->cards().size() == count && StagedBuild::runningCount() == 0; }));
     const TeardownTurns teardown(screen);
     ASSERT_TRUE(teardown.consents());
     QPointer<QWidget> lastCard = screen->cards().constLast();
