@@ -18,6 +18,16 @@ QRect GradualTeardown::outOfView(const QRect& place) {
     return place.translated(-kAway - place.right() - 1, 0);
 }
 
+QList<QWidget*> GradualTeardown::widgetsIn(const QLayout* layout) {
+    QList<QWidget*> widgets;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget* widget = layout->itemAt(i)->widget()) {
+            widgets.append(widget);
+        }
+    }
+    return widgets;
+}
+
 namespace {
 
 void putAway(QWidget* screen) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QLayout;
 class QWidget;
 class StagedBuild;
 
@@ -50,6 +51,9 @@ public:
     static void dispose(QWidget* screen);
     // `place` moved wholly past its parent's left edge, shadows included.
     static QRect outOfView(const QRect& place);
+    // The widgets `layout` holds itself, in its order: a list's rows as the
+    // pieces a screen hands over.
+    static QList<QWidget*> widgetsIn(const QLayout* layout);
 
 Q_SIGNALS:
     // A turn deleted `widgets` widgets.

@@ -120,11 +120,8 @@ MaintenanceScreen::MaintenanceScreen(QWidget* parent)
 QList<QWidget*> MaintenanceScreen::retire() {
     m_retired = true;
     m_cardBuild->cancel();
-    QList<QWidget*> pieces;
-    for (MaintenanceTaskCard* card : cards()) {
-        pieces.append(card);
-    }
-    return pieces;
+    const QList<MaintenanceTaskCard*> shown = cards();
+    return QList<QWidget*>(shown.cbegin(), shown.cend());
 }
 
 MaintenanceScreen::View MaintenanceScreen::view() const {

@@ -198,13 +198,7 @@ HolidayScreen::HolidayScreen(QWidget* parent)
 QList<QWidget*> HolidayScreen::retire() {
     m_retired = true;
     m_cardBuild->cancel();
-    QList<QWidget*> cards;
-    for (int i = 0; i < m_cards->count(); ++i) {
-        if (QWidget* card = m_cards->itemAt(i)->widget()) {
-            cards.append(card);
-        }
-    }
-    return cards;
+    return GradualTeardown::widgetsIn(m_cards);
 }
 
 void HolidayScreen::rebuild() {

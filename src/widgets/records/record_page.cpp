@@ -137,16 +137,7 @@ void RecordPage::consentThroughPages(QWidget* screen) {
 QList<QWidget*> RecordPage::retire() {
     m_retired = true;
     m_rowBuild->cancel();
-    QList<QWidget*> pieces;
-    if (m_listRows) {
-        QLayout* rows = m_listRows->layout();
-        for (int i = 0; i < rows->count(); ++i) {
-            if (QWidget* row = rows->itemAt(i)->widget()) {
-                pieces.append(row);
-            }
-        }
-    }
-    return pieces;
+    return m_listRows ? GradualTeardown::widgetsIn(m_listRows->layout()) : QList<QWidget*>();
 }
 
 Rx<PageMode>& RecordPage::modeCell() const {
