@@ -68,6 +68,17 @@ void auditStyleCheckInRow(QFrame* frame) {
                              .arg(due ? 0.55 : 0.18));
 }
 
+QString groupName(const QString& headingId, const std::vector<AuditCategory>& headings) {
+    if (!headingId.isEmpty()) {
+        for (const AuditCategory& heading : headings) {
+            if (heading.id == headingId && heading.name && !heading.name->isEmpty()) {
+                return *heading.name;
+            }
+        }
+    }
+    return QStringLiteral("Diğer");
+}
+
 }  // namespace
 
 std::vector<AuditCheckInScreen::Group> AuditCheckInScreen::groupsOf(
@@ -83,14 +94,7 @@ std::vector<AuditCheckInScreen::Group> AuditCheckInScreen::groupsOf(
     }
     std::vector<Group> groups;
     for (const QString& key : keys) {
-        QString name = QStringLiteral("Diğer");
-        for (const AuditCategory& heading : headings) {
-            if (!key.isEmpty() && heading.id == key && heading.name && !heading.name->isEmpty()) {
-                name = *heading.name;
-                break;
-            }
-        }
-        groups.push_back({name, byKey.value(key)});
+        groups.push_back({groupName(key, headings), byKey.value(key), key});
     }
     std::stable_partition(groups.begin(), groups.end(), [](const Group& group) {
         return std::any_of(group.rows.begin(), group.rows.end(),
@@ -145,7 +149,7 @@ AuditCheckInScreen::AuditCheckInScreen(AuditRegisterRefresh onRegisterRefresh, Q
 
     m_items.dueItems.subscribe(this, [this] { scheduleRebuild(); });
     m_items.isDueLoading.subscribe(this, [this] { scheduleRebuild(); });
-    m_headings.categories.subscribe(this, [this] { scheduleRebuild(); });
+    m_headings.categories.subscribe(this, [this] { retitleGroups(); });
     m_entries.isSubmitting.subscribe(this, [this] { refreshButtons(); });
     rebuild();
 
@@ -174,18 +178,15 @@ QCoro::Task<> AuditCheckInScreen::reload() {
     }
     // Cleared before any further wait, so a row recorded meanwhile stays done.
     m_completed.clear();
+    scheduleRebuild();
     // The groups are titled by their headings, which the headings tab may not
-    // have loaded yet. Asked once: a passive heading stays unknown however
-    // often it is asked for.
+    // have loaded yet: the cards are named when they come. Asked once: a
+    // passive heading stays unknown however often it is asked for.
     if (!m_headingsAsked && lacksHeadings()) {
         m_headingsAsked = true;
         AuditCategoryController& headings = m_headings;
         co_await headings.loadAll(context);
-        if (!guard || generation != m_reloadGeneration) {
-            co_return;
-        }
     }
-    scheduleRebuild();
 }
 
 bool AuditCheckInScreen::lacksHeadings() const {
@@ -276,6 +277,8 @@ void AuditCheckInScreen::rebuild() {
     m_rowBuild->cancel();
     clearLayout(m_list);
     m_saveButtons.clear();
+    m_groups.reset();
+    m_groupTitles.clear();
     if (m_items.isDueLoading()) {
         m_list->addWidget(new AppLoader);
         return;
@@ -291,6 +294,8 @@ void AuditCheckInScreen::rebuild() {
     // first row comes, each card above the closing stretch.
     auto groups = std::make_shared<std::vector<Group>>(
         groupsOf(m_items.dueItems.items(), m_headings.categories.items()));
+    m_groups = groups;
+    m_groupTitles.resize(groups->size());
     auto places = std::make_shared<std::vector<std::pair<size_t, size_t>>>();
     for (size_t g = 0; g < groups->size(); ++g) {
         for (size_t r = 0; r < (*groups)[g].rows.size(); ++r) {
@@ -341,6 +346,7 @@ void AuditCheckInScreen::rebuild() {
                 rows->setSpacing(8);
                 auto* name = new ElidedLabel(group.name, AppTextStyles::cardTitle(), 1);
                 name->setObjectName(QStringLiteral("auditGroupName"));
+                m_groupTitles[g] = name;
                 rows->addWidget(name);
                 rows->addWidget(new AppDivider);
                 newCard = new AppCard(content);
@@ -365,6 +371,23 @@ void AuditCheckInScreen::rebuild() {
         placeNewCard();
         refreshButtons();
     });
+}
+
+void AuditCheckInScreen::retitleGroups() {
+    // Only the names depend on the headings: the groups and their order come
+    // from the rows, so the cards and what was typed in them stay. A build
+    // asked for already names them itself.
+    if (m_retired || !m_groups || m_rebuildTimer->isActive()) {
+        return;
+    }
+    const std::vector<AuditCategory>& headings = m_headings.categories.items();
+    for (size_t g = 0; g < m_groups->size(); ++g) {
+        Group& group = (*m_groups)[g];
+        group.name = groupName(group.headingId, headings);
+        if (m_groupTitles[g]) {
+            m_groupTitles[g]->setText(group.name);
+        }
+    }
 }
 
 QWidget* AuditCheckInScreen::buildRow(const AuditCheckItemDue& row) {

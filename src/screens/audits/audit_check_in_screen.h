@@ -3,11 +3,13 @@
 #include <QCoroTask>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,7 @@ class AppPrimaryButton;
 class AuditCategoryController;
 class AuditCheckEntryController;
 class AuditCheckItemController;
+class ElidedLabel;
 class EmployeeController;
 class QComboBox;
 class QScrollArea;
@@ -39,6 +42,7 @@ public:
     struct Group {
         QString name;
         std::vector<AuditCheckItemDue> rows;
+        QString headingId;  // empty for rows naming none
     };
     // By heading in order of first appearance, groups with a due row first;
     // "Diğer" for rows without a known, named heading.
@@ -71,6 +75,8 @@ private:
     bool listEndsBelowView() const;
     void scheduleRebuild();
     void rebuild();
+    // Headings answered after the rows name the groups' cards in place.
+    void retitleGroups();
     void refreshButtons();
     QWidget* buildRow(const AuditCheckItemDue& row);
 
@@ -82,6 +88,10 @@ private:
     QVBoxLayout* m_list;
     QScrollArea* m_scroll = nullptr;
     StagedBuild* m_rowBuild;
+    // The groups the list shows (none while it loads or is empty), and the
+    // title of each group's card once built.
+    std::shared_ptr<std::vector<Group>> m_groups;
+    std::vector<QPointer<ElidedLabel>> m_groupTitles;
     std::optional<QString> m_employeeId;
     QMap<QString, QString> m_chosen;
     QMap<QString, TextController*> m_notes;

@@ -414,6 +414,49 @@ TEST_F(AuditScreens, TodayTitlesItsGroupsByHeadingWithoutTheHeadingsTab) {
     EXPECT_EQ(server.requestsTo("POST", "/audit-category/grid").size(), 1u);
 }
 
+TEST_F(AuditScreens, HeadingsAnsweredAfterTheRowsNameTheCardsInPlace) {
+    // Two headings of forty rows each, whose names come while the rows do.
+    Json due = Json::array();
+    for (const std::string heading : {"k1", "k2"}) {
+        for (int i = 0; i < 40; ++i) {
+            const std::string title = heading + "-" + std::to_string(i);
+            due.push_back(Json{{"item", {{"id", "i" + title}, {"categoryId", heading}, {"title", title}}},
+                               {"due", false}});
+        }
+    }
+    server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, due), -1);
+    server.script("POST", "/audit-category/grid",
+                  ScriptedResponse::held(ScriptedResponse::json(
+                      200, Json::array({Json{{"id", "k1"}, {"passive", false}, {"businessId", "b1"}, {"name", "Depo"}},
+                                        Json{{"id", "k2"}, {"passive", false}, {"businessId", "b1"}, {"name", "Giriş"}}}))));
+    auto* screen = show(new AuditCheckInScreen({}));
+    const auto groupNames = [&] {
+        QStringList names;
+        for (ElidedLabel* name : screen->findChildren<ElidedLabel*>(u"auditGroupName"_qs)) {
+            names.append(name->text());
+        }
+        return names;
+    };
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1 && !groupNames().isEmpty(); }));
+    EXPECT_EQ(groupNames().front(), u"Diğer"_qs);
+    QList<QPointer<QWidget>> builtBefore;
+    for (QWidget* row : screen->findChildren<QWidget*>(u"auditCheckInRow"_qs)) {
+        builtBefore.append(row);
+    }
+
+    server.releaseHeld();
+    const QStringList expected{u"Depo"_qs, u"Giriş"_qs};
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return StagedBuild::runningCount() == 0 && !headings.isLoading() && groupNames() == expected;
+    })) << groupNames().join(u", "_qs).toStdString();
+    // The rows built before the names came are the ones shown.
+    for (const QPointer<QWidget>& row : builtBefore) {
+        EXPECT_TRUE(row);
+    }
+    EXPECT_EQ(screen->findChildren<QWidget*>(u"auditCheckInRow"_qs).size(), 80);
+}
+
 TEST_F(AuditScreens, ALongListEndsWholeWithEachRowInItsGroupInOrder) {
     // Groups that do not line up with the slices of rows: cards begin and end
     // inside a slice, and a card takes rows over several slices.
