@@ -420,15 +420,22 @@ TEST_F(AuditScreens, HeadingsAnsweredAfterTheRowsNameTheCardsInPlace) {
     for (const std::string heading : {"k1", "k2"}) {
         for (int i = 0; i < 40; ++i) {
             const std::string title = heading + "-" + std::to_string(i);
-            due.push_back(Json{{"item", {{"id", "i" + title}, {"categoryId", heading}, {"title", title}}},
-                               {"due", false}});
+            due.push_back(
+                Json{{"item", {{"id", "i" + title}, {"categoryId", heading}, {"title", title}}},
+                     {"due", false}});
         }
     }
     server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, due), -1);
-    server.script("POST", "/audit-category/grid",
-                  ScriptedResponse::held(ScriptedResponse::json(
-                      200, Json::array({Json{{"id", "k1"}, {"passive", false}, {"businessId", "b1"}, {"name", "Depo"}},
-                                        Json{{"id", "k2"}, {"passive", false}, {"businessId", "b1"}, {"name", "Giriş"}}}))));
+    server.script(
+        "POST", "/audit-category/grid",
+        ScriptedResponse::held(ScriptedResponse::json(
+            200,
+            Json::array(
+                {Json{{"id", "k1"}, {"passive", false}, {"businessId", "b1"}, {"name", "Depo"}},
+                 Json{{"id", "k2"},
+                      {"passive", false},
+                      {"businessId", "b1"},
+                      {"name", "Giriş"}}}))));
     auto* screen = show(new AuditCheckInScreen({}));
     const auto groupNames = [&] {
         QStringList names;
@@ -448,7 +455,8 @@ TEST_F(AuditScreens, HeadingsAnsweredAfterTheRowsNameTheCardsInPlace) {
     const QStringList expected{u"Depo"_qs, u"Giriş"_qs};
     ASSERT_TRUE(waitUntil([&] {
         settle();
-        return StagedBuild::runningCount() == 0 && !headings.isLoading() && groupNames() == expected;
+        return StagedBuild::runningCount() == 0 && !headings.isLoading() &&
+               groupNames() == expected;
     })) << groupNames().join(u", "_qs).toStdString();
     // The rows built before the names came are the ones shown.
     for (const QPointer<QWidget>& row : builtBefore) {
