@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +115,101 @@ SharedPictures& sharedPictures() {
     return *shared;
 }
 
+SharedPicture& sharedSlot(double phase) {
+    SharedPictures& shared = sharedPictures();
+    return phase == 0 ? shared.atStart : shared.last;
+}
+
+// Everything a picture is made from, read on the UI thread; the painting
+// itself touches no widget or theme and runs on any thread.
+struct Canvas {
+    QSizeF area;
+    QSize full;
+    QSize small;
+    qreal dpr = 1;
+    bool dark = true;
+    double phase = 0;
+    BoxDecoration page;
+};
+
+Canvas canvasOf(const QWidget& widget, bool dark, double phase) {
+    Canvas c;
+    c.area = widget.size();
+    c.dpr = widget.devicePixelRatioF();
+    c.full = (c.area * c.dpr).toSize();
+    // Small pixel i covers full pixels [i·k, (i+1)·k), as the stretch reads it.
+    c.small = QSize((c.full.width() + kSmoothReduction - 1) / kSmoothReduction + 1,
+                    (c.full.height() + kSmoothReduction - 1) / kSmoothReduction + 1);
+    c.dark = dark;
+    c.phase = phase;
+    c.page = getBackgroundDecoration();
+    return c;
+}
+
+// `kept` when it was made for the canvas's size and mode, else new ones.
+DepthBackground::Layers layersFor(const Canvas& c, DepthBackground::Layers kept) {
+    const QString key = QStringLiteral("%1x%2@%3:%4")
+                            .arg(c.full.width())
+                            .arg(c.full.height())
+                            .arg(c.dpr)
+                            .arg(c.dark ? 1 : 0);
+    if (kept.key == key) {
+        return kept;
+    }
+    DepthBackground::Layers layers;
+    layers.key = key;
+    const qreal toSmall = c.dpr / kSmoothReduction;
+    layers.gradient = QImage(c.small, QImage::Format_RGBA64_Premultiplied);
+    layers.gradient.fill(Qt::black);
+    {
+        QPainter p(&layers.gradient);
+        p.scale(toSmall, toSmall);
+        BoxDecorationPainter::paintBody(p, QRectF(QPointF(0, 0), c.area), c.page);
+    }
+    layers.vignette = QImage(c.small, QImage::Format_RGBA64_Premultiplied);
+    layers.vignette.fill(Qt::transparent);
+    {
+        QPainter p(&layers.vignette);
+        p.scale(toSmall, toSmall);
+        DepthPainter::paintVignette(p, c.area, c.dark);
+    }
+    const DepthPainting still = DepthPainter::forMode(c.dark, 0);
+    if (still.grid) {
+        layers.grid = QImage(c.full, QImage::Format_ARGB32_Premultiplied);
+        layers.grid.setDevicePixelRatio(c.dpr);
+        layers.grid.fill(Qt::transparent);
+        QPainter p(&layers.grid);
+        DepthPainter::paintGrid(p, c.area, still);
+    }
+    return layers;
+}
+
+QImage paintPicture(const Canvas& c, const DepthBackground::Layers& layers) {
+    QImage smooth = layers.gradient.copy();
+    {
+        QPainter p(&smooth);
+        p.scale(c.dpr / kSmoothReduction, c.dpr / kSmoothReduction);
+        DepthPainter::paintBlobs(p, c.area, DepthPainter::forMode(c.dark, c.phase));
+        p.resetTransform();
+        p.drawImage(0, 0, layers.vignette);
+    }
+    QImage picture = stretchedDithered(smooth, c.full);
+    picture.setDevicePixelRatio(c.dpr);
+    if (!layers.grid.isNull()) {
+        QPainter p(&picture);
+        p.drawImage(0, 0, layers.grid);
+    }
+    return picture;
+}
+
+// A picture made on a worker, with the layers it was made from.
+struct Step {
+    QString key;
+    double phase = 0;
+    QImage picture;
+    DepthBackground::Layers layers;
+};
+
 }  // namespace
 
 DepthBackground::DepthBackground(QWidget* child, QWidget* parent)
@@ -141,7 +238,12 @@ void DepthBackground::setChild(QWidget* child) {
 
 void DepthBackground::showPhase(double phase) {
     m_controller.stop();
-    onValue(phase);
+    m_phase = DepthPainter::quantizedPhase(phase);
+    // Held pictures are made at once, for whoever reads them next.
+    if (m_shownKey != stateKey()) {
+        m_picture = QPixmap();
+        update();
+    }
 }
 
 void DepthBackground::onValue(double value) {
@@ -150,8 +252,11 @@ void DepthBackground::onValue(double value) {
         return;
     }
     m_phase = phase;
-    m_picture = QPixmap();
-    update();
+    if (m_picture.isNull()) {
+        update();  // made in the paint
+        return;
+    }
+    stepAside();
 }
 
 void DepthBackground::showEvent(QShowEvent* event) {
@@ -180,89 +285,75 @@ void DepthBackground::resizeEvent(QResizeEvent* event) {
     m_picture = QPixmap();
 }
 
-void DepthBackground::prepareLayers(const QSize& full, const QSize& small, qreal dpr) {
-    const QString key = QStringLiteral("%1x%2@%3:%4")
-                            .arg(full.width())
-                            .arg(full.height())
-                            .arg(dpr)
-                            .arg(m_dark ? 1 : 0);
-    if (key == m_layersKey) {
-        return;
-    }
-    m_layersKey = key;
-    const QSizeF area = size();
-    const qreal toSmall = dpr / kSmoothReduction;
-    m_gradientLayer = QImage(small, QImage::Format_RGBA64_Premultiplied);
-    m_gradientLayer.fill(Qt::black);
-    {
-        QPainter p(&m_gradientLayer);
-        p.scale(toSmall, toSmall);
-        BoxDecorationPainter::paint(p, QRectF(QPointF(0, 0), area), getBackgroundDecoration());
-    }
-    m_vignetteLayer = QImage(small, QImage::Format_RGBA64_Premultiplied);
-    m_vignetteLayer.fill(Qt::transparent);
-    {
-        QPainter p(&m_vignetteLayer);
-        p.scale(toSmall, toSmall);
-        DepthPainter::paintVignette(p, area, m_dark);
-    }
-    m_gridLayer = QImage();
-    const DepthPainting still = DepthPainter::forMode(m_dark, 0);
-    if (still.grid) {
-        m_gridLayer = QImage(full, QImage::Format_ARGB32_Premultiplied);
-        m_gridLayer.setDevicePixelRatio(dpr);
-        m_gridLayer.fill(Qt::transparent);
-        QPainter p(&m_gridLayer);
-        DepthPainter::paintGrid(p, area, still);
-    }
-}
-
-QImage DepthBackground::render() {
-    const qreal dpr = devicePixelRatioF();
-    const QSizeF area = size();
-    const QSize full = (area * dpr).toSize();
-    // Small pixel i covers full pixels [i·k, (i+1)·k), as the stretch reads it.
-    const QSize small((full.width() + kSmoothReduction - 1) / kSmoothReduction + 1,
-                      (full.height() + kSmoothReduction - 1) / kSmoothReduction + 1);
-    prepareLayers(full, small, dpr);
-    QImage smooth = m_gradientLayer.copy();
-    {
-        QPainter p(&smooth);
-        p.scale(dpr / kSmoothReduction, dpr / kSmoothReduction);
-        DepthPainter::paintBlobs(p, area, DepthPainter::forMode(m_dark, m_phase));
-        p.resetTransform();
-        p.drawImage(0, 0, m_vignetteLayer);
-    }
-    QImage picture = stretchedDithered(smooth, full);
-    picture.setDevicePixelRatio(dpr);
-    if (!m_gridLayer.isNull()) {
-        QPainter p(&picture);
-        p.drawImage(0, 0, m_gridLayer);
-    }
-    return picture;
-}
-
-QPixmap DepthBackground::sharedPicture() {
+QString DepthBackground::stateKey() const {
     // The theme now as well as the mode: the gradient follows the theme.
-    const QString key = QStringLiteral("%1x%2@%3:%4%5:%6")
-                            .arg(width())
-                            .arg(height())
-                            .arg(devicePixelRatioF())
-                            .arg(m_dark ? 1 : 0)
-                            .arg(isDarkNow() ? 1 : 0)
-                            .arg(m_phase);
-    SharedPictures& shared = sharedPictures();
-    SharedPicture& slot = m_phase == 0 ? shared.atStart : shared.last;
+    return QStringLiteral("%1x%2@%3:%4%5:%6")
+        .arg(width())
+        .arg(height())
+        .arg(devicePixelRatioF())
+        .arg(m_dark ? 1 : 0)
+        .arg(isDarkNow() ? 1 : 0)
+        .arg(m_phase);
+}
+
+void DepthBackground::takeSharedPicture() {
+    const QString key = stateKey();
+    SharedPicture& slot = sharedSlot(m_phase);
     if (slot.key != key || slot.picture.isNull()) {
-        slot.picture = QPixmap::fromImage(render());
+        const Canvas canvas = canvasOf(*this, m_dark, m_phase);
+        m_layers = layersFor(canvas, std::move(m_layers));
+        slot.picture = QPixmap::fromImage(paintPicture(canvas, m_layers));
         slot.key = key;
     }
-    return slot.picture;
+    m_picture = slot.picture;
+    m_shownKey = key;
+}
+
+void DepthBackground::stepAside() {
+    if (m_stepping) {
+        return;  // asked again once that one is made
+    }
+    const QString key = stateKey();
+    const SharedPicture& slot = sharedSlot(m_phase);
+    if (slot.key == key && !slot.picture.isNull()) {
+        showPicture(slot.picture, key);
+        return;
+    }
+    m_stepping = true;
+    auto* made = new QFutureWatcher<Step>(this);
+    connect(made, &QFutureWatcherBase::finished, this, [this, made] {
+        Step step = made->result();
+        made->deleteLater();
+        m_stepping = false;
+        // A resize or a mode switch meanwhile made its own picture at once,
+        // on the next paint; a later step is asked for now.
+        if (step.key == stateKey()) {
+            m_layers = std::move(step.layers);
+            SharedPicture& shared = sharedSlot(step.phase);
+            shared.picture = QPixmap::fromImage(std::move(step.picture));
+            shared.key = step.key;
+            showPicture(shared.picture, step.key);
+        } else if (!m_picture.isNull() && m_shownKey != stateKey()) {
+            stepAside();
+        }
+    });
+    made->setFuture(QtConcurrent::run(
+        [canvas = canvasOf(*this, m_dark, m_phase), layers = m_layers, key]() mutable {
+            Step step{key, canvas.phase, {}, layersFor(canvas, std::move(layers))};
+            step.picture = paintPicture(canvas, step.layers);
+            return step;
+        }));
+}
+
+void DepthBackground::showPicture(const QPixmap& picture, const QString& key) {
+    m_picture = picture;
+    m_shownKey = key;
+    update();
 }
 
 QPixmap DepthBackground::picture() {
     if (m_picture.isNull() && width() > 0 && height() > 0) {
-        m_picture = sharedPicture();
+        takeSharedPicture();
     }
     return m_picture;
 }
@@ -276,7 +367,7 @@ void DepthBackground::paintEvent(QPaintEvent*) {
         return;
     }
     if (m_picture.isNull()) {
-        m_picture = sharedPicture();
+        takeSharedPicture();
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_picture);

@@ -13,12 +13,23 @@
 // cycle and is kept until it changes, so content redrawn above it costs a copy. It is
 // drawn at 16 bits per channel and dithered down, since the faint gradients
 // would otherwise show rings; what does not move is painted once per size.
-// It follows the mode when the palette changes.
+// It follows the mode when the palette changes. A step's picture is painted on
+// a worker and shown once made; the one before stays until then.
 class DepthBackground : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kCycleMs = 28000;
+
+    // The layers that do not move, made again for a new size or mode: page
+    // gradient and vignette (small, 16 bits per channel) and the grid (full
+    // size).
+    struct Layers {
+        QString key;
+        QImage gradient;
+        QImage vignette;
+        QImage grid;
+    };
 
     explicit DepthBackground(QWidget* child = nullptr, QWidget* parent = nullptr);
 
@@ -44,21 +55,21 @@ protected:
 private:
     void onValue(double value);
     void refreshMode();
-    QImage render();
-    // The picture for the current state, shared with the background before.
-    QPixmap sharedPicture();
-    // The layers that do not move, made again for a new size or mode.
-    void prepareLayers(const QSize& full, const QSize& small, qreal dpr);
+    // What the picture is made for now: size, pixel ratio, mode and phase.
+    QString stateKey() const;
+    // Shows the picture for the current state, shared with the background
+    // before or made here.
+    void takeSharedPicture();
+    // Has the current state's picture made on a worker, then shown.
+    void stepAside();
+    void showPicture(const QPixmap& picture, const QString& key);
 
     QPointer<QWidget> m_child;
     AnimationController m_controller;
     double m_phase = 0;
     bool m_dark = true;
-    QPixmap m_picture;  // for m_phase and m_dark at the current size
-    // The still layers: page gradient and vignette (small, 16 bits per
-    // channel) and the grid (full size); for m_layersKey.
-    QImage m_gradientLayer;
-    QImage m_vignetteLayer;
-    QImage m_gridLayer;
-    QString m_layersKey;
+    QPixmap m_picture;
+    QString m_shownKey;  // the state m_picture was made for
+    Layers m_layers;
+    bool m_stepping = false;  // a picture is being made on a worker
 };

@@ -13,9 +13,11 @@
 #include "widgets/pulse_glow.h"
 
 #include <QPainter>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <cmath>
 #include <numbers>
@@ -26,6 +28,12 @@ QImage canvas(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
+}
+
+// Lets the pictures being made on workers come to their backgrounds.
+void letStepsArrive() {
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
 }
 
 // A pixel that lies on a grid line of a 360 × 200 area (the bottom line).
@@ -355,6 +363,43 @@ TEST_F(AmbientTest, TheBackgroundStepsOnTheApplicationClockNotOnEveryFrame) {
     }
 }
 
+TEST_F(AmbientTest, ABackgroundsStepIsPaintedAsideAndShownOnlyForWhatItShowsWhenMade) {
+    struct Case {
+        const char* what;
+        std::function<void(DepthBackground&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"nothing else", [](DepthBackground&) {}},
+        {"resized", [](DepthBackground& background) { background.resize(320, 180); }},
+        {"mode switched",
+         [](DepthBackground&) {
+             setThemeResolver([] { return false; });
+             installAppTheme(getAppLightTheme());
+         }},
+    };
+    int width = 303;  // a size of its own per case: no picture of another is shared
+    for (const Case& c : cases) {
+        setThemeResolver([] { return true; });
+        installAppTheme(getAppTheme());
+        DepthBackground background;
+        background.setGeometry(400, 400, width++, 200);
+        background.show();
+        const qint64 first = background.pictureKey();
+        time.advance(1'000'000);
+        ASSERT_DOUBLE_EQ(background.phase(), 1.0 / 28);
+        // Nothing was painted on this thread: the step's picture comes later.
+        EXPECT_EQ(background.pictureKey(), first) << c.what;
+
+        c.meanwhile(background);
+        letStepsArrive();
+        DepthBackground still;
+        still.resize(background.size());
+        still.showPhase(1.0 / 28);
+        EXPECT_NE(background.pictureKey(), first) << c.what;
+        EXPECT_EQ(background.picture().toImage(), still.picture().toImage()) << c.what;
+    }
+}
+
 TEST_F(AmbientTest, TheOrbitLoaderTurnsWhileShown) {
     OrbitLoader loader;
     loader.setGeometry(400, 400, 44, 44);
@@ -394,6 +439,7 @@ TEST_F(AmbientTest, APagesFirstPictureIsThatOfItsOwnSizeModeAndPhase) {
     // A later phase paints its own picture; a page opened then starts afresh.
     time.advance(1'000'000);
     ASSERT_DOUBLE_EQ(dark->phase(), 1.0 / 28);
+    letStepsArrive();
     EXPECT_NE(dark->picture().toImage(), darkPicture);
     EXPECT_EQ(shown(size)->picture().toImage(), darkPicture);
 
