@@ -17,9 +17,9 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
-#include <cmath>
 #include <numbers>
 
 namespace {
