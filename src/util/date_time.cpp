@@ -1,8 +1,8 @@
 #include "util/date_time.h"
 
-#include <QDate>
 #include <QRegularExpression>
-#include <QTime>
+
+#include <algorithm>
 
 #include "util/clock.h"
 #include "util/local_clock_memo.h"
@@ -99,6 +99,29 @@ int localOffsetAt(int64_t ms) {
     return offset;
 }
 
+// The instant a local wall clock (milliseconds, read as if UTC) names. The
+// system's own answer for a wall clock that occurs twice depends on the
+// conversions made before it, so it is worked out from the offsets a day
+// before and after: where they differ, the earlier of two instants is taken
+// (clocks set back), and a wall clock that never occurred (clocks set
+// forward) moves on by the change, as the clock did.
+int64_t localInstantOfWall(int64_t wallMs) {
+    constexpr int64_t kMsPerDay = 86'400'000;
+    const int64_t before = localOffsetAt(wallMs - kMsPerDay);
+    const int64_t after = localOffsetAt(wallMs + kMsPerDay);
+    const int64_t moved = wallMs - before * 1000;
+    if (before == after) {
+        return moved;
+    }
+    const auto names = [wallMs](int64_t at) { return at + localOffsetAt(at) * 1000 == wallMs; };
+    const int64_t earlier = wallMs - std::max(before, after) * 1000;
+    if (names(earlier)) {
+        return earlier;
+    }
+    const int64_t later = wallMs - std::min(before, after) * 1000;
+    return names(later) ? later : moved;
+}
+
 }  // namespace
 
 LocalClockMemo::Use::Use(LocalClockMemo& memo) : m_previous(t_memo) {
@@ -143,25 +166,18 @@ DateTime DateTime::local(int64_t year, int64_t month, int64_t day, int64_t hour,
     // say which instant that wall clock is.
     const int64_t wall =
         wallClockMicros(year, month, day, hour, minute, second, millisecond, microsecond);
-    const int64_t dayIndex = floorDiv(wall, kMicrosPerDay);
-    const int64_t inDay = floorMod(wall, kMicrosPerDay);
-    const Civil civil = civilFromDays(dayIndex);
-    const QDate date(static_cast<int>(civil.year), civil.month, civil.day);
-    const auto msOfDay = static_cast<int>(inDay / 1000);
     const int64_t wallMs = floorDiv(wall, 1000);
+    const int64_t belowMs = floorMod(wall, 1000);
     if (t_memo) {
         if (const std::optional<int64_t> known = t_memo->instantOfWall(wallMs)) {
-            return DateTime(*known * 1000 + inDay % 1000, false);
+            return DateTime(*known * 1000 + belowMs, false);
         }
     }
-    // Qt resolves the wall clock in the local zone (a time inside a daylight-saving
-    // gap moves forward).
-    const QDateTime wallTime(date, QTime::fromMSecsSinceStartOfDay(msOfDay), Qt::LocalTime);
-    const int64_t ms = wallTime.toMSecsSinceEpoch();
+    const int64_t ms = localInstantOfWall(wallMs);
     if (t_memo) {
         t_memo->keepInstantOfWall(wallMs, ms);
     }
-    return DateTime(ms * 1000 + inDay % 1000, false);
+    return DateTime(ms * 1000 + belowMs, false);
 }
 
 std::optional<DateTime> DateTime::parseIso8601(QStringView text) {

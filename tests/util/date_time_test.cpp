@@ -131,8 +131,8 @@ TEST(ScopedTimeZone, ABerlinDayThatCrossesTheMarchChangeHasTwentyThreeHours) {
 
 // Local time stamps around zone changes, as they are read and written today:
 // any faster path through the local clock must give these exact values. A wall
-// time that occurs twice (clocks set back) is left out: the system's clock
-// resolves it one way or the other depending on the conversions before it.
+// time that occurs twice (clocks set back) names the earlier instant; one that
+// never occurred (clocks set forward) moves on by the change.
 struct ZoneCase {
     const char* zone;
     const char* text;        // as the server sends it
@@ -203,12 +203,47 @@ INSTANTIATE_TEST_SUITE_P(
                  "2024-10-06T02:45:00.000"},
         ZoneCase{"Pacific/Apia", "2011-12-29T23:59:59", "2011-12-30T09:59:59.000Z",
                  "2011-12-29T23:59:59.000"},
+        // The day the zone skipped.
+        ZoneCase{"Pacific/Apia", "2011-12-30T12:00:00", "2011-12-30T22:00:00.000Z",
+                 "2011-12-31T12:00:00.000"},
+        // Twice: the earlier instant.
+        ZoneCase{"Europe/Berlin", "2024-10-27T02:30:00", "2024-10-27T00:30:00.000Z",
+                 "2024-10-27T02:30:00.000"},
+        ZoneCase{"America/New_York", "2024-11-03T01:30:00", "2024-11-03T05:30:00.000Z",
+                 "2024-11-03T01:30:00.000"},
+        // An offset changed outside daylight saving: a quarter of an hour skipped.
+        ZoneCase{"Asia/Kathmandu", "1986-01-01T00:10:00", "1985-12-31T18:40:00.000Z",
+                 "1986-01-01T00:25:00.000"},
         ZoneCase{"Europe/London", "1969-12-31T23:59:59.999", "1969-12-31T22:59:59.999Z",
                  "1969-12-31T23:59:59.999"},
         ZoneCase{"UTC", "2024-02-29T23:59:59.999999", "2024-02-29T23:59:59.999999Z",
                  "2024-02-29T23:59:59.999999"},
         ZoneCase{"UTC", "1970-01-01", "1970-01-01T00:00:00.000Z",
                  "1970-01-01T00:00:00.000"}));
+
+// The system reads such a wall clock from its last answer: whatever was
+// converted before, it names the same instant.
+TEST(DateTime, AWallClockThatOccursTwiceNamesTheSameInstantWhateverCameBefore) {
+    struct Before {
+        const char* what;
+        DateTime (*convert)();
+    };
+    const Before befores[] = {
+        {"nothing", [] { return DateTime::local(2024, 10, 27, 2, 30); }},
+        {"after the change", [] { return DateTime::local(2024, 10, 27, 3, 30); }},
+        {"before the change", [] { return DateTime::local(2024, 10, 27, 1, 30); }},
+        {"in winter", [] { return DateTime::local(2024, 12, 1, 12); }},
+        {"in summer", [] { return DateTime::local(2024, 7, 1, 12); }},
+        {"an instant after the change", [] { return DateTime::utc(2024, 10, 27, 1, 30).toLocal(); }},
+    };
+    ScopedTimeZone zone("Europe/Berlin");
+    for (const Before& before : befores) {
+        before.convert();
+        EXPECT_EQ(DateTime::local(2024, 10, 27, 2, 30).toUtc().toIso8601(),
+                  u"2024-10-27T00:30:00.000Z"_qs)
+            << before.what;
+    }
+}
 
 struct ListCase {
     const char* zone;
