@@ -50,6 +50,7 @@ ScriptedHttpServer::ScriptedHttpServer(const std::string& host, int port)
 
 ScriptedHttpServer::~ScriptedHttpServer() {
     stop();
+    releasePort(m_heldPort);
 }
 
 void ScriptedHttpServer::start() {
@@ -131,6 +132,9 @@ void ScriptedHttpServer::stop() {
     if (m_thread.joinable()) {
         m_thread.join();
     }
+    // Refused from now on: another test's server, in this process or another,
+    // given this port meanwhile would answer in its place.
+    m_heldPort = holdPort(m_host.c_str(), m_port);
 }
 
 std::optional<ScriptedResponse> ScriptedHttpServer::takeScript(const std::string& method,

@@ -101,6 +101,7 @@ private:
     std::thread m_thread;
     std::string m_host;
     int m_port = 0;
+    int m_heldPort = -1;  // the port, bound without listening once stopped
 
     mutable std::mutex m_mutex;
     std::deque<Script> m_scripts;
