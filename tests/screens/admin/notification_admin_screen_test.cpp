@@ -265,9 +265,13 @@ TEST_F(NotificationConsoleTest, SendersAreAddedFromTheDialogAndRevokedAtOnce) {
     EXPECT_TRUE(bars.contains(u"Keycloak yanıt vermedi."_qs));
     EXPECT_EQ(screen->senders().size(), 2u);
 
-    auto removes = screen->findChildren<AppIconAction*>(QStringLiteral("senderRemove"));
-    ASSERT_EQ(removes.size(), 2);
-    removes.first()->click();
+    // The rows of a list shown before go with the deferred deletes.
+    const auto removes = [screen] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return screen->findChildren<AppIconAction*>(QStringLiteral("senderRemove"));
+    };
+    ASSERT_TRUE(waitUntil([&] { return removes().size() == 2; })) << removes().size();
+    removes().first()->click();
     ASSERT_TRUE(waitUntil([screen] { return screen->senders().size() == 1; }));
 }
 
