@@ -205,7 +205,6 @@ QImage paintPicture(const Canvas& c, const DepthBackground::Layers& layers) {
 // A picture made on a worker, with the layers it was made from.
 struct Step {
     QString key;
-    double phase = 0;
     QImage picture;
     DepthBackground::Layers layers;
 };
@@ -329,7 +328,7 @@ void DepthBackground::stepAside() {
         // on the next paint; a later step is asked for now.
         if (step.key == stateKey()) {
             m_layers = std::move(step.layers);
-            SharedPicture& shared = sharedSlot(step.phase);
+            SharedPicture& shared = sharedSlot(m_phase);
             shared.picture = QPixmap::fromImage(std::move(step.picture));
             shared.key = step.key;
             showPicture(shared.picture, step.key);
@@ -339,7 +338,7 @@ void DepthBackground::stepAside() {
     });
     made->setFuture(QtConcurrent::run(
         [canvas = canvasOf(*this, m_dark, m_phase), layers = m_layers, key]() mutable {
-            Step step{key, canvas.phase, {}, layersFor(canvas, std::move(layers))};
+            Step step{key, {}, layersFor(canvas, std::move(layers))};
             step.picture = paintPicture(canvas, step.layers);
             return step;
         }));
