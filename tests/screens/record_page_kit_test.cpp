@@ -10,6 +10,7 @@
 #include "record_page_fixture.h"
 #include "screens/admin/corporation_crud_page.h"
 #include "support/in_view.h"
+#include "support/squeeze_counter.h"
 #include "support/teardown_turns.h"
 #include "util/scoped_state.h"
 #include "widgets/animations/screen_switcher.h"
@@ -98,6 +99,52 @@ TEST_F(RecordPageKitTest, ALongListEndsWholeAndInOrderAfterItsSlices) {
         EXPECT_EQ(shownCards, expected) << (again ? "after Yenile" : "first load");
         EXPECT_EQ(find(QStringLiteral("emptyState")), nullptr);
     }
+}
+
+// Cards whose wrapping text sets their height for the width.
+class KitWrappingPage : public KitListPage {
+public:
+    using KitListPage::KitListPage;
+    SqueezeCounter squeezes;
+
+protected:
+    QWidget* buildCard(const Corporation& corporation) override {
+        QWidget* card = KitListPage::buildCard(corporation);
+        auto* text = new QLabel(corporation.name.value_or(QString()).repeated(12));
+        text->setWordWrap(true);
+        (new QVBoxLayout(card))->addWidget(text);
+        squeezes.watch(card);
+        return card;
+    }
+};
+
+// Slices added to a shown list leave the cards before them at their height:
+// none is squeezed into the list's old height and laid out again.
+TEST_F(RecordPageKitTest, ASlicesCardsLeaveTheCardsBeforeThemAtTheirHeight) {
+    std::vector<Json> rows;
+    for (int i = 0; i < 4 * RecordPage::kRowsPerTurn; ++i) {
+        rows.push_back(Json{{"id", "c" + std::to_string(100 + i)},
+                            {"name", "Şirket " + std::to_string(i) + " "},
+                            {"passive", false}});
+    }
+    server.seed("/corporation", rows);
+    auto* wrapping = show(new KitWrappingPage(controller));
+    ASSERT_TRUE(waitForBackgroundWork());
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    auto* list = find(QStringLiteral("recordListRows"));
+    ASSERT_NE(list, nullptr);
+    const QList<QWidget*> cards = list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(cards.size(), int(rows.size()));
+    EXPECT_EQ(wrapping->squeezes.count(), 0);
+    int bottom = 0;
+    for (QWidget* card : cards) {
+        EXPECT_EQ(card->height(), card->heightForWidth(card->width()))
+            << card->objectName().toStdString();
+        EXPECT_GE(card->y(), bottom) << card->objectName().toStdString();
+        bottom = card->geometry().bottom();
+    }
+    EXPECT_LE(bottom, list->height());
 }
 
 TEST_F(RecordPageKitTest, TheListIsAsWideAsTheWindowAllowsAndLetsItShrink) {

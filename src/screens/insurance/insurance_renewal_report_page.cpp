@@ -38,6 +38,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/insurance/insurance_renewal_actions.h"
 #include "widgets/insurance/insurance_views.h"
+#include "widgets/kept_height_column.h"
 #include "widgets/snack_bars.h"
 #include "widgets/staged_build.h"
 #include "widgets/suitable_width_column.h"
@@ -407,7 +408,7 @@ void InsuranceRenewalReportPage::rebuild() {
     // again on its way in; hundreds of rows follow a slice a turn.
     m_body = new QWidget(holder);
     m_body->setObjectName(QStringLiteral("renewalContent"));
-    auto* column = new QVBoxLayout(m_body);
+    auto* column = new KeptHeightColumn(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(buildSummary());

@@ -1,9 +1,10 @@
 #include "widgets/records/record_page.h"
 
-#include "widgets/core/themed_label.h"
 #include "widgets/centred_view.h"
 #include "widgets/column_batch.h"
 #include "widgets/core/glyph_icon.h"
+#include "widgets/core/themed_label.h"
+#include "widgets/kept_height_column.h"
 
 #include "config/app_icons.h"
 #include "config/app_text_theme.h"
@@ -340,7 +341,10 @@ QWidget* RecordPage::buildListFace() {
     }
     auto* cards = new QWidget;
     cards->setObjectName(QStringLiteral("recordListRows"));
-    auto* cardRows = new QVBoxLayout(cards);
+    // Rows keep their height for the width: a slice added to a long list
+    // neither measures the rows before it again nor squeezes them into the
+    // list's old height first.
+    auto* cardRows = new KeptHeightColumn(cards);
     cardRows->setContentsMargins(0, 0, 0, 0);
     cardRows->setSpacing(0);
     rows->addWidget(cards);

@@ -14,6 +14,7 @@
 
 #include "insurance_screen_fixture.h"
 #include "support/recording_file_dialogs.h"
+#include "support/squeeze_counter.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/app_icon_action.h"
 #include "widgets/elided_label.h"
@@ -320,6 +321,23 @@ TEST_F(InsuranceRenewalPageTest, ALongMonthEndsWholeAndInOrderAfterItsSlices) {
     open();
     EXPECT_EQ(titles(), expected);
     EXPECT_EQ(metric("renewalEnding"), QString::number(expected.size()));
+}
+
+// Rows added a slice a turn leave the rows before them at their height.
+TEST_F(InsuranceRenewalPageTest, ALongMonthsSlicesLeaveTheRowsBeforeThemAtTheirHeight) {
+    QStringList expected;
+    scriptRows(numberedRows("KSK", 4 * InsuranceRenewalReportPage::kRowsPerTurn, expected));
+    open(false);
+    ASSERT_TRUE(waitUntil([this] { return !titles().isEmpty(); }));
+    ASSERT_LT(titles().size(), expected.size());
+    SqueezeCounter squeezes;
+    for (InsuranceRowCard* row : rows()) {
+        squeezes.watch(row);
+    }
+    ASSERT_TRUE(settled());
+    QApplication::processEvents();
+    EXPECT_EQ(titles(), expected);
+    EXPECT_EQ(squeezes.count(), 0);
 }
 
 TEST_F(InsuranceRenewalPageTest, AMonthLeftWhileItsRowsComeAddsNoMoreOfThem) {
