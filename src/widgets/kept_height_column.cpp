@@ -35,9 +35,8 @@ int KeptHeightColumn::minimumHeightForWidth(int width) const {
 
 void KeptHeightColumn::setGeometry(const QRect& rect) {
     QRect room = rect;
-    if (hasHeightForWidth()) {
-        room.setHeight(std::max(rect.height(), heightForWidth(rect.width())));
-    }
+    const int least = hasHeightForWidth() ? heightForWidth(rect.width()) : minimumSize().height();
+    room.setHeight(std::max(rect.height(), least));
     QVBoxLayout::setGeometry(room);
 }
 

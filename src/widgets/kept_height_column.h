@@ -11,9 +11,10 @@
 //   width only: every row then measured its whole tree again, so each slice
 //   added to a list cost a pass over every row built before it.
 // - Given less room than its height for the width (a list whose scroll area
-//   has not grown it yet), it lays its rows out at their heights all the same,
-//   the last ones past its bottom edge until the room comes: a box layout
-//   would squeeze every row, and each would be resized and repainted twice.
+//   has not grown it yet), or than its minimum where no row's height follows
+//   its width, it lays its rows out at those heights all the same, the last
+//   ones past its bottom edge until the room comes: a box layout would
+//   squeeze every row, and each would be resized and repainted twice.
 class KeptHeightColumn : public QVBoxLayout {
 public:
     explicit KeptHeightColumn(QWidget* parent = nullptr);

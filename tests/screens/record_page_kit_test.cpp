@@ -101,26 +101,41 @@ TEST_F(RecordPageKitTest, ALongListEndsWholeAndInOrderAfterItsSlices) {
     }
 }
 
-// Cards whose wrapping text sets their height for the width.
-class KitWrappingPage : public KitListPage {
+// Cards of wrapping text, whose height follows the width, or of lines that
+// set a least height.
+class KitSqueezePage : public KitListPage {
 public:
-    using KitListPage::KitListPage;
+    KitSqueezePage(CorporationController& controller, bool wrapping)
+        : KitListPage(controller), m_wrapping(wrapping) {}
     SqueezeCounter squeezes;
 
 protected:
     QWidget* buildCard(const Corporation& corporation) override {
         QWidget* card = KitListPage::buildCard(corporation);
-        auto* text = new QLabel(corporation.name.value_or(QString()).repeated(12));
-        text->setWordWrap(true);
-        (new QVBoxLayout(card))->addWidget(text);
+        auto* lines = new QVBoxLayout(card);
+        const QString name = corporation.name.value_or(QString());
+        if (m_wrapping) {
+            auto* text = new QLabel(name.repeated(12));
+            text->setWordWrap(true);
+            lines->addWidget(text);
+        } else {
+            for (int i = 0; i < 3; ++i) {
+                lines->addWidget(new QLabel(name));
+            }
+        }
         squeezes.watch(card);
         return card;
     }
+
+private:
+    bool m_wrapping;
 };
+
+class RecordPageKitSlices : public RecordPageKitTest, public ::testing::WithParamInterface<bool> {};
 
 // Slices added to a shown list leave the cards before them at their height:
 // none is squeezed into the list's old height and laid out again.
-TEST_F(RecordPageKitTest, ASlicesCardsLeaveTheCardsBeforeThemAtTheirHeight) {
+TEST_P(RecordPageKitSlices, LeaveTheCardsBeforeThemAtTheirHeight) {
     std::vector<Json> rows;
     for (int i = 0; i < 4 * RecordPage::kRowsPerTurn; ++i) {
         rows.push_back(Json{{"id", "c" + std::to_string(100 + i)},
@@ -128,7 +143,7 @@ TEST_F(RecordPageKitTest, ASlicesCardsLeaveTheCardsBeforeThemAtTheirHeight) {
                             {"passive", false}});
     }
     server.seed("/corporation", rows);
-    auto* wrapping = show(new KitWrappingPage(controller));
+    auto* squeezing = show(new KitSqueezePage(controller, GetParam()));
     ASSERT_TRUE(waitForBackgroundWork());
     QCoreApplication::sendPostedEvents();
     QApplication::processEvents();
@@ -136,16 +151,21 @@ TEST_F(RecordPageKitTest, ASlicesCardsLeaveTheCardsBeforeThemAtTheirHeight) {
     ASSERT_NE(list, nullptr);
     const QList<QWidget*> cards = list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(cards.size(), int(rows.size()));
-    EXPECT_EQ(wrapping->squeezes.count(), 0);
+    EXPECT_EQ(squeezing->squeezes.count(), 0);
     int bottom = 0;
     for (QWidget* card : cards) {
-        EXPECT_EQ(card->height(), card->heightForWidth(card->width()))
+        EXPECT_EQ(card->height(), SqueezeCounter::leastHeight(card))
             << card->objectName().toStdString();
         EXPECT_GE(card->y(), bottom) << card->objectName().toStdString();
         bottom = card->geometry().bottom();
     }
     EXPECT_LE(bottom, list->height());
 }
+
+INSTANTIATE_TEST_SUITE_P(CardKinds, RecordPageKitSlices, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& kind) {
+                             return std::string(kind.param ? "WrappingText" : "Lines");
+                         });
 
 TEST_F(RecordPageKitTest, TheListIsAsWideAsTheWindowAllowsAndLetsItShrink) {
     show(new KitListPage(controller));

@@ -1,10 +1,13 @@
 // Counts the times watched widgets were laid out shorter than their height
-// for their width, as a list squeezed into its old height is before it grows.
+// for their width (or their minimum, where the height does not follow the
+// width), as a list squeezed into its old height is before it grows.
 #pragma once
 
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
+
+#include <algorithm>
 
 class SqueezeCounter : public QObject {
 public:
@@ -15,11 +18,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (widget->height() < widget->heightForWidth(widget->width())) {
+            if (widget->height() < leastHeight(widget)) {
                 ++m_count;
             }
         }
         return false;
+    }
+
+public:
+    // Its height for its width, else the least its layout allows.
+    static int leastHeight(const QWidget* widget) {
+        return widget->hasHeightForWidth()
+                   ? widget->heightForWidth(widget->width())
+                   : std::max(widget->minimumHeight(), widget->minimumSizeHint().height());
     }
 
 private:

@@ -126,4 +126,35 @@ TEST_F(KeptHeightColumnTest, RowsKeepTheirHeightsWhereTheRoomIsShort) {
     }
 }
 
+// Rows whose height does not follow the width keep at least their minimum:
+// a box layout squeezes them below it into the room it was given, as into a
+// list's old height.
+TEST(KeptHeightColumnMinimum, RowsKeepTheirMinimumWhereTheRoomIsShortAndGrowWhereItIsNot) {
+    QWidget host;
+    auto* column = new KeptHeightColumn(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    std::vector<QWidget*> rows;
+    for (int i = 0; i < 3; ++i) {
+        auto* row = new QWidget;
+        row->setMinimumHeight(30);
+        rows.push_back(row);
+        column->addWidget(row);
+    }
+    ASSERT_FALSE(column->hasHeightForWidth());
+    struct Case {
+        int room;
+        int rowHeight;
+    };
+    // 3 rows of 30 and two gaps of 4 need 98.
+    for (const Case c : {Case{50, 30}, Case{98, 30}, Case{98 + 3 * 10, 40}}) {
+        column->setGeometry(QRect(0, 0, 100, c.room));
+        int top = 0;
+        for (const QWidget* row : rows) {
+            EXPECT_EQ(row->geometry(), QRect(0, top, 100, c.rowHeight)) << c.room;
+            top += c.rowHeight + 4;
+        }
+    }
+}
+
 }  // namespace
