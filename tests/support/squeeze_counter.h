@@ -14,6 +14,13 @@ public:
     void watch(QWidget* widget) { widget->installEventFilter(this); }
     int count() const { return m_count; }
 
+    // Its height for its width, else the least its layout allows.
+    static int leastHeight(const QWidget* widget) {
+        return widget->hasHeightForWidth()
+                   ? widget->heightForWidth(widget->width())
+                   : std::max(widget->minimumHeight(), widget->minimumSizeHint().height());
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize) {
@@ -23,14 +30,6 @@ protected:
             }
         }
         return false;
-    }
-
-public:
-    // Its height for its width, else the least its layout allows.
-    static int leastHeight(const QWidget* widget) {
-        return widget->hasHeightForWidth()
-                   ? widget->heightForWidth(widget->width())
-                   : std::max(widget->minimumHeight(), widget->minimumSizeHint().height());
     }
 
 private:

@@ -341,9 +341,9 @@ QWidget* RecordPage::buildListFace() {
     }
     auto* cards = new QWidget;
     cards->setObjectName(QStringLiteral("recordListRows"));
-    // Rows keep their height for the width: a slice added to a long list
-    // neither measures the rows before it again nor squeezes them into the
-    // list's old height first.
+    // Rows keep their heights: a slice added to a long list neither measures
+    // the rows before it again nor squeezes them into the list's old height
+    // first.
     auto* cardRows = new KeptHeightColumn(cards);
     cardRows->setContentsMargins(0, 0, 0, 0);
     cardRows->setSpacing(0);
