@@ -2,7 +2,10 @@
 // threads of their own (LevelDB compacts in the background).
 #pragma once
 
+#include <sys/resource.h>
 #include <time.h>
+
+#include <cstdint>
 
 namespace bench {
 
@@ -18,6 +21,14 @@ inline double processCpuSeconds() {
 }
 inline double threadCpuSeconds() {
     return cpuSecondsOf(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Page faults the calling thread has taken so far: on a virtual machine each
+// first touch of fresh memory costs tens of microseconds.
+inline std::int64_t threadPageFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<std::int64_t>(usage.ru_minflt) + static_cast<std::int64_t>(usage.ru_majflt);
 }
 
 }  // namespace bench

@@ -38,6 +38,7 @@
 #include "peers/test_identity_server.h"
 #include "platform/app_host.h"
 #include "platform/memory_secure_store.h"
+#include "process_heap/process_heap.h"
 #include "scaled_seed.h"
 #include "screens/core/main_layout.h"
 #include "screens/core/side_menu.h"
@@ -123,6 +124,7 @@ struct UiSample {
     double firstPaintMs = -1;
     double busyMs = 0;
     double wallMs = 0;
+    double uiKfaults = 0;
 };
 
 double medianOf(std::vector<double> values) {
@@ -250,6 +252,7 @@ private:
         QElapsedTimer clock;
         m_paints.arm(m_layout, before, &clock);
         m_meter.start();
+        const std::int64_t faults = bench::threadPageFaults();
         clock.start();
         act();
         waitUntil([this] { return m_paints.ms().has_value(); }, kActionDeadline);
@@ -258,13 +261,15 @@ private:
         }
         m_meter.stop();
         UiSample sample{m_paints.ms().value_or(-1), StallMeter::longest(m_meter.busy()),
-                        StallMeter::longest(m_meter.wall())};
+                        StallMeter::longest(m_meter.wall()),
+                        static_cast<double>(bench::threadPageFaults() - faults) / 1e3};
         m_samples[action].push_back(sample);
         if (m_order.indexOf(action) < 0) {
             m_order.append(action);
         }
-        std::printf("  %-32s first paint %7.1f ms  busy %7.1f ms  wall %7.1f ms\n",
-                    qPrintable(action), sample.firstPaintMs, sample.busyMs, sample.wallMs);
+        std::printf("  %-32s first paint %7.1f ms  busy %7.1f ms  wall %7.1f ms  UI faults %6.1fk\n",
+                    qPrintable(action), sample.firstPaintMs, sample.busyMs, sample.wallMs,
+                    sample.uiKfaults);
         std::fflush(stdout);
         return sample;
     }
@@ -310,18 +315,21 @@ private:
 
     void report() const {
         std::printf("\n| action | n | first paint (median) | UI busy: longest (median) | "
-                    "wall gap: longest (median) | UI busy: worst |\n|---|---|---|---|---|---|\n");
+                    "wall gap: longest (median) | UI busy: worst | UI page faults (median) |\n"
+                    "|---|---|---|---|---|---|---|\n");
         for (const QString& action : m_order) {
             const std::vector<UiSample>& samples = m_samples.at(action);
-            std::vector<double> paints, busy, wall;
+            std::vector<double> paints, busy, wall, faults;
             for (const UiSample& sample : samples) {
                 paints.push_back(sample.firstPaintMs);
                 busy.push_back(sample.busyMs);
                 wall.push_back(sample.wallMs);
+                faults.push_back(sample.uiKfaults);
             }
-            std::printf("| %s | %zu | %.0f ms | %.0f ms | %.0f ms | %.0f ms |\n",
+            std::printf("| %s | %zu | %.0f ms | %.0f ms | %.0f ms | %.0f ms | %.1fk |\n",
                         qPrintable(action), samples.size(), medianOf(paints), medianOf(busy),
-                        medianOf(wall), *std::max_element(busy.begin(), busy.end()));
+                        medianOf(wall), *std::max_element(busy.begin(), busy.end()),
+                        medianOf(faults));
         }
         std::fflush(stdout);
     }
@@ -344,6 +352,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program's heap, as the program sets it up: where pictures and
+    // decoded answers land decides how many pages are faulted in.
+    velkora::useLargeHeapPages();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
