@@ -172,6 +172,10 @@ void DepthEffect::draw(QPainter* painter) {
     // ancestor's motion.
     const qreal ratio = painter->device()->devicePixelRatio();
     if (m_picture.isNull() || m_picture.isDetached() || m_picture.devicePixelRatio() != ratio) {
+        // The stale picture goes first, so the new one of the same size can
+        // take its memory: fresh memory is faulted in a page at a time, a
+        // few milliseconds for a card's picture.
+        m_picture = QPixmap();
         m_picture = sourcePixmap(Qt::LogicalCoordinates, &m_pictureOrigin, QGraphicsEffect::NoPad);
     }
     const QPoint origin = m_pictureOrigin;
