@@ -415,7 +415,7 @@ void registerAll() {
 
 int main(int argc, char** argv) {
     // As the program does: every store (and the floor) runs on the same heap.
-    velkora::useLargeHeapPages();
+    velkora::setUpProcessHeap();
     if (argc == 4 && std::string(argv[1]) == bench::kChildFlag) {
         return bench::childMain(argv[2], argv[3], true);
     }

@@ -354,7 +354,7 @@ private:
 int main(int argc, char** argv) {
     // The program's heap, as the program sets it up: where pictures and
     // decoded answers land decides how many pages are faulted in.
-    velkora::useLargeHeapPages();
+    velkora::setUpProcessHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -25,7 +25,7 @@ void raiseOpenFileLimit() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    velkora::useLargeHeapPages();
+    velkora::setUpProcessHeap();
     NativeDesktop::attachDebugConsole();
     raiseOpenFileLimit();
     const ComApartment com;
