@@ -267,9 +267,10 @@ private:
         if (m_order.indexOf(action) < 0) {
             m_order.append(action);
         }
-        std::printf("  %-32s first paint %7.1f ms  busy %7.1f ms  wall %7.1f ms  UI faults %6.1fk\n",
-                    qPrintable(action), sample.firstPaintMs, sample.busyMs, sample.wallMs,
-                    sample.uiKfaults);
+        std::printf(
+            "  %-32s first paint %7.1f ms  busy %7.1f ms  wall %7.1f ms  UI faults %6.1fk\n",
+            qPrintable(action), sample.firstPaintMs, sample.busyMs, sample.wallMs,
+            sample.uiKfaults);
         std::fflush(stdout);
         return sample;
     }
@@ -314,9 +315,10 @@ private:
     }
 
     void report() const {
-        std::printf("\n| action | n | first paint (median) | UI busy: longest (median) | "
-                    "wall gap: longest (median) | UI busy: worst | UI page faults (median) |\n"
-                    "|---|---|---|---|---|---|---|\n");
+        std::printf(
+            "\n| action | n | first paint (median) | UI busy: longest (median) | "
+            "wall gap: longest (median) | UI busy: worst | UI page faults (median) |\n"
+            "|---|---|---|---|---|---|---|\n");
         for (const QString& action : m_order) {
             const std::vector<UiSample>& samples = m_samples.at(action);
             std::vector<double> paints, busy, wall, faults;
