@@ -59,72 +59,72 @@
 #include "widgets/reports/weekly_digest_panel.h"
 
 void registerScreens(ScreenFactories& factories) {
-    factories.add(ScreenKeys::kPendingSyncScreen, [] { return new PendingSyncScreen; });
-    factories.add(ScreenKeys::kCorporationCrudPage, [] { return new CorporationCrudPage; });
-    factories.add(ScreenKeys::kBusinessCrudPage, [] { return new BusinessCrudPage; });
-    factories.add(ScreenKeys::kUserCrudPage, [] { return new UserCrudPage; });
-    factories.add(ScreenKeys::kEmployeeCrudPage, [] { return new EmployeeCrudPage; });
-    factories.add(ScreenKeys::kCustomerPage, [] { return new CustomerPage; });
-    factories.add(ScreenKeys::kOrderPage, [] { return new OrderPage; });
-    factories.add(ScreenKeys::kSalePage, [] { return new SalePage; });
-    factories.add(ScreenKeys::kAssetPage, [] { return new AssetPage; });
-    factories.add(ScreenKeys::kAssetFaultPage, [] { return new AssetFaultPage; });
-    factories.add(ScreenKeys::kAuditScreen, [] { return new AuditScreen; });
-    factories.add(ScreenKeys::kProjectPage, [] { return new ProjectPage; });
-    factories.add(ScreenKeys::kInsurancePolicyPage, [] { return new InsurancePolicyPage; });
-    factories.add(ScreenKeys::kInsuranceIncomePage, [] { return new InsuranceIncomePage; });
-    factories.add(ScreenKeys::kInsuranceExpensePage, [] { return new InsuranceExpensePage; });
+    factories.add(ScreenKeys::kPendingSyncScreen, [](QWidget* parent) { return new PendingSyncScreen(parent); });
+    factories.add(ScreenKeys::kCorporationCrudPage, [](QWidget* parent) { return new CorporationCrudPage(parent); });
+    factories.add(ScreenKeys::kBusinessCrudPage, [](QWidget* parent) { return new BusinessCrudPage(parent); });
+    factories.add(ScreenKeys::kUserCrudPage, [](QWidget* parent) { return new UserCrudPage(parent); });
+    factories.add(ScreenKeys::kEmployeeCrudPage, [](QWidget* parent) { return new EmployeeCrudPage(parent); });
+    factories.add(ScreenKeys::kCustomerPage, [](QWidget* parent) { return new CustomerPage(parent); });
+    factories.add(ScreenKeys::kOrderPage, [](QWidget* parent) { return new OrderPage(parent); });
+    factories.add(ScreenKeys::kSalePage, [](QWidget* parent) { return new SalePage(parent); });
+    factories.add(ScreenKeys::kAssetPage, [](QWidget* parent) { return new AssetPage(parent); });
+    factories.add(ScreenKeys::kAssetFaultPage, [](QWidget* parent) { return new AssetFaultPage(parent); });
+    factories.add(ScreenKeys::kAuditScreen, [](QWidget* parent) { return new AuditScreen(parent); });
+    factories.add(ScreenKeys::kProjectPage, [](QWidget* parent) { return new ProjectPage(parent); });
+    factories.add(ScreenKeys::kInsurancePolicyPage, [](QWidget* parent) { return new InsurancePolicyPage(parent); });
+    factories.add(ScreenKeys::kInsuranceIncomePage, [](QWidget* parent) { return new InsuranceIncomePage(parent); });
+    factories.add(ScreenKeys::kInsuranceExpensePage, [](QWidget* parent) { return new InsuranceExpensePage(parent); });
     factories.add(ScreenKeys::kInsuranceBankAccountPage,
-                  [] { return new InsuranceBankAccountPage; });
-    factories.add(ScreenKeys::kInsuranceAccountPage, [] { return new InsuranceAccountPage; });
-    factories.add(ScreenKeys::kInsuranceDashboardPage, [] { return new InsuranceDashboardPage; });
+                  [](QWidget* parent) { return new InsuranceBankAccountPage(parent); });
+    factories.add(ScreenKeys::kInsuranceAccountPage, [](QWidget* parent) { return new InsuranceAccountPage(parent); });
+    factories.add(ScreenKeys::kInsuranceDashboardPage, [](QWidget* parent) { return new InsuranceDashboardPage(parent); });
     factories.add(ScreenKeys::kInsuranceRenewalReportPage,
-                  [] { return new InsuranceRenewalReportPage; });
-    factories.add(ScreenKeys::kInsuranceCalendarPage, [] { return new InsuranceCalendarPage; });
-    factories.add(ScreenKeys::kInsuranceCashflowPage, [] { return new InsuranceCashflowPage; });
-    factories.add(ScreenKeys::kInsuranceReportPage, [] { return new InsuranceReportPage; });
-    factories.add(ScreenKeys::kAttendanceLogScreen, [] { return new AttendanceLogScreen; });
-    factories.add(ScreenKeys::kAttendanceReportScreen, [] { return new AttendanceReportScreen; });
-    factories.add(ScreenKeys::kPdksSettingScreen, [] { return new PdksSettingScreen; });
-    factories.add(ScreenKeys::kPdksDeviceScreen, [] { return new PdksDeviceScreen; });
-    factories.add(ScreenKeys::kHolidayScreen, [] { return new HolidayScreen; });
+                  [](QWidget* parent) { return new InsuranceRenewalReportPage(parent); });
+    factories.add(ScreenKeys::kInsuranceCalendarPage, [](QWidget* parent) { return new InsuranceCalendarPage(parent); });
+    factories.add(ScreenKeys::kInsuranceCashflowPage, [](QWidget* parent) { return new InsuranceCashflowPage(parent); });
+    factories.add(ScreenKeys::kInsuranceReportPage, [](QWidget* parent) { return new InsuranceReportPage(parent); });
+    factories.add(ScreenKeys::kAttendanceLogScreen, [](QWidget* parent) { return new AttendanceLogScreen(parent); });
+    factories.add(ScreenKeys::kAttendanceReportScreen, [](QWidget* parent) { return new AttendanceReportScreen(parent); });
+    factories.add(ScreenKeys::kPdksSettingScreen, [](QWidget* parent) { return new PdksSettingScreen(parent); });
+    factories.add(ScreenKeys::kPdksDeviceScreen, [](QWidget* parent) { return new PdksDeviceScreen(parent); });
+    factories.add(ScreenKeys::kHolidayScreen, [](QWidget* parent) { return new HolidayScreen(parent); });
     factories.add(ScreenKeys::kWorkScheduleCalendarPage,
-                  [] { return new WorkScheduleCalendarPage; });
-    factories.add(ScreenKeys::kMaintenanceScreen, [] { return new MaintenanceScreen; });
+                  [](QWidget* parent) { return new WorkScheduleCalendarPage(parent); });
+    factories.add(ScreenKeys::kMaintenanceScreen, [](QWidget* parent) { return new MaintenanceScreen(parent); });
     factories.add(ScreenKeys::kMicroserviceStatusScreen,
-                  [] { return new MicroserviceStatusScreen; });
+                  [](QWidget* parent) { return new MicroserviceStatusScreen(parent); });
     factories.add(ScreenKeys::kNotificationAdminScreen,
-                  [] { return new NotificationAdminScreen; });
-    factories.add(ScreenKeys::kMediaLibraryScreen, [] { return new MediaLibraryScreen; });
-    factories.add(ScreenKeys::kAttendanceQrScreen, [] { return new AttendanceQrScreen; });
-    factories.add(ScreenKeys::kReportScreen, [] { return new ReportScreen; });
-    factories.add(ScreenKeys::kPivotTablesScreen, [] { return new PivotTablesScreen; });
-    factories.add(ScreenKeys::kKpiHistoryScreen, [] { return new KpiHistoryScreen; });
-    factories.add(ScreenKeys::kInventoryItemPage, [] { return new InventoryItemPage; });
-    factories.add(ScreenKeys::kInventoryRequestPage, [] { return new InventoryRequestPage; });
+                  [](QWidget* parent) { return new NotificationAdminScreen(parent); });
+    factories.add(ScreenKeys::kMediaLibraryScreen, [](QWidget* parent) { return new MediaLibraryScreen(parent); });
+    factories.add(ScreenKeys::kAttendanceQrScreen, [](QWidget* parent) { return new AttendanceQrScreen(parent); });
+    factories.add(ScreenKeys::kReportScreen, [](QWidget* parent) { return new ReportScreen(parent); });
+    factories.add(ScreenKeys::kPivotTablesScreen, [](QWidget* parent) { return new PivotTablesScreen(parent); });
+    factories.add(ScreenKeys::kKpiHistoryScreen, [](QWidget* parent) { return new KpiHistoryScreen(parent); });
+    factories.add(ScreenKeys::kInventoryItemPage, [](QWidget* parent) { return new InventoryItemPage(parent); });
+    factories.add(ScreenKeys::kInventoryRequestPage, [](QWidget* parent) { return new InventoryRequestPage(parent); });
     factories.add(ScreenKeys::kInventorySupplyRouteScreen,
-                  [] { return new InventorySupplyRouteScreen; });
-    factories.add(ScreenKeys::kBusinessTargetCrudPage, [] { return new BusinessTargetCrudPage; });
+                  [](QWidget* parent) { return new InventorySupplyRouteScreen(parent); });
+    factories.add(ScreenKeys::kBusinessTargetCrudPage, [](QWidget* parent) { return new BusinessTargetCrudPage(parent); });
     factories.add(ScreenKeys::kBusinessRevenueTrackingCrudPage,
-                  [] { return new BusinessRevenueTrackingCrudPage; });
-    factories.add(ScreenKeys::kExpenseCategoryCrudPage, [] { return new ExpenseCategoryCrudPage; });
-    factories.add(ScreenKeys::kInvoiceScreen, [] { return new InvoiceScreen; });
-    factories.add(ScreenKeys::kInvoiceContactsScreen, [] { return new InvoiceContactsScreen; });
+                  [](QWidget* parent) { return new BusinessRevenueTrackingCrudPage(parent); });
+    factories.add(ScreenKeys::kExpenseCategoryCrudPage, [](QWidget* parent) { return new ExpenseCategoryCrudPage(parent); });
+    factories.add(ScreenKeys::kInvoiceScreen, [](QWidget* parent) { return new InvoiceScreen(parent); });
+    factories.add(ScreenKeys::kInvoiceContactsScreen, [](QWidget* parent) { return new InvoiceContactsScreen(parent); });
     factories.add(ScreenKeys::kTaxPortalConnectionScreen,
-                  [] { return new TaxPortalConnectionScreen; });
-    factories.add(ScreenKeys::kLinkCheckScreen, [] { return new LinkCheckScreen; });
-    factories.add(ScreenKeys::kSiteStatsScreen, [] { return new SiteStatsScreen; });
-    factories.add(ScreenKeys::kRssReaderScreen, [] { return new RssReaderScreen; });
-    factories.add(ScreenKeys::kSiteConfigCrudPage, [] { return new SiteConfigCrudPage; });
-    factories.add(ScreenKeys::kSiteCategoryCrudPage, [] { return new SiteCategoryCrudPage; });
-    factories.add(ScreenKeys::kPostCrudPage, [] { return new PostCrudPage; });
-    factories.add(ScreenKeys::kSiteParameterCrudPage, [] { return new SiteParameterCrudPage; });
+                  [](QWidget* parent) { return new TaxPortalConnectionScreen(parent); });
+    factories.add(ScreenKeys::kLinkCheckScreen, [](QWidget* parent) { return new LinkCheckScreen(parent); });
+    factories.add(ScreenKeys::kSiteStatsScreen, [](QWidget* parent) { return new SiteStatsScreen(parent); });
+    factories.add(ScreenKeys::kRssReaderScreen, [](QWidget* parent) { return new RssReaderScreen(parent); });
+    factories.add(ScreenKeys::kSiteConfigCrudPage, [](QWidget* parent) { return new SiteConfigCrudPage(parent); });
+    factories.add(ScreenKeys::kSiteCategoryCrudPage, [](QWidget* parent) { return new SiteCategoryCrudPage(parent); });
+    factories.add(ScreenKeys::kPostCrudPage, [](QWidget* parent) { return new PostCrudPage(parent); });
+    factories.add(ScreenKeys::kSiteParameterCrudPage, [](QWidget* parent) { return new SiteParameterCrudPage(parent); });
     factories.add(ScreenKeys::kStaticSiteGeneratorScreen,
-                  [] { return new StaticSiteGeneratorScreen; });
-    factories.add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
-    factories.add(PanelKeys::kDailyDigestPanel, [] { return new DailyDigestPanel; });
-    factories.add(PanelKeys::kWeeklyDigestPanel, [] { return new WeeklyDigestPanel; });
-    factories.add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
-    factories.add(PanelKeys::kInsightsPanel, [] { return new InsightsPanel; });
-    factories.add(PanelKeys::kAuditMinePanel, [] { return new AuditMinePanel; });
+                  [](QWidget* parent) { return new StaticSiteGeneratorScreen(parent); });
+    factories.add(PanelKeys::kExchangeRatesPanel, [](QWidget* parent) { return new ExchangeRatesPanel(parent); });
+    factories.add(PanelKeys::kDailyDigestPanel, [](QWidget* parent) { return new DailyDigestPanel(parent); });
+    factories.add(PanelKeys::kWeeklyDigestPanel, [](QWidget* parent) { return new WeeklyDigestPanel(parent); });
+    factories.add(PanelKeys::kFinanceRemindersPanel, [](QWidget* parent) { return new FinanceRemindersPanel(parent); });
+    factories.add(PanelKeys::kInsightsPanel, [](QWidget* parent) { return new InsightsPanel(parent); });
+    factories.add(PanelKeys::kAuditMinePanel, [](QWidget* parent) { return new AuditMinePanel(parent); });
 }

@@ -18,14 +18,15 @@ QStringList ScreenFactories::keys() const {
     return all;
 }
 
-QWidget* ScreenFactories::createIfRegistered(const QString& key) const {
+QWidget* ScreenFactories::createIfRegistered(const QString& key, QWidget* parent) const {
     const auto it = m_factories.constFind(key);
-    return it != m_factories.constEnd() && *it ? (*it)() : nullptr;
+    return it != m_factories.constEnd() && *it ? (*it)(parent) : nullptr;
 }
 
-QWidget* ScreenFactories::create(const QString& key, const QString& title) const {
-    if (QWidget* screen = createIfRegistered(key)) {
+QWidget* ScreenFactories::create(const QString& key, const QString& title,
+                                 QWidget* parent) const {
+    if (QWidget* screen = createIfRegistered(key, parent)) {
         return screen;
     }
-    return new PlaceholderScreen(title);
+    return new PlaceholderScreen(title, parent);
 }

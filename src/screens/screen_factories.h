@@ -4,7 +4,12 @@
 // a key without a factory opens a placeholder page instead. The dashboard's
 // panels plug in the same way (PanelKeys).
 //
-//   factories.add(ScreenKeys::kInvoiceScreen, [] { return new InvoiceScreen; });
+//   factories.add(ScreenKeys::kInvoiceScreen,
+//                 [](QWidget* parent) { return new InvoiceScreen(parent); });
+//
+// A screen is made inside the parent it is shown in: with the application's
+// style sheet, every widget tree that gets a new parent has the style handed
+// down to each of its widgets again.
 #pragma once
 
 #include <QHash>
@@ -17,7 +22,7 @@ class QWidget;
 
 class ScreenFactories {
 public:
-    using Factory = std::function<QWidget*()>;
+    using Factory = std::function<QWidget*(QWidget* parent)>;
 
     // Registers `factory` under `key`, replacing one registered before.
     void add(const QString& key, Factory factory);
@@ -25,12 +30,12 @@ public:
     // Every registered key, in code-unit order.
     QStringList keys() const;
 
-    // A new screen for `key` (owned by the caller): the factory's, or the
+    // A new screen for `key`, a child of `parent`: the factory's, or the
     // placeholder page titled `title` when none is registered.
-    QWidget* create(const QString& key, const QString& title) const;
+    QWidget* create(const QString& key, const QString& title, QWidget* parent) const;
     // The factory's view, or none when no factory is registered (the
     // dashboard's panels take no space until their factories are added).
-    QWidget* createIfRegistered(const QString& key) const;
+    QWidget* createIfRegistered(const QString& key, QWidget* parent) const;
 
 private:
     QHash<QString, Factory> m_factories;

@@ -223,7 +223,7 @@ TEST_F(MainLayoutTest, AnEntryWithoutAScreenYetOpensAPlaceholderAndTheOpenEntryC
     signIn({}, {u"admin"_qs});
     int builds = 0;
     factories.add(ScreenKeys::kAuditScreen,
-                  [&builds] { return countedScreen(&builds, u"audit"_qs); });
+                  [&builds](QWidget*) { return countedScreen(&builds, u"audit"_qs); });
     MainLayout* layout = showLayout();
     EXPECT_NE(qobject_cast<MainPanel*>(layout->currentScreen()), nullptr);
 
@@ -267,7 +267,7 @@ protected:
                                 layoutBusiness(u"b2"_qs, u"c2"_qs, u"Beta Şube"_qs)});
         select(acme);
         factories.add(ScreenKeys::kBusinessRevenueTrackingCrudPage,
-                      [this] { return countedScreen(&ledgerBuilds, u"ledger"_qs); });
+                      [this](QWidget*) { return countedScreen(&ledgerBuilds, u"ledger"_qs); });
         layout = showLayout();
         layout->openScreen(ScreenKeys::kBusinessRevenueTrackingCrudPage);
         afterChanges();
@@ -331,7 +331,7 @@ QWidget* rowsScreen(int count, QList<QPointer<QWidget>>* rows) {
 TEST_F(ScreenLeaving, ABusinessSwitchWhileALeftScreenGoesShowsOnlyTheNewHome) {
     QList<QPointer<QWidget>> rows;
     factories.add(ScreenKeys::kBusinessRevenueTrackingCrudPage,
-                  [&rows] { return rowsScreen(3 * GradualTeardown::kWidgetsPerTurn, &rows); });
+                  [&rows](QWidget*) { return rowsScreen(3 * GradualTeardown::kWidgetsPerTurn, &rows); });
     session.selectedBusiness.set(layoutBusiness(u"b3"_qs, u"c1"_qs, u"Kadıköy"_qs));
     afterChanges();
     QPointer<QWidget> left = layout->currentScreen();
@@ -391,7 +391,9 @@ TEST_F(MainLayoutTest, ABusinessSwitchDuringTheHomesBuildAddsNothingMoreToTheOld
                            PanelKeys::kInsightsPanel};
     QStringList made;
     for (const QString& key : keys) {
-        factories.add(key, [this, &made, key] { return businessNamingPanel(&session, &made, key); });
+        factories.add(key, [this, &made, key](QWidget*) {
+            return businessNamingPanel(&session, &made, key);
+        });
     }
     // The homes as the layout builds them, kept alive here: the old one may
     // outlive the switch for a while (its screen fades out).
@@ -425,7 +427,9 @@ TEST_F(MainLayoutTest, TheSameBusinessSetAgainLetsTheHomeFinish) {
     settle();
     QStringList made;
     for (const QString& key : {PanelKeys::kDailyDigestPanel, PanelKeys::kInsightsPanel}) {
-        factories.add(key, [this, &made, key] { return businessNamingPanel(&session, &made, key); });
+        factories.add(key, [this, &made, key](QWidget*) {
+            return businessNamingPanel(&session, &made, key);
+        });
     }
     MainPanel home(session, factories);
     // The business's record came again with a new name: still the same scope.

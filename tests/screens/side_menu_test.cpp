@@ -222,7 +222,8 @@ TEST_F(SideMenuTest, TheDashboardStacksOnlyThePanelsThatArePluggedIn) {
     User user;
     user.name = u"Ayşe"_qs;
     session.user.set(user);
-    factories.add(u"InsightsPanel"_qs, [] { return new QLabel(u"öneriler"_qs); });
+    factories.add(u"InsightsPanel"_qs,
+                  [](QWidget* parent) { return new QLabel(u"öneriler"_qs, parent); });
     MainPanel panel(session, factories);
     // The frame at once, its panels on the turns after.
     EXPECT_TRUE(panel.panels().isEmpty());

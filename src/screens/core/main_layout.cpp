@@ -114,10 +114,11 @@ QWidget* MainLayout::currentScreen() const {
 }
 
 QWidget* MainLayout::createScreen(const QString& key) const {
+    // Made inside the switcher, where it is shown (see ScreenFactories).
     if (key == ScreenKeys::kMainPanel) {
-        return new MainPanel(m_session, m_factories);
+        return new MainPanel(m_session, m_factories, m_switcher);
     }
-    return m_factories.create(key, MenuTree::titleOf(m_items, key));
+    return m_factories.create(key, MenuTree::titleOf(m_items, key), m_switcher);
 }
 
 void MainLayout::watchSession() {

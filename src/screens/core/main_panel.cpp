@@ -119,7 +119,7 @@ bool MainPanel::isBuilt() const {
 
 void MainPanel::addPanel(const ScreenFactories& factories, const QString& key) {
     m_group->addSpacing(kPanelGap);
-    if (QWidget* panel = factories.createIfRegistered(key)) {
+    if (QWidget* panel = factories.createIfRegistered(key, nullptr)) {
         panel->setObjectName(key);
         m_group->addWidget(new FullWidthSlot(panel));
         m_panels.append(panel);

@@ -73,7 +73,7 @@ QWidget* buildDigestDashboard() {
     static const ScreenFactories* factories = [] {
         auto* made = new ScreenFactories;
         made->add(PanelKeys::kDailyDigestPanel,
-                  [] { return new DailyDigestPanel(digestGalleryController()); });
+                  [](QWidget* parent) { return new DailyDigestPanel(digestGalleryController(), parent); });
         return made;
     }();
     return new MainPanel(gallerySession(), *factories);

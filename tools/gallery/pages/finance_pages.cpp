@@ -147,8 +147,8 @@ QWidget* buildDashboard() {
     ensureFinanceBackEnd();
     static const ScreenFactories* factories = [] {
         auto* made = new ScreenFactories;
-        made->add(PanelKeys::kExchangeRatesPanel, [] { return new ExchangeRatesPanel; });
-        made->add(PanelKeys::kFinanceRemindersPanel, [] { return new FinanceRemindersPanel; });
+        made->add(PanelKeys::kExchangeRatesPanel, [](QWidget* parent) { return new ExchangeRatesPanel(parent); });
+        made->add(PanelKeys::kFinanceRemindersPanel, [](QWidget* parent) { return new FinanceRemindersPanel(parent); });
         return made;
     }();
     return new MainPanel(gallerySession(), *factories);

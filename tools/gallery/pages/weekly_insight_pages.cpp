@@ -94,8 +94,8 @@ QWidget* buildWeeklyInsightDashboard() {
     ensureWeeklyInsightBackEnd();
     static const ScreenFactories* factories = [] {
         auto* made = new ScreenFactories;
-        made->add(PanelKeys::kWeeklyDigestPanel, [] { return new WeeklyDigestPanel; });
-        made->add(PanelKeys::kInsightsPanel, [] { return new InsightsPanel; });
+        made->add(PanelKeys::kWeeklyDigestPanel, [](QWidget* parent) { return new WeeklyDigestPanel(parent); });
+        made->add(PanelKeys::kInsightsPanel, [](QWidget* parent) { return new InsightsPanel(parent); });
         return made;
     }();
     return new MainPanel(gallerySession(), *factories);
