@@ -222,8 +222,11 @@ TEST_F(MainLayoutTest, TheTileChosenInTheDrawerComesBackUnmarked) {
 TEST_F(MainLayoutTest, AnEntryWithoutAScreenYetOpensAPlaceholderAndTheOpenEntryChangesNothing) {
     signIn({}, {u"admin"_qs});
     int builds = 0;
-    factories.add(ScreenKeys::kAuditScreen,
-                  [&builds](QWidget*) { return countedScreen(&builds, u"audit"_qs); });
+    QWidget* madeIn = nullptr;
+    factories.add(ScreenKeys::kAuditScreen, [&builds, &madeIn](QWidget* parent) {
+        madeIn = parent;
+        return countedScreen(&builds, u"audit"_qs);
+    });
     MainLayout* layout = showLayout();
     EXPECT_NE(qobject_cast<MainPanel*>(layout->currentScreen()), nullptr);
 
@@ -235,6 +238,9 @@ TEST_F(MainLayoutTest, AnEntryWithoutAScreenYetOpensAPlaceholderAndTheOpenEntryC
 
     QTest::mouseClick(leafTitled(layout, u"Denetimler"_qs), Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_EQ(builds, 1);
+    // Made where it is shown: a finished screen moved there would have the
+    // style handed down to every widget in it again.
+    EXPECT_EQ(madeIn, layout->switcher());
     EXPECT_TRUE(layout->switcher()->isSwitching());
     QWidget* audit = layout->currentScreen();
     QTest::mouseClick(leafTitled(layout, u"Denetimler"_qs), Qt::LeftButton, {}, QPoint(30, 20));
