@@ -23,11 +23,12 @@ inline double threadCpuSeconds() {
     return cpuSecondsOf(CLOCK_THREAD_CPUTIME_ID);
 }
 
-// Page faults the calling thread has taken so far: on a virtual machine each
+// Page faults taken so far, minor and major: `who` is RUSAGE_SELF (the
+// process) or RUSAGE_THREAD (the calling thread). On a virtual machine each
 // first touch of fresh memory costs tens of microseconds.
-inline std::int64_t threadPageFaults() {
+inline std::int64_t pageFaultsSoFar(int who) {
     rusage usage{};
-    ::getrusage(RUSAGE_THREAD, &usage);
+    ::getrusage(who, &usage);
     return static_cast<std::int64_t>(usage.ru_minflt) + static_cast<std::int64_t>(usage.ru_majflt);
 }
 

@@ -37,12 +37,6 @@ std::int64_t statusKb(const char* field) {
     return -1;
 }
 
-std::int64_t pageFaultsSoFar() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::int64_t>(usage.ru_minflt) + static_cast<std::int64_t>(usage.ru_majflt);
-}
-
 // The floor: one read of the whole box file and its crc32. The bytes are kept
 // in `bytes` so the memory figures count them as a store counts what it holds.
 std::uint64_t readAndChecksum(const std::filesystem::path& file,
@@ -75,7 +69,7 @@ int childMain(const std::string& store, const std::filesystem::path& folder, boo
     std::unique_ptr<std::uint8_t[]> floorBytes;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
-    const std::int64_t faultsStart = pageFaultsSoFar();
+    const std::int64_t faultsStart = pageFaultsSoFar(RUSAGE_SELF);
     if (store == "floor") {
         result.visited = readAndChecksum(folder / "records.quorv", floorBytes);
     } else {
@@ -86,7 +80,7 @@ int childMain(const std::string& store, const std::filesystem::path& folder, boo
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.cpuSeconds = processCpuSeconds() - cpuStart;
-    result.pageFaults = pageFaultsSoFar() - faultsStart;
+    result.pageFaults = pageFaultsSoFar(RUSAGE_SELF) - faultsStart;
     result.peakKb = statusKb("VmHWM:");
     result.restKb = statusKb("VmRSS:");
     result.restAnonKb = statusKb("RssAnon:");

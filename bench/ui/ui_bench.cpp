@@ -252,7 +252,7 @@ private:
         QElapsedTimer clock;
         m_paints.arm(m_layout, before, &clock);
         m_meter.start();
-        const std::int64_t faults = bench::threadPageFaults();
+        const std::int64_t faults = bench::pageFaultsSoFar(RUSAGE_THREAD);
         clock.start();
         act();
         waitUntil([this] { return m_paints.ms().has_value(); }, kActionDeadline);
@@ -262,7 +262,7 @@ private:
         m_meter.stop();
         UiSample sample{m_paints.ms().value_or(-1), StallMeter::longest(m_meter.busy()),
                         StallMeter::longest(m_meter.wall()),
-                        static_cast<double>(bench::threadPageFaults() - faults) / 1e3};
+                        static_cast<double>(bench::pageFaultsSoFar(RUSAGE_THREAD) - faults) / 1e3};
         m_samples[action].push_back(sample);
         if (m_order.indexOf(action) < 0) {
             m_order.append(action);

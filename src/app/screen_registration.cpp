@@ -59,72 +59,63 @@
 #include "widgets/reports/weekly_digest_panel.h"
 
 void registerScreens(ScreenFactories& factories) {
-    factories.add(ScreenKeys::kPendingSyncScreen, [](QWidget* parent) { return new PendingSyncScreen(parent); });
-    factories.add(ScreenKeys::kCorporationCrudPage, [](QWidget* parent) { return new CorporationCrudPage(parent); });
-    factories.add(ScreenKeys::kBusinessCrudPage, [](QWidget* parent) { return new BusinessCrudPage(parent); });
-    factories.add(ScreenKeys::kUserCrudPage, [](QWidget* parent) { return new UserCrudPage(parent); });
-    factories.add(ScreenKeys::kEmployeeCrudPage, [](QWidget* parent) { return new EmployeeCrudPage(parent); });
-    factories.add(ScreenKeys::kCustomerPage, [](QWidget* parent) { return new CustomerPage(parent); });
-    factories.add(ScreenKeys::kOrderPage, [](QWidget* parent) { return new OrderPage(parent); });
-    factories.add(ScreenKeys::kSalePage, [](QWidget* parent) { return new SalePage(parent); });
-    factories.add(ScreenKeys::kAssetPage, [](QWidget* parent) { return new AssetPage(parent); });
-    factories.add(ScreenKeys::kAssetFaultPage, [](QWidget* parent) { return new AssetFaultPage(parent); });
-    factories.add(ScreenKeys::kAuditScreen, [](QWidget* parent) { return new AuditScreen(parent); });
-    factories.add(ScreenKeys::kProjectPage, [](QWidget* parent) { return new ProjectPage(parent); });
-    factories.add(ScreenKeys::kInsurancePolicyPage, [](QWidget* parent) { return new InsurancePolicyPage(parent); });
-    factories.add(ScreenKeys::kInsuranceIncomePage, [](QWidget* parent) { return new InsuranceIncomePage(parent); });
-    factories.add(ScreenKeys::kInsuranceExpensePage, [](QWidget* parent) { return new InsuranceExpensePage(parent); });
-    factories.add(ScreenKeys::kInsuranceBankAccountPage,
-                  [](QWidget* parent) { return new InsuranceBankAccountPage(parent); });
-    factories.add(ScreenKeys::kInsuranceAccountPage, [](QWidget* parent) { return new InsuranceAccountPage(parent); });
-    factories.add(ScreenKeys::kInsuranceDashboardPage, [](QWidget* parent) { return new InsuranceDashboardPage(parent); });
-    factories.add(ScreenKeys::kInsuranceRenewalReportPage,
-                  [](QWidget* parent) { return new InsuranceRenewalReportPage(parent); });
-    factories.add(ScreenKeys::kInsuranceCalendarPage, [](QWidget* parent) { return new InsuranceCalendarPage(parent); });
-    factories.add(ScreenKeys::kInsuranceCashflowPage, [](QWidget* parent) { return new InsuranceCashflowPage(parent); });
-    factories.add(ScreenKeys::kInsuranceReportPage, [](QWidget* parent) { return new InsuranceReportPage(parent); });
-    factories.add(ScreenKeys::kAttendanceLogScreen, [](QWidget* parent) { return new AttendanceLogScreen(parent); });
-    factories.add(ScreenKeys::kAttendanceReportScreen, [](QWidget* parent) { return new AttendanceReportScreen(parent); });
-    factories.add(ScreenKeys::kPdksSettingScreen, [](QWidget* parent) { return new PdksSettingScreen(parent); });
-    factories.add(ScreenKeys::kPdksDeviceScreen, [](QWidget* parent) { return new PdksDeviceScreen(parent); });
-    factories.add(ScreenKeys::kHolidayScreen, [](QWidget* parent) { return new HolidayScreen(parent); });
-    factories.add(ScreenKeys::kWorkScheduleCalendarPage,
-                  [](QWidget* parent) { return new WorkScheduleCalendarPage(parent); });
-    factories.add(ScreenKeys::kMaintenanceScreen, [](QWidget* parent) { return new MaintenanceScreen(parent); });
-    factories.add(ScreenKeys::kMicroserviceStatusScreen,
-                  [](QWidget* parent) { return new MicroserviceStatusScreen(parent); });
-    factories.add(ScreenKeys::kNotificationAdminScreen,
-                  [](QWidget* parent) { return new NotificationAdminScreen(parent); });
-    factories.add(ScreenKeys::kMediaLibraryScreen, [](QWidget* parent) { return new MediaLibraryScreen(parent); });
-    factories.add(ScreenKeys::kAttendanceQrScreen, [](QWidget* parent) { return new AttendanceQrScreen(parent); });
-    factories.add(ScreenKeys::kReportScreen, [](QWidget* parent) { return new ReportScreen(parent); });
-    factories.add(ScreenKeys::kPivotTablesScreen, [](QWidget* parent) { return new PivotTablesScreen(parent); });
-    factories.add(ScreenKeys::kKpiHistoryScreen, [](QWidget* parent) { return new KpiHistoryScreen(parent); });
-    factories.add(ScreenKeys::kInventoryItemPage, [](QWidget* parent) { return new InventoryItemPage(parent); });
-    factories.add(ScreenKeys::kInventoryRequestPage, [](QWidget* parent) { return new InventoryRequestPage(parent); });
-    factories.add(ScreenKeys::kInventorySupplyRouteScreen,
-                  [](QWidget* parent) { return new InventorySupplyRouteScreen(parent); });
-    factories.add(ScreenKeys::kBusinessTargetCrudPage, [](QWidget* parent) { return new BusinessTargetCrudPage(parent); });
-    factories.add(ScreenKeys::kBusinessRevenueTrackingCrudPage,
-                  [](QWidget* parent) { return new BusinessRevenueTrackingCrudPage(parent); });
-    factories.add(ScreenKeys::kExpenseCategoryCrudPage, [](QWidget* parent) { return new ExpenseCategoryCrudPage(parent); });
-    factories.add(ScreenKeys::kInvoiceScreen, [](QWidget* parent) { return new InvoiceScreen(parent); });
-    factories.add(ScreenKeys::kInvoiceContactsScreen, [](QWidget* parent) { return new InvoiceContactsScreen(parent); });
-    factories.add(ScreenKeys::kTaxPortalConnectionScreen,
-                  [](QWidget* parent) { return new TaxPortalConnectionScreen(parent); });
-    factories.add(ScreenKeys::kLinkCheckScreen, [](QWidget* parent) { return new LinkCheckScreen(parent); });
-    factories.add(ScreenKeys::kSiteStatsScreen, [](QWidget* parent) { return new SiteStatsScreen(parent); });
-    factories.add(ScreenKeys::kRssReaderScreen, [](QWidget* parent) { return new RssReaderScreen(parent); });
-    factories.add(ScreenKeys::kSiteConfigCrudPage, [](QWidget* parent) { return new SiteConfigCrudPage(parent); });
-    factories.add(ScreenKeys::kSiteCategoryCrudPage, [](QWidget* parent) { return new SiteCategoryCrudPage(parent); });
-    factories.add(ScreenKeys::kPostCrudPage, [](QWidget* parent) { return new PostCrudPage(parent); });
-    factories.add(ScreenKeys::kSiteParameterCrudPage, [](QWidget* parent) { return new SiteParameterCrudPage(parent); });
-    factories.add(ScreenKeys::kStaticSiteGeneratorScreen,
-                  [](QWidget* parent) { return new StaticSiteGeneratorScreen(parent); });
-    factories.add(PanelKeys::kExchangeRatesPanel, [](QWidget* parent) { return new ExchangeRatesPanel(parent); });
-    factories.add(PanelKeys::kDailyDigestPanel, [](QWidget* parent) { return new DailyDigestPanel(parent); });
-    factories.add(PanelKeys::kWeeklyDigestPanel, [](QWidget* parent) { return new WeeklyDigestPanel(parent); });
-    factories.add(PanelKeys::kFinanceRemindersPanel, [](QWidget* parent) { return new FinanceRemindersPanel(parent); });
-    factories.add(PanelKeys::kInsightsPanel, [](QWidget* parent) { return new InsightsPanel(parent); });
-    factories.add(PanelKeys::kAuditMinePanel, [](QWidget* parent) { return new AuditMinePanel(parent); });
+    factories.add<PendingSyncScreen>(ScreenKeys::kPendingSyncScreen);
+    factories.add<CorporationCrudPage>(ScreenKeys::kCorporationCrudPage);
+    factories.add<BusinessCrudPage>(ScreenKeys::kBusinessCrudPage);
+    factories.add<UserCrudPage>(ScreenKeys::kUserCrudPage);
+    factories.add<EmployeeCrudPage>(ScreenKeys::kEmployeeCrudPage);
+    factories.add<CustomerPage>(ScreenKeys::kCustomerPage);
+    factories.add<OrderPage>(ScreenKeys::kOrderPage);
+    factories.add<SalePage>(ScreenKeys::kSalePage);
+    factories.add<AssetPage>(ScreenKeys::kAssetPage);
+    factories.add<AssetFaultPage>(ScreenKeys::kAssetFaultPage);
+    factories.add<AuditScreen>(ScreenKeys::kAuditScreen);
+    factories.add<ProjectPage>(ScreenKeys::kProjectPage);
+    factories.add<InsurancePolicyPage>(ScreenKeys::kInsurancePolicyPage);
+    factories.add<InsuranceIncomePage>(ScreenKeys::kInsuranceIncomePage);
+    factories.add<InsuranceExpensePage>(ScreenKeys::kInsuranceExpensePage);
+    factories.add<InsuranceBankAccountPage>(ScreenKeys::kInsuranceBankAccountPage);
+    factories.add<InsuranceAccountPage>(ScreenKeys::kInsuranceAccountPage);
+    factories.add<InsuranceDashboardPage>(ScreenKeys::kInsuranceDashboardPage);
+    factories.add<InsuranceRenewalReportPage>(ScreenKeys::kInsuranceRenewalReportPage);
+    factories.add<InsuranceCalendarPage>(ScreenKeys::kInsuranceCalendarPage);
+    factories.add<InsuranceCashflowPage>(ScreenKeys::kInsuranceCashflowPage);
+    factories.add<InsuranceReportPage>(ScreenKeys::kInsuranceReportPage);
+    factories.add<AttendanceLogScreen>(ScreenKeys::kAttendanceLogScreen);
+    factories.add<AttendanceReportScreen>(ScreenKeys::kAttendanceReportScreen);
+    factories.add<PdksSettingScreen>(ScreenKeys::kPdksSettingScreen);
+    factories.add<PdksDeviceScreen>(ScreenKeys::kPdksDeviceScreen);
+    factories.add<HolidayScreen>(ScreenKeys::kHolidayScreen);
+    factories.add<WorkScheduleCalendarPage>(ScreenKeys::kWorkScheduleCalendarPage);
+    factories.add<MaintenanceScreen>(ScreenKeys::kMaintenanceScreen);
+    factories.add<MicroserviceStatusScreen>(ScreenKeys::kMicroserviceStatusScreen);
+    factories.add<NotificationAdminScreen>(ScreenKeys::kNotificationAdminScreen);
+    factories.add<MediaLibraryScreen>(ScreenKeys::kMediaLibraryScreen);
+    factories.add<AttendanceQrScreen>(ScreenKeys::kAttendanceQrScreen);
+    factories.add<ReportScreen>(ScreenKeys::kReportScreen);
+    factories.add<PivotTablesScreen>(ScreenKeys::kPivotTablesScreen);
+    factories.add<KpiHistoryScreen>(ScreenKeys::kKpiHistoryScreen);
+    factories.add<InventoryItemPage>(ScreenKeys::kInventoryItemPage);
+    factories.add<InventoryRequestPage>(ScreenKeys::kInventoryRequestPage);
+    factories.add<InventorySupplyRouteScreen>(ScreenKeys::kInventorySupplyRouteScreen);
+    factories.add<BusinessTargetCrudPage>(ScreenKeys::kBusinessTargetCrudPage);
+    factories.add<BusinessRevenueTrackingCrudPage>(ScreenKeys::kBusinessRevenueTrackingCrudPage);
+    factories.add<ExpenseCategoryCrudPage>(ScreenKeys::kExpenseCategoryCrudPage);
+    factories.add<InvoiceScreen>(ScreenKeys::kInvoiceScreen);
+    factories.add<InvoiceContactsScreen>(ScreenKeys::kInvoiceContactsScreen);
+    factories.add<TaxPortalConnectionScreen>(ScreenKeys::kTaxPortalConnectionScreen);
+    factories.add<LinkCheckScreen>(ScreenKeys::kLinkCheckScreen);
+    factories.add<SiteStatsScreen>(ScreenKeys::kSiteStatsScreen);
+    factories.add<RssReaderScreen>(ScreenKeys::kRssReaderScreen);
+    factories.add<SiteConfigCrudPage>(ScreenKeys::kSiteConfigCrudPage);
+    factories.add<SiteCategoryCrudPage>(ScreenKeys::kSiteCategoryCrudPage);
+    factories.add<PostCrudPage>(ScreenKeys::kPostCrudPage);
+    factories.add<SiteParameterCrudPage>(ScreenKeys::kSiteParameterCrudPage);
+    factories.add<StaticSiteGeneratorScreen>(ScreenKeys::kStaticSiteGeneratorScreen);
+    factories.add<ExchangeRatesPanel>(PanelKeys::kExchangeRatesPanel);
+    factories.add<DailyDigestPanel>(PanelKeys::kDailyDigestPanel);
+    factories.add<WeeklyDigestPanel>(PanelKeys::kWeeklyDigestPanel);
+    factories.add<FinanceRemindersPanel>(PanelKeys::kFinanceRemindersPanel);
+    factories.add<InsightsPanel>(PanelKeys::kInsightsPanel);
+    factories.add<AuditMinePanel>(PanelKeys::kAuditMinePanel);
 }

@@ -23,8 +23,7 @@ QWidget* ScreenFactories::createIfRegistered(const QString& key, QWidget* parent
     return it != m_factories.constEnd() && *it ? (*it)(parent) : nullptr;
 }
 
-QWidget* ScreenFactories::create(const QString& key, const QString& title,
-                                 QWidget* parent) const {
+QWidget* ScreenFactories::create(const QString& key, const QString& title, QWidget* parent) const {
     if (QWidget* screen = createIfRegistered(key, parent)) {
         return screen;
     }

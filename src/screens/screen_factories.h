@@ -4,8 +4,7 @@
 // a key without a factory opens a placeholder page instead. The dashboard's
 // panels plug in the same way (PanelKeys).
 //
-//   factories.add(ScreenKeys::kInvoiceScreen,
-//                 [](QWidget* parent) { return new InvoiceScreen(parent); });
+//   factories.add<InvoiceScreen>(ScreenKeys::kInvoiceScreen);
 //
 // A screen is made inside the parent it is shown in: with the application's
 // style sheet, every widget tree that gets a new parent has the style handed
@@ -26,6 +25,11 @@ public:
 
     // Registers `factory` under `key`, replacing one registered before.
     void add(const QString& key, Factory factory);
+    // Registers `Screen(parent)` under `key`.
+    template <typename Screen>
+    void add(const QString& key) {
+        add(key, [](QWidget* parent) -> QWidget* { return new Screen(parent); });
+    }
     bool has(const QString& key) const;
     // Every registered key, in code-unit order.
     QStringList keys() const;

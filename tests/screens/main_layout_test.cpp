@@ -336,8 +336,9 @@ QWidget* rowsScreen(int count, QList<QPointer<QWidget>>* rows) {
 
 TEST_F(ScreenLeaving, ABusinessSwitchWhileALeftScreenGoesShowsOnlyTheNewHome) {
     QList<QPointer<QWidget>> rows;
-    factories.add(ScreenKeys::kBusinessRevenueTrackingCrudPage,
-                  [&rows](QWidget*) { return rowsScreen(3 * GradualTeardown::kWidgetsPerTurn, &rows); });
+    factories.add(ScreenKeys::kBusinessRevenueTrackingCrudPage, [&rows](QWidget*) {
+        return rowsScreen(3 * GradualTeardown::kWidgetsPerTurn, &rows);
+    });
     session.selectedBusiness.set(layoutBusiness(u"b3"_qs, u"c1"_qs, u"Kadıköy"_qs));
     afterChanges();
     QPointer<QWidget> left = layout->currentScreen();

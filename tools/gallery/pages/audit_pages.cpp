@@ -314,7 +314,7 @@ QWidget* buildAuditDashboard() {
     auditEntries();
     static const ScreenFactories* factories = [] {
         auto* made = new ScreenFactories;
-        made->add(PanelKeys::kAuditMinePanel, [](QWidget* parent) { return new AuditMinePanel(parent); });
+        made->add<AuditMinePanel>(PanelKeys::kAuditMinePanel);
         return made;
     }();
     return new MainPanel(gallerySession(), *factories);

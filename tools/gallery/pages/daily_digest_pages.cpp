@@ -72,8 +72,9 @@ QWidget* buildDigestDashboard() {
     seedDigests();
     static const ScreenFactories* factories = [] {
         auto* made = new ScreenFactories;
-        made->add(PanelKeys::kDailyDigestPanel,
-                  [](QWidget* parent) { return new DailyDigestPanel(digestGalleryController(), parent); });
+        made->add(PanelKeys::kDailyDigestPanel, [](QWidget* parent) {
+            return new DailyDigestPanel(digestGalleryController(), parent);
+        });
         return made;
     }();
     return new MainPanel(gallerySession(), *factories);

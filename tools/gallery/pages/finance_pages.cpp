@@ -147,8 +147,8 @@ QWidget* buildDashboard() {
     ensureFinanceBackEnd();
     static const ScreenFactories* factories = [] {
         auto* made = new ScreenFactories;
-        made->add(PanelKeys::kExchangeRatesPanel, [](QWidget* parent) { return new ExchangeRatesPanel(parent); });
-        made->add(PanelKeys::kFinanceRemindersPanel, [](QWidget* parent) { return new FinanceRemindersPanel(parent); });
+        made->add<ExchangeRatesPanel>(PanelKeys::kExchangeRatesPanel);
+        made->add<FinanceRemindersPanel>(PanelKeys::kFinanceRemindersPanel);
         return made;
     }();
     return new MainPanel(gallerySession(), *factories);

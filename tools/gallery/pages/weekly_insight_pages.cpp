@@ -94,8 +94,8 @@ QWidget* buildWeeklyInsightDashboard() {
     ensureWeeklyInsightBackEnd();
     static const ScreenFactories* factories = [] {
         auto* made = new ScreenFactories;
-        made->add(PanelKeys::kWeeklyDigestPanel, [](QWidget* parent) { return new WeeklyDigestPanel(parent); });
-        made->add(PanelKeys::kInsightsPanel, [](QWidget* parent) { return new InsightsPanel(parent); });
+        made->add<WeeklyDigestPanel>(PanelKeys::kWeeklyDigestPanel);
+        made->add<InsightsPanel>(PanelKeys::kInsightsPanel);
         return made;
     }();
     return new MainPanel(gallerySession(), *factories);
