@@ -39,6 +39,21 @@ protected:
     }
 };
 
+// Transparent but for a blue square at `spot`.
+class SquareScreen : public QWidget {
+public:
+    QPoint spot{20, 20};
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRect(spot, QSize(60, 60)), Qt::blue);
+    }
+};
+
+bool isBlue(const QColor& c) {
+    return c.blue() > 200 && c.red() < 60 && c.green() < 60;
+}
+
 }  // namespace
 
 class ScreenSwitcherTest : public DesignTest {
@@ -121,6 +136,40 @@ TEST(ScreenSwitcherShown, TheOldScreenFadesFromWhatTheWindowShowedWithoutBeingDr
     EXPECT_EQ(shown.pixelColor(3, 3), QColor(Qt::blue)) << "the picture lies where the screen was";
     EXPECT_EQ(shown.pixelColor(12, 12), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(shown.rect().center()), QColor(Qt::red));
+}
+
+TEST(ScreenSwitcherShown, PicturesKeptForTheNextSwitchHoldOnlyWhatIsShownNow) {
+    ManualAnimationDriver clock;
+    QWidget window;
+    window.resize(480, 360);
+    auto* switcher = new ScreenSwitcher(&window);
+    switcher->setGeometry(0, 0, 400, 300);
+    switcher->setScreen(new CornerScreen, QStringLiteral("MainPanel"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+
+    auto* square = new SquareScreen;
+    switcher->setScreen(square, QStringLiteral("UserCrudPage"));
+    clock.advanceBy(100);
+    QImage shown = switcher->grab().toImage();
+    EXPECT_TRUE(isBlue(shown.pixelColor(50, 50)));
+    square->spot = QPoint(200, 100);
+    square->update();
+    shown = switcher->grab().toImage();
+    EXPECT_FALSE(isBlue(shown.pixelColor(50, 50)))
+        << "the last frame's square is gone from the incoming picture";
+    EXPECT_TRUE(isBlue(shown.pixelColor(230, 130)));
+
+    clock.advanceBy(400);
+    ASSERT_FALSE(switcher->isSwitching());
+    window.repaint();
+    // The red screen's snapshot is the memory this one is copied into.
+    switcher->setScreen(new QWidget, QStringLiteral("AuditScreen"));
+    shown = switcher->grab().toImage();
+    EXPECT_TRUE(isBlue(shown.pixelColor(230, 130)));
+    EXPECT_NE(shown.pixelColor(50, 50), QColor(Qt::red));
+    EXPECT_FALSE(isBlue(shown.pixelColor(50, 50)));
 }
 
 TEST_F(ScreenSwitcherTest, TheSameKeyReplacesTheScreenAtOnce) {

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstring>
+
 ScreenSwitcher::ScreenSwitcher(QWidget* parent) : QWidget(parent), m_in(kInMs) {
     m_in.setValue(1.0);
     connect(&m_in, &AnimationController::valueChanged, this, [this] { update(); });
@@ -22,18 +25,20 @@ namespace {
 // the picture, once to draw it): each a walk over every widget in it, a
 // screen still going included. Drawing into a picture of the known size
 // does it once.
-QPixmap pictureOf(QWidget* widget) {
+void renderInto(QImage& buffer, QWidget* widget) {
     const qreal ratio = widget->devicePixelRatioF();
-    QPixmap picture(widget->size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    widget->render(&picture);
-    return picture;
+    const QSize size = widget->size() * ratio;
+    if (buffer.size() != size || buffer.format() != QImage::Format_ARGB32_Premultiplied) {
+        buffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    }
+    buffer.setDevicePixelRatio(ratio);
+    buffer.fill(Qt::transparent);
+    widget->render(&buffer);
 }
 
 }  // namespace
 
-QPixmap ScreenSwitcher::shownPicture() const {
+bool ScreenSwitcher::copyShown(QImage& buffer) const {
     // Only where the backing store is one image kept between frames; on
     // other platforms it can be a buffer that is not drawn yet.
     static const bool kept = [] {
@@ -42,23 +47,35 @@ QPixmap ScreenSwitcher::shownPicture() const {
     }();
     QBackingStore* store = kept ? backingStore() : nullptr;
     const QWindow* handle = window()->windowHandle();
-    if (store && handle && handle->isExposed() && store->paintDevice() &&
-        store->paintDevice()->devType() == QInternal::Image) {
-        const auto* image = static_cast<const QImage*>(store->paintDevice());
-        const qreal ratio = image->devicePixelRatio();
-        const QRect inWindow(mapTo(window(), QPoint(0, 0)), size());
-        const QRect source(
-            QPoint(qRound(inWindow.x() * ratio), qRound(inWindow.y() * ratio)),
-            QSize(qRound(inWindow.width() * ratio), qRound(inWindow.height() * ratio)));
-        // A frame of another scale (the window moved between screens) is
-        // not what it shows now.
-        if (qFuzzyCompare(ratio, devicePixelRatioF()) && image->rect().contains(source)) {
-            QPixmap picture = QPixmap::fromImage(image->copy(source));
-            picture.setDevicePixelRatio(ratio);
-            return picture;
+    if (!store || !handle || !handle->isExposed() || !store->paintDevice() ||
+        store->paintDevice()->devType() != QInternal::Image) {
+        return false;
+    }
+    const auto* image = static_cast<const QImage*>(store->paintDevice());
+    const qreal ratio = image->devicePixelRatio();
+    const QRect inWindow(mapTo(window(), QPoint(0, 0)), size());
+    const QRect source(QPoint(qRound(inWindow.x() * ratio), qRound(inWindow.y() * ratio)),
+                       QSize(qRound(inWindow.width() * ratio), qRound(inWindow.height() * ratio)));
+    // A frame of another scale (the window moved between screens) is not
+    // what it shows now.
+    if (!qFuzzyCompare(ratio, devicePixelRatioF()) || !image->rect().contains(source)) {
+        return false;
+    }
+    if (image->depth() % 8 != 0) {
+        buffer = image->copy(source);
+    } else {
+        if (buffer.size() != source.size() || buffer.format() != image->format()) {
+            buffer = QImage(source.size(), image->format());
+        }
+        const qsizetype pixel = image->depth() / 8;
+        const qsizetype rowBytes = source.width() * pixel;
+        for (int y = 0; y < source.height(); ++y) {
+            std::memcpy(buffer.scanLine(y), image->constScanLine(source.y() + y) + source.x() * pixel,
+                        rowBytes);
         }
     }
-    return {};
+    buffer.setDevicePixelRatio(ratio);
+    return true;
 }
 
 qreal ScreenSwitcher::incomingOpacity(double t) {
@@ -104,12 +121,20 @@ void ScreenSwitcher::retire(QWidget* screen, bool animate) {
         controller->setValue(1.0);
         // What the window shows now is the old screen (and whatever fades
         // with it); drawing it again would walk every widget it holds.
-        QPixmap picture = shownPicture();
-        m_outgoing.push_back(Outgoing{picture.isNull() ? pictureOf(screen) : picture, controller});
+        QImage picture = std::exchange(m_spare, QImage());
+        if (!copyShown(picture)) {
+            renderInto(picture, screen);
+        }
+        m_outgoing.push_back(Outgoing{std::move(picture), controller});
         connect(controller, &AnimationController::valueChanged, this, [this] { update(); });
         connect(controller, &AnimationController::completed, this, [this, controller] {
-            m_outgoing.remove_if(
+            const auto done = std::find_if(
+                m_outgoing.begin(), m_outgoing.end(),
                 [controller](const Outgoing& o) { return o.controller == controller; });
+            if (done != m_outgoing.end()) {
+                m_spare = std::move(done->snapshot);
+                m_outgoing.erase(done);
+            }
             controller->deleteLater();
             update();
         });
@@ -141,14 +166,14 @@ void ScreenSwitcher::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPointF c = QRectF(rect()).center();
-    const auto drawScaled = [&painter, c](const QPixmap& picture, qreal opacity) {
+    const auto drawScaled = [&painter, c](const QImage& picture, qreal opacity) {
         const qreal s = scaleFor(opacity);
         painter.save();
         painter.setOpacity(opacity);
         painter.translate(c);
         painter.scale(s, s);
         painter.translate(-c);
-        painter.drawPixmap(QPointF(0, 0), picture);
+        painter.drawImage(QPointF(0, 0), picture);
         painter.restore();
     };
     for (const Outgoing& out : m_outgoing) {
@@ -157,7 +182,8 @@ void ScreenSwitcher::paintEvent(QPaintEvent*) {
     if (incoming) {
         const qreal opacity = incomingOpacity(m_in.value());
         if (opacity > 0) {
-            drawScaled(pictureOf(m_current), opacity);
+            renderInto(m_inFrame, m_current);
+            drawScaled(m_inFrame, opacity);
         }
     }
 }

@@ -2,7 +2,7 @@
 
 #include "widgets/animations/animation_controller.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -48,14 +48,14 @@ protected:
 
 private:
     struct Outgoing {
-        QPixmap snapshot;
+        QImage snapshot;
         AnimationController* controller;  // a child, deleted once it completes
     };
 
     void retire(QWidget* screen, bool animate);
-    // The switcher's area as the window last showed it; null where the
-    // platform keeps no such picture.
-    QPixmap shownPicture() const;
+    // The switcher's area as the window last showed it, copied into
+    // `buffer`; false where the platform keeps no such picture.
+    bool copyShown(QImage& buffer) const;
     void finishIncoming();
     bool incomingAway() const { return m_current && m_in.value() < 1.0; }
 
@@ -63,4 +63,9 @@ private:
     QString m_key;
     AnimationController m_in;
     std::list<Outgoing> m_outgoing;
+    // Pictures are a few megabytes each; memory the process has not touched
+    // yet costs a page fault per 4 KiB, so the incoming screen's frames and
+    // the last finished snapshot keep theirs for the next.
+    QImage m_inFrame;
+    QImage m_spare;
 };
