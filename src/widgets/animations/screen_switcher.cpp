@@ -70,8 +70,8 @@ bool ScreenSwitcher::copyShown(QImage& buffer) const {
         const qsizetype pixel = image->depth() / 8;
         const qsizetype rowBytes = source.width() * pixel;
         for (int y = 0; y < source.height(); ++y) {
-            std::memcpy(buffer.scanLine(y), image->constScanLine(source.y() + y) + source.x() * pixel,
-                        rowBytes);
+            std::memcpy(buffer.scanLine(y),
+                        image->constScanLine(source.y() + y) + source.x() * pixel, rowBytes);
         }
     }
     buffer.setDevicePixelRatio(ratio);
