@@ -21,16 +21,20 @@ ScreenSwitcher::~ScreenSwitcher() = default;
 
 namespace {
 
+// `buffer` made `size` in `format`, its memory kept where it already is.
+void fit(QImage& buffer, QSize size, QImage::Format format) {
+    if (buffer.size() != size || buffer.format() != format) {
+        buffer = QImage(size, format);
+    }
+}
+
 // `QWidget::grab` readies the whole window for drawing twice (once to size
 // the picture, once to draw it): each a walk over every widget in it, a
 // screen still going included. Drawing into a picture of the known size
 // does it once.
 void renderInto(QImage& buffer, QWidget* widget) {
     const qreal ratio = widget->devicePixelRatioF();
-    const QSize size = widget->size() * ratio;
-    if (buffer.size() != size || buffer.format() != QImage::Format_ARGB32_Premultiplied) {
-        buffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    }
+    fit(buffer, widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     buffer.setDevicePixelRatio(ratio);
     buffer.fill(Qt::transparent);
     widget->render(&buffer);
@@ -57,22 +61,17 @@ bool ScreenSwitcher::copyShown(QImage& buffer) const {
     const QRect source(QPoint(qRound(inWindow.x() * ratio), qRound(inWindow.y() * ratio)),
                        QSize(qRound(inWindow.width() * ratio), qRound(inWindow.height() * ratio)));
     // A frame of another scale (the window moved between screens) is not
-    // what it shows now.
-    if (!qFuzzyCompare(ratio, devicePixelRatioF()) || !image->rect().contains(source)) {
+    // what it shows now; one of less than a byte a pixel is drawn instead.
+    if (!qFuzzyCompare(ratio, devicePixelRatioF()) || !image->rect().contains(source) ||
+        image->depth() % 8 != 0) {
         return false;
     }
-    if (image->depth() % 8 != 0) {
-        buffer = image->copy(source);
-    } else {
-        if (buffer.size() != source.size() || buffer.format() != image->format()) {
-            buffer = QImage(source.size(), image->format());
-        }
-        const qsizetype pixel = image->depth() / 8;
-        const qsizetype rowBytes = source.width() * pixel;
-        for (int y = 0; y < source.height(); ++y) {
-            std::memcpy(buffer.scanLine(y),
-                        image->constScanLine(source.y() + y) + source.x() * pixel, rowBytes);
-        }
+    fit(buffer, source.size(), image->format());
+    const qsizetype pixel = image->depth() / 8;
+    const qsizetype rowBytes = source.width() * pixel;
+    for (int y = 0; y < source.height(); ++y) {
+        std::memcpy(buffer.scanLine(y), image->constScanLine(source.y() + y) + source.x() * pixel,
+                    rowBytes);
     }
     buffer.setDevicePixelRatio(ratio);
     return true;
