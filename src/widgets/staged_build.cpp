@@ -1,7 +1,10 @@
 #include "widgets/staged_build.h"
 
+#include <QAbstractScrollArea>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <memory>
@@ -86,11 +89,67 @@ void StagedBuild::cancel() {
     ++m_generation;
     m_steps.clear();
     m_turn.stop();
+    m_waiting = false;
     setRunning(false);
+}
+
+void StagedBuild::setWanted(std::function<bool()> wanted) {
+    m_wanted = std::move(wanted);
+    wake();
+}
+
+void StagedBuild::wake() {
+    if (!m_waiting || (m_wanted && !m_wanted())) {
+        return;
+    }
+    m_waiting = false;
+    if (!m_steps.empty()) {
+        setRunning(true);
+        m_turn.start();
+    }
+}
+
+namespace {
+
+// Wakes a build when the view it fills is shown or changes size; goes with
+// the view.
+class ViewResizeWake : public QObject {
+public:
+    ViewResizeWake(StagedBuild* build, QWidget* view) : QObject(view), m_build(build) {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (m_build && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+            m_build->wake();
+        }
+        return false;
+    }
+
+private:
+    QPointer<StagedBuild> m_build;
+};
+
+}  // namespace
+
+void StagedBuild::buildAheadOf(QAbstractScrollArea* area, std::function<int()> builtEnd) {
+    const QPointer<QAbstractScrollArea> view(area);
+    // Not shown yet, the view has no height of its own to judge by.
+    setWanted([view, builtEnd = std::move(builtEnd)] {
+        return !view || !view->isVisible() || builtEnd() < 2 * view->viewport()->height();
+    });
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &StagedBuild::wake);
+    new ViewResizeWake(this, area->viewport());
 }
 
 void StagedBuild::runNext() {
     if (m_steps.empty()) {
+        return;
+    }
+    if (m_wanted && !m_wanted()) {
+        m_waiting = true;
+        setRunning(false);
         return;
     }
     Step step = std::move(m_steps.front());

@@ -13,6 +13,7 @@
 // long as its owner (a child of it): nothing runs after the owner is gone.
 // cancel() drops what has not run yet, as a change of what is shown must
 // (a new business never gets widgets of the old one).
+class QAbstractScrollArea;
 class QBoxLayout;
 class QWidget;
 
@@ -39,6 +40,19 @@ public:
     void cancel();
     bool isRunning() const { return !m_steps.empty(); }
 
+    // The steps wait while `wanted` says no, and go on once wake() finds it
+    // says yes. A build that waits is not under way (runningCount).
+    void setWanted(std::function<bool()> wanted);
+    void wake();
+    bool isWaiting() const { return m_waiting; }
+    // setWanted() for the rows of a list in `area`: they come while the rows
+    // built end less than a view's height below what is seen. `builtEnd`
+    // says where they end, in the area's viewport; scrolling and resizing
+    // the view ask again. A list of thousands of rows then holds only what
+    // is seen and a little more: each picture the window takes walks every
+    // widget in it, and a screen left goes sooner.
+    void buildAheadOf(QAbstractScrollArea* area, std::function<int()> builtEnd);
+
     // Builds with steps waiting, in the whole process (tests wait for none).
     static int runningCount();
 
@@ -52,6 +66,8 @@ private:
 
     QTimer m_turn;
     std::deque<Step> m_steps;
+    std::function<bool()> m_wanted;
+    bool m_waiting = false;
     bool m_counted = false;
     uint64_t m_generation = 0;  // moves on with each cancel()
 };

@@ -11,6 +11,7 @@
 #include "screens/admin/corporation_crud_page.h"
 #include "support/in_view.h"
 #include "support/squeeze_counter.h"
+#include "support/scroll_to_end.h"
 #include "support/teardown_turns.h"
 #include "util/scoped_state.h"
 #include "widgets/animations/screen_switcher.h"
@@ -286,7 +287,10 @@ protected:
 // hidden, no answer, list change, search, theme, size or button builds a card
 // or a face again, nothing more is asked, and the cards go over several turns.
 TEST_F(RecordPageLeaving, LeftWhileItsCardsComeItBuildsNothingMoreAndGoesOverSeveralTurns) {
-    ASSERT_TRUE(waitUntil([&] { return cardsOf().size() >= 2 * RecordPage::kRowsPerTurn; }));
+    ASSERT_TRUE(waitUntil([&] {
+        scrollToEnd(left, u"recordList"_qs);
+        return cardsOf().size() >= 2 * RecordPage::kRowsPerTurn;
+    }));
     ASSERT_LT(cardsOf().size(), kCards) << "cards still come a slice a turn";
     // "Yenile" asks for another list; its answer comes after the page is left.
     server.seed("/corporation", corporations(kCards - 6, "Yeni"));
@@ -339,6 +343,7 @@ TEST_F(RecordPageLeaving, LeftWhileItsCardsComeItBuildsNothingMoreAndGoesOverSev
 // what is left goes at once.
 TEST_F(RecordPageLeaving, AScopeEndAndASignOutDuringTheTeardownTakeTheRestAtOnce) {
     ASSERT_TRUE(waitUntil([&] {
+        scrollToEnd(left, u"recordList"_qs);
         return cardsOf().size() == kCards && StagedBuild::runningCount() == 0;
     }));
     markCards();

@@ -1,5 +1,5 @@
-// Building in steps: order, turns, slices, and what a cancel or the owner's
-// end leaves undone.
+// Building in steps: order, turns, slices, what a cancel or the owner's end
+// leaves undone, and a list's rows that wait for the reader.
 
 #include "widgets/staged_build.h"
 
@@ -8,6 +8,10 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <memory>
 #include <utility>
@@ -150,6 +154,82 @@ TEST_F(StagedBuildTest, NothingRunsOnceTheOwnerIsGone) {
     ASSERT_TRUE(waitUntil([&turned] { return turned; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran);
+}
+
+// Rows 50 high, two a slice, in a list 200 high.
+TEST_F(StagedBuildTest, ListRowsComeAheadOfTheViewAndTheRestAsItIsReadOrGrows) {
+    constexpr int kRows = 60;
+    constexpr int kRowHeight = 50;
+    constexpr int kSlice = 2;
+    QScrollArea area;
+    area.setFrameShape(QFrame::NoFrame);
+    area.setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    area.setWidget(content);
+    area.resize(300, 200);
+    area.show();
+    auto* build = new StagedBuild(&area);
+    build->buildAheadOf(&area, [&] {
+        const int count = column->count();
+        QWidget* last = count >= 2 ? column->itemAt(count - 2)->widget() : nullptr;
+        return last ? last->mapTo(area.viewport(), QPoint(0, last->height())).y() : 0;
+    });
+    build->addRowsAboveLast(column, kRows, kSlice, [](int) {
+        auto* row = new QWidget;
+        row->setFixedHeight(kRowHeight);
+        return row;
+    });
+    const auto built = [&] { return column->count() - 1; };
+    const auto idle = [&] {
+        return waitUntil([] { return StagedBuild::runningCount() == 0; });
+    };
+    // Rows end a view's height below what is seen, give or take the slice the
+    // layout had not placed yet when it was judged.
+    QScrollBar* bar = area.verticalScrollBar();
+    const auto checkAhead = [&](const char* when) {
+        ASSERT_TRUE(idle()) << when;
+        EXPECT_TRUE(build->isWaiting()) << when;
+        const int rowsEnd = built() * kRowHeight;
+        const int height = area.viewport()->height();
+        const int viewBottom = bar->value() + height;
+        EXPECT_GE(rowsEnd, viewBottom + height) << when;
+        EXPECT_LE(rowsEnd, viewBottom + height + 2 * kSlice * kRowHeight) << when;
+    };
+
+    checkAhead("first");
+    area.resize(300, 400);
+    checkAhead("after the view grew");
+    bar->setValue(bar->value() + 150);
+    checkAhead("after a scroll");
+
+    for (int i = 0; i < kRows && built() < kRows; ++i) {
+        bar->setValue(bar->maximum());
+        ASSERT_TRUE(idle());
+    }
+    EXPECT_EQ(built(), kRows);
+    EXPECT_FALSE(build->isWaiting());
+    EXPECT_FALSE(build->isRunning());
+
+    // A new list starts afresh, and a cancel leaves nothing waiting.
+    build->cancel();
+    while (QLayoutItem* item = column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    column->addStretch(1);
+    build->addRowsAboveLast(column, kRows, kSlice, [](int) {
+        auto* row = new QWidget;
+        row->setFixedHeight(kRowHeight);
+        return row;
+    });
+    checkAhead("a new list");
+    build->cancel();
+    EXPECT_FALSE(build->isWaiting());
+    EXPECT_EQ(StagedBuild::runningCount(), 0);
 }
 
 }  // namespace

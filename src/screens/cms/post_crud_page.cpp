@@ -284,7 +284,7 @@ void PostCrudPage::refreshPublishButton() {
 void PostCrudPage::listFaceBuilt(QScrollArea* scroller) {
     QScrollBar* bar = scroller->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-        if (value >= bar->maximum() - kPageAheadPx) {
+        if (value >= bar->maximum() - kPageAheadPx && listRowsAllBuilt()) {
             QWidget* context = this;
             m_posts.grid(context, false);
         }

@@ -353,6 +353,9 @@ QWidget* RecordPage::buildListFace() {
     rows->addStretch(1);
     m_column = column;
     QScrollArea* scroller = recordScroller(centred(column), "recordList");
+    m_rowBuild->buildAheadOf(scroller, [scroller, cards = QPointer<QWidget>(cards)] {
+        return cards ? cards->mapTo(scroller->viewport(), QPoint(0, cards->height())).y() : 0;
+    });
     listFaceBuilt(scroller);
     return scroller;
 }
@@ -400,6 +403,10 @@ void RecordPage::fillListRows() {
         return;
     }
     m_rowBuild->addSlices(count, kRowsPerTurn, build);
+}
+
+bool RecordPage::listRowsAllBuilt() const {
+    return !m_rowBuild->isRunning();
 }
 
 void RecordPage::refreshListRows() {

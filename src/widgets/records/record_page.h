@@ -87,6 +87,9 @@ public:
     // calls this from its own teardown.
     QList<QWidget*> retire();
     bool isRetired() const { return m_retired; }
+    // Every row of the records at hand is built: the list's rows come only
+    // as it is read down to them, so its end is not the records' end before.
+    bool listRowsAllBuilt() const;
     // Makes `screen`, whose own work stays off its pages' cards, consent to
     // go in pieces through the record pages inside it.
     static void consentThroughPages(QWidget* screen);

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include "config/app_colors.h"
@@ -29,6 +30,7 @@
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
 #include "support/snack_bar_recorder.h"
+#include "support/scroll_to_end.h"
 #include "support/teardown_turns.h"
 #include "util/user_permissions.h"
 #include "widgets/app_choice_chip.h"
@@ -455,6 +457,7 @@ TEST_F(AuditScreens, HeadingsAnsweredAfterTheRowsNameTheCardsInPlace) {
     const QStringList expected{u"Depo"_qs, u"Giriş"_qs};
     ASSERT_TRUE(waitUntil([&] {
         settle();
+        scrollToEnd(screen, u"auditCheckInList"_qs);
         return StagedBuild::runningCount() == 0 && !headings.isLoading() &&
                groupNames() == expected;
     })) << groupNames().join(u", "_qs).toStdString();
@@ -504,6 +507,7 @@ TEST_F(AuditScreens, ALongListEndsWholeWithEachRowInItsGroupInOrder) {
     const QStringList expected{u"Kasa"_qs, u"Depo"_qs, u"Giriş"_qs, u"Diğer"_qs};
     ASSERT_TRUE(waitUntil([&] {
         settle();
+        scrollToEnd(screen, u"auditCheckInList"_qs);
         return StagedBuild::runningCount() == 0 && !items.isDueLoading() && cardNames() == expected;
     })) << cardNames().join(u", "_qs).toStdString();
 
@@ -518,9 +522,9 @@ TEST_F(AuditScreens, ALongListEndsWholeWithEachRowInItsGroupInOrder) {
     }
 }
 
-TEST_F(AuditScreens, ALongListPlacesEveryCardWholeAndOnlyTheCardsInViewRise) {
-    // Thirty groups of two rows: the first slices land in view, the rest far
-    // below it.
+TEST_F(AuditScreens, ALongListComesAheadOfTheViewEveryCardWholeAndOnlyTheCardsInViewRise) {
+    // Thirty groups of two rows: the first slices land in view, the next
+    // ones below it, the rest as the list is read down to them.
     Json due = Json::array();
     std::vector<Json> headingsSeed;
     for (int g = 0; g < 30; ++g) {
@@ -537,21 +541,43 @@ TEST_F(AuditScreens, ALongListPlacesEveryCardWholeAndOnlyTheCardsInViewRise) {
     server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, due), -1);
     server.seed("/audit-category", headingsSeed);
     auto* screen = show(new AuditCheckInScreen({}));
+    auto* view = screen->findChild<QScrollArea*>(u"auditCheckInList"_qs);
+    ASSERT_NE(view, nullptr);
     const auto cards = [screen] {
         QList<QWidget*> found = screen->findChildren<QWidget*>(u"auditCheckInGroup"_qs);
         std::ranges::sort(found, {}, [](QWidget* w) { return w->parentWidget()->layout()->indexOf(w); });
         return found;
     };
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return StagedBuild::runningCount() == 0 && !items.isDueLoading() && cards().size() == 30;
-    }));
+    const auto idle = [&] {
+        return waitUntil([&] {
+            settle();
+            return StagedBuild::runningCount() == 0 && !items.isDueLoading() && !cards().isEmpty();
+        });
+    };
+    ASSERT_TRUE(idle());
     settle();
 
-    auto* view = screen->findChild<QScrollArea*>(u"auditCheckInList"_qs);
+    // What is seen and a view's height more; the rest waits for the reader.
+    const QList<QWidget*> first = cards();
+    const int viewHeight = view->viewport()->height();
+    QWidget* list = first.front()->parentWidget();
+    const auto inViewport = [&](int y) { return list->mapTo(view->viewport(), QPoint(0, y)).y(); };
+    ASSERT_LT(first.size(), 30);
+    EXPECT_GE(inViewport(first.back()->geometry().bottom()), 2 * viewHeight);
+    const int seenBottom = list->mapFrom(view->viewport(), QPoint(0, viewHeight)).y();
+    EXPECT_GT(first.back()->y(), seenBottom);
+
+    // Read down a view at a time.
+    QScrollBar* bar = view->verticalScrollBar();
+    for (int page = 0; page < 100 && cards().size() < 30; ++page) {
+        bar->setValue(bar->value() + viewHeight);
+        ASSERT_TRUE(idle());
+    }
+    ASSERT_EQ(cards().size(), 30);
+    bar->setValue(0);
+    settle();
+
     const QList<QWidget*> placed = cards();
-    QWidget* list = placed.front()->parentWidget();
-    const int seenBottom = list->mapFrom(view->viewport(), QPoint(0, view->viewport()->height())).y();
     int top = placed.front()->y();
     bool stillBefore = false;
     for (QWidget* card : placed) {
@@ -564,16 +590,15 @@ TEST_F(AuditScreens, ALongListPlacesEveryCardWholeAndOnlyTheCardsInViewRise) {
         }
         top = card->geometry().bottom() + 1 + 8;
         // The cards wholly in view rose in; from the first one that came
-        // still, none rose.
+        // still, none rose, those that came as the list was read included.
         const bool rose = RevealIn::of(card) != nullptr;
-        if (card->geometry().bottom() < seenBottom) {
+        if (first.contains(card) && card->geometry().bottom() < seenBottom) {
             EXPECT_TRUE(rose) << card->y();
         }
         EXPECT_FALSE(rose && stillBefore) << card->y();
         stillBefore = stillBefore || !rose;
     }
     EXPECT_TRUE(stillBefore);
-    EXPECT_GT(placed.back()->y(), seenBottom);
 }
 
 TEST_F(AuditScreens, RefreshOnTodayBeforeHeadingsWereOpenedReloadsOnlyTheCheckIn) {
@@ -758,7 +783,10 @@ protected:
 TEST_F(AuditScreenLeaving, LeftWhileItsRowsComeItHidesAddsNoRowAndGoesOverSeveralTurns) {
     server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, manyDueRows(100)));
     open();
-    ASSERT_TRUE(waitUntil([&] { return rows() >= 24; }));
+    ASSERT_TRUE(waitUntil([&] {
+        scrollToEnd(screen, u"auditCheckInList"_qs);
+        return rows() >= 24;
+    }));
     ASSERT_LT(rows(), 100) << "rows still come a slice a turn";
     const size_t asked = server.requestsTo("GET", "/audit-check-item/due").size();
 
@@ -808,7 +836,10 @@ TEST_F(AuditScreens, ARetiredCheckInTakesNoAnswerAndAsksNothingMore) {
 TEST_F(AuditScreenLeaving, ASignOutDuringTheTeardownTakesTheRestAtOnce) {
     server.script("GET", "/audit-check-item/due", ScriptedResponse::json(200, manyDueRows(24)));
     open();
-    ASSERT_TRUE(waitUntil([&] { return rows() == 24 && StagedBuild::runningCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] {
+        scrollToEnd(screen, u"auditCheckInList"_qs);
+        return rows() == 24 && StagedBuild::runningCount() == 0;
+    }));
     QPointer<QWidget> lastRow = screen->findChildren<QWidget*>(u"auditCheckInRow"_qs).constLast();
     bool lastRowLeftAtSignOut = false;
     teardown = screen->findChild<GradualTeardown*>();

@@ -467,12 +467,21 @@ TEST_F(PostPageTest, TwentyFivePostsPageInAsTheListIsScrolledToItsEnd) {
     server.seed(kPosts, std::move(rows));
     open();
     ASSERT_TRUE(waitForCards(10));
+    // Read down to the end: the next page is asked for only once every card
+    // of those at hand is there.
     for (int expected : {20, 25}) {
-        auto* scroller = find<QScrollArea>(u"recordList"_qs);
-        ASSERT_NE(scroller, nullptr);
-        QApplication::processEvents();
-        scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
-        ASSERT_TRUE(waitForCards(expected)) << postCards().size();
+        ASSERT_TRUE(waitUntil([&] {
+            auto* scroller = find<QScrollArea>(u"recordList"_qs);
+            if (scroller) {
+                const size_t pages = server.requestsTo("POST", kPostGrid).size();
+                const qsizetype before = postCards().size();
+                scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+                if (server.requestsTo("POST", kPostGrid).size() > pages) {
+                    EXPECT_EQ(before % 10, 0) << "asked for more with cards still to come";
+                }
+            }
+            return postCards().size() == expected;
+        })) << postCards().size();
     }
     const size_t asked = server.requestsTo("POST", kPostGrid).size();
     auto* scroller = find<QScrollArea>(u"recordList"_qs);

@@ -17,6 +17,7 @@
 #include "screens/insurance/insurance_policy_page.h"
 #include "support/gtest_printers.h"
 #include "support/in_view.h"
+#include "support/scroll_to_end.h"
 #include "support/teardown_turns.h"
 #include "widgets/animations/screen_switcher.h"
 #include "widgets/app_empty_state.h"
@@ -324,6 +325,7 @@ TEST_P(InsuranceScreenLeaving, LeftFromTheSwitcherItsCardsGoOverSeveralTurns) {
     QPointer<QWidget> left = GetParam().make();
     switcher->setScreen(left, u"insurance"_qs);
     ASSERT_TRUE(waitUntil([&] {
+        scrollToEnd(left, u"recordList"_qs);
         return rows().size() == kRecords && StagedBuild::runningCount() == 0;
     })) << rows().size();
     const TeardownTurns teardown(left);

@@ -23,6 +23,7 @@
 #include "support/in_view.h"
 #include "support/recording_url_opener.h"
 #include "support/snack_bar_log.h"
+#include "support/scroll_to_end.h"
 #include "support/teardown_turns.h"
 #include "widgets/app_empty_state.h"
 #include "widgets/app_navigator.h"
@@ -309,6 +310,7 @@ TEST_F(ProjectPageTest, LeftFromTheSwitcherItsRowsGoOverSeveralTurns) {
     QPointer<ProjectPage> screen = new ProjectPage;
     switcher->setScreen(screen, u"projects"_qs);
     ASSERT_TRUE(waitUntil([&] {
+        scrollToEnd(screen, u"recordList"_qs);
         return !projects->loading()() && rows().size() == 40 && StagedBuild::runningCount() == 0;
     }));
     const TeardownTurns teardown(screen);
