@@ -184,9 +184,7 @@ TEST_F(StagedBuildTest, ListRowsComeAheadOfTheViewAndTheRestAsItIsReadOrGrows) {
         return row;
     });
     const auto built = [&] { return column->count() - 1; };
-    const auto idle = [&] {
-        return waitUntil([] { return StagedBuild::runningCount() == 0; });
-    };
+    const auto idle = [&] { return waitUntil([] { return StagedBuild::runningCount() == 0; }); };
     // Rows end a view's height below what is seen, give or take the slice the
     // layout had not placed yet when it was judged.
     QScrollBar* bar = area.verticalScrollBar();

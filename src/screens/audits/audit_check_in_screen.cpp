@@ -142,8 +142,7 @@ AuditCheckInScreen::AuditCheckInScreen(AuditRegisterRefresh onRegisterRefresh, Q
     m_rowBuild->buildAheadOf(scroll, [this, listHost] {
         const int count = m_list->count();
         QWidget* last = count >= 2 ? m_list->itemAt(count - 2)->widget() : nullptr;
-        return last ? listHost->mapTo(m_scroll->viewport(), last->geometry().bottomLeft()).y()
-                    : 0;
+        return last ? listHost->mapTo(m_scroll->viewport(), last->geometry().bottomLeft()).y() : 0;
     });
     auto* pull = PullToRefresh::attach(scroll, [this] { return m_items.isDueLoading(); });
     connect(pull, &PullToRefresh::refreshRequested, this, [this] { reload(); });

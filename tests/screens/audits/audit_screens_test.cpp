@@ -5,14 +5,15 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFrame>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 
 #include "config/app_colors.h"
+#include "config/app_icons.h"
 #include "config/app_theme.h"
 #include "config/app_theme_installer.h"
 #include "config/app_tokens.h"
@@ -29,23 +30,22 @@
 #include "support/offline_fixture.h"
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
-#include "support/snack_bar_recorder.h"
 #include "support/scroll_to_end.h"
+#include "support/snack_bar_recorder.h"
 #include "support/teardown_turns.h"
 #include "util/user_permissions.h"
+#include "widgets/animations/reveal_in.h"
+#include "widgets/animations/screen_switcher.h"
 #include "widgets/app_choice_chip.h"
+#include "widgets/app_icon_action.h"
 #include "widgets/app_loader.h"
 #include "widgets/app_primary_button.h"
 #include "widgets/app_tag_badge.h"
 #include "widgets/audits/audit_dialogs.h"
 #include "widgets/audits/audit_mine_panel.h"
 #include "widgets/audits/audit_status.h"
-#include "widgets/app_icon_action.h"
-#include "config/app_icons.h"
 #include "widgets/dialog_host.h"
 #include "widgets/elided_label.h"
-#include "widgets/animations/reveal_in.h"
-#include "widgets/animations/screen_switcher.h"
 #include "widgets/gradual_teardown.h"
 #include "widgets/staged_build.h"
 #include "widgets/text_controller.h"
