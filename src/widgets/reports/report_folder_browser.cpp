@@ -178,7 +178,16 @@ void ReportFolderBrowser::rebuild() {
             column = buildDefinitionForm();
             break;
     }
-    m_content = makeTransparentScroll(centredColumn(column));
+    QScrollArea* scroll = makeTransparentScroll(centredColumn(column));
+    m_content = scroll;
+    if (face == Face::Browser) {
+        scroll->setObjectName(QStringLiteral("reportLibraryList"));
+        m_cardBuild->buildAheadOf(scroll, [this, scroll] {
+            const int count = m_list ? m_list->count() : 0;
+            QWidget* last = count > 0 ? m_list->itemAt(count - 1)->widget() : nullptr;
+            return last ? last->mapTo(scroll->viewport(), QPoint(0, last->height())).y() : 0;
+        });
+    }
     m_root->addWidget(m_content);
     if (old) {
         // The focus stays inside the browser: left to the old face going, it

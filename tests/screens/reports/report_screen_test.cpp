@@ -33,6 +33,7 @@
 #include "support/recording_file_dialogs.h"
 #include "support/run_coroutine.h"
 #include "support/screen_window.h"
+#include "support/scroll_to_end.h"
 #include "support/snack_bar_recorder.h"
 #include "support/teardown_turns.h"
 #include "widgets/admin/confirm_dialog.h"
@@ -147,9 +148,10 @@ protected:
     ReportScreen* openWithFolders(int count) {
         seedFolders(count);
         auto* screen = showFilling(window, new ReportScreen);
-        const bool built =
-            waitUntil([&] { return screen->browser()->cards().size() == count; }) &&
-            waitForBackgroundWork();
+        const bool built = waitUntil([&] {
+            scrollToEnd(screen, u"reportLibraryList"_qs);
+            return screen->browser()->cards().size() == count;
+        }) && waitForBackgroundWork();
         return built ? screen : nullptr;
     }
 
@@ -315,6 +317,7 @@ TEST_F(ReportScreenTest, LeftItHidesBuildsNoMoreAndItsCardsGoOverSeveralTurns) {
     QPointer<ReportScreen> screen = new ReportScreen;
     switcher->setScreen(screen, u"reports"_qs);
     ASSERT_TRUE(waitUntil([&] {
+        scrollToEnd(screen, u"reportLibraryList"_qs);
         return screen->browser()->cards().size() == count &&
                screen->logTab()->cards().size() == qsizetype(runs.size());
     }));
