@@ -151,8 +151,8 @@ protected:
         const bool built = waitUntil([&] {
             scrollToEnd(screen, u"reportLibraryList"_qs);
             return screen->browser()->cards().size() == count;
-        }) && waitForBackgroundWork();
-        return built ? screen : nullptr;
+        });
+        return built && waitForBackgroundWork() ? screen : nullptr;
     }
 
     static QStringList cardTitles(ReportFolderBrowser* browser) {
