@@ -89,24 +89,15 @@ void StagedBuild::cancel() {
     ++m_generation;
     m_steps.clear();
     m_turn.stop();
-    m_waiting = false;
     setRunning(false);
 }
 
-void StagedBuild::setWanted(std::function<bool()> wanted) {
-    m_wanted = std::move(wanted);
-    wake();
-}
-
 void StagedBuild::wake() {
-    if (!m_waiting || (m_wanted && !m_wanted())) {
+    if (!isWaiting() || (m_wanted && !m_wanted())) {
         return;
     }
-    m_waiting = false;
-    if (!m_steps.empty()) {
-        setRunning(true);
-        m_turn.start();
-    }
+    setRunning(true);
+    m_turn.start();
 }
 
 namespace {
@@ -133,14 +124,21 @@ private:
 
 }  // namespace
 
-void StagedBuild::buildAheadOf(QAbstractScrollArea* area, std::function<int()> builtEnd) {
+void StagedBuild::buildAheadOf(QAbstractScrollArea* area, std::function<QWidget*()> lastBuilt) {
     const QPointer<QAbstractScrollArea> view(area);
-    // Not shown yet, the view has no height of its own to judge by.
-    setWanted([view, builtEnd = std::move(builtEnd)] {
-        return !view || !view->isVisible() || builtEnd() < 2 * view->viewport()->height();
-    });
+    m_wanted = [view, lastBuilt = std::move(lastBuilt)] {
+        // Not shown yet, the view has no height of its own to judge by.
+        if (!view || !view->isVisible()) {
+            return true;
+        }
+        QWidget* port = view->viewport();
+        const QWidget* last = lastBuilt();
+        const int builtEnd = last ? last->mapTo(port, QPoint(0, last->height())).y() : 0;
+        return builtEnd < 2 * port->height();
+    };
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &StagedBuild::wake);
     new ViewResizeWake(this, area->viewport());
+    wake();
 }
 
 void StagedBuild::runNext() {
@@ -148,8 +146,7 @@ void StagedBuild::runNext() {
         return;
     }
     if (m_wanted && !m_wanted()) {
-        m_waiting = true;
-        setRunning(false);
+        setRunning(false);  // waits for the view
         return;
     }
     Step step = std::move(m_steps.front());

@@ -40,18 +40,17 @@ public:
     void cancel();
     bool isRunning() const { return !m_steps.empty(); }
 
-    // The steps wait while `wanted` says no, and go on once wake() finds it
-    // says yes. A build that waits is not under way (runningCount).
-    void setWanted(std::function<bool()> wanted);
+    // For the rows of a list in `area`: the steps come while the bottom of
+    // `lastBuilt()` (the last row built, or what holds the rows) lies less
+    // than a view's height below what is seen, and wait otherwise; scrolling,
+    // showing and resizing the view ask again. A list of thousands of rows
+    // then holds only what is seen and a little more: each picture the
+    // window takes walks every widget in it, and a screen left goes sooner.
+    void buildAheadOf(QAbstractScrollArea* area, std::function<QWidget*()> lastBuilt);
+    // Asks again whether steps waiting for the view may go on.
     void wake();
-    bool isWaiting() const { return m_waiting; }
-    // setWanted() for the rows of a list in `area`: they come while the rows
-    // built end less than a view's height below what is seen. `builtEnd`
-    // says where they end, in the area's viewport; scrolling and resizing
-    // the view ask again. A list of thousands of rows then holds only what
-    // is seen and a little more: each picture the window takes walks every
-    // widget in it, and a screen left goes sooner.
-    void buildAheadOf(QAbstractScrollArea* area, std::function<int()> builtEnd);
+    // Steps are left but wait for the view; not under way (runningCount).
+    bool isWaiting() const { return !m_steps.empty() && !m_counted; }
 
     // Builds with steps waiting, in the whole process (tests wait for none).
     static int runningCount();
@@ -66,8 +65,7 @@ private:
 
     QTimer m_turn;
     std::deque<Step> m_steps;
-    std::function<bool()> m_wanted;
-    bool m_waiting = false;
-    bool m_counted = false;
+    std::function<bool()> m_wanted;  // unset: every step comes
+    bool m_counted = false;          // under way: steps left that do not wait
     uint64_t m_generation = 0;  // moves on with each cancel()
 };

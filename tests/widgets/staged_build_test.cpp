@@ -173,10 +173,9 @@ TEST_F(StagedBuildTest, ListRowsComeAheadOfTheViewAndTheRestAsItIsReadOrGrows) {
     area.resize(300, 200);
     area.show();
     auto* build = new StagedBuild(&area);
-    build->buildAheadOf(&area, [&] {
+    build->buildAheadOf(&area, [&]() -> QWidget* {
         const int count = column->count();
-        QWidget* last = count >= 2 ? column->itemAt(count - 2)->widget() : nullptr;
-        return last ? last->mapTo(area.viewport(), QPoint(0, last->height())).y() : 0;
+        return count >= 2 ? column->itemAt(count - 2)->widget() : nullptr;
     });
     build->addRowsAboveLast(column, kRows, kSlice, [](int) {
         auto* row = new QWidget;

@@ -139,11 +139,7 @@ AuditCheckInScreen::AuditCheckInScreen(AuditRegisterRefresh onRegisterRefresh, Q
     QScrollArea* scroll = makeTransparentScroll(centredColumn(listHost));
     m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("auditCheckInList"));
-    m_rowBuild->buildAheadOf(scroll, [this, listHost] {
-        const int count = m_list->count();
-        QWidget* last = count >= 2 ? m_list->itemAt(count - 2)->widget() : nullptr;
-        return last ? listHost->mapTo(m_scroll->viewport(), last->geometry().bottomLeft()).y() : 0;
-    });
+    m_rowBuild->buildAheadOf(scroll, [this] { return lastCard(); });
     auto* pull = PullToRefresh::attach(scroll, [this] { return m_items.isDueLoading(); });
     connect(pull, &PullToRefresh::refreshRequested, this, [this] { reload(); });
 
@@ -453,9 +449,14 @@ QWidget* AuditCheckInScreen::buildRow(const AuditCheckItemDue& row) {
     return frame;
 }
 
-bool AuditCheckInScreen::listEndsBelowView() const {
+QWidget* AuditCheckInScreen::lastCard() const {
+    // The last item is the list's closing stretch.
     const int count = m_list->count();
-    QWidget* last = count >= 2 ? m_list->itemAt(count - 2)->widget() : nullptr;
+    return count >= 2 ? m_list->itemAt(count - 2)->widget() : nullptr;
+}
+
+bool AuditCheckInScreen::listEndsBelowView() const {
+    QWidget* last = lastCard();
     if (!last) {
         return false;
     }

@@ -71,6 +71,8 @@ protected:
 private:
     // Whether a due item names a heading the headings list does not hold.
     bool lacksHeadings() const;
+    // The last card placed in the list, if any.
+    QWidget* lastCard() const;
     // Whether the list's last row ends below what its view shows.
     bool listEndsBelowView() const;
     void scheduleRebuild();

@@ -353,9 +353,7 @@ QWidget* RecordPage::buildListFace() {
     rows->addStretch(1);
     m_column = column;
     QScrollArea* scroller = recordScroller(centred(column), "recordList");
-    m_rowBuild->buildAheadOf(scroller, [scroller, cards = QPointer<QWidget>(cards)] {
-        return cards ? cards->mapTo(scroller->viewport(), QPoint(0, cards->height())).y() : 0;
-    });
+    m_rowBuild->buildAheadOf(scroller, [cards = QPointer<QWidget>(cards)] { return cards.data(); });
     listFaceBuilt(scroller);
     return scroller;
 }

@@ -182,10 +182,9 @@ void ReportFolderBrowser::rebuild() {
     m_content = scroll;
     if (face == Face::Browser) {
         scroll->setObjectName(QStringLiteral("reportLibraryList"));
-        m_cardBuild->buildAheadOf(scroll, [this, scroll] {
+        m_cardBuild->buildAheadOf(scroll, [this]() -> QWidget* {
             const int count = m_list ? m_list->count() : 0;
-            QWidget* last = count > 0 ? m_list->itemAt(count - 1)->widget() : nullptr;
-            return last ? last->mapTo(scroll->viewport(), QPoint(0, last->height())).y() : 0;
+            return count > 0 ? m_list->itemAt(count - 1)->widget() : nullptr;
         });
     }
     m_root->addWidget(m_content);
