@@ -172,16 +172,17 @@ TEST_F(StagedBuildTest, ListRowsComeAheadOfTheViewAndTheRestAsItIsReadOrGrows) {
     area.setWidget(content);
     area.resize(300, 200);
     area.show();
+    const auto makeRow = [](int) {
+        auto* row = new QWidget;
+        row->setFixedHeight(kRowHeight);
+        return row;
+    };
     auto* build = new StagedBuild(&area);
     build->buildAheadOf(&area, [&]() -> QWidget* {
         const int count = column->count();
         return count >= 2 ? column->itemAt(count - 2)->widget() : nullptr;
     });
-    build->addRowsAboveLast(column, kRows, kSlice, [](int) {
-        auto* row = new QWidget;
-        row->setFixedHeight(kRowHeight);
-        return row;
-    });
+    build->addRowsAboveLast(column, kRows, kSlice, makeRow);
     const auto built = [&] { return column->count() - 1; };
     const auto idle = [&] { return waitUntil([] { return StagedBuild::runningCount() == 0; }); };
     // Rows end a view's height below what is seen, give or take the slice the
@@ -218,11 +219,7 @@ TEST_F(StagedBuildTest, ListRowsComeAheadOfTheViewAndTheRestAsItIsReadOrGrows) {
         delete item;
     }
     column->addStretch(1);
-    build->addRowsAboveLast(column, kRows, kSlice, [](int) {
-        auto* row = new QWidget;
-        row->setFixedHeight(kRowHeight);
-        return row;
-    });
+    build->addRowsAboveLast(column, kRows, kSlice, makeRow);
     checkAhead("a new list");
     build->cancel();
     EXPECT_FALSE(build->isWaiting());
